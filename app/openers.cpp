@@ -1,0 +1,5 @@
+#include "openers.h"
+
+void installOpeners()
+{
+}

@@ -1,0 +1,259 @@
+#include "db/connection.h"
+
+#include "db/dberror.h"
+#include "db/procedures.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace db {
+
+namespace {
+QAtomicInt g_connectionSerial;
+
+QString engineMessage(const QSqlError& e)
+{
+    QString m = e.databaseText().trimmed();
+    if (m.isEmpty())
+        m = e.driverText().trimmed();
+    if (m.isEmpty())
+        m = e.text().trimmed();
+    if (m.isEmpty())
+        m = QStringLiteral("Unknown database error");
+    return m;
+}
+
+// File name of each database in an SQLite data folder.
+QString sqliteFile(const QString& folder, const QString& database)
+{
+    return QDir(folder).filePath(database + QStringLiteral(".db"));
+}
+} // namespace
+
+Connection::Connection()
+    : m_name(QStringLiteral("ra_conn_%1").arg(g_connectionSerial.fetchAndAddRelaxed(1)))
+    , m_dialect(Dialect::create(Backend::SQLite))
+{
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+bool Connection::isOpen() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
+
+void Connection::open(const ConnectionProfile& profile)
+{
+    close();
+    m_profile = profile;
+    m_dialect = Dialect::create(profile.backend);
+    m_db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
+    if (!m_db.isValid())
+        throw DbError(QStringLiteral("The database driver %1 is not available.").arg(m_dialect->driverName()));
+
+    if (profile.backend == Backend::SQLite) {
+        if (profile.dataFolder.isEmpty())
+            throw DbError(QStringLiteral("No data folder is set for the embedded database."));
+        if (!QDir().mkpath(profile.dataFolder))
+            throw DbError(QStringLiteral("The data folder %1 cannot be created.").arg(profile.dataFolder));
+        m_db.setDatabaseName(sqliteFile(profile.dataFolder, QStringLiteral("RidovAdedu")));
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000") +
+                               (profile.options.isEmpty() ? QString() : ";" + profile.options));
+    } else {
+        if (!profile.host.isEmpty())
+            m_db.setHostName(profile.host);
+        if (profile.port > 0)
+            m_db.setPort(profile.port);
+        m_db.setDatabaseName(profile.database);
+        if (!profile.user.isEmpty())
+            m_db.setUserName(profile.user);
+        if (!profile.password.isEmpty())
+            m_db.setPassword(profile.password);
+        if (!profile.options.isEmpty())
+            m_db.setConnectOptions(profile.options);
+    }
+    if (!m_db.open()) {
+        const QString msg = engineMessage(m_db.lastError());
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw DbError(msg);
+    }
+    // The password has done its work; do not keep it in the driver's settings.
+    m_db.setPassword(QString());
+
+    if (profile.backend == Backend::SQLite) {
+        execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        for (const QString& name : DatabaseNames::all()) {
+            if (name == QLatin1String("RidovAdedu"))
+                continue;
+            execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), { sqliteFile(profile.dataFolder, name) });
+        }
+    } else {
+        execute(QStringLiteral("SET search_path TO ridovadedu, public"));
+        execute(QStringLiteral("SET client_min_messages TO warning"));
+    }
+    m_transLevel = 0;
+}
+
+void Connection::close()
+{
+    if (m_db.isValid()) {
+        if (m_db.isOpen()) {
+            if (m_transLevel > 0) {
+                QSqlQuery q(m_db);
+                q.exec(QStringLiteral("ROLLBACK"));
+            }
+            m_db.close();
+        }
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    m_transLevel = 0;
+}
+
+QVariant Connection::toBindable(const QVariant& v) const
+{
+    if (!v.isValid())
+        return QVariant(QMetaType(QMetaType::QString));
+    if (v.isNull())
+        return QVariant(QMetaType(QMetaType::QString));
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v;
+    }
+}
+
+void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), sql);
+    const QString text = m_dialect->translate(sql);
+    q.setForwardOnly(true);
+    if (m_profile.backend == Backend::PostgreSQL)
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(text);
+    } else {
+        if (!q.prepare(text))
+            throw DbError(engineMessage(q.lastError()), text);
+        for (const QVariant& p : params)
+            q.addBindValue(toBindable(p));
+        ok = q.exec();
+    }
+    if (!ok)
+        throw DbError(engineMessage(q.lastError()), text);
+}
+
+int Connection::execute(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(m_db);
+    prepareAndRun(q, sql, params);
+    const int n = q.numRowsAffected();
+    return n < 0 ? 0 : n;
+}
+
+Recordset Connection::query(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(m_db);
+    prepareAndRun(q, sql, params);
+    QStringList columns;
+    QVector<QVariantList> rows;
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    for (int i = 0; i < n; ++i)
+        columns << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << q.value(i);
+        rows << std::move(row);
+    }
+    if (q.lastError().isValid())
+        throw DbError(engineMessage(q.lastError()), sql);
+    return Recordset::fromRows(std::move(columns), std::move(rows));
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params)
+{
+    Recordset rs = query(sql, params);
+    if (rs.eof() || rs.fieldCount() == 0)
+        return {};
+    return rs.field(0).value();
+}
+
+Recordset Connection::callProcedure(const QString& name, const QVariantList& args)
+{
+    const Procedure* proc = ProcedureRegistry::find(name);
+    if (!proc)
+        throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(ProcedureRegistry::bareName(name)));
+    if (!isOpen())
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    return (*proc)(*this, ProcArgs(args));
+}
+
+void Connection::beginTrans()
+{
+    if (m_transLevel == 0)
+        execute(m_profile.backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        execute(QStringLiteral("SAVEPOINT ra_sp%1").arg(m_transLevel));
+    ++m_transLevel;
+}
+
+void Connection::commitTrans()
+{
+    if (m_transLevel <= 0)
+        throw DbError(QStringLiteral("No transaction is active."));
+    if (m_transLevel == 1)
+        execute(QStringLiteral("COMMIT"));
+    else
+        execute(QStringLiteral("RELEASE SAVEPOINT ra_sp%1").arg(m_transLevel - 1));
+    --m_transLevel;
+}
+
+void Connection::rollbackTrans()
+{
+    if (m_transLevel <= 0)
+        throw DbError(QStringLiteral("No transaction is active."));
+    --m_transLevel;
+    if (m_transLevel == 0) {
+        execute(QStringLiteral("ROLLBACK"));
+    } else {
+        execute(QStringLiteral("ROLLBACK TO SAVEPOINT ra_sp%1").arg(m_transLevel));
+        execute(QStringLiteral("RELEASE SAVEPOINT ra_sp%1").arg(m_transLevel));
+    }
+}
+
+QDateTime Connection::serverNow()
+{
+    return serverClock().field("CurrentDateTime").toDateTime();
+}
+
+Recordset Connection::serverClock()
+{
+    if (m_clockOverride) {
+        const QDateTime t = *m_clockOverride;
+        return Recordset::fromRows({ QStringLiteral("CurrentDateTime"), QStringLiteral("CurrentDate") },
+                                   { { t, t.date().toString(QStringLiteral("MM/dd/yyyy")) } });
+    }
+    return query(m_dialect->serverClockQuery());
+}
+
+} // namespace db

@@ -1,0 +1,102 @@
+#pragma once
+#include "db/dialect.h"
+#include "db/profile.h"
+#include "db/recordset.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace db {
+
+enum CursorLocation { adUseServer = 2, adUseClient = 3 };
+
+// The program's connection, in the shape of an ADO connection: execute with
+// bound values, client-side recordsets, transactions, stored procedures by
+// name. Every failure is thrown as DbError with the engine's message.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the program's five databases as the profile says.
+    void open(const ConnectionProfile& profile);
+    void close();
+    bool isOpen() const;
+    const ConnectionProfile& profile() const { return m_profile; }
+    Backend backend() const { return m_profile.backend; }
+    const Dialect& dialect() const { return *m_dialect; }
+
+    // ADO properties the program sets; all work runs on the one connection.
+    QString defaultDatabase() const { return m_defaultDatabase; }
+    void setDefaultDatabase(const QString& name) { m_defaultDatabase = name; }
+    CursorLocation cursorLocation() const { return m_cursorLocation; }
+    void setCursorLocation(CursorLocation c) { m_cursorLocation = c; }
+
+    // A statement with `?` placeholders and their values. Returns rows affected.
+    int execute(const QString& sql, const QVariantList& params = {});
+    // A query read into a client-side recordset.
+    Recordset query(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row; an invalid QVariant when there is none.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // INSERT/UPDATE ... RETURNING, read as a recordset (both engines support it).
+    Recordset returning(const QString& sql, const QVariantList& params = {}) { return query(sql, params); }
+
+    // Stored procedure by name ("spFA_X", "RidovAdedu..spFA_X" or "dbo.spFA_X"),
+    // with plain values; returns its result set (closed when it returns none).
+    Recordset callProcedure(const QString& name, const QVariantList& args = {});
+    void executeProcedure(const QString& name, const QVariantList& args = {}) { callProcedure(name, args); }
+
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    int transactionLevel() const { return m_transLevel; }
+
+    // The server's date and time. Tests may fix it with setClockOverride().
+    QDateTime serverNow();
+    // The server clock as one row: CurrentDateTime and CurrentDate ("mm/dd/yyyy").
+    Recordset serverClock();
+    void setClockOverride(std::optional<QDateTime> fixed) { m_clockOverride = std::move(fixed); }
+    const std::optional<QDateTime>& clockOverride() const { return m_clockOverride; }
+
+    QString translate(const QString& sql) const { return m_dialect->translate(sql); }
+    QSqlDatabase& qt() { return m_db; }
+
+    // A value bound the way the engine stores it (dates as ISO text, flags as 0/1).
+    QVariant toBindable(const QVariant& v) const;
+
+private:
+    QSqlDatabase m_db;
+    QString m_name;
+    ConnectionProfile m_profile;
+    std::unique_ptr<Dialect> m_dialect;
+    QString m_defaultDatabase = QStringLiteral("RIDOVADEDU");
+    CursorLocation m_cursorLocation = adUseClient;
+    int m_transLevel = 0;
+    std::optional<QDateTime> m_clockOverride;
+
+    void prepareAndRun(class QSqlQuery& q, const QString& sql, const QVariantList& params);
+};
+
+// RAII transaction: rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& c) : m_conn(c) { m_conn.beginTrans(); }
+    ~Transaction() { if (!m_done) { try { m_conn.rollbackTrans(); } catch (...) {} } }
+    void commit() { m_conn.commitTrans(); m_done = true; }
+    void rollback() { m_conn.rollbackTrans(); m_done = true; }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& m_conn;
+    bool m_done = false;
+};
+
+} // namespace db

@@ -1,0 +1,269 @@
+#include "db/dialect.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+QString ConnectionProfile::serverName() const
+{
+    if (backend == Backend::SQLite)
+        return QStringLiteral("local");
+    return host.isEmpty() ? QStringLiteral("localhost") : host;
+}
+
+Backend backendFromName(const QString& name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n == "postgresql" || n == "psql" || n == "postgres" || n == "pg")
+        return Backend::PostgreSQL;
+    return Backend::SQLite;
+}
+
+QString backendName(Backend b)
+{
+    return b == Backend::PostgreSQL ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
+}
+
+const QStringList& DatabaseNames::all()
+{
+    static const QStringList names{ "RidovAdedu", "Inventory", "PASSWORD", "PATIENT_DATA", "Build_FIle" };
+    return names;
+}
+
+QString DatabaseNames::canonical(const QString& name)
+{
+    for (const QString& n : all())
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return n;
+    return {};
+}
+
+namespace {
+
+// Splits SQL text into runs outside quotes (translated) and quoted runs (kept).
+template <typename F>
+QString mapOutsideQuotes(const QString& sql, F&& f)
+{
+    QString out;
+    QString run;
+    out.reserve(sql.size() + 16);
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"') {
+            out += f(run);
+            run.clear();
+            qsizetype j = i + 1;
+            while (j < sql.size()) {
+                if (sql[j] == c) {
+                    if (j + 1 < sql.size() && sql[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        run += c;
+        ++i;
+    }
+    out += f(run);
+    return out;
+}
+
+} // namespace
+
+QString Dialect::translate(const QString& sql) const
+{
+    static const QRegularExpression qualified(
+        QStringLiteral(R"((?<![\w.])(RidovAdedu|Inventory|PASSWORD|PATIENT_DATA|Build_FIle)\s*\.\s*(?:(?:dbo)?\s*\.\s*)?([A-Za-z_]\w*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dboOnly(QStringLiteral(R"((?<![\w.])dbo\.([A-Za-z_]\w*))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return mapOutsideQuotes(sql, [this](const QString& part) {
+        if (part.isEmpty())
+            return part;
+        QString out;
+        qsizetype last = 0;
+        auto it = qualified.globalMatch(part);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out += part.mid(last, m.capturedStart() - last);
+            out += qualify(DatabaseNames::canonical(m.captured(1)), m.captured(2));
+            last = m.capturedEnd();
+        }
+        out += part.mid(last);
+        QString res;
+        last = 0;
+        auto it2 = dboOnly.globalMatch(out);
+        while (it2.hasNext()) {
+            const auto m = it2.next();
+            res += out.mid(last, m.capturedStart() - last);
+            res += m.captured(1);
+            last = m.capturedEnd();
+        }
+        res += out.mid(last);
+        return res;
+    });
+}
+
+QString Dialect::limit(int rows) const { return QStringLiteral(" LIMIT %1").arg(rows); }
+QString Dialect::concat(const QStringList& parts) const { return "(" + parts.join(" || ") + ")"; }
+QString Dialect::toText(const QString& expr) const { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
+QString Dialect::isNull(const QString& expr, const QString& fallback) const
+{
+    return QStringLiteral("COALESCE(%1, %2)").arg(expr, fallback);
+}
+QString Dialect::likeCI(const QString& expr) const
+{
+    return QStringLiteral("UPPER(%1) LIKE UPPER(?) ESCAPE '!'").arg(expr);
+}
+QString Dialect::likePattern(const QString& text, bool leading, bool trailing)
+{
+    QString p;
+    p.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == '!' || c == '%' || c == '_' || c == '[')
+            p += '!';
+        p += c;
+    }
+    if (leading) p.prepend('%');
+    if (trailing) p += '%';
+    return p;
+}
+QString Dialect::insertIgnoring(const QString& table, const QStringList& columns) const
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
+        .arg(table, columns.join(", "), marks.join(", "));
+}
+QVariant Dialect::blobValue(const QByteArray& data) const { return data; }
+
+// ---------------------------------------------------------------- SQLite
+namespace {
+class SqliteDialect final : public Dialect {
+public:
+    Backend backend() const override { return Backend::SQLite; }
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
+    QString qualify(const QString& database, const QString& object) const override
+    {
+        if (database.isEmpty() || database == "RidovAdedu")
+            return "main." + object;
+        return database + "." + object;
+    }
+    QString mapDdl(const QString& ddl) const override { return ddl; }
+    QString createView(const QString& name, const QString& select) const override
+    {
+        return QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(name, select);
+    }
+    QString serverClockQuery() const override
+    {
+        return QStringLiteral("SELECT datetime('now','localtime') AS CurrentDateTime, "
+                              "strftime('%m/%d/%Y','now','localtime') AS CurrentDate");
+    }
+    QString wholeNumber(const QString& e) const override
+    {
+        return QStringLiteral("(CASE WHEN TRIM(%1) <> '' AND TRIM(%1) NOT GLOB '*[^0-9]*' "
+                              "THEN CAST(TRIM(%1) AS INTEGER) END)").arg(e);
+    }
+    QString addDays(const QString& d, const QString& n) const override
+    {
+        return QStringLiteral("date(%1, (%2) || ' days')").arg(d, n);
+    }
+    QString addMonths(const QString& d, const QString& n) const override
+    {
+        return QStringLiteral("date(%1, (%2) || ' months')").arg(d, n);
+    }
+    QString monthDiff(const QString& a, const QString& b) const override
+    {
+        return QStringLiteral("((CAST(strftime('%Y',%2) AS INTEGER) - CAST(strftime('%Y',%1) AS INTEGER)) * 12 + "
+                              "(CAST(strftime('%m',%2) AS INTEGER) - CAST(strftime('%m',%1) AS INTEGER)))").arg(a, b);
+    }
+    QString dayDiff(const QString& a, const QString& b) const override
+    {
+        return QStringLiteral("CAST(julianday(date(%2)) - julianday(date(%1)) AS INTEGER)").arg(a, b);
+    }
+    QString year(const QString& d) const override { return QStringLiteral("CAST(strftime('%Y',%1) AS INTEGER)").arg(d); }
+    QString month(const QString& d) const override { return QStringLiteral("CAST(strftime('%m',%1) AS INTEGER)").arg(d); }
+    QString dateOnly(const QString& e) const override { return QStringLiteral("date(%1)").arg(e); }
+};
+
+// ---------------------------------------------------------------- PostgreSQL
+class PostgresDialect final : public Dialect {
+public:
+    Backend backend() const override { return Backend::PostgreSQL; }
+    QString driverName() const override { return QStringLiteral("QPSQL"); }
+    QString qualify(const QString& database, const QString& object) const override
+    {
+        const QString schema = database.isEmpty() ? QStringLiteral("ridovadedu") : database.toLower();
+        return schema + "." + object;
+    }
+    QString mapDdl(const QString& ddl) const override
+    {
+        QString d = ddl;
+        static const QRegularExpression blob(QStringLiteral(R"(\bBLOB\b)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression autoinc(QStringLiteral(R"(\bINTEGER\s+PRIMARY\s+KEY\s+AUTOINCREMENT\b)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression dt(QStringLiteral(R"(\bDATETIME\b)"), QRegularExpression::CaseInsensitiveOption);
+        d.replace(autoinc, QStringLiteral("BIGSERIAL PRIMARY KEY"));
+        d.replace(blob, QStringLiteral("BYTEA"));
+        d.replace(dt, QStringLiteral("TIMESTAMP"));
+        return d;
+    }
+    QString createView(const QString& name, const QString& select) const override
+    {
+        return QStringLiteral("CREATE OR REPLACE VIEW %1 AS %2").arg(name, select);
+    }
+    QString serverClockQuery() const override
+    {
+        return QStringLiteral("SELECT LOCALTIMESTAMP(0) AS CurrentDateTime, "
+                              "to_char(LOCALTIMESTAMP, 'MM/DD/YYYY') AS CurrentDate");
+    }
+    QString wholeNumber(const QString& e) const override
+    {
+        return QStringLiteral("(CASE WHEN TRIM(CAST(%1 AS TEXT)) ~ '^[0-9]{1,18}$' "
+                              "THEN CAST(TRIM(CAST(%1 AS TEXT)) AS BIGINT) END)").arg(e);
+    }
+    QString addDays(const QString& d, const QString& n) const override
+    {
+        return QStringLiteral("(CAST(%1 AS DATE) + CAST(%2 AS INTEGER))").arg(d, n);
+    }
+    QString addMonths(const QString& d, const QString& n) const override
+    {
+        return QStringLiteral("CAST(CAST(%1 AS DATE) + make_interval(months => CAST(%2 AS INTEGER)) AS DATE)").arg(d, n);
+    }
+    QString monthDiff(const QString& a, const QString& b) const override
+    {
+        return QStringLiteral("((EXTRACT(YEAR FROM CAST(%2 AS DATE)) - EXTRACT(YEAR FROM CAST(%1 AS DATE))) * 12 + "
+                              "(EXTRACT(MONTH FROM CAST(%2 AS DATE)) - EXTRACT(MONTH FROM CAST(%1 AS DATE))))::INTEGER").arg(a, b);
+    }
+    QString dayDiff(const QString& a, const QString& b) const override
+    {
+        return QStringLiteral("(CAST(%2 AS DATE) - CAST(%1 AS DATE))").arg(a, b);
+    }
+    QString year(const QString& d) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM CAST(%1 AS DATE)) AS INTEGER)").arg(d); }
+    QString month(const QString& d) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM CAST(%1 AS DATE)) AS INTEGER)").arg(d); }
+    QString dateOnly(const QString& e) const override { return QStringLiteral("CAST(%1 AS DATE)").arg(e); }
+    QString toText(const QString& expr) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
+    QString installLock() const override { return QStringLiteral("SELECT pg_advisory_xact_lock(72431)"); }
+    QStringList createDatabases() const override
+    {
+        QStringList l;
+        for (const QString& n : DatabaseNames::all())
+            l << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(n.toLower());
+        return l;
+    }
+};
+} // namespace
+
+std::unique_ptr<Dialect> Dialect::create(Backend backend)
+{
+    if (backend == Backend::PostgreSQL)
+        return std::make_unique<PostgresDialect>();
+    return std::make_unique<SqliteDialect>();
+}
+
+} // namespace db

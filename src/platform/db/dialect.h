@@ -1,0 +1,72 @@
+#pragma once
+#include "db/profile.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace db {
+
+// The databases of the program, by the names the code uses.
+struct DatabaseNames {
+    static const QStringList& all(); // RidovAdedu, Inventory, PASSWORD, PATIENT_DATA, Build_FIle
+    static QString canonical(const QString& name); // case-insensitive match; empty when unknown
+};
+
+// Everything that differs between the engines lives here, so that windows and
+// procedures write one portable SQL text.
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    static std::unique_ptr<Dialect> create(Backend backend);
+
+    virtual Backend backend() const = 0;
+    virtual QString driverName() const = 0;
+
+    // Rewrites the T-SQL forms DB..object, DB.dbo.object and DB.object of the
+    // program's databases, and dbo.object, into the engine's own names.
+    // Quoted strings and quoted identifiers are left as they are.
+    QString translate(const QString& sql) const;
+    // The engine's name of an object in one of the program's databases.
+    virtual QString qualify(const QString& database, const QString& object) const = 0;
+
+    // DDL helpers.
+    virtual QString mapDdl(const QString& ddl) const = 0; // type names such as BLOB
+    virtual QString createView(const QString& name, const QString& select) const = 0;
+
+    // One query returning CurrentDateTime (the server's date and time) and
+    // CurrentDate (the server's date as "mm/dd/yyyy" text).
+    virtual QString serverClockQuery() const = 0;
+
+    // Expression helpers (arguments are SQL expressions, never values).
+    virtual QString limit(int rows) const;                  // " LIMIT n"
+    virtual QString concat(const QStringList& parts) const; // a || b
+    virtual QString toText(const QString& expr) const;      // CAST(expr AS ...)
+    // The whole number held in a text column; NULL when it is not one.
+    virtual QString wholeNumber(const QString& expr) const = 0;
+    virtual QString isNull(const QString& expr, const QString& fallback) const; // COALESCE
+    virtual QString addDays(const QString& dateExpr, const QString& daysExpr) const = 0;
+    virtual QString addMonths(const QString& dateExpr, const QString& monthsExpr) const = 0;
+    // Whole calendar-month boundaries from a to b (T-SQL DATEDIFF(month, a, b)).
+    virtual QString monthDiff(const QString& a, const QString& b) const = 0;
+    virtual QString dayDiff(const QString& a, const QString& b) const = 0;
+    virtual QString year(const QString& dateExpr) const = 0;
+    virtual QString month(const QString& dateExpr) const = 0;
+    virtual QString dateOnly(const QString& expr) const = 0;   // the date part as a DATE value
+    // Case-insensitive LIKE of an expression against a bound pattern ("?").
+    // Use likePattern() to build the bound value.
+    virtual QString likeCI(const QString& expr) const;
+    // A LIKE pattern that matches `text` literally, with % around it as asked.
+    static QString likePattern(const QString& text, bool leading, bool trailing);
+    // INSERT that skips rows whose key already exists: "INSERT ... VALUES (?, ...) ON CONFLICT DO NOTHING".
+    virtual QString insertIgnoring(const QString& table, const QStringList& columns) const;
+    // A statement that serialises schema installs between workstations; empty when none is needed.
+    virtual QString installLock() const { return {}; }
+    // Statements that create the containers of the program's databases (schemas); none for SQLite.
+    virtual QStringList createDatabases() const { return {}; }
+    // The bound parameter value for a binary column.
+    virtual QVariant blobValue(const QByteArray& data) const;
+};
+
+} // namespace db

@@ -1,0 +1,241 @@
+#include "db/recordset.h"
+
+#include "db/connection.h"
+#include "db/dberror.h"
+
+#include <QHash>
+
+namespace db {
+
+struct Recordset::Data {
+    QStringList columns;
+    QHash<QString, int> index; // lower-case name -> column
+    QVector<QVariantList> rows;
+};
+
+// ---------------------------------------------------------------- Field
+QString Field::text() const
+{
+    if (isNull())
+        return {};
+    switch (m_value.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = m_value.toDateTime();
+        return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return m_value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::Bool:
+        return m_value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return m_value.toString();
+    }
+}
+
+qint64 Field::toLongLong(qint64 fallback) const
+{
+    if (isNull())
+        return fallback;
+    bool ok = false;
+    const qint64 v = m_value.toLongLong(&ok);
+    if (ok)
+        return v;
+    const QString t = m_value.toString().trimmed();
+    const qint64 w = t.toLongLong(&ok);
+    if (ok)
+        return w;
+    const double d = t.toDouble(&ok);
+    if (ok)
+        return qint64(d);
+    return fallback;
+}
+
+double Field::toDouble(double fallback) const
+{
+    if (isNull())
+        return fallback;
+    bool ok = false;
+    const double v = m_value.toString().trimmed().toDouble(&ok);
+    return ok ? v : fallback;
+}
+
+bool Field::toBool() const
+{
+    if (isNull())
+        return false;
+    if (m_value.typeId() == QMetaType::Bool)
+        return m_value.toBool();
+    const QString t = m_value.toString().trimmed().toLower();
+    if (t.isEmpty() || t == "false" || t == "no" || t == "f")
+        return false;
+    if (t == "true" || t == "yes" || t == "t")
+        return true;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok && d != 0;
+}
+
+QDate Field::toDate() const
+{
+    if (isNull())
+        return {};
+    if (m_value.typeId() == QMetaType::QDate)
+        return m_value.toDate();
+    if (m_value.typeId() == QMetaType::QDateTime)
+        return m_value.toDateTime().date();
+    const QDateTime dt = toDateTime();
+    return dt.isValid() ? dt.date() : QDate();
+}
+
+QDateTime Field::toDateTime() const
+{
+    if (isNull())
+        return {};
+    if (m_value.typeId() == QMetaType::QDateTime)
+        return m_value.toDateTime();
+    if (m_value.typeId() == QMetaType::QDate)
+        return m_value.toDate().startOfDay();
+    const QString t = m_value.toString().trimmed();
+    static const char* formats[] = { "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
+                                     "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd", "MM/dd/yyyy", "M/d/yyyy",
+                                     "MM/dd/yyyy HH:mm:ss", "M/d/yyyy h:mm:ss AP", "MM/dd/yy" };
+    for (const char* f : formats) {
+        QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (dt.isValid()) {
+            if (QString::fromLatin1(f).endsWith("yy") && dt.date().year() < 1950)
+                dt = dt.addYears(100);
+            return dt;
+        }
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- Recordset
+Recordset::Recordset() = default;
+Recordset::Recordset(const Recordset&) = default;
+Recordset& Recordset::operator=(const Recordset&) = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+Recordset::~Recordset() = default;
+
+void Recordset::setData(std::shared_ptr<Data> data)
+{
+    d = std::move(data);
+    d->index.clear();
+    for (int i = 0; i < d->columns.size(); ++i) {
+        const QString key = d->columns[i].toLower();
+        if (!d->index.contains(key))
+            d->index.insert(key, i);
+    }
+    m_open = true;
+    m_pos = d->rows.isEmpty() ? 0 : 0;
+}
+
+void Recordset::open(const QString& sql, Connection& conn, const QVariantList& params)
+{
+    *this = conn.query(sql, params);
+}
+
+Recordset Recordset::fromRows(QStringList columns, QVector<QVariantList> rows)
+{
+    Recordset rs;
+    auto data = std::make_shared<Data>();
+    data->columns = std::move(columns);
+    data->rows = std::move(rows);
+    rs.setData(std::move(data));
+    return rs;
+}
+
+void Recordset::close()
+{
+    m_open = false;
+    d.reset();
+    m_pos = 0;
+}
+
+int Recordset::state() const { return m_open ? adStateOpen : adStateClosed; }
+
+int Recordset::recordCount() const { return m_open ? int(d->rows.size()) : -1; }
+
+bool Recordset::eof() const { return !m_open || m_pos >= d->rows.size(); }
+bool Recordset::bof() const { return !m_open || d->rows.isEmpty() || m_pos < 0; }
+
+static void requireOpen(bool open)
+{
+    if (!open)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+void Recordset::moveFirst() { requireOpen(m_open); m_pos = 0; }
+void Recordset::moveLast() { requireOpen(m_open); m_pos = d->rows.isEmpty() ? 0 : int(d->rows.size()) - 1; }
+void Recordset::moveNext()
+{
+    requireOpen(m_open);
+    if (m_pos >= d->rows.size())
+        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    ++m_pos;
+}
+void Recordset::movePrevious()
+{
+    requireOpen(m_open);
+    if (m_pos < 0)
+        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    --m_pos;
+}
+int Recordset::absolutePosition() const
+{
+    if (!m_open || m_pos < 0 || m_pos >= d->rows.size())
+        return 0;
+    return m_pos + 1;
+}
+void Recordset::setAbsolutePosition(int position)
+{
+    requireOpen(m_open);
+    m_pos = position - 1;
+}
+
+int Recordset::fieldCount() const { return m_open ? int(d->columns.size()) : 0; }
+QString Recordset::fieldName(int index) const { return m_open ? d->columns.value(index) : QString(); }
+QStringList Recordset::columns() const { return m_open ? d->columns : QStringList(); }
+bool Recordset::hasField(const QString& name) const { return indexOf(name) >= 0; }
+
+int Recordset::indexOf(const QString& name) const
+{
+    if (!m_open)
+        return -1;
+    return d->index.value(name.toLower(), -1);
+}
+
+Field Recordset::field(const QString& name) const
+{
+    requireOpen(m_open);
+    const int i = indexOf(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
+    return field(i);
+}
+
+Field Recordset::field(int index) const
+{
+    requireOpen(m_open);
+    if (index < 0 || index >= d->columns.size())
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(index));
+    if (m_pos < 0 || m_pos >= d->rows.size())
+        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    return Field(d->columns[index], d->rows[m_pos].value(index));
+}
+
+const QVector<QVariantList>& Recordset::rows() const
+{
+    static const QVector<QVariantList> none;
+    return m_open ? d->rows : none;
+}
+
+QVariant Recordset::at(int row, int column) const
+{
+    if (!m_open || row < 0 || row >= d->rows.size())
+        return {};
+    return d->rows[row].value(column);
+}
+
+} // namespace db

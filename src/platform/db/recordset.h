@@ -1,0 +1,101 @@
+#pragma once
+#include "db/currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace db {
+
+class Connection;
+
+// One column of the current row. A NULL value stays distinct from an empty text:
+// isNull() tells them apart, text() reads NULL as "".
+class Field {
+public:
+    Field() = default;
+    Field(QString name, QVariant value) : m_name(std::move(name)), m_value(std::move(value)) {}
+
+    const QString& name() const { return m_name; }
+    const QVariant& value() const { return m_value; }
+    bool isNull() const { return m_value.isNull() || !m_value.isValid(); }
+
+    QString text() const;                 // NULL as ""
+    QString toString() const { return text(); }
+    // Whole numbers: NULL or non-numeric text as `fallback`.
+    qint64 toLongLong(qint64 fallback = 0) const;
+    int toInt(int fallback = 0) const { return int(toLongLong(fallback)); }
+    double toDouble(double fallback = 0) const;
+    Currency toCurrency() const { return Currency::fromVariant(m_value); }
+    // "1", "-1", "true", "yes", non-zero numbers are true; NULL and "" false.
+    bool toBool() const;
+    QDate toDate() const;         // invalid when NULL or not a date
+    QDateTime toDateTime() const; // invalid when NULL or not a date
+
+private:
+    QString m_name;
+    QVariant m_value;
+};
+
+// A client-side recordset: the whole result is read when it opens, as ADO's
+// client cursor does. Field names are found without regard to case.
+class Recordset {
+public:
+    enum State { adStateClosed = 0, adStateOpen = 1 };
+
+    Recordset();
+    Recordset(const Recordset&);
+    Recordset& operator=(const Recordset&);
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    ~Recordset();
+
+    // Runs the query on the connection with bound values; throws DbError.
+    void open(const QString& sql, Connection& conn, const QVariantList& params = {});
+    // A result built in memory (procedures that compute their rows).
+    static Recordset fromRows(QStringList columns, QVector<QVariantList> rows);
+    void close();
+    int state() const;
+    bool isOpen() const { return state() == adStateOpen; }
+
+    int recordCount() const;  // -1 when closed
+    bool eof() const;
+    bool bof() const;
+    bool isEmpty() const { return recordCount() <= 0; }
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    int absolutePosition() const; // 1-based, 0 when at BOF/EOF
+    void setAbsolutePosition(int position);
+
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    QStringList columns() const;
+    bool hasField(const QString& name) const;
+    // Throws DbError when the name is not a column or there is no current row.
+    Field field(const QString& name) const;
+    Field field(int index) const;
+    Field operator[](const QString& name) const { return field(name); }
+    QVariant value(const QString& name) const { return field(name).value(); }
+    QString text(const QString& name) const { return field(name).text(); }
+
+    // Direct access for grids and reports.
+    const QVector<QVariantList>& rows() const;
+    QVariant at(int row, int column) const;
+
+private:
+    struct Data;
+    std::shared_ptr<Data> d;
+    int m_pos = 0;
+    bool m_open = false;
+    int indexOf(const QString& name) const;
+    void setData(std::shared_ptr<Data> data);
+    friend class Connection;
+};
+
+} // namespace db

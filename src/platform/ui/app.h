@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+// The running program: its folder, the one-copy-per-user lock, its end.
+namespace ui {
+
+// The folder of the executable (App.Path); tests may point it elsewhere.
+QString programFolder();
+void setProgramFolder(const QString& folder);
+
+// The previous-instance test: true when another copy of the program runs for
+// this user. The first call takes the lock and holds it for the run.
+bool PrevInstance();
+// Where the lock lives (tests use their own folder).
+void setInstanceLockFolder(const QString& folder);
+void releaseInstanceLock();
+
+// Ends the program at once (the runtime's End). In tests only recorded.
+void EndProgram();
+
+// The program's version, major.minor.revision.
+QString programVersion();
+
+// Folder in place of the fixed drive paths the program reads ("C:\Department.txt").
+QString fixedPathFolder();
+QString mapFixedPath(const QString& windowsPath);
+
+} // namespace ui

@@ -1,0 +1,34 @@
+#pragma once
+#include <QObject>
+
+class QWidget;
+
+namespace ui {
+
+// The entry behaviour of the program's entry windows: Enter moves to the next
+// field, a text box selects its whole text and turns light yellow when it gets
+// the focus and takes the window colour again when it loses it, and an
+// apostrophe typed anywhere in the window becomes a backtick.
+class EntryBehaviour : public QObject {
+    Q_OBJECT
+public:
+    enum Feature { EnterMovesOn = 1, Highlight = 2, ApostropheToBacktick = 4, All = 7 };
+    // Installs the filter on the window and on every child it has now.
+    static EntryBehaviour* install(QWidget* window, int features = All);
+    // Adds children created after install().
+    void adopt(QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    EntryBehaviour(QWidget* window, int features);
+    int m_features;
+};
+
+// The shared text-box helpers.
+void SelectAllText(QWidget* textBox);
+void HighlightTextBox(QWidget* textBox);
+void RestoreTextBoxColor(QWidget* textBox);
+
+} // namespace ui

@@ -1,0 +1,172 @@
+#include "ui/form.h"
+
+#include "ui/seam.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+struct Slot {
+    void** slot;
+    std::function<void()> deleter;
+};
+QList<Slot>& instanceSlots()
+{
+    static QList<Slot> s;
+    return s;
+}
+} // namespace
+
+void registerDefaultInstance(void** slot, std::function<void()> deleter)
+{
+    instanceSlots().append({ slot, std::move(deleter) });
+}
+
+void releaseAllDefaultInstances()
+{
+    QList<Slot> all = instanceSlots();
+    instanceSlots().clear();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (*it->slot)
+            it->deleter();
+}
+
+Form::Form(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+Form::~Form()
+{
+    if (m_sub) {
+        m_sub->setWidget(nullptr);
+        delete m_sub;
+    }
+}
+
+void Form::setCaption(const QString& c)
+{
+    setWindowTitle(c);
+    if (m_sub)
+        m_sub->setWindowTitle(c);
+}
+
+void Form::runLoad()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Form_Load();
+}
+
+void Form::ensureLoaded() { runLoad(); }
+
+void Form::showModal()
+{
+    if (m_sub) {
+        m_sub->setWidget(nullptr);
+        delete m_sub;
+        m_sub = nullptr;
+        setParent(nullptr, windowFlags());
+    }
+    runLoad();
+    if (!m_loaded) // Load closed the window
+        return;
+    setWindowModality(Qt::ApplicationModal);
+    if (seam::enabled()) {
+        seam::noteModal(this);
+        auto handler = seam::takeModalHandler(this);
+        QPointer<Form> self(this);
+        QTimer::singleShot(0, this, [self, handler] {
+            if (!self)
+                return;
+            if (handler)
+                handler(self);
+            if (self && self->isVisible())
+                self->done(QDialog::Rejected);
+        });
+    }
+    exec();
+}
+
+void Form::showModeless(QMdiArea* mdi)
+{
+    runLoad();
+    if (!m_loaded)
+        return;
+    if (mdi) {
+        if (!m_sub) {
+            m_sub = mdi->addSubWindow(this);
+            m_sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            m_sub->setWindowTitle(windowTitle());
+            connect(m_sub, &QMdiSubWindow::aboutToActivate, this, [this] { Form_Activate(); });
+        }
+        m_sub->show();
+        show();
+        mdi->setActiveSubWindow(m_sub);
+    } else {
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+bool Form::Unload()
+{
+    if (!isVisible() && !m_loaded)
+        return true;
+    if (!m_unloading && !Form_QueryUnload())
+        return false;
+    m_unloading = true;
+    if (m_loaded) {
+        m_loaded = false;
+        Form_Unload();
+    }
+    if (isVisible())
+        QDialog::done(QDialog::Rejected);
+    if (m_sub)
+        m_sub->hide();
+    m_unloading = false;
+    return true;
+}
+
+void Form::Hide()
+{
+    hide();
+    if (m_sub)
+        m_sub->hide();
+}
+
+void Form::done(int r)
+{
+    if (m_unloading) {
+        QDialog::done(r);
+        return;
+    }
+    if (!Form_QueryUnload())
+        return;
+    m_unloading = true;
+    if (m_loaded) {
+        m_loaded = false;
+        Form_Unload();
+    }
+    QDialog::done(r);
+    if (m_sub)
+        m_sub->hide();
+    m_unloading = false;
+}
+
+bool Form::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && !m_sub)
+        Form_Activate();
+    return QDialog::event(e);
+}
+
+} // namespace ui

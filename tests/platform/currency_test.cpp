@@ -1,0 +1,29 @@
+#include "db/currency.h"
+
+#include <gtest/gtest.h>
+
+TEST(Currency, ParsesAndFormatsFixedPoint)
+{
+    struct Case { const char* in; const char* four; const char* two; };
+    const Case cases[] = {
+        { "1234.5", "1234.5000", "1234.50" }, { "-0.0001", "-0.0001", "0.00" }, { "1,234.56789", "1234.5679", "1234.57" },
+        { "0.00005", "0.0000", "0.00" }, { "0.00015", "0.0002", "0.00" }, { "2.005", "2.0050", "2.01" }, { "7", "7.0000", "7.00" },
+    };
+    for (const Case& c : cases) {
+        const db::Currency v = db::Currency::parse(c.in);
+        EXPECT_EQ(v.toString(), c.four) << c.in;
+        EXPECT_EQ(v.toString(2), c.two) << c.in;
+    }
+    EXPECT_THROW(db::Currency::parse("12a"), std::invalid_argument);
+    EXPECT_EQ(db::Currency::fromVariant(QVariant()).raw(), 0);
+}
+
+TEST(Currency, ArithmeticRoundsHalfToEven)
+{
+    const db::Currency a = db::Currency::parse("10");
+    EXPECT_EQ((a / 3).toString(), "3.3333");
+    EXPECT_EQ((db::Currency::parse("0.0005") / 10).toString(), "0.0000");
+    EXPECT_EQ((db::Currency::parse("0.0015") / 10).toString(), "0.0002");
+    EXPECT_EQ((db::Currency::parse("1.5") * db::Currency::parse("2.25")).toString(), "3.3750");
+    EXPECT_EQ(db::Currency::fromDouble(0.1 + 0.2).toString(), "0.3000");
+}

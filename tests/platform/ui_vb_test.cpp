@@ -1,0 +1,63 @@
+#include "ui/vb.h"
+
+#include <gtest/gtest.h>
+
+TEST(VbConversions, SixteenBitIntegersOverflowInsteadOfWrapping)
+{
+    EXPECT_EQ(vb::CInt(QVariant("32767")), 32767);
+    EXPECT_EQ(vb::CInt(QVariant(" -32768 ")), -32768);
+    EXPECT_EQ(vb::CInt(QVariant(2.5)), 2);   // half to even
+    EXPECT_EQ(vb::CInt(QVariant(3.5)), 4);
+    try {
+        vb::CInt(QVariant("32768"));
+        FAIL();
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), vb::errOverflow);
+        EXPECT_EQ(e.description(), "Overflow");
+    }
+    EXPECT_THROW(vb::CInt(QVariant("")), vb::VbError);
+    EXPECT_THROW(vb::CInt(QVariant("12x")), vb::VbError);
+    EXPECT_EQ(vb::CLng(QVariant("2147483647")), 2147483647);
+    EXPECT_THROW(vb::CLng(QVariant("2147483648")), vb::VbError);
+}
+
+TEST(VbConversions, ValReadsTheLeadingNumber)
+{
+    EXPECT_EQ(vb::Val("12abc"), 12);
+    EXPECT_EQ(vb::Val(" 1 2 "), 12);
+    EXPECT_EQ(vb::Val("abc"), 0);
+    EXPECT_DOUBLE_EQ(vb::Val("-3.5e1x"), -35);
+}
+
+TEST(VbConversions, DatesInTheProgramsTextForms)
+{
+    EXPECT_EQ(vb::CDate("12/21/26"), QDate(2026, 12, 21));
+    EXPECT_EQ(vb::CDate("12/21/2026"), QDate(2026, 12, 21));
+    EXPECT_EQ(vb::CDate("1/2/1999"), QDate(1999, 1, 2));
+    EXPECT_EQ(vb::CDate("2026-12-21 10:00:00"), QDate(2026, 12, 21));
+    EXPECT_FALSE(vb::CDate("13/40/2026").isValid());
+    EXPECT_FALSE(vb::IsDate(""));
+}
+
+TEST(VbFormat, PatternsThePartsUse)
+{
+    const QDateTime dt(QDate(2026, 3, 4), QTime(14, 5, 6));
+    struct Case { QVariant v; const char* pattern; const char* expected; };
+    const Case cases[] = {
+        { dt, "mm/dd/yyyy", "03/04/2026" }, { dt, "mm/dd/yy", "03/04/26" }, { dt, "yyyy", "2026" },
+        { dt, "mmmm dd, yyyy", "March 04, 2026" }, { dt, "hh:mm:ss", "14:05:06" }, { dt, "yyyy.MM.dd.hh.mm.ss", "2026.03.04.14.05.06" },
+        { dt, "General Date", "3/4/2026 2:05:06 PM" }, { QDate(2026, 3, 4), "General Date", "3/4/2026" },
+        { 1234.567, "#,##0.00", "1,234.57" }, { -1234.5, "#,##0.00", "-1,234.50" }, { 0.005, "0.00", "0.01" },
+        { 42, "000000", "000042" }, { 1234567, "#,##0", "1,234,567" }, { 0, "#,##0.00", "0.00" },
+        { "abc", ">", "ABC" }, { 2.5, "Standard", "2.50" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vb::Format(c.v, c.pattern), c.expected) << c.pattern;
+    EXPECT_EQ(vb::Format(QVariant(), "mm/dd/yyyy"), "");
+}
+
+TEST(VbText, ProperCaseCapitalisesEachWord)
+{
+    EXPECT_EQ(vb::ProperCase("JUAN DELA CRUZ"), "Juan Dela Cruz");
+    EXPECT_EQ(vb::ProperCase("mary-ann o'neil"), "Mary-Ann O'neil");
+}

@@ -1,0 +1,167 @@
+#include "support/db_fixture.h"
+
+#include "db/dberror.h"
+#include "foundation/globals.h"
+#include "server/schema.h"
+#include "ui/app.h"
+#include "ui/form.h"
+#include "ui/seam.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QAtomicInt>
+#include <QThread>
+
+namespace testsupport {
+
+db::Backend testBackend()
+{
+    return db::backendFromName(qEnvironmentVariable("RA_TEST_BACKEND", QStringLiteral("sqlite")));
+}
+
+namespace {
+QAtomicInt g_serial;
+
+db::ConnectionProfile pgProfile(const QString& database)
+{
+    db::ConnectionProfile p;
+    p.backend = db::Backend::PostgreSQL;
+    p.host = qEnvironmentVariable("PGHOST");
+    p.port = qEnvironmentVariableIntValue("PGPORT");
+    p.user = qEnvironmentVariable("PGUSER");
+    p.password = qEnvironmentVariable("PGPASSWORD");
+    p.database = database;
+    return p;
+}
+
+QString maintenanceDb()
+{
+    const QString d = qEnvironmentVariable("PGDATABASE");
+    return d.isEmpty() ? QStringLiteral("postgres") : d;
+}
+
+// One prepared database per schema version, copied for each test.
+QString pgTemplate(db::Connection& admin)
+{
+    const QString name = QStringLiteral("ra_tpl_") + server::schemaFingerprint();
+    admin.query(QStringLiteral("SELECT pg_advisory_lock(4242)"));
+    try {
+        const bool exists = admin.query(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), { name }).recordCount() > 0;
+        if (!exists) {
+            const QString building = name + QStringLiteral("_new");
+            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(building));
+            admin.execute(QStringLiteral("CREATE DATABASE %1").arg(building));
+            {
+                db::Connection c;
+                c.open(pgProfile(building));
+                server::installSchema(c);
+                c.close();
+            }
+            admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+        }
+    } catch (...) {
+        admin.query(QStringLiteral("SELECT pg_advisory_unlock(4242)"));
+        throw;
+    }
+    admin.query(QStringLiteral("SELECT pg_advisory_unlock(4242)"));
+    return name;
+}
+} // namespace
+
+TestDatabase::TestDatabase()
+{
+    m_conn = std::make_unique<db::Connection>();
+    if (testBackend() == db::Backend::SQLite) {
+        m_profile.backend = db::Backend::SQLite;
+        m_profile.dataFolder = QDir(m_dir.path()).filePath(QStringLiteral("data"));
+        m_conn->open(m_profile);
+        m_conn->execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        server::installSchema(*m_conn);
+        return;
+    }
+    db::Connection admin;
+    admin.open(pgProfile(maintenanceDb()));
+    const QString tpl = pgTemplate(admin);
+    m_pgDatabase = QStringLiteral("ra_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_serial.fetchAndAddRelaxed(1));
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
+    // Another test copying the template at the same moment makes CREATE wait its turn.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, tpl));
+            break;
+        } catch (const db::DbError&) {
+            if (attempt > 50)
+                throw;
+            QThread::msleep(50 + 20 * attempt);
+        }
+    }
+    m_profile = pgProfile(m_pgDatabase);
+    m_conn->open(m_profile);
+}
+
+TestDatabase::~TestDatabase()
+{
+    m_conn->close();
+    if (!m_pgDatabase.isEmpty()) {
+        try {
+            db::Connection admin;
+            admin.open(pgProfile(maintenanceDb()));
+            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+        } catch (...) {
+        }
+    }
+}
+
+std::unique_ptr<db::Connection> TestDatabase::openAnother() const
+{
+    auto c = std::make_unique<db::Connection>();
+    c->open(m_profile);
+    return c;
+}
+
+void DbTest::SetUp()
+{
+    ui::releaseAllDefaultInstances();
+    ui::seam::enable(true);
+    ui::seam::reset();
+    resetProgramValues();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir(m_tmp.path()).filePath(QStringLiteral("settings")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QDir(m_tmp.path()).filePath(QStringLiteral("settings")));
+    ui::setInstanceLockFolder(QDir(m_tmp.path()).filePath(QStringLiteral("lock")));
+    ASSERT_NO_THROW(m_db = std::make_unique<TestDatabase>());
+    gConn = &m_db->conn();
+}
+
+void DbTest::TearDown()
+{
+    ui::releaseAllDefaultInstances();
+    ui::releaseInstanceLock();
+    ui::setProgramFolder(QString());
+    resetProgramValues();
+    m_db.reset();
+}
+
+QStringList DbTest::rowsOf(const QString& sql, const QVariantList& params)
+{
+    QStringList out;
+    db::Recordset rs = conn().query(sql, params);
+    while (!rs.eof()) {
+        QStringList cells;
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            const db::Field f = rs.field(i);
+            cells << (f.isNull() ? QStringLiteral("<null>") : f.text());
+        }
+        out << cells.join('|');
+        rs.moveNext();
+    }
+    return out;
+}
+
+QString DbTest::valueOf(const QString& sql, const QVariantList& params)
+{
+    const QStringList r = rowsOf(sql, params);
+    return r.isEmpty() ? QStringLiteral("<none>") : r.first();
+}
+
+} // namespace testsupport
