@@ -13,4 +13,4 @@ echo "== Test suite on SQLite"
 
 echo "== Test suite on PostgreSQL"
 # pg_virtualenv starts a private cluster on loopback and sets the PG* variables.
-pg_virtualenv -o "max_connections=300" sh -c "cd build && RA_TEST_BACKEND=postgresql ctest -j '$JOBS' --output-on-failure --timeout 300"
+pg_virtualenv -t -o "max_connections=300" sh -c "cd build && RA_TEST_BACKEND=postgresql ctest -j '$JOBS' --output-on-failure --timeout 300"
