@@ -1,0 +1,104 @@
+#pragma once
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+
+namespace controls {
+
+// The program's flex grid. Rows and columns are counted the way the program's
+// rules count them: the fixed (heading) row is row 0 and data starts at row
+// FixedRows. With one fixed row the headings are the table's frozen header.
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    enum Alignment { flexAlignLeftCenter = 1, flexAlignCenterCenter = 4, flexAlignRightCenter = 7, flexAlignGeneral = 9 };
+    enum SortOrder { flexSortNone = 0, flexSortGenericAscending = 1, flexSortGenericDescending = 2,
+                     flexSortNumericAscending = 3, flexSortNumericDescending = 4,
+                     flexSortStringAscending = 7, flexSortStringDescending = 8 };
+    enum SelectionMode { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
+
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    int Rows() const;
+    void setRows(int rows);
+    int Cols() const { return columnCount(); }
+    void setCols(int cols);
+    int FixedRows() const { return m_fixedRows; }
+    void setFixedRows(int n);
+    int FixedCols() const { return m_fixedCols; }
+    void setFixedCols(int n);
+
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    // The current cell.
+    int Row() const;
+    void setRow(int row);
+    int Col() const;
+    void setCol(int col);
+    QString Text() const { return TextMatrix(Row(), Col()); }
+    void setText(const QString& t) { setTextMatrix(Row(), Col(), t); }
+    // Where the mouse was last pressed (row 0 for the heading).
+    int MouseRow() const { return m_mouseRow; }
+    int MouseCol() const { return m_mouseCol; }
+    int TopRow() const;
+    void setTopRow(int row);
+
+    // Widths in twips.
+    double ColWidth(int col) const;
+    void setColWidth(int col, double twips);
+    int ColAlignment(int col) const;
+    void setColAlignment(int col, int alignment);
+    // "<Name|^Code|>Amount": headings and alignments; sets Cols. Text after ";" names row headings.
+    void setFormatString(const QString& format);
+    QString FormatString() const { return m_formatString; }
+
+    // Removes every data row (Rows becomes FixedRows); headings stay.
+    void clearRows();
+    // Empties every cell's text, headings included, as Clear does.
+    void Clear();
+    // Appends (or inserts before `index`) a row of tab-separated texts.
+    void AddItem(const QString& tabSeparated, int index = -1);
+    void RemoveItem(int row);
+    // Sorts the data rows by column Col().
+    void setSort(int order);
+    void sortByColumn(int col, int order);
+
+    // The current cell's colours and weight.
+    void setCellBackColor(const QColor& c);
+    void setCellForeColor(const QColor& c);
+    void setCellFontBold(bool bold);
+    // Every cell of a row.
+    void setRowBackColor(int row, const QColor& c);
+
+    void setSelectionMode(int mode);
+    // Data rows' texts of one column.
+    QStringList columnTexts(int col) const;
+
+Q_SIGNALS:
+    void Click();
+    void DblClick();
+    void RowColChange();
+    void EnterCell();
+    void KeyPress(int& keyAscii);
+    void KeyDown(int keyCode, int shift);
+    void HeadingClick(int col);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    int m_fixedRows = 1;
+    int m_fixedCols = 0;
+    int m_mouseRow = -1;
+    int m_mouseCol = -1;
+    QString m_formatString;
+    QVector<int> m_alignments;
+    int tableRow(int row) const { return row - (m_fixedRows >= 1 ? 1 : 0); }
+    QTableWidgetItem* cell(int row, int col, bool create);
+    void styleFixedCell(QTableWidgetItem* it) const;
+};
+
+} // namespace controls
