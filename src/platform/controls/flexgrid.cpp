@@ -19,8 +19,9 @@ FlexGrid::FlexGrid(QWidget* parent)
     verticalHeader()->setDefaultSectionSize(ui::twipsToPixelsY(255));
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
+    // A new grid has its heading row and no data rows.
     setColumnCount(2);
-    setRowCount(1);
+    setRowCount(0);
     connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this](int c) {
         m_mouseRow = 0;
         m_mouseCol = c;
