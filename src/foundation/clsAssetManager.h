@@ -3,7 +3,11 @@
 // pick lists, draw document numbers, build property numbers and print tags.
 // Each window keeps its own instance; results come back in the members below,
 // and a member that an operation does not fill keeps what was there.
+#include "db/currency.h"
+
+#include <QDate>
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <cstdint>
 
@@ -44,9 +48,61 @@ public:
 
 
     // ---- document series and line sequences ----------------------------------
+    // Issues the next number of a document series ("REQUEST", "ORDER",
+    // "JOBORDER", "RECEIVE") zero-filled to the series' width, and advances
+    // the series, atomically and inside the caller's transaction when one is
+    // open. The second argument is not used.
+    QString RecheckLastTrans(const QString& transName, std::int32_t unused = 0);
+    // The series' stored next number as plain text; "1" when it has no row.
+    QString GetLastTransaction(const QString& transName);
+    // The next line sequence: the year of the log-on date followed by the
+    // counter plus one. They only read; the caller advances the counter with
+    // spFA_IncrementSequence in the same transaction, which keeps the pair
+    // from being drawn twice by two workstations.
+    QString GetAuto_RIVSequence();
+    QString GetAuto_POSequence();
+    QString GetAuto_CASequence();
+    bool CheckExistPR(const QString& rivNum);
+    bool CheckExistPO(const QString& poNum);
+    bool CheckExistCA(const QString& caNum);
+    // The full number of a new requisition ("REQUEST"), order ("ORDER",
+    // "JOBORDER") or receiving report ("RECEIVE"): prefix, year and month
+    // parts as the general and program settings say, then the series drawn
+    // with RecheckLastTrans. The year and month are those of the server date
+    // on which the series was drawn.
+    QString NewDocumentNumber(const QString& transName);
+    // The parts of a document number joined: the prefix and the separator
+    // when the prefix is not empty, the last `yearLength` digits of the year
+    // and the separator, the two-digit month and the separator, the series.
+    static QString ComposeDocumentNumber(const QString& prefix, const QString& separator, bool withYear,
+                                         int yearLength, bool withMonth, const QDate& date, const QString& series);
+    // The server date on which this instance last drew a series number.
+    QDate SeriesDrawDate() const { return m_seriesDrawDate; }
+
+private:
+    QDate m_seriesDrawDate;
+
+public:
 
 
     // ---- depreciation calculator and account details -------------------------
+    // Loads the account's depreciation mode, life and salvage value into the
+    // instance; False, silently, when anything fails.
+    bool GetAcctDetails(const QString& accountCode);
+    // One period's depreciation of a register asset: mode "A" per year, "M"
+    // per month, by the scheme of the asset's account ("SL", "DB", "DD"),
+    // rounded to the cent; 0 (with a message) when it cannot be computed.
+    // `baseAmount` is the book value at the start of the year for the
+    // declining schemes.
+    db::Currency GetDepreciation(const QString& recordNumber, const QString& mode, db::Currency baseAmount,
+                                 const QVariant& unused, db::Currency cost, const QString& accountCode);
+
+private:
+    QString m_acctDepMode;
+    QString m_acctLife;
+    QString m_acctSalvage;
+
+public:
 
 
     // ---- property-tag printing -----------------------------------------------
@@ -59,6 +115,30 @@ public:
 
 
     // ---- property-number builder ---------------------------------------------
+    // Proposes a property number from the active fields of TBFABUILDPROPTAG.
+    // Inside a transaction it first waits for any other workstation taking a
+    // number of the same account, so that the proposal is the number the
+    // following IncDecreSeries takes.
+    QString GenerateItemTag(const QString& accountCode, const QString& departmentId, const QString& dateAcquired,
+                            const QString& seriesOverride, const QString& itemText);
+    // Mode "I" takes the account's next property series (adds one to its
+    // PropertyCount), any other mode gives one back. Returns the count after
+    // the change (0 when the account has no row). When this instance proposed
+    // a per-account number that another workstation has taken meanwhile, the
+    // take is refused with an error, so that no number is issued twice.
+    std::int64_t IncDecreSeries(const QString& mode, const QString& accountCode);
+    // The field pick list of the property-tag format editor: "True" when a
+    // field was picked (its ID in Code), else "False".
+    QString searchPropertyTagFormats(const QString& searchText);
+    // "MONTHLY", "YEARLY", "OTHER" for 0, 1, 2; empty otherwise.
+    QString getMaintenanceSequence(std::int16_t index);
+
+private:
+    QString propertySeries(const QString& accountCode);
+    QString m_proposedAccount;       // account of the last per-account proposal
+    std::int64_t m_proposedCount = 0; // the count that proposal stands for
+
+public:
 
 
 protected:

@@ -1,0 +1,191 @@
+// The property-number builder: the series of a new register asset and the
+// number built from the active fields of TBFABUILDPROPTAG.
+//
+// Series are whole numbers of 64 bits. A per-account proposal made inside a
+// transaction waits for the account's row, so that the number proposed is
+// the one the following IncDecreSeries takes; a proposal made earlier is
+// checked when it is taken (see IncDecreSeries).
+#include "foundation/clsAssetManager.h"
+
+#include "db/dberror.h"
+#include "foundation/globals.h"
+#include "foundation/numberseries.h"
+#include "ui/vb.h"
+
+#include <algorithm>
+
+namespace {
+
+db::Connection& connection()
+{
+    if (!gConn)
+        throw db::DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    return *gConn;
+}
+
+// The series zero-filled to the configured width; a text that is not a
+// whole number stays as it is, and a longer number keeps all its digits.
+QString padded(const QString& series)
+{
+    if (series.isEmpty() || !std::all_of(series.begin(), series.end(), [](QChar c) { return c.isDigit(); }))
+        return series;
+    return series.rightJustified(qMax<int>(0, gAssetSeriesLength), '0');
+}
+
+QDate acquisitionDate(const QString& text)
+{
+    const QDate d = vb::CDate(text);
+    if (!d.isValid())
+        throw vb::VbError(vb::errTypeMismatch, QStringLiteral("Type mismatch"));
+    return d;
+}
+
+struct FormatRow {
+    QString id;
+    qint64 position = 0;
+    bool numbered = true;
+};
+
+} // namespace
+
+QString clsAssetManager::propertySeries(const QString& accountCode)
+{
+    db::Connection& c = connection();
+    const db::Dialect& d = c.dialect();
+    m_proposedAccount.clear();
+    m_proposedCount = 0;
+
+    if (gYearlyPropertySeries) {
+        // This calendar year's register rows, by the server's clock.
+        const int year = c.serverNow().date().year();
+        const db::Recordset rs = c.query(QStringLiteral("SELECT COUNT(*) AS Rows FROM tbFAAssetManager "
+                                                        "WHERE RecordNumber IS NOT NULL AND TRIM(RecordNumber) <> '' "
+                                                        "AND TransDate >= ? AND TransDate < ?"),
+                                         { QDate(year, 1, 1), QDate(year + 1, 1, 1) });
+        return QString::number(rs.field("Rows").toLongLong() + 1);
+    }
+
+    if (gGeneralPropertyCount) {
+        const bool wqs = gClientName == QLatin1String("WQS");
+        // WQS: the highest numeric property number, leaving out 56010 and
+        // 55001; every other client: the highest record number.
+        const db::Recordset rs =
+            wqs ? c.query(QStringLiteral("SELECT MAX(%1) AS Highest FROM tbFAAssetManager "
+                                         "WHERE TRIM(PropNum) NOT IN ('56010', '55001')")
+                              .arg(d.wholeNumber(QStringLiteral("PropNum"))))
+                : c.query(QStringLiteral("SELECT MAX(%1) AS Highest FROM tbFAAssetManager")
+                              .arg(d.wholeNumber(QStringLiteral("RecordNumber"))));
+        if (rs.eof() || rs.field("Highest").isNull())
+            return QStringLiteral("1");
+        const QString next = QString::number(rs.field("Highest").toLongLong() + 1);
+        return (!wqs && gPadPropertySeries) ? padded(next) : next;
+    }
+
+    // Per account: the account's count plus one.
+    const QString account = accountCode.trimmed();
+    bool found = false;
+    const std::int64_t next = numberseries::proposeAccountSeries(c, account, found);
+    if (!found)
+        return QStringLiteral("1");
+    m_proposedAccount = account;
+    m_proposedCount = next;
+    return gPadPropertySeries ? padded(QString::number(next)) : QString::number(next);
+}
+
+QString clsAssetManager::GenerateItemTag(const QString& accountCode, const QString& departmentId,
+                                         const QString& dateAcquired, const QString& seriesOverride,
+                                         const QString& itemText)
+{
+    QString series = propertySeries(accountCode);
+    if (!seriesOverride.isEmpty()) {
+        series = seriesOverride;
+        m_proposedAccount.clear();
+        m_proposedCount = 0;
+    }
+
+    gSQL = QStringLiteral("SELECT ID, SEQUENCE FROM RidovAdedu..TBFABUILDPROPTAG WHERE COALESCE(ACTIVE, '0') = '1'");
+    db::Recordset rs = connection().query(gSQL);
+    QList<FormatRow> rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        FormatRow r;
+        r.id = rs.field("ID").text().trimmed();
+        bool ok = false;
+        r.position = rs.field("SEQUENCE").text().trimmed().toLongLong(&ok);
+        r.numbered = ok;
+        rows << r;
+    }
+    gSQL.clear();
+    // Ascending position; rows sharing a position by field ID; a position
+    // that is not a number last.
+    std::stable_sort(rows.begin(), rows.end(), [](const FormatRow& a, const FormatRow& b) {
+        if (a.numbered != b.numbered)
+            return a.numbered;
+        if (a.position != b.position)
+            return a.position < b.position;
+        return a.id < b.id;
+    });
+
+    QString number;
+    if (rows.isEmpty()) {
+        number = series;
+    } else {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QString& id = rows[i].id;
+            if (id == QLatin1String("1"))
+                number += accountCode;
+            else if (id == QLatin1String("2"))
+                number += departmentId;
+            else if (id == QLatin1String("3"))
+                number += QString::number(acquisitionDate(dateAcquired).year()).rightJustified(4, '0');
+            else if (id == QLatin1String("4"))
+                number += QString::number(acquisitionDate(dateAcquired).month()).rightJustified(2, '0');
+            else if (id == QLatin1String("6"))
+                number += gPadPropertySeries ? padded(series) : series;
+            else if (id == QLatin1String("7"))
+                number += itemText.trimmed();
+            if (i + 1 < rows.size())
+                number += gAssetTagSeparator;
+        }
+    }
+    if (gUseClientCodeAssetPrefix)
+        number = gClientName + gAssetTagSeparator + number;
+    return number;
+}
+
+std::int64_t clsAssetManager::IncDecreSeries(const QString& mode, const QString& accountCode)
+{
+    db::Connection& c = connection();
+    const QString account = accountCode.trimmed();
+    const bool take = mode == QLatin1String("I");
+    c.beginTrans();
+    try {
+        bool found = false;
+        const std::int64_t count = numberseries::moveAccountSeries(c, account, take ? 1 : -1, found);
+        if (take && found && !m_proposedAccount.isEmpty() && m_proposedAccount == account) {
+            // The number this instance proposed must be the one taken now.
+            const std::int64_t proposed = m_proposedCount;
+            m_proposedAccount.clear();
+            m_proposedCount = 0;
+            if (count != proposed)
+                throw db::DbError(QStringLiteral("The property number series %1 of account %2 has already been taken "
+                                                 "by another workstation. Please generate the property number again.")
+                                      .arg(proposed)
+                                      .arg(account));
+        }
+        c.commitTrans();
+        return count;
+    } catch (...) {
+        c.rollbackTrans();
+        throw;
+    }
+}
+
+QString clsAssetManager::getMaintenanceSequence(std::int16_t index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("MONTHLY");
+    case 1: return QStringLiteral("YEARLY");
+    case 2: return QStringLiteral("OTHER");
+    default: return {};
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Taking numbers from the shared series and counters, on a given connection.
+// Every number is taken under its row's lock inside a transaction (the
+// caller's, or one of its own), so that two workstations never take the
+// same number. clsAssetManager's series, line-sequence and property-number
+// members run these on the shared connection.
+#include "db/connection.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+namespace numberseries {
+
+struct DrawnNumber {
+    QString text; // zero-filled to the series' width
+    QDate date;   // the server's date of the draw
+};
+
+// The next number of a tbFALastTransNum series, advancing it, with the
+// series' period restart decided on the server's present date.
+DrawnNumber takeDocumentSeries(db::Connection& conn, const QString& transName);
+
+// True when a series restarts at 1 now: its period (`resetBy`, a DATEDIFF
+// date part, or "NONE") has turned since the newest document of the series,
+// and no number has been drawn yet in the present period.
+bool IsSeriesResetDue(db::Connection& conn, const QString& resetBy, const QString& transName, const QDateTime& now,
+                      const QDateTime& lastDrawn);
+
+// Boundaries of a DATEDIFF date part ("year", "month", "day", ...) between two times.
+std::int64_t periodsBetween(const QString& datePart, const QDateTime& from, const QDateTime& to);
+
+// The next value (counter + 1) of a tbFALastSequence column; 1 when the
+// table has no row. Inside a transaction the row stays held until it ends.
+std::int64_t nextLineCounter(db::Connection& conn, const QString& column);
+
+// The per-account property series: the account's PropertyCount plus one.
+// Inside a transaction it first waits for a workstation taking a number of
+// the same account. `found` is false when the account has no row.
+std::int64_t proposeAccountSeries(db::Connection& conn, const QString& account, bool& found);
+
+// Adds `delta` to the account's PropertyCount (NULL as 0) and returns the new
+// count; `found` is false (and nothing changes) when the account has no row.
+std::int64_t moveAccountSeries(db::Connection& conn, const QString& account, int delta, bool& found);
+
+} // namespace numberseries
