@@ -161,12 +161,12 @@ std::int64_t clsAssetManager::IncDecreSeries(const QString& mode, const QString&
     try {
         bool found = false;
         const std::int64_t count = numberseries::moveAccountSeries(c, account, take ? 1 : -1, found);
-        if (take && found && !m_proposedAccount.isEmpty() && m_proposedAccount == account) {
+        if (found && !m_proposedAccount.isEmpty() && m_proposedAccount == account) {
             // The number this instance proposed must be the one taken now.
             const std::int64_t proposed = m_proposedCount;
             m_proposedAccount.clear();
             m_proposedCount = 0;
-            if (count != proposed)
+            if (take && count != proposed)
                 throw db::DbError(QStringLiteral("The property number series %1 of account %2 has already been taken "
                                                  "by another workstation. Please generate the property number again.")
                                       .arg(proposed)
