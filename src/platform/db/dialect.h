@@ -57,6 +57,9 @@ public:
     // Case-insensitive LIKE of an expression against a bound pattern ("?").
     // Use likePattern() to build the bound value.
     virtual QString likeCI(const QString& expr) const;
+    // The LIKE operator that ignores letter case, for a condition appended to
+    // a caller's query after its column ("col" + " ILIKE ? ESCAPE '!'").
+    virtual QString likeOperatorCI() const { return QStringLiteral("LIKE"); }
     // A LIKE pattern that matches `text` literally, with % around it as asked.
     static QString likePattern(const QString& text, bool leading, bool trailing);
     // INSERT that skips rows whose key already exists: "INSERT ... VALUES (?, ...) ON CONFLICT DO NOTHING".
