@@ -2,7 +2,6 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "support/db_fixture.h"
-#include "support/master_tables.h"
 #include "ui/vb.h"
 
 using testsupport::DbTest;
@@ -14,7 +13,6 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        testsupport::ensureMasterTables(conn());
         conn().execute("INSERT INTO tbFACategory (CategoryID, Category, PropertyCount) VALUES ('105', 'Equipment', 41)");
         conn().setClockOverride(QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
         defaults();
@@ -117,7 +115,7 @@ TEST_F(PropertyNumberTest, RegisterWideSeriesAndTheClientExceptions)
     addAsset("40000", "56010", QDate(2025, 2, 1));   // beyond 16 bits
     addAsset("35", "55001", QDate(2025, 2, 1));
     addAsset("36", "ABC-1", QDate(2025, 2, 1));
-    addAsset(QString(), "777", QDate(2025, 2, 1));
+    addAsset("", "777", QDate(2025, 2, 1));
     gPadPropertySeries = false;
     format({ "6", "7" });
     EXPECT_EQ(tag("", "3301"), "40001/3301");
@@ -140,7 +138,7 @@ TEST_F(PropertyNumberTest, YearlySeriesCountsThisYearsRegisterRowsWhateverElseIs
     for (int i = 1; i <= 57; ++i)
         addAsset(QString::number(i), "P" + QString::number(i), QDate(2026, 1 + i % 12, 1 + i % 28));
     addAsset("100", "OLD", QDate(2025, 12, 31));
-    addAsset(QString(), "NONUM", QDate(2026, 3, 3));
+    addAsset("", "NONUM", QDate(2026, 3, 3));
     addAsset("101", "NEXT", QDate(2027, 1, 1));
     format({ "6" });
     gYearlyPropertySeries = true;

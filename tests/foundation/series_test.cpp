@@ -3,7 +3,6 @@
 #include "foundation/globals.h"
 #include "foundation/numberseries.h"
 #include "support/db_fixture.h"
-#include "support/master_tables.h"
 
 #include <QSet>
 #include <future>
@@ -17,7 +16,6 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        testsupport::ensureMasterTables(conn());
         gServerDate = "03/15/26";
     }
     void setSeries(const QString& name, qint64 series, const QVariant& digits, const QString& resetBy)
