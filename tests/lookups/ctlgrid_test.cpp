@@ -338,6 +338,30 @@ TEST_F(CtlGridTest, InsertAndRemoveRowsKeepTheRowNumbers)
     EXPECT_FALSE(g->txtEntry->isEnabled());
 }
 
+TEST_F(CtlGridTest, KeysAndMousePressesOnTheGridReachTheHost)
+{
+    ctlGrid* g = host->grdLines;
+    QStringList seen;
+    QObject::connect(g, &ctlGrid::KeyPress, host.get(), [&](std::int16_t& key) { seen << QString("key %1").arg(key); });
+    QObject::connect(g, &ctlGrid::GridMouseDown, host.get(),
+                     [&](std::int16_t& button, std::int16_t&, float& x, float& y) {
+                         seen << QString("mouse %1 %2").arg(button).arg(x > 0 && y > 0 ? "in" : "out");
+                     });
+    g->SetColumnLock(4, true);
+    clickCell(1, 3);
+    EXPECT_TRUE(seen.contains("mouse 1 in"));
+    type("2");
+    enter();
+    EXPECT_EQ(g->Col(), 5); // columns 2 and 4 locked: 3 goes on to 5
+    g->grdGrid->setFocus();
+    testsupport::settle();
+    QTest::keyClick(g->grdGrid, Qt::Key_Q);
+    testsupport::settle();
+    EXPECT_TRUE(seen.contains("key 113")) << seen.join(';').toStdString();
+    EXPECT_EQ(focused(), g->txtEntry); // a key in the grid opens the editor
+    EXPECT_EQ(g->TextEntry(), "");
+}
+
 TEST_F(CtlGridTest, AllColumnsLockedEndsTheMoveWithoutAppendingRows)
 {
     ctlGrid* g = host->grdLines;
