@@ -16,12 +16,7 @@
 
 namespace {
 
-db::Connection& connection()
-{
-    if (!gConn)
-        throw db::DbError(QStringLiteral("Operation is not allowed when the object is closed."));
-    return *gConn;
-}
+using numberseries::sharedConnection;
 
 // The series zero-filled to the configured width; a text that is not a
 // whole number stays as it is, and a longer number keeps all its digits.
@@ -50,7 +45,7 @@ struct FormatRow {
 
 QString clsAssetManager::propertySeries(const QString& accountCode)
 {
-    db::Connection& c = connection();
+    db::Connection& c = sharedConnection();
     const db::Dialect& d = c.dialect();
     m_proposedAccount.clear();
     m_proposedCount = 0;
@@ -104,7 +99,7 @@ QString clsAssetManager::GenerateItemTag(const QString& accountCode, const QStri
     }
 
     gSQL = QStringLiteral("SELECT ID, SEQUENCE FROM RidovAdedu..TBFABUILDPROPTAG WHERE COALESCE(ACTIVE, '0') = '1'");
-    db::Recordset rs = connection().query(gSQL);
+    db::Recordset rs = sharedConnection().query(gSQL);
     QList<FormatRow> rows;
     for (; !rs.eof(); rs.moveNext()) {
         FormatRow r;
@@ -154,7 +149,7 @@ QString clsAssetManager::GenerateItemTag(const QString& accountCode, const QStri
 
 std::int64_t clsAssetManager::IncDecreSeries(const QString& mode, const QString& accountCode)
 {
-    db::Connection& c = connection();
+    db::Connection& c = sharedConnection();
     const QString account = accountCode.trimmed();
     const bool take = mode == QLatin1String("I");
     c.beginTrans();

@@ -12,12 +12,7 @@
 
 namespace {
 
-db::Connection& connection()
-{
-    if (!gConn)
-        throw db::DbError(QStringLiteral("Operation is not allowed when the object is closed."));
-    return *gConn;
-}
+using numberseries::sharedConnection;
 
 // The line sequence: the log-on year, four digits, and the counter plus one.
 QString lineSequence(const QString& column)
@@ -25,14 +20,14 @@ QString lineSequence(const QString& column)
     const QDate logon = vb::CDate(gServerDate);
     if (!logon.isValid())
         throw vb::VbError(vb::errTypeMismatch, QStringLiteral("Type mismatch"));
-    return QString::number(logon.year()) + QString::number(numberseries::nextLineCounter(connection(), column));
+    return QString::number(logon.year()) + QString::number(numberseries::nextLineCounter(sharedConnection(), column));
 }
 
 } // namespace
 
 QString clsAssetManager::RecheckLastTrans(const QString& transName, std::int32_t)
 {
-    const numberseries::DrawnNumber n = numberseries::takeDocumentSeries(connection(), transName);
+    const numberseries::DrawnNumber n = numberseries::takeDocumentSeries(sharedConnection(), transName);
     m_seriesDrawDate = n.date;
     return n.text;
 }
@@ -40,7 +35,7 @@ QString clsAssetManager::RecheckLastTrans(const QString& transName, std::int32_t
 QString clsAssetManager::GetLastTransaction(const QString& transName)
 {
     const db::Recordset rs =
-        connection().query(QStringLiteral("SELECT series FROM tbFALastTransNum WHERE TransName = ?"), { transName });
+        sharedConnection().query(QStringLiteral("SELECT series FROM tbFALastTransNum WHERE TransName = ?"), { transName });
     if (rs.eof())
         return QStringLiteral("1");
     if (rs.field("series").isNull())
@@ -54,17 +49,17 @@ QString clsAssetManager::GetAuto_CASequence() { return lineSequence(QStringLiter
 
 bool clsAssetManager::CheckExistPR(const QString& rivNum)
 {
-    return !connection().query(QStringLiteral("SELECT RIVNum FROM tbFARIVHeader WHERE RIVNum = ?"), { rivNum }).eof();
+    return !sharedConnection().query(QStringLiteral("SELECT RIVNum FROM tbFARIVHeader WHERE RIVNum = ?"), { rivNum }).eof();
 }
 
 bool clsAssetManager::CheckExistPO(const QString& poNum)
 {
-    return !connection().query(QStringLiteral("SELECT PONum FROM tbFAPOHeader WHERE PONum = ?"), { poNum }).eof();
+    return !sharedConnection().query(QStringLiteral("SELECT PONum FROM tbFAPOHeader WHERE PONum = ?"), { poNum }).eof();
 }
 
 bool clsAssetManager::CheckExistCA(const QString& caNum)
 {
-    return !connection().query(QStringLiteral("SELECT CANum FROM tbFACAHeader WHERE CANum = ?"), { caNum }).eof();
+    return !sharedConnection().query(QStringLiteral("SELECT CANum FROM tbFACAHeader WHERE CANum = ?"), { caNum }).eof();
 }
 
 QString clsAssetManager::ComposeDocumentNumber(const QString& prefix, const QString& separator, bool withYear,

@@ -1,9 +1,17 @@
 #include "foundation/numberseries.h"
 
 #include "db/dberror.h"
+#include "foundation/globals.h"
 #include "ui/vb.h"
 
 namespace numberseries {
+
+db::Connection& sharedConnection()
+{
+    if (!gConn)
+        throw db::DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    return *gConn;
+}
 
 namespace {
 

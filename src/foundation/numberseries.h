@@ -12,6 +12,9 @@
 
 namespace numberseries {
 
+// The run's shared connection (gConn); the closed-connection error when there is none.
+db::Connection& sharedConnection();
+
 struct DrawnNumber {
     QString text; // zero-filled to the series' width
     QDate date;   // the server's date of the draw

@@ -459,18 +459,12 @@ bool ctlGrid::moveNext()
 
 void ctlGrid::onGridFocus()
 {
-    if (m_refused)
+    // The grid getting the focus opens the editor only to serve a pending
+    // move or the first time.
+    if (m_refused || !(m_pendingMove || m_firstFocus))
         return;
-    if (m_pendingMove) {
-        m_pendingMove = false;
-        moveNext();
-        ShowEntry();
-        return;
-    }
-    if (m_firstFocus) {
-        m_firstFocus = false;
-        ShowEntry();
-    }
+    m_firstFocus = false;
+    onGridClick();
 }
 
 void ctlGrid::onGridClick()
