@@ -107,7 +107,7 @@ db::Recordset codeSearch(db::Connection& c, const Search& s, const QString& rawT
 db::Recordset searchDepartment(db::Connection& c, const db::ProcArgs& a)
 {
     const Search s{ QStringLiteral("SELECT Description, Code FROM vw_department"), {}, {},
-                    QStringLiteral("Description, Code") };
+                    QStringLiteral("COALESCE(Description, ''), Code") };
     return codeSearch(c, s, a.text(0), QStringLiteral("Code"), { QStringLiteral("Description") });
 }
 
@@ -117,7 +117,7 @@ db::Recordset searchAccount(db::Connection& c, const db::ProcArgs& a)
 {
     const Search s{ QStringLiteral("SELECT CategoryID AS AccountCode, Category AS Account, Life, DepRMode, "
                                    "Active, NonDepreciable FROM tbFACategory"),
-                    {}, {}, QStringLiteral("Category, CategoryID") };
+                    {}, {}, QStringLiteral("COALESCE(Category, ''), CategoryID") };
     return codeSearch(c, s, a.text(0), QStringLiteral("CategoryID"),
                       { QStringLiteral("Category"), QStringLiteral("CategoryID") });
 }
@@ -128,7 +128,7 @@ db::Recordset searchUom(db::Connection& c, const db::ProcArgs& a)
 {
     const Search s{ QStringLiteral("SELECT UnitOfMeasureID AS UnitofMeasureID, UnitOfMeasure AS UnitofMeasure, "
                                    "Status FROM tbFAUnitOfMeasure"),
-                    {}, {}, QStringLiteral("UnitOfMeasure, UnitOfMeasureID") };
+                    {}, {}, QStringLiteral("COALESCE(UnitOfMeasure, ''), UnitOfMeasureID") };
     return codeSearch(c, s, a.text(0), QStringLiteral("UnitOfMeasureID"), { QStringLiteral("UnitOfMeasure") });
 }
 
@@ -139,7 +139,7 @@ db::Recordset searchSupplier(db::Connection& c, const db::ProcArgs& a)
     const Search s{ QStringLiteral("SELECT SupplierName AS supplierName, SupplierID AS supplierID, Address1, "
                                    "Address2, Address3, TelNum, FaxNo, SupplierType AS suppliertype, Status, "
                                    "ContactPerson, TIN FROM vw_supplier"),
-                    {}, {}, QStringLiteral("SupplierName, SupplierID") };
+                    {}, {}, QStringLiteral("COALESCE(SupplierName, ''), SupplierID") };
     return codeSearch(c, s, a.text(0), QStringLiteral("SupplierID"), { QStringLiteral("SupplierName") });
 }
 
@@ -147,7 +147,7 @@ db::Recordset searchSupplier(db::Connection& c, const db::ProcArgs& a)
 db::Recordset searchBudget(db::Connection& c, const db::ProcArgs& a)
 {
     const Search s{ QStringLiteral("SELECT BudgetClass, BudgetClassID FROM tbFABudgetClass"), {}, {},
-                    QStringLiteral("BudgetClass, BudgetClassID") };
+                    QStringLiteral("COALESCE(BudgetClass, ''), BudgetClassID") };
     return codeSearch(c, s, a.text(0), QStringLiteral("BudgetClassID"), { QStringLiteral("BudgetClass") });
 }
 
@@ -156,7 +156,7 @@ db::Recordset searchBudget(db::Connection& c, const db::ProcArgs& a)
 db::Recordset searchMasterDepartment(db::Connection& c, const db::ProcArgs& a)
 {
     const Search s{ QStringLiteral("SELECT PDept AS department, PDeptID AS DepartmentID FROM tbFAParentDepartment"),
-                    {}, {}, QStringLiteral("PDept, PDeptID") };
+                    {}, {}, QStringLiteral("COALESCE(PDept, ''), PDeptID") };
     return codeSearch(c, s, a.text(0), QStringLiteral("PDeptID"), { QStringLiteral("PDept") });
 }
 
@@ -165,7 +165,7 @@ db::Recordset searchMasterDepartment(db::Connection& c, const db::ProcArgs& a)
 db::Recordset searchMasterItem(db::Connection& c, const db::ProcArgs& a)
 {
     const Search s{ QStringLiteral("SELECT Item AS item, ItemCode AS itemCode FROM tbFAMaster"),
-                    { QStringLiteral("COALESCE(Active, 0) = 1") }, {}, QStringLiteral("Item, ItemCode") };
+                    { QStringLiteral("COALESCE(Active, 0) = 1") }, {}, QStringLiteral("COALESCE(Item, ''), ItemCode") };
     return codeSearch(c, s, a.text(0), QStringLiteral("ItemCode"), { QStringLiteral("Item") });
 }
 
@@ -209,7 +209,7 @@ db::Recordset searchItem(db::Connection& c, const db::ProcArgs& a)
         codeExpr = QStringLiteral("i.ItemID");
         nameExpr = QStringLiteral("i.ItemName");
         acctExpr = QStringLiteral("i.GLCode");
-        s.orderBy = QStringLiteral("i.ItemName, i.ItemID");
+        s.orderBy = QStringLiteral("COALESCE(i.ItemName, ''), i.ItemID");
     } else {
         s.select = QStringLiteral(
             "SELECT m.ItemCode AS ItemID, m.Item AS ItemName, m.Specification AS itemdesc, m.AcctCode AS AccountCode, "
@@ -224,7 +224,7 @@ db::Recordset searchItem(db::Connection& c, const db::ProcArgs& a)
         codeExpr = QStringLiteral("m.ItemCode");
         nameExpr = QStringLiteral("m.Item");
         acctExpr = QStringLiteral("m.AcctCode");
-        s.orderBy = QStringLiteral("m.Item, m.ItemCode");
+        s.orderBy = QStringLiteral("COALESCE(m.Item, ''), m.ItemCode");
     }
     if (!a.trimmed(2).isEmpty()) {
         s.conditions << codeExpr + QStringLiteral(" = ?");

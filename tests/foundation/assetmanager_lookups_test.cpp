@@ -31,6 +31,24 @@ protected:
     }
 };
 
+TEST(AssetManagerResults, ANewInstanceIsEmptyAndTheSharedStoragesAgree)
+{
+    clsAssetManager am;
+    EXPECT_EQ(am.Code, "");
+    EXPECT_EQ(am.Description, "");
+    EXPECT_EQ(am.Description2(), "");
+    EXPECT_EQ(am.Depreciation, 0);
+    EXPECT_EQ(am.Life, 0);
+    EXPECT_FALSE(am.Found);
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_EQ(am.ResultCode(n), "");
+    am.setDescriptio2n("ACCOUNT NAME");
+    EXPECT_EQ(am.Description2(), "ACCOUNT NAME");
+    am.setCode2("106");
+    EXPECT_EQ(am.ResultCode2(), "106");
+    EXPECT_EQ(am.Code2(), "106");
+}
+
 struct SearchCase {
     const char* name;
     std::function<bool(clsAssetManager&, const QString&)> call;
