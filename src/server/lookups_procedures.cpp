@@ -253,6 +253,17 @@ db::Recordset majorSearch(db::Connection& c, const Search& s, const QString& tex
                       true);
 }
 
+// The major categories, each with its own account and that account's name.
+Search categorySearch(db::Connection& c)
+{
+    return Search{ QStringLiteral(
+                       "SELECT * FROM (SELECT m.Account AS AccountCode, c.Category AS Account, m.MajorCode AS MajorCode, "
+                       "m.Major AS Major, m.Active AS Active, m.FK AS FK, %1 AS RefDef FROM tbFAMajorCategory m "
+                       "LEFT JOIN tbFACategory c ON c.CategoryID = m.Account) majors")
+                       .arg(c.dialect().concat({ QStringLiteral("COALESCE(m.Account, '')"), QStringLiteral("m.MajorCode") })),
+                   {}, {}, QStringLiteral("MajorCode") };
+}
+
 // The account links, with the account's and the category's names.
 Search linkSearch()
 {
@@ -283,12 +294,7 @@ db::Recordset searchBuildAccountMajorCategory(db::Connection& c, const db::ProcA
     const QString text = a.text(2);
 
     if (mode == QLatin1String("7")) {
-        Search s{ QStringLiteral(
-                      "SELECT * FROM (SELECT m.Account AS AccountCode, c.Category AS Account, m.MajorCode AS MajorCode, "
-                      "m.Major AS Major, m.Active AS Active, m.FK AS FK, %1 AS RefDef FROM tbFAMajorCategory m "
-                      "LEFT JOIN tbFACategory c ON c.CategoryID = m.Account) majors")
-                      .arg(c.dialect().concat({ QStringLiteral("COALESCE(m.Account, '')"), QStringLiteral("m.MajorCode") })),
-                  {}, {}, QStringLiteral("MajorCode") };
+        Search s = categorySearch(c);
         if (!account.isEmpty()) {
             s.conditions << QStringLiteral("AccountCode = ?");
             s.params << account;
@@ -315,35 +321,29 @@ db::Recordset searchBuildAccountMajorCategory(db::Connection& c, const db::ProcA
         return majorSearch(c, s, text);
     }
     if (mode == QLatin1String("5") || mode == QLatin1String("2") || mode == QLatin1String("3")) {
+        if (account.isEmpty())
+            return majorSearch(c, categorySearch(c), text);
         Search s;
         s.orderBy = QStringLiteral("MajorCode");
-        if (account.isEmpty()) {
-            s.select = QStringLiteral(
-                           "SELECT * FROM (SELECT m.Account AS AccountCode, c.Category AS Account, m.MajorCode AS MajorCode, "
-                           "m.Major AS Major, m.Active AS Active, m.FK AS FK, %1 AS RefDef FROM tbFAMajorCategory m "
-                           "LEFT JOIN tbFACategory c ON c.CategoryID = m.Account) majors")
-                           .arg(c.dialect().concat({ QStringLiteral("COALESCE(m.Account, '')"), QStringLiteral("m.MajorCode") }));
-        } else {
-            s.select = QStringLiteral(
-                "SELECT * FROM ("
-                "SELECT l.AccountCode AS AccountCode, c.Category AS Account, m.MajorCode AS MajorCode, "
-                "m.Major AS Major, m.Active AS Active, m.FK AS FK, COALESCE(l.RefDef, %1) AS RefDef "
-                "FROM tbFAAccountMajorCategory l "
-                "JOIN tbFAMajorCategory m ON m.MajorCode = l.MajorCode "
-                "LEFT JOIN tbFACategory c ON c.CategoryID = l.AccountCode "
-                "WHERE l.AccountCode = ? AND COALESCE(l.Active, 0) = 1 "
-                "UNION "
-                "SELECT m.Account AS AccountCode, c.Category AS Account, m.MajorCode AS MajorCode, "
-                "m.Major AS Major, m.Active AS Active, m.FK AS FK, %2 AS RefDef "
-                "FROM tbFAMajorCategory m "
-                "LEFT JOIN tbFACategory c ON c.CategoryID = m.Account "
-                "WHERE m.Account = ? AND NOT EXISTS (SELECT 1 FROM tbFAAccountMajorCategory l2 "
-                "WHERE l2.AccountCode = m.Account AND l2.MajorCode = m.MajorCode "
-                "AND COALESCE(l2.Active, 0) = 1)) majors")
-                           .arg(c.dialect().concat({ QStringLiteral("l.AccountCode"), QStringLiteral("l.MajorCode") }),
-                                c.dialect().concat({ QStringLiteral("m.Account"), QStringLiteral("m.MajorCode") }));
-            s.params = { account, account };
-        }
+        s.select = QStringLiteral(
+            "SELECT * FROM ("
+            "SELECT l.AccountCode AS AccountCode, c.Category AS Account, m.MajorCode AS MajorCode, "
+            "m.Major AS Major, m.Active AS Active, m.FK AS FK, COALESCE(l.RefDef, %1) AS RefDef "
+            "FROM tbFAAccountMajorCategory l "
+            "JOIN tbFAMajorCategory m ON m.MajorCode = l.MajorCode "
+            "LEFT JOIN tbFACategory c ON c.CategoryID = l.AccountCode "
+            "WHERE l.AccountCode = ? AND COALESCE(l.Active, 0) = 1 "
+            "UNION "
+            "SELECT m.Account AS AccountCode, c.Category AS Account, m.MajorCode AS MajorCode, "
+            "m.Major AS Major, m.Active AS Active, m.FK AS FK, %2 AS RefDef "
+            "FROM tbFAMajorCategory m "
+            "LEFT JOIN tbFACategory c ON c.CategoryID = m.Account "
+            "WHERE m.Account = ? AND NOT EXISTS (SELECT 1 FROM tbFAAccountMajorCategory l2 "
+            "WHERE l2.AccountCode = m.Account AND l2.MajorCode = m.MajorCode "
+            "AND COALESCE(l2.Active, 0) = 1)) majors")
+            .arg(c.dialect().concat({ QStringLiteral("l.AccountCode"), QStringLiteral("l.MajorCode") }),
+                 c.dialect().concat({ QStringLiteral("m.Account"), QStringLiteral("m.MajorCode") }));
+        s.params = { account, account };
         return majorSearch(c, s, text);
     }
     return db::Recordset::fromRows(majorColumns(), {});
