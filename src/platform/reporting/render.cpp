@@ -46,6 +46,16 @@ int qtAlign(Align a)
     }
 }
 
+// Word wrap, and a break inside a word that is wider than the space.
+int wrapFlags(const QFontMetricsF& fm, const QString& text, double width)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& w : text.split(blanks, Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(w) > width)
+            return Qt::TextWrapAnywhere;
+    return Qt::TextWordWrap;
+}
+
 bool isNumberFormat(const QString& f)
 {
     return !f.isEmpty() && (f.contains('#') || f.contains('0')) && !f.contains(QRegularExpression("[dDyYhHsS]"));
@@ -414,9 +424,11 @@ private:
             switch (it.kind) {
             case BandItem::Text: {
                 const TextStyle st = resolve(it.style);
-                const QString text = expand(it.text);
+                QString text = expand(it.text);
+                while (!text.isEmpty() && text.back().isSpace())
+                    text.chop(1);
                 const QFontMetricsF fm = metricsOf(st);
-                const int flags = qtAlign(it.align) | Qt::AlignTop | Qt::TextWordWrap;
+                const int flags = qtAlign(it.align) | Qt::AlignTop | wrapFlags(fm, text, w);
                 const QRectF br = fm.boundingRect(QRectF(0, 0, w, 1e6), flags, text.isEmpty() ? QStringLiteral(" ") : text);
                 h = qMax(fm.lineSpacing(), br.height()) + 1;
                 if (out && !text.isEmpty()) {
@@ -591,8 +603,9 @@ private:
                     h = qMax(h, c.barcodeHeight + fm.lineSpacing() * 0.9);
                 continue;
             }
-            h = qMax(h, fm.boundingRect(QRectF(0, 0, qMax(1.0, c.width - 2 * kCellPad), 1e6), Qt::TextWordWrap,
-                                        cellText(c, v)).height());
+            const QString text = cellText(c, v);
+            const double w = qMax(1.0, c.width - 2 * kCellPad);
+            h = qMax(h, fm.boundingRect(QRectF(0, 0, w, 1e6), wrapFlags(fm, text, w), text).height());
         }
         return h + 2 * kRowPad;
     }
@@ -640,7 +653,7 @@ private:
             d.rect = cell;
             d.text = text;
             d.style = st;
-            d.flags = qtAlign(c.align) | Qt::AlignTop | Qt::TextWordWrap;
+            d.flags = qtAlign(c.align) | Qt::AlignTop | wrapFlags(metricsOf(st), text, cell.width());
             page().items << d;
         }
         m_y += h;

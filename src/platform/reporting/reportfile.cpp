@@ -48,26 +48,33 @@ struct Statement {
     throw ReportError(QStringLiteral("line %1: %2").arg(line).arg(what));
 }
 
+struct Token {
+    QString text;
+    bool quoted = false;
+};
+
 // Splits a line into words; "quoted text" keeps its blanks ("" is a quote);
 // # starts a comment outside quotes.
-QStringList tokenize(const QString& line, int lineNo)
+QList<Token> tokenize(const QString& line, int lineNo)
 {
-    QStringList out;
-    QString cur;
+    QList<Token> out;
+    Token cur;
     bool inWord = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
         if (c == '"') {
+            if (!inWord)
+                cur.quoted = true; // a word that is all quoted text; key="value" stays an attribute
             inWord = true;
             qsizetype j = i + 1;
             bool closed = false;
             while (j < line.size()) {
                 if (line[j] == '"') {
-                    if (j + 1 < line.size() && line[j + 1] == '"') { cur += '"'; j += 2; continue; }
+                    if (j + 1 < line.size() && line[j + 1] == '"') { cur.text += '"'; j += 2; continue; }
                     closed = true;
                     break;
                 }
-                cur += line[j++];
+                cur.text += line[j++];
             }
             if (!closed)
                 fail(lineNo, QStringLiteral("a quoted text is not closed"));
@@ -77,31 +84,44 @@ QStringList tokenize(const QString& line, int lineNo)
         if (c == '#' && !inWord)
             break;
         if (c.isSpace()) {
-            if (inWord) { out << cur; cur.clear(); inWord = false; }
+            if (inWord) { out << cur; cur = Token{}; inWord = false; }
             continue;
         }
         inWord = true;
-        cur += c;
+        cur.text += c;
     }
     if (inWord)
         out << cur;
     return out;
 }
 
+// Attributes without a value.
+const QStringList& flagWords()
+{
+    static const QStringList f = { "bold", "italic", "underline", "sameline", "hidden", "newpage" };
+    return f;
+}
+
 Statement statementOf(const QString& line, int lineNo)
 {
     Statement s;
     s.line = lineNo;
-    const QStringList toks = tokenize(line, lineNo);
+    const QList<Token> toks = tokenize(line, lineNo);
     bool first = true;
-    for (const QString& t : toks) {
-        const qsizetype eq = t.indexOf('=');
-        // key=value, but not a comparison word of a condition ("=" or "<>").
-        if (!first && eq > 0 && t != "=" && !t.startsWith("<")) {
-            s.attrs.insert(t.left(eq).toLower(), t.mid(eq + 1));
-            continue;
+    for (const Token& t : toks) {
+        if (!first && !t.quoted) {
+            const qsizetype eq = t.text.indexOf('=');
+            // key=value, but not a comparison word of a condition ("=" or "<>").
+            if (eq > 0 && !t.text.startsWith('<')) {
+                s.attrs.insert(t.text.left(eq).toLower(), t.text.mid(eq + 1));
+                continue;
+            }
+            if (flagWords().contains(t.text.toLower())) {
+                s.flags << t.text.toLower();
+                continue;
+            }
         }
-        s.words << t;
+        s.words << t.text;
         first = false;
     }
     return s;
