@@ -125,7 +125,7 @@ QString displayValue(const QVariant& v, ValueType type, const QString& format)
     }
 }
 
-BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const RenderInput& input)
+BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const RenderInput& input, const db::Dialect& dialect)
 {
     static const QRegularExpression ref(QStringLiteral(R"(\{(\??)([A-Za-z_][A-Za-z0-9_]*)\})"));
     BoundQuery out;
@@ -143,7 +143,12 @@ BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const Rend
                     idx = i;
             if (idx < 0)
                 throw ReportError(QStringLiteral("the query uses the parameter %1, which the report does not declare").arg(name));
-            out.sql += '?';
+            // Typed, so that the engine knows the value's type wherever it stands.
+            const ValueType t = def.parameters[idx].type;
+            out.sql += dialect.typedPlaceholder(t == ValueType::Number ? QStringLiteral("NUMERIC")
+                                                : t == ValueType::Date ? QStringLiteral("DATE")
+                                                : t == ValueType::Boolean ? QStringLiteral("INTEGER")
+                                                                          : QStringLiteral("TEXT"));
             out.values << input.parameterValues.value(idx);
         } else {
             const auto loc = input.tableLocations.constFind(name.toLower());
@@ -801,7 +806,7 @@ private:
 
     void runBody(const Body& b)
     {
-        const BoundQuery q = bindQuery(m_def, b.sql, m_in);
+        const BoundQuery q = bindQuery(m_def, b.sql, m_in, m_conn.dialect());
         if (m_progress)
             m_progress(0, 0);
         try {

@@ -9,7 +9,7 @@
 #include <QVariantList>
 #include <functional>
 
-namespace db { class Connection; }
+namespace db { class Connection; class Dialect; }
 
 namespace reporting {
 
@@ -33,7 +33,7 @@ struct BoundQuery {
     QString sql;
     QVariantList values;
 };
-BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const RenderInput& input);
+BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const RenderInput& input, const db::Dialect& dialect);
 
 // A value as a column or a template field shows it.
 QString displayValue(const QVariant& v, ValueType type, const QString& format);
