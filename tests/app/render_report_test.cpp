@@ -36,7 +36,6 @@ protected:
 
 TEST_F(RenderReportCommandTest, RendersTheDepartmentReportToPdf)
 {
-    testsupport::ensureMasterTables(conn());
     conn().execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept, PDeptHeadID, Status) VALUES ('1', 'NURSING SERVICE', '', 1)");
     conn().execute("INSERT INTO tbFADepartment (DeptID, Department, PDeptID, Status) VALUES ('7', 'DELIVERY ROOM', '1', 1)");
     const QString pdf = tempFolder() + "/out.pdf";

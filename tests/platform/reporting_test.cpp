@@ -150,23 +150,23 @@ TEST_F(ReportEngineTest, ParametersGoByPositionAndAreBoundNotSpliced)
 
 TEST_F(ReportEngineTest, TablesArePointedAtTheProgramsDatabase)
 {
-    conn().execute("CREATE TABLE Inventory.tbInvMaster (ItemID VARCHAR(10), ItemName VARCHAR(50))");
-    conn().execute("INSERT INTO Inventory.tbInvMaster VALUES ('S1', 'From the store')");
-    conn().execute("CREATE TABLE tbInvMaster (ItemID VARCHAR(10), ItemName VARCHAR(50))");
-    conn().execute("INSERT INTO tbInvMaster VALUES ('P1', 'From the program')");
-    writeTextFile(m_file, "report-format 1\ntable Items \"Inventory.dbo.tbInvMaster\"\n"
+    conn().execute("CREATE TABLE Inventory.tbRptStock (ItemID VARCHAR(10), ItemName VARCHAR(50))");
+    conn().execute("INSERT INTO Inventory.tbRptStock VALUES ('S1', 'From the store')");
+    conn().execute("CREATE TABLE tbRptStock (ItemID VARCHAR(10), ItemName VARCHAR(50))");
+    conn().execute("INSERT INTO tbRptStock VALUES ('P1', 'From the program')");
+    writeTextFile(m_file, "report-format 1\ntable Items \"Inventory.dbo.tbRptStock\"\n"
                           "body Items\n query\n  SELECT ItemName FROM {Items}\n end\n column \"Item\" ItemName width=2in\nend\n");
     auto r = Report::open(m_file);
-    EXPECT_EQ(r->tables()[0].location(), "Inventory.dbo.tbInvMaster");
+    EXPECT_EQ(r->tables()[0].location(), "Inventory.dbo.tbRptStock");
     repointTables(*r, "RIDOVADEDU", LogOnInfo{ "srv", "RIDOVADEDU", "u", "p" });
-    EXPECT_EQ(r->tables()[0].location(), "RIDOVADEDU.dbo.tbInvMaster");
+    EXPECT_EQ(r->tables()[0].location(), "RIDOVADEDU.dbo.tbRptStock");
     EXPECT_EQ(r->tables()[0].logOnInfo().server, "srv");
     r->setConnection(&conn());
     const QStringList t = allTexts(r->document());
     EXPECT_TRUE(t.contains("From the program"));
     EXPECT_FALSE(t.contains("From the store"));
     // A location without a database part cannot be re-pointed.
-    writeTextFile(m_file, "report-format 1\ntable Items \"tbInvMaster\"\n"
+    writeTextFile(m_file, "report-format 1\ntable Items \"tbRptStock\"\n"
                           "body Items\n query\n  SELECT ItemName FROM {Items}\n end\n column \"Item\" ItemName\nend\n");
     auto bad = Report::open(m_file);
     EXPECT_THROW(repointTables(*bad, "RIDOVADEDU", {}), ReportError);

@@ -22,7 +22,6 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        testsupport::ensureMasterTables(conn());
         ui::setProgramFolder(tempFolder());
         QDir().mkpath(tempFolder() + "/Reports");
         QFile::copy(testsupport::builtReportsFolder() + "/ReportBuildFiles.rpt", tempFolder() + "/Reports/ReportBuildFiles.rpt");
@@ -39,8 +38,10 @@ protected:
     }
     void departments()
     {
-        conn().execute("INSERT INTO vw_Emp (empnum, EmpName, EmployeeStatusCode) VALUES ('0012', 'DELA CRUZ, JUAN', '1')");
-        conn().execute("INSERT INTO vw_Emp (empnum, EmpName, EmployeeStatusCode) VALUES ('0040', 'SANTOS, MARIA', '1')");
+        conn().execute("INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, EmployeeStatusCode) "
+                       "VALUES ('0012', 'DELA CRUZ', 'JUAN', '1')");
+        conn().execute("INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, EmployeeStatusCode) "
+                       "VALUES ('0040', 'SANTOS', 'MARIA', '1')");
         const QVariantList depts[] = { { "1", "NURSING SERVICE", "0040", 1 }, { "2", "ADMINISTRATIVE SERVICE", "0012", 1 },
                                        { "10", "ENGINEERING", "", 0 }, { "3", "PHARMACY", "", 1 } };
         for (const QVariantList& d : depts)

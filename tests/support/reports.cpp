@@ -1,7 +1,5 @@
 #include "support/reports.h"
 
-#include "db/dberror.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -80,37 +78,6 @@ QList<SheetCell> sheetCells(const QString& xlsxPath, int sheet)
         }
     }
     return cells;
-}
-
-namespace {
-bool exists(db::Connection& conn, const QString& table)
-{
-    try {
-        conn.query(QStringLiteral("SELECT 1 FROM %1 WHERE 1 = 0").arg(table));
-        return true;
-    } catch (const db::DbError&) {
-        return false;
-    }
-}
-} // namespace
-
-void ensureMasterTables(db::Connection& conn)
-{
-    if (!exists(conn, QStringLiteral("tbFAParentDepartment")))
-        conn.execute(QStringLiteral("CREATE TABLE tbFAParentDepartment (PDeptID VARCHAR(20) PRIMARY KEY, PDept VARCHAR(100), "
-                                    "PDeptHeadID VARCHAR(20), Status INTEGER, PayrollDeptID VARCHAR(20))"));
-    if (!exists(conn, QStringLiteral("tbFADepartment")))
-        conn.execute(QStringLiteral("CREATE TABLE tbFADepartment (DeptID VARCHAR(20) PRIMARY KEY, Department VARCHAR(100), "
-                                    "DeptHeadID VARCHAR(20), PDeptID VARCHAR(20), Status INTEGER, PayrollSecID VARCHAR(20))"));
-    if (!exists(conn, QStringLiteral("vw_Emp")))
-        conn.execute(QStringLiteral("CREATE TABLE vw_Emp (empnum VARCHAR(20) PRIMARY KEY, EmpName VARCHAR(100), "
-                                    "LastName VARCHAR(50), FirstName VARCHAR(50), MiddleName VARCHAR(50), "
-                                    "EmployeeStatusCode VARCHAR(2))"));
-    if (!exists(conn, QStringLiteral("tbFASupplier")))
-        conn.execute(QStringLiteral("CREATE TABLE tbFASupplier (SupplierID VARCHAR(20) PRIMARY KEY, SupplierName VARCHAR(150), "
-                                    "Address1 VARCHAR(150), Address2 VARCHAR(150), Address3 VARCHAR(150), TelNum VARCHAR(150), "
-                                    "FaxNo VARCHAR(150), SupplierType VARCHAR(2), Status VARCHAR(2), ContactPerson VARCHAR(100), "
-                                    "TIN VARCHAR(50))"));
 }
 
 } // namespace testsupport

@@ -1,8 +1,6 @@
 #pragma once
 // Helpers for report tests: report files in a program folder of the test's
 // own, the text of a printed PDF, the parts of an exported workbook.
-#include "db/connection.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -25,10 +23,5 @@ struct SheetCell {
     int style = 0;  // the cell's style index
 };
 QList<SheetCell> sheetCells(const QString& xlsxPath, int sheet = 1);
-
-// The master-file tables the build-file report reads, created in the test's
-// database when the schema does not have them yet: departments, sections,
-// employees and suppliers.
-void ensureMasterTables(db::Connection& conn);
 
 } // namespace testsupport
