@@ -46,6 +46,32 @@ int qtAlign(Align a)
     }
 }
 
+// The declared parameter of that name (any case); -1 when there is none.
+int parameterIndex(const ReportDefinition& def, const QString& name)
+{
+    for (int i = 0; i < def.parameters.size(); ++i)
+        if (def.parameters[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// The text with every match of the pattern replaced by what `f` makes of it.
+template <typename F>
+QString replaceMatches(const QString& text, const QRegularExpression& re, F&& f)
+{
+    QString out;
+    qsizetype last = 0;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        out += f(m);
+        last = m.capturedEnd();
+    }
+    out += text.mid(last);
+    return out;
+}
+
 // Word wrap, and a break inside a word that is wider than the space.
 int wrapFlags(const QFontMetricsF& fm, const QString& text, double width)
 {
@@ -129,35 +155,25 @@ BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const Rend
 {
     static const QRegularExpression ref(QStringLiteral(R"(\{(\??)([A-Za-z_][A-Za-z0-9_]*)\})"));
     BoundQuery out;
-    qsizetype last = 0;
-    auto it = ref.globalMatch(sql);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out.sql += sql.mid(last, m.capturedStart() - last);
-        last = m.capturedEnd();
+    out.sql = replaceMatches(sql, ref, [&](const QRegularExpressionMatch& m) -> QString {
         const QString name = m.captured(2);
         if (m.captured(1) == "?") {
-            int idx = -1;
-            for (int i = 0; i < def.parameters.size(); ++i)
-                if (def.parameters[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                    idx = i;
+            const int idx = parameterIndex(def, name);
             if (idx < 0)
                 throw ReportError(QStringLiteral("the query uses the parameter %1, which the report does not declare").arg(name));
             // Typed, so that the engine knows the value's type wherever it stands.
             const ValueType t = def.parameters[idx].type;
-            out.sql += dialect.typedPlaceholder(t == ValueType::Number ? QStringLiteral("NUMERIC")
-                                                : t == ValueType::Date ? QStringLiteral("DATE")
-                                                : t == ValueType::Boolean ? QStringLiteral("INTEGER")
-                                                                          : QStringLiteral("TEXT"));
             out.values << input.parameterValues.value(idx);
-        } else {
-            const auto loc = input.tableLocations.constFind(name.toLower());
-            if (loc == input.tableLocations.constEnd())
-                throw ReportError(QStringLiteral("the query uses the table %1, which the report does not declare").arg(name));
-            out.sql += *loc;
+            return dialect.typedPlaceholder(t == ValueType::Number ? QStringLiteral("NUMERIC")
+                                            : t == ValueType::Date ? QStringLiteral("DATE")
+                                            : t == ValueType::Boolean ? QStringLiteral("INTEGER")
+                                                                      : QStringLiteral("TEXT"));
         }
-    }
-    out.sql += sql.mid(last);
+        const auto loc = input.tableLocations.constFind(name.toLower());
+        if (loc == input.tableLocations.constEnd())
+            throw ReportError(QStringLiteral("the query uses the table %1, which the report does not declare").arg(name));
+        return *loc;
+    });
     return out;
 }
 
@@ -292,14 +308,21 @@ private:
         return m_col.value(name.toLower(), -1);
     }
 
+    // The query's column of that name; an error naming the field when there is none.
+    int queryColumn(const QString& name, const char* use) const
+    {
+        const int c = columnIndex(name);
+        if (c < 0)
+            throw ReportError(QStringLiteral("the report %1 the field %2, which the query of %3 does not return")
+                                  .arg(QString::fromLatin1(use), name, m_body->name));
+        return c;
+    }
+
     QVariant fieldValue(const QString& name, int row) const
     {
         if (!m_body)
             return {};
-        const int c = columnIndex(name);
-        if (c < 0)
-            throw ReportError(QStringLiteral("the report shows the field %1, which the query of %2 does not return")
-                                  .arg(name, m_body->name));
+        const int c = queryColumn(name, "shows");
         if (row < 0 || row >= m_rs.rows().size())
             return {};
         return m_rs.rows()[row].value(c);
@@ -319,10 +342,7 @@ private:
     {
         if (!m_body)
             return {};
-        const int c = columnIndex(field);
-        if (c < 0)
-            throw ReportError(QStringLiteral("the report totals the field %1, which the query of %2 does not return")
-                                  .arg(field, m_body->name));
+        const int c = queryColumn(field, "totals");
         const int from = m_aggFrom, to = m_aggTo;
         double sum = 0, mn = 0, mx = 0;
         int n = 0;
@@ -352,9 +372,8 @@ private:
 
     QString parameterText(const QString& name, const QString& format) const
     {
-        for (int i = 0; i < m_def.parameters.size(); ++i)
-            if (m_def.parameters[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                return displayValue(m_in.parameterValues.value(i), m_def.parameters[i].type, format);
+        if (const int i = parameterIndex(m_def, name); i >= 0)
+            return displayValue(m_in.parameterValues.value(i), m_def.parameters[i].type, format);
         throw ReportError(QStringLiteral("the report shows the parameter %1, which it does not declare").arg(name));
     }
 
@@ -363,13 +382,7 @@ private:
         static const QRegularExpression field(QStringLiteral(R"(\{([^{}]+)\})"));
         static const QRegularExpression call(QStringLiteral(R"(^(count|sum|min|max|avg|distinct)\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*\)$)"),
                                              QRegularExpression::CaseInsensitiveOption);
-        QString out;
-        qsizetype last = 0;
-        auto it = field.globalMatch(tpl);
-        while (it.hasNext()) {
-            const auto m = it.next();
-            out += tpl.mid(last, m.capturedStart() - last);
-            last = m.capturedEnd();
+        return replaceMatches(tpl, field, [&](const QRegularExpressionMatch& m) -> QString {
             QString inner = m.captured(1).trimmed();
             QString format;
             const qsizetype colon = inner.indexOf(':');
@@ -378,33 +391,29 @@ private:
                 inner = inner.left(colon).trimmed();
             }
             const QString key = inner.toLower();
-            if (inner.startsWith('?')) {
-                out += parameterText(inner.mid(1), format);
-            } else if (key == "title") {
-                out += m_in.title;
-            } else if (key == "reportname") {
-                out += m_in.reportName;
-            } else if (key == "page") {
-                const int p = m_pageIndexForBands >= 0 ? m_pageIndexForBands : int(m_doc.pages.size()) - 1;
-                out += QString::number(p + 1);
-            } else if (key == "pages") {
-                out += kPagesMark;
-            } else if (key == "printdate") {
-                out += vb::Format(m_printTime, format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : format);
-            } else if (const auto c = call.match(inner); c.hasMatch()) {
+            if (inner.startsWith('?'))
+                return parameterText(inner.mid(1), format);
+            if (key == "title")
+                return m_in.title;
+            if (key == "reportname")
+                return m_in.reportName;
+            if (key == "page")
+                return QString::number((m_pageIndexForBands >= 0 ? m_pageIndexForBands : int(m_doc.pages.size()) - 1) + 1);
+            if (key == "pages")
+                return kPagesMark;
+            if (key == "printdate")
+                return vb::Format(m_printTime, format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : format);
+            if (const auto c = call.match(inner); c.hasMatch()) {
                 const QString fn = c.captured(1).toLower();
                 const QVariant v = aggregate(fn, c.captured(2));
                 const Column* col = columnFor(c.captured(2));
                 const QString f = !format.isEmpty() ? format : (fn == "count" || fn == "distinct" || !col ? QString() : col->format);
-                out += displayValue(v, ValueType::Number, f);
-            } else {
-                const Column* col = columnFor(inner);
-                out += displayValue(fieldValue(inner, m_row), col ? col->type : ValueType::Auto,
-                                    !format.isEmpty() ? format : (col ? col->format : QString()));
+                return displayValue(v, ValueType::Number, f);
             }
-        }
-        out += tpl.mid(last);
-        return out;
+            const Column* col = columnFor(inner);
+            return displayValue(fieldValue(inner, m_row), col ? col->type : ValueType::Auto,
+                                !format.isEmpty() ? format : (col ? col->format : QString()));
+        });
     }
 
     // ------------------------------------------------------------ bands
@@ -727,10 +736,7 @@ private:
     {
         if (w.parameter.isEmpty())
             return true;
-        int idx = -1;
-        for (int i = 0; i < m_def.parameters.size(); ++i)
-            if (m_def.parameters[i].name.compare(w.parameter, Qt::CaseInsensitive) == 0)
-                idx = i;
+        const int idx = parameterIndex(m_def, w.parameter);
         if (idx < 0)
             throw ReportError(QStringLiteral("a body depends on the parameter %1, which the report does not declare").arg(w.parameter));
         const QString v = displayValue(m_in.parameterValues.value(idx), m_def.parameters[idx].type, QString()).trimmed();
