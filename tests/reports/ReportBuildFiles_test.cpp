@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 namespace {
@@ -160,6 +161,38 @@ TEST_F(ReportBuildFilesTest, DepartmentsAreViewedPrintedAndExported)
     EXPECT_TRUE(text.contains("INTENSIVE CARE UNIT"));
     EXPECT_TRUE(text.contains("Sections in ADMINISTRATIVE SERVICE: 2"));
     EXPECT_TRUE(text.contains("Page 1 of 1"));
+}
+
+TEST_F(ReportBuildFilesTest, ALongListRunsOverPagesWithItsHeadings)
+{
+    for (int d = 1; d <= 30; ++d) {
+        conn().execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept, PDeptHeadID, Status) VALUES (?, ?, '', 1)",
+                       { QString::number(d), QString("DEPARTMENT NUMBER %1").arg(d) });
+        for (int s = 1; s <= 3; ++s)
+            conn().execute("INSERT INTO tbFADepartment (DeptID, Department, PDeptID, Status) VALUES (?, ?, ?, 1)",
+                           { QString::number(d * 10 + s), QString("SECTION %1 OF %2").arg(s).arg(d), QString::number(d) });
+    }
+    gReportTitle = "Built Departments Report";
+    OpenMainReport(gReportsPath + "\\ReportBuildFiles.rpt", departmentPrint());
+    ASSERT_TRUE(gReportLoaded);
+    const reporting::Document& d = gReport->document();
+    ASSERT_GE(d.pageCount(), 2);
+    for (int i = 0; i < d.pageCount(); ++i) {
+        const QStringList t = d.pageTexts(i);
+        EXPECT_TRUE(t.contains("Section Name")) << "page " << i + 1;
+        EXPECT_TRUE(t.contains(QString("Page %1 of %2").arg(i + 1).arg(d.pageCount())));
+        // The company and title head every page after the first.
+        EXPECT_EQ(t.count("SAINT LUKE GENERAL HOSPITAL"), 1) << "page " << i + 1;
+        // A department's heading is never the last line above the footer.
+        const qsizetype last = t.lastIndexOf(QRegularExpression("^Department \\d+:.*"));
+        if (last >= 0) {
+            EXPECT_TRUE(t.mid(last).contains(QString("SECTION 1 OF %1").arg(t[last].section(':', 0, 0).mid(11))))
+                << t[last].toStdString();
+        }
+    }
+    EXPECT_TRUE(d.pageTexts(d.pageCount() - 1).contains("Total departments:  30          Total sections:  90"));
+    if (const QString keep = qEnvironmentVariable("RA_KEEP_PICTURES"); !keep.isEmpty())
+        d.pageImage(1, 110).save(keep + "/departments-2.png");
 }
 
 TEST_F(ReportBuildFilesTest, OneDepartmentAndTheSupplierListing)
