@@ -201,6 +201,24 @@ TEST_F(ReportEngineTest, ReportFileErrorsNameTheLine)
     }
 }
 
+TEST_F(ReportEngineTest, BodiesPrintWhenTheirConditionHolds)
+{
+    writeTextFile(m_file, "report-format 1\ntable Assets \"Store.dbo.tbRptAsset\"\nparameter Kind text\n"
+                          "body Costs when ?Kind in \"1\" \"3\"\n query\n  SELECT Tag, Cost FROM {Assets} ORDER BY Tag\n end\n"
+                          " column \"Tag\" Tag\n column \"Cost\" Cost format=\"#,##0.00\"\nend\n"
+                          "body Names when ?Kind <> \"1\"\n query\n  SELECT Tag, Name FROM {Assets} ORDER BY Tag\n end\n"
+                          " column \"Code\" Tag\n column \"Name\" Name\nend\n");
+    const struct { const char* kind; bool costs, names; } cases[] = { { "1", true, false }, { "2", false, true }, { "3", true, true } };
+    for (const auto& c : cases) {
+        auto r = load({ c.kind });
+        const QStringList t = allTexts(r->document());
+        EXPECT_EQ(t.contains("Cost"), c.costs) << c.kind;
+        EXPECT_EQ(t.contains("Name"), c.names) << c.kind;
+        EXPECT_EQ(t.contains("Code"), c.names) << c.kind; // each body heads its own columns
+        EXPECT_EQ(r->document().data.size(), int(c.costs) + int(c.names));
+    }
+}
+
 TEST_F(ReportEngineTest, PaperSizesAndOrientation)
 {
     const struct { const char* paper; double w, h; } cases[] = {

@@ -835,6 +835,7 @@ private:
         m_aggTo = n;
         DataTable table = dataTableFor(b);
 
+        m_headingsOnPage = false; // the headings of an earlier body are not this body's
         placeBand(b.header, headingsHeight());
         m_showHeadings = true;
         ensureRoom(headingsHeight() + 14);
