@@ -1,7 +1,10 @@
+#include "render_report.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    if (const int rc = renderReportCommand(argc, argv); rc >= 0) return rc;
     QApplication app(argc, argv);
     return 0;
 }
