@@ -56,6 +56,8 @@ public:
 
 
     // ---- search-by-code look-ups ---------------------------------------------
+    // The employee of that number (any status): Code = empnum, Description = EmpName.
+    bool SearchEmp_byEmp(const QString& empNum);
 
 
     // ---- property-number builder ---------------------------------------------
