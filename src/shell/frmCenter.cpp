@@ -61,6 +61,7 @@ void drawEmblem(QPainter& p, const QPointF& c, double radius)
     const double arm = radius * 0.62;
     const double w = radius * 0.34;
     QPainterPath cross;
+    cross.setFillRule(Qt::WindingFill);
     cross.addRect(QRectF(c.x() - w / 2, c.y() - arm, w, arm * 2));
     cross.addRect(QRectF(c.x() - arm, c.y() - w / 2, arm * 2, w));
     p.setPen(Qt::NoPen);

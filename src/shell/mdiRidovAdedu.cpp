@@ -171,8 +171,10 @@ void mdiRidovAdedu::CheckMaintenanceDue()
 
 void mdiRidovAdedu::CheckWarrantyEnd()
 {
-    const QString sql = QStringLiteral("SELECT COUNT(RecordNumber) FROM tbFAAssetManager WHERE WarrantyEnd IS NOT NULL AND %1 <= 4")
-                            .arg(gConn->dialect().monthDiff(QStringLiteral("WarrantyEnd"), QStringLiteral("?")));
+    // Warranty ends no more than four month boundaries back from today, later ones included.
+    const QString sql = QStringLiteral("SELECT COUNT(a.RecordNumber) FROM tbFAAssetManager a CROSS JOIN (SELECT ? AS Today) t "
+                                       "WHERE a.WarrantyEnd IS NOT NULL AND %1 <= 4")
+                            .arg(gConn->dialect().monthDiff(QStringLiteral("a.WarrantyEnd"), QStringLiteral("t.Today")));
     const qint64 n = gConn->scalar(sql, { gConn->serverNow().date() }).toLongLong();
     if (n > 0)
         openers::open(QStringLiteral("frmAlarm"), { { QStringLiteral("alertName"), QStringLiteral("WARRANTYEND") } });

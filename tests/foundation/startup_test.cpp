@@ -36,6 +36,8 @@ struct RouteCase {
     bool requester;
 };
 
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
+
 class RoutingTest : public StartupTest, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(RoutingTest, FirstWindowFollowsRightCodeOne)
