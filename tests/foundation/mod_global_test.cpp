@@ -20,17 +20,6 @@ protected:
         gEmployeeCode = "E001";
         gServerDate = "03/15/26";
     }
-    // Master tables of other areas, as far as these checks read them, when
-    // their own schema is not installed.
-    void ensureMasters()
-    {
-        for (const char* ddl : {
-                 "CREATE TABLE IF NOT EXISTS tbFACategory (CategoryID VARCHAR(20) PRIMARY KEY, Category VARCHAR(100), Life INTEGER)",
-                 "CREATE TABLE IF NOT EXISTS tbFAMajorCategory (MajorCode VARCHAR(10) PRIMARY KEY, Major VARCHAR(100))",
-                 "CREATE TABLE IF NOT EXISTS tbFAUnitOfMeasure (UnitOfMeasureID VARCHAR(10) PRIMARY KEY, UnitOfMeasure VARCHAR(50))",
-                 "CREATE TABLE IF NOT EXISTS tbFALastSequence (KeyNum INTEGER)" })
-            conn().execute(ddl);
-    }
     void addEmployee(const QString& num, const QString& last, const QString& first, const QString& status = "1")
     {
         conn().execute("INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, EmployeeStatusCode) VALUES (?, ?, ?, ?)",
@@ -78,7 +67,6 @@ TEST_F(ModGlobalTest, DepartmentNameComesFromTheDepartmentSearch)
 
 TEST_F(ModGlobalTest, CategoryLifeAndYearKey)
 {
-    ensureMasters();
     conn().execute("INSERT INTO tbFACategory (CategoryID, Category, Life) VALUES ('101', 'Furniture', 5)");
     conn().execute("INSERT INTO tbFACategory (CategoryID, Category, Life) VALUES ('102', 'Land', NULL)");
     EXPECT_EQ(GetCategoryLife("101"), "5");
@@ -86,8 +74,8 @@ TEST_F(ModGlobalTest, CategoryLifeAndYearKey)
     EXPECT_EQ(GetCategoryLife("999"), "");
     conn().execute("DELETE FROM tbFALastSequence");
     EXPECT_EQ(GetYearKeyNum(), "");
-    conn().execute("INSERT INTO tbFALastSequence (KeyNum) VALUES (42)");
-    EXPECT_EQ(GetYearKeyNum(), "202642");
+    conn().execute("INSERT INTO tbFALastSequence (ID, KeyNum) VALUES (1, 42)");
+    EXPECT_EQ(GetYearKeyNum(), "202642"); // the four-digit year of the log-on date, then the counter
 }
 
 TEST_F(ModGlobalTest, LastStockCardNumberIsTheHighestAsAnInteger)
@@ -120,7 +108,6 @@ TEST_F(ModGlobalTest, TakenStockCardNumbersNeverRepeat)
 
 TEST_F(ModGlobalTest, AccountUnitAndMajorChecksTellTheUser)
 {
-    ensureMasters();
     conn().execute("INSERT INTO tbFACategory (CategoryID, Category) VALUES ('101', 'Furniture')");
     conn().execute("INSERT INTO tbFAUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES ('3', 'Box')");
     conn().execute("INSERT INTO tbFAMajorCategory (MajorCode, Major) VALUES ('00007', 'Medical Equipment')");

@@ -51,12 +51,6 @@ protected:
         ASSERT_TRUE(mdiRidovAdedu::isOpen());
     }
     QStringList userLog() { return rowsOf("SELECT userid, Module, Remarks FROM tbFaUserLogs ORDER BY LogID"); }
-    // A table of the register for the warranty check, when the register's own schema is not installed.
-    void ensureRegisterTable()
-    {
-        conn().execute(conn().dialect().mapDdl("CREATE TABLE IF NOT EXISTS tbFAAssetManager "
-                                               "(RecordNumber INTEGER, PropertyNumber VARCHAR(50), WarrantyEnd DATE)"));
-    }
     // What the alert window was asked to show, when no alert window is built yet.
     static QStringList& alerts()
     {
@@ -139,7 +133,6 @@ TEST_F(MainWindowTest, SettingsAndAccessCodesBecomeTheProgramsFlags)
     setting("29", "1");
     conn().execute("UPDATE tbProgramSetting SET settingCode = 'DEPT' WHERE settingID = '16'");
     grant({ "15", "34" });
-    ensureRegisterTable();
     start();
     EXPECT_TRUE(gUseInventoryMasters);
     EXPECT_TRUE(gWarrantyAlert);
@@ -153,9 +146,8 @@ TEST_F(MainWindowTest, SettingsAndAccessCodesBecomeTheProgramsFlags)
 
 TEST_F(MainWindowTest, WarrantyCheckRunsOnlyWithItsSetting)
 {
-    ensureRegisterTable();
     const QDate nextYear = QDate::currentDate().addYears(1);
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, PropertyNumber, WarrantyEnd) VALUES (1, 'P-1', ?)", { nextYear });
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)", { nextYear });
     QStringList* alerts = recordAlerts();
     start();
     EXPECT_TRUE(alerts->isEmpty()); // setting "26" off: no check at all
@@ -179,15 +171,28 @@ TEST_F(MainWindowTest, WarrantyCheckRunsOnlyWithItsSetting)
 
 TEST_F(MainWindowTest, WarrantyEndedLongAgoRaisesNoAlert)
 {
-    ensureRegisterTable();
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, PropertyNumber, WarrantyEnd) VALUES (1, 'P-1', ?)",
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)",
                    { QDate::currentDate().addMonths(-6) });
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, PropertyNumber, WarrantyEnd) VALUES (2, 'P-2', NULL)");
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('2', NULL)");
     setting("26", "1");
     QStringList* alerts = recordAlerts();
     start();
     EXPECT_TRUE(ui::seam::messages().isEmpty()) << ui::seam::messageTexts().join('|').toStdString();
     EXPECT_TRUE(alerts->isEmpty());
+}
+
+TEST_F(MainWindowTest, WarrantyEndedFourMonthBoundariesBackStillAlerts)
+{
+    const QDate today = QDate::currentDate();
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)",
+                   { QDate(today.year(), today.month(), 1).addMonths(-4) });
+    setting("26", "1");
+    QStringList* alerts = recordAlerts();
+    start();
+    if (recording()) {
+        EXPECT_EQ(*alerts, QStringList{ "WARRANTYEND" });
+    }
+    EXPECT_TRUE(ui::seam::messages().isEmpty());
 }
 
 TEST_F(MainWindowTest, LoadErrorIsShownAndSkipsTheRemainingSteps)
@@ -196,8 +201,7 @@ TEST_F(MainWindowTest, LoadErrorIsShownAndSkipsTheRemainingSteps)
     QStringList* alerts = recordAlerts();
     logon::setInstallHook({}); // the broken table is not put back
     conn().execute("DROP TABLE access");
-    ensureRegisterTable();
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES (1, ?)", { QDate::currentDate() });
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)", { QDate::currentDate() });
     start();
     ASSERT_EQ(ui::seam::messages().size(), 1);
     EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbCritical);
