@@ -59,8 +59,11 @@ void clsCurrentUser::connect(const db::ConnectionProfile& profile)
 {
     disconnect();
     m_profile = profile;
+    db::ConnectionProfile opening = profile;
+    if (opening.backend == db::Backend::PostgreSQL && opening.options.isEmpty())
+        opening.options = QStringLiteral("connect_timeout=15"); // an unreachable server is told, not waited for
     auto conn = std::make_unique<db::Connection>();
-    conn->open(profile);
+    conn->open(opening);
     if (installHook())
         installHook()(*conn);
     UserStore(*conn).ensure();

@@ -52,6 +52,22 @@ QLabel* heading(QWidget* parent, const QString& text)
     return l;
 }
 
+// The button row of the log-on and set-up dialogs: "Connection..." on the left, OK and Cancel on the right.
+QHBoxLayout* buttonRow(QWidget* parent, QPushButton*& cmdConnection, QPushButton*& cmdOK, QPushButton*& cmdCancel,
+                       const QString& okText)
+{
+    auto* buttons = new QHBoxLayout;
+    cmdConnection = button(parent, QStringLiteral("cmdConnection"), QStringLiteral("Connection..."));
+    cmdOK = button(parent, QStringLiteral("cmdOK"), okText);
+    cmdCancel = button(parent, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    cmdOK->setDefault(true);
+    buttons->addWidget(cmdConnection);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    return buttons;
+}
+
 // Wipes a password box: the text leaves the control and its undo history.
 void wipe(QLineEdit* e)
 {
@@ -86,17 +102,8 @@ frmLogon::frmLogon()
     form->addRow(lblServerPassword, txtServerPassword);
     outer->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    cmdConnection = button(this, QStringLiteral("cmdConnection"), QStringLiteral("Connection..."));
-    cmdOK = button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
-    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
-    cmdOK->setDefault(true);
-    buttons->addWidget(cmdConnection);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     outer->addSpacing(6);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(this, cmdConnection, cmdOK, cmdCancel, QStringLiteral("OK")));
     setMinimumWidth(380);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { onOK(); });
@@ -299,17 +306,8 @@ frmLogonSetup::frmLogonSetup()
     form->addRow(QStringLiteral("Confirm password:"), txtConfirm);
     outer->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    cmdConnection = button(this, QStringLiteral("cmdConnection"), QStringLiteral("Connection..."));
-    cmdOK = button(this, QStringLiteral("cmdOK"), QStringLiteral("Create"));
-    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
-    cmdOK->setDefault(true);
-    buttons->addWidget(cmdConnection);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     outer->addSpacing(6);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(this, cmdConnection, cmdOK, cmdCancel, QStringLiteral("Create")));
     setMinimumWidth(460);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { onOK(); });
