@@ -1,5 +1,4 @@
 #include "db/dberror.h"
-#include "db/procedures.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "support/db_fixture.h"
@@ -53,14 +52,7 @@ TEST_F(ModGlobalTest, EmployeeNameLookUp)
 
 TEST_F(ModGlobalTest, DepartmentNameComesFromTheDepartmentSearch)
 {
-    if (!db::ProcedureRegistry::find("spFA_SearchDepartment"))
-        db::ProcedureRegistry::add("spFA_SearchDepartment", [](db::Connection&, const db::ProcArgs& a) {
-            if (a.trimmed(0) == "D01")
-                return db::Recordset::fromRows({ "Code", "Description" }, { { "D01", "Radiology" } });
-            return db::Recordset::fromRows({ "Code", "Description" }, {});
-        });
-    else
-        GTEST_SKIP() << "the department search is built: its own tests cover it";
+    conn().execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('D01', 'Radiology', 1)");
     EXPECT_EQ(GetDepartmentName("D01"), "Radiology");
     EXPECT_EQ(GetDepartmentName("D99"), "");
 }
