@@ -49,7 +49,7 @@ void releaseStartupObjects()
         gUser = nullptr;
     if (gFSO == fsoStore().get())
         gFSO = nullptr;
-    if (gConn && userStore() && userStore()->isConnectionOpen() && gConn == &userStore()->SQLConnection())
+    if (gConn && userStore() && userStore()->isConnectionOpen() && gConn == &userStore()->connection())
         gConn = nullptr;
     userStore().reset();
     fsoStore().reset();

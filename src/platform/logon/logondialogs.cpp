@@ -52,6 +52,16 @@ QLabel* heading(QWidget* parent, const QString& text)
     return l;
 }
 
+// The line that tells which database the dialog works on.
+QLabel* connectionLabel(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("lblConnection"));
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: #505860;"));
+    return l;
+}
+
 // The button row of the log-on and set-up dialogs: "Connection..." on the left, OK and Cancel on the right.
 QHBoxLayout* buttonRow(QWidget* parent, QPushButton*& cmdConnection, QPushButton*& cmdOK, QPushButton*& cmdCancel,
                        const QString& okText)
@@ -84,10 +94,7 @@ frmLogon::frmLogon()
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(heading(this, QStringLiteral("Fixed Asset Register")));
 
-    lblConnection = new QLabel(this);
-    lblConnection->setObjectName(QStringLiteral("lblConnection"));
-    lblConnection->setWordWrap(true);
-    lblConnection->setStyleSheet(QStringLiteral("color: #505860;"));
+    lblConnection = connectionLabel(this);
     outer->addWidget(lblConnection);
 
     auto* form = new QFormLayout;
@@ -284,10 +291,7 @@ frmLogonSetup::frmLogonSetup()
     lblIntro->setObjectName(QStringLiteral("lblIntro"));
     lblIntro->setWordWrap(true);
     outer->addWidget(lblIntro);
-    lblConnection = new QLabel(this);
-    lblConnection->setObjectName(QStringLiteral("lblConnection"));
-    lblConnection->setWordWrap(true);
-    lblConnection->setStyleSheet(QStringLiteral("color: #505860;"));
+    lblConnection = connectionLabel(this);
     outer->addWidget(lblConnection);
 
     auto* form = new QFormLayout;
