@@ -1,6 +1,7 @@
 #include "add_user.h"
 #include "foundation/mod_Main.h"
 #include "openers.h"
+#include "render_report.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -23,6 +24,7 @@ bool anyWindowOpen()
 
 int main(int argc, char** argv)
 {
+    if (const int rc = renderReportCommand(argc, argv); rc >= 0) return rc;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--add-user") {
             QCoreApplication app(argc, argv);

@@ -249,6 +249,7 @@ public:
     QString dateOnly(const QString& e) const override { return QStringLiteral("CAST(%1 AS DATE)").arg(e); }
     QString toText(const QString& expr) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
     QString installLock() const override { return QStringLiteral("SELECT pg_advisory_xact_lock(72431)"); }
+    QString typedPlaceholder(const QString& sqlType) const override { return QStringLiteral("CAST(? AS %1)").arg(sqlType); }
     QStringList createDatabases() const override
     {
         QStringList l;
