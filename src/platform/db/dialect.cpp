@@ -108,6 +108,12 @@ QString Dialect::translate(const QString& sql) const
     });
 }
 
+QString Dialect::createIndex(const QString& indexName, const QString& table, const QString& columns, bool unique) const
+{
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), indexName, table, columns);
+}
+
 QString Dialect::limit(int rows) const { return QStringLiteral(" LIMIT %1").arg(rows); }
 QString Dialect::concat(const QStringList& parts) const { return "(" + parts.join(" || ") + ")"; }
 QString Dialect::toText(const QString& expr) const { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
@@ -155,6 +161,14 @@ public:
         return database + "." + object;
     }
     QString mapDdl(const QString& ddl) const override { return ddl; }
+    // SQLite names the database on the index, not on its table.
+    QString createIndex(const QString& indexName, const QString& table, const QString& columns, bool unique) const override
+    {
+        const qsizetype dot = table.indexOf('.');
+        if (dot <= 0)
+            return Dialect::createIndex(indexName, table, columns, unique);
+        return Dialect::createIndex(table.left(dot) + "." + indexName, table.mid(dot + 1), columns, unique);
+    }
     QString createView(const QString& name, const QString& select) const override
     {
         return QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(name, select);

@@ -34,6 +34,8 @@ public:
     // DDL helpers.
     virtual QString mapDdl(const QString& ddl) const = 0; // type names such as BLOB
     virtual QString createView(const QString& name, const QString& select) const = 0;
+    // CREATE [UNIQUE] INDEX IF NOT EXISTS on a table named as the code names it.
+    virtual QString createIndex(const QString& indexName, const QString& table, const QString& columns, bool unique) const;
 
     // One query returning CurrentDateTime (the server's date and time) and
     // CurrentDate (the server's date as "mm/dd/yyyy" text).
