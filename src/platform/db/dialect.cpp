@@ -119,6 +119,10 @@ QString Dialect::likeCI(const QString& expr) const
 {
     return QStringLiteral("UPPER(%1) LIKE UPPER(?) ESCAPE '!'").arg(expr);
 }
+QString Dialect::equalsCI(const QString& expr) const
+{
+    return QStringLiteral("UPPER(%1) = UPPER(?)").arg(expr);
+}
 QString Dialect::likePattern(const QString& text, bool leading, bool trailing)
 {
     QString p;

@@ -59,6 +59,8 @@ public:
     virtual QString likeCI(const QString& expr) const;
     // A LIKE pattern that matches `text` literally, with % around it as asked.
     static QString likePattern(const QString& text, bool leading, bool trailing);
+    // Case-insensitive equality of an expression with a bound value ("?").
+    virtual QString equalsCI(const QString& expr) const;
     // INSERT that skips rows whose key already exists: "INSERT ... VALUES (?, ...) ON CONFLICT DO NOTHING".
     virtual QString insertIgnoring(const QString& table, const QStringList& columns) const;
     // A statement that serialises schema installs between workstations; empty when none is needed.
