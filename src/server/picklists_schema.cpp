@@ -1,0 +1,111 @@
+// Tables behind the pick lists: transfer and repair records of the register's
+// assets, the payroll sections, the accounting periods, and the lines of
+// requisitions and orders whose numbers the code look-up lists.
+#include "server/schema.h"
+
+namespace {
+
+server::SchemaRegistrar picklistsSchema("picklists", 40, [](server::SchemaBuilder& b) {
+    // One row per transfer request or posted transfer. Flags hold 1 when set
+    // (NULL and 0 count as not set). Requests and postings share the serials.
+    b.table(QStringLiteral("tbFAAssetTransfer"),
+            QStringLiteral("Serial VARCHAR(20) NOT NULL PRIMARY KEY, "
+                           "PropNum VARCHAR(50), "
+                           "DeptFrom VARCHAR(20), "
+                           "EmpFrom VARCHAR(20), "
+                           "DeptTo VARCHAR(20), "
+                           "EmpTo VARCHAR(20), "
+                           "MRNum VARCHAR(20), "
+                           "TransferDate DATE, "
+                           "Reason TEXT, "
+                           "Transdate DATE, "
+                           "posted INTEGER, "
+                           "UserID VARCHAR(20), "
+                           "PostedDate DATE, "
+                           "PostedBy VARCHAR(20), "
+                           "SectionID VARCHAR(20), "
+                           "Cancelled INTEGER, "
+                           "CancelledBy VARCHAR(20), "
+                           "CancelledDate TIMESTAMP, "
+                           "RequestedBy VARCHAR(20)"));
+    b.index(QStringLiteral("ix_tbFAAssetTransfer_propnum"), QStringLiteral("tbFAAssetTransfer"), QStringLiteral("PropNum"));
+
+    // One row per repair request or posted repair; the last six columns are
+    // filled by receiving the job order under which an outside repair came back.
+    b.table(QStringLiteral("tbFAAssetRepair"),
+            QStringLiteral("Serial VARCHAR(20) NOT NULL PRIMARY KEY, "
+                           "PropNum VARCHAR(50), "
+                           "DeptFrom VARCHAR(20), "
+                           "EmpFrom VARCHAR(20), "
+                           "DeptTo VARCHAR(20), "
+                           "EmpTo VARCHAR(20), "
+                           "MRNum VARCHAR(20), "
+                           "TransferDate DATE, "
+                           "Reason TEXT, "
+                           "Transdate DATE, "
+                           "UserID VARCHAR(20), "
+                           "RepairType VARCHAR(1), "
+                           "Posted INTEGER, "
+                           "Remarks TEXT, "
+                           "cancelled INTEGER, "
+                           "cancelledby VARCHAR(20), "
+                           "cancelleddate TIMESTAMP, "
+                           "po VARCHAR(50), "
+                           "post_po INTEGER, "
+                           "post_podate DATE, "
+                           "RR VARCHAR(50), "
+                           "POST_RR INTEGER, "
+                           "POST_RRDATE DATE"));
+    b.index(QStringLiteral("ix_tbFAAssetRepair_propnum"), QStringLiteral("tbFAAssetRepair"), QStringLiteral("PropNum"));
+
+    // The payroll system's section codes.
+    b.table(QStringLiteral("tbcsectioncode"),
+            QStringLiteral("Code VARCHAR(20) NOT NULL PRIMARY KEY, "
+                           "Description VARCHAR(100)"));
+
+    // Accounting periods.
+    b.table(QStringLiteral("periods"),
+            QStringLiteral("Period VARCHAR(20) NOT NULL PRIMARY KEY, "
+                           "pd_start DATE, "
+                           "pd_end DATE"));
+
+    // Requisition lines: one row per item of a requisition.
+    b.table(QStringLiteral("tbFARIVDetail"),
+            QStringLiteral("RIVNum VARCHAR(50) NOT NULL, "
+                           "RIVSequence VARCHAR(30) NOT NULL PRIMARY KEY, "
+                           "Item VARCHAR(255), "
+                           "Specification TEXT, "
+                           "UomID VARCHAR(20), "
+                           "Qty NUMERIC(19,4), "
+                           "UnitCost NUMERIC(19,4), "
+                           "ItemID VARCHAR(30), "
+                           "mode VARCHAR(10), "
+                           "IsWithPO VARCHAR(1)"));
+    b.index(QStringLiteral("ix_tbFARIVDetail_rivnum"), QStringLiteral("tbFARIVDetail"), QStringLiteral("RIVNum"));
+
+    // Order lines: ordered lines and free items of purchase and job orders.
+    b.table(QStringLiteral("tbFAPODetail"),
+            QStringLiteral("PONum VARCHAR(50) NOT NULL, "
+                           "POSequence VARCHAR(30) NOT NULL PRIMARY KEY, "
+                           "RIVNum VARCHAR(50), "
+                           "RIVSequence VARCHAR(30), "
+                           "RequisitionerID VARCHAR(20), "
+                           "DepartmentID VARCHAR(20), "
+                           "ItemID VARCHAR(30), "
+                           "UomID VARCHAR(20), "
+                           "Quantity NUMERIC(19,4), "
+                           "UnitCost NUMERIC(19,4), "
+                           "IsFree INTEGER, "
+                           "Specification TEXT, "
+                           "RRType VARCHAR(1), "
+                           "Discount NUMERIC(19,4), "
+                           "POType VARCHAR(1), "
+                           "PropNum VARCHAR(50), "
+                           "LaborCost NUMERIC(19,4), "
+                           "IsWithCA VARCHAR(1), "
+                           "isadded INTEGER"));
+    b.index(QStringLiteral("ix_tbFAPODetail_ponum"), QStringLiteral("tbFAPODetail"), QStringLiteral("PONum"));
+    b.index(QStringLiteral("ix_tbFAPODetail_propnum"), QStringLiteral("tbFAPODetail"), QStringLiteral("PropNum"));
+});
+
+} // namespace
