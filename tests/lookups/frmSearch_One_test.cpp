@@ -4,6 +4,7 @@
 #include "foundation/picklist.h"
 #include "lookups/frmSearch_One.h"
 #include "support/db_fixture.h"
+#include "support/qt_printers.h"
 #include "support/openers_stub.h"
 #include "support/search_window.h"
 #include "support/widgets.h"

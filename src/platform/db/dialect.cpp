@@ -193,6 +193,7 @@ public:
     QString year(const QString& d) const override { return QStringLiteral("CAST(strftime('%Y',%1) AS INTEGER)").arg(d); }
     QString month(const QString& d) const override { return QStringLiteral("CAST(strftime('%m',%1) AS INTEGER)").arg(d); }
     QString dateOnly(const QString& e) const override { return QStringLiteral("date(%1)").arg(e); }
+    QString mdyText(const QString& e) const override { return QStringLiteral("strftime('%m/%d/%Y', %1)").arg(e); }
 };
 
 // ---------------------------------------------------------------- PostgreSQL
@@ -251,6 +252,7 @@ public:
     QString year(const QString& d) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM CAST(%1 AS DATE)) AS INTEGER)").arg(d); }
     QString month(const QString& d) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM CAST(%1 AS DATE)) AS INTEGER)").arg(d); }
     QString dateOnly(const QString& e) const override { return QStringLiteral("CAST(%1 AS DATE)").arg(e); }
+    QString mdyText(const QString& e) const override { return QStringLiteral("to_char(CAST(%1 AS DATE), 'MM/DD/YYYY')").arg(e); }
     QString toText(const QString& expr) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
     QString installLock() const override { return QStringLiteral("SELECT pg_advisory_xact_lock(72431)"); }
     QStringList createDatabases() const override

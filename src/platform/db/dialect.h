@@ -54,6 +54,8 @@ public:
     virtual QString year(const QString& dateExpr) const = 0;
     virtual QString month(const QString& dateExpr) const = 0;
     virtual QString dateOnly(const QString& expr) const = 0;   // the date part as a DATE value
+    // The date of an expression as "mm/dd/yyyy" text (NULL stays NULL).
+    virtual QString mdyText(const QString& dateExpr) const = 0;
     // Case-insensitive LIKE of an expression against a bound pattern ("?").
     // Use likePattern() to build the bound value.
     virtual QString likeCI(const QString& expr) const;
