@@ -186,7 +186,14 @@ void frmCodeLookUp::placeWindow()
     ui::setTopTwips(this, 1500);
 }
 
-void frmCodeLookUp::Form_Activate() { grid1->setRow(1); }
+void frmCodeLookUp::Form_Activate() { setCurrentRow(1); }
+
+void frmCodeLookUp::setCurrentRow(int row)
+{
+    // Column 0 is hidden: the current cell sits in the name column.
+    grid1->setRow(row);
+    grid1->setCol(1);
+}
 
 void frmCodeLookUp::Form_Unload() { Object.clear(); }
 
@@ -288,9 +295,9 @@ void frmCodeLookUp::fillFrom(const db::Recordset& rs, const Columns& columns)
             }
         }
         if (columns.moveRow)
-            grid1->setRow(rows);
+            setCurrentRow(rows);
         else
-            grid1->setRow(std::min(row, rows));
+            setCurrentRow(std::min(row, rows));
     }
     grid1->setUpdatesEnabled(true);
 }
@@ -435,7 +442,7 @@ bool frmCodeLookUp::eventFilter(QObject* watched, QEvent* event)
         switch (ke->key()) {
         case Qt::Key_Down:
             grid1->setFocus(Qt::TabFocusReason);
-            grid1->setRow(1);
+            setCurrentRow(1);
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:

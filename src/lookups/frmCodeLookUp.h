@@ -93,6 +93,7 @@ private:
     void SearchList();
     void ClearResults();
     void placeWindow();
+    void setCurrentRow(int row);
     void pick();
     void cmdClose_Click();
     void cmdMaintenance_Click();

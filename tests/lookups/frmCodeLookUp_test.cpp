@@ -1,0 +1,265 @@
+#include "foundation/globals.h"
+#include "lookups/frmCodeLookUp.h"
+#include "support/db_fixture.h"
+#include "support/openers_stub.h"
+#include "support/picklist_data.h"
+#include "support/procedure_spy.h"
+#include "support/qt_printers.h"
+#include "support/search_window.h"
+#include "support/widgets.h"
+#include "ui/seam.h"
+#include "ui/twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+using namespace testsupport;
+
+namespace {
+
+class CodeLookUpTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        seedPickListData(conn());
+    }
+
+    // Opens the look-up as its openers do: kind, title, the kind's loader with
+    // the opener's text, then modally with `handler` driving it.
+    static frmCodeLookUp& open(const QString& object, const std::function<void(frmCodeLookUp&)>& load,
+                               const std::function<void(frmCodeLookUp&)>& handler)
+    {
+        frmCodeLookUp& f = frmCodeLookUp::instance();
+        f.Object = object;
+        f.lblFormName->setText(QStringLiteral("Listing"));
+        load(f);
+        ui::seam::onModal("frmCodeLookUp", [&f, handler](QWidget*) {
+            settle(); // the window becomes active first, as it does on screen
+            handler(f);
+        });
+        f.showModal();
+        return f;
+    }
+};
+
+TEST_F(CodeLookUpTest, OpenerTextFillsTheListWhileTheSearchBoxStaysEmpty)
+{
+    QStringList rows;
+    QString box = "x";
+    open("5", [](frmCodeLookUp& f) { f.Load_Employee(QStringLiteral("  SAN  ").trimmed()); },
+         [&](frmCodeLookUp& f) {
+             rows = gridRows(f.grid1);
+             box = f.txtSearch->text();
+             click(f.cmdClose);
+         });
+    EXPECT_EQ(rows, QStringList({ "SANTOS, MARIA L|E002" }));
+    EXPECT_EQ(box, "");
+}
+
+TEST_F(CodeLookUpTest, EveryChangeOfTheBoxSearchesAgainInUpperCase)
+{
+    ProcedureSpy spy("spFA_SearchEmployee");
+    QStringList shown;
+    open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); },
+         [&](frmCodeLookUp& f) {
+             spy.calls.clear();
+             typeInto(f.txtSearch, "sa");
+             EXPECT_EQ(f.txtSearch->text(), "SA");
+             shown << gridRows(f.grid1).join(";");
+             pressKey(f.txtSearch, Qt::Key_Backspace);
+             pressKey(f.txtSearch, Qt::Key_Backspace);
+             shown << QString::number(gridRows(f.grid1).size());
+             typeInto(f.txtSearch, "o'");
+             EXPECT_EQ(f.txtSearch->text(), "O`"); // an apostrophe becomes a backtick
+             click(f.cmdClose);
+         });
+    EXPECT_EQ(spy.callTexts(), QStringList({ "S", "SA", "S", "", "O", "O`" }));
+    EXPECT_EQ(shown[0], "SANTOS, MARIA L|E002");
+    EXPECT_EQ(shown[1], "3"); // every active employee for an empty text
+}
+
+TEST_F(CodeLookUpTest, ClickingARowPicksItAndTheWindowUnloads)
+{
+    frmCodeLookUp& f = open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); },
+                            [](frmCodeLookUp& f) { clickRow(f.grid1, 3); });
+    EXPECT_TRUE(f.Selected);
+    EXPECT_EQ(f.SelectedDescription, "SANTOS, MARIA L");
+    EXPECT_EQ(f.SelectedCode, "E002");
+    EXPECT_EQ(f.Object, ""); // emptied on unload
+    EXPECT_TRUE(f.SupplierFaxNum.isEmpty());
+}
+
+TEST_F(CodeLookUpTest, KeyboardPicksAndTheSearchBoxIgnoresEnterAndEscape)
+{
+    frmCodeLookUp& f = open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); },
+                            [](frmCodeLookUp& f) {
+                                EXPECT_EQ(f.grid1->Rows(), 4);
+                                pressKey(f.txtSearch, Qt::Key_Return);
+                                pressKey(f.txtSearch, Qt::Key_Escape);
+                                EXPECT_TRUE(f.isVisible());
+                                pressKey(f.txtSearch, Qt::Key_Down);
+                                EXPECT_TRUE(f.grid1->hasFocus());
+                                EXPECT_EQ(f.grid1->Row(), 1);
+                                pressKey(f.grid1, Qt::Key_Down);
+                                pressKey(f.grid1, Qt::Key_Return);
+                            });
+    EXPECT_TRUE(f.Selected);
+    EXPECT_EQ(f.SelectedCode, f.grid1->TextMatrix(2, 2));
+    EXPECT_FALSE(f.SelectedCode.isEmpty());
+}
+
+TEST_F(CodeLookUpTest, CloseAndTheCloseBoxLeaveNoChoice)
+{
+    open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); }, [](frmCodeLookUp& f) { clickRow(f.grid1, 1); });
+    ASSERT_TRUE(frmCodeLookUp::instance().Selected);
+    frmCodeLookUp& f = open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); }, [](frmCodeLookUp& f) { click(f.cmdClose); });
+    EXPECT_FALSE(f.Selected);
+    EXPECT_TRUE(f.SelectedCode.isEmpty());
+    EXPECT_TRUE(f.SelectedDescription.isEmpty());
+    // The seam closes a window its handler leaves open, as the close box does.
+    open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); }, [](frmCodeLookUp&) {});
+    EXPECT_FALSE(f.Selected);
+}
+
+TEST_F(CodeLookUpTest, LoadersFillTheirKindsColumns)
+{
+    struct Case {
+        QString object;
+        std::function<void(frmCodeLookUp&)> load;
+        QStringList rows;
+        int currentRow;
+    };
+    const QList<Case> cases{
+        { "9", [](frmCodeLookUp& f) { f.Load_RIVNum(""); }, { "X-RAY MACHINE|PRS-1", "SYRINGE PUMP|PRS-1" }, 2 },
+        { "9", [](frmCodeLookUp& f) { f.Load_RIVNum("pump"); }, { "SYRINGE PUMP|PRS-1" }, 1 },
+        { "10", [](frmCodeLookUp& f) { f.Load_PONum("JO"); }, { "X-RAY MACHINE|JO-1|1" }, 1 },
+        { "10", [](frmCodeLookUp& f) { f.Load_PONum(""); }, { "X-RAY MACHINE|JO-1|1", "SYRINGE PUMP|PO-1|2" }, 2 },
+        { "12", [](frmCodeLookUp& f) { f.Load_FAStatus("XYZ"); }, { "ACTIVE|1", "INACTIVE|2" }, 1 },
+        { "15", [](frmCodeLookUp& f) { f.Load_PDepartment(""); }, { "NURSING|D03", "PHARMACY|D02", "RADIOLOGY|D01" }, 3 },
+        { "15", [](frmCodeLookUp& f) { f.Load_PDepartment("d02"); }, { "PHARMACY|D02" }, 1 },
+        { "15", [](frmCodeLookUp& f) { f.Load_PDepartment("nosuch"); }, { "|" }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object.toStdString() + " " + c.rows.join(";").toStdString());
+        QStringList rows;
+        int row = 0;
+        frmCodeLookUp& f = frmCodeLookUp::instance();
+        f.Object = c.object;
+        f.ensureLoaded();
+        c.load(f);
+        rows = gridRows(f.grid1);
+        row = f.grid1->Row();
+        f.Unload();
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(row, c.currentRow);
+    }
+    EXPECT_TRUE(ui::seam::messages().isEmpty()) << ui::seam::messageTexts().join("\n").toStdString();
+}
+
+TEST_F(CodeLookUpTest, EmptyResultAfterRowsLeavesOneEmptyRow)
+{
+    frmCodeLookUp& f = frmCodeLookUp::instance();
+    f.Object = "5";
+    f.Load_Employee("");
+    EXPECT_EQ(f.grid1->Rows(), 4);
+    EXPECT_EQ(f.grid1->Row(), 3); // the last row written
+    f.Load_Employee("NOBODY");
+    EXPECT_EQ(f.grid1->Rows(), 2);
+    EXPECT_EQ(gridRows(f.grid1), QStringList({ "|" }));
+    f.Unload();
+}
+
+TEST_F(CodeLookUpTest, FormatAndMaintenanceButtonByKind)
+{
+    struct Case {
+        QString object;
+        QStringList headings;
+        int width1, width2;
+        bool maintenance;
+    };
+    const QList<Case> cases{
+        { "1", { "Account Name ", "Code " }, 6000, 1500, true },
+        { "3", { "Supplier ", "Code ", "Address1 ", "Address2 ", "Address3 ", "Tel ", "Fax ", "Type ", "Status" }, 6200, 1500, true },
+        { "5", { "Employee ", "Employee ID" }, 6200, 1500, false },
+        { "6", { "Department ", "Department ID" }, 5500, 2000, false },
+        { "10", { "Item Name", "PO # ", "Item Code" }, 6200, 1500, false },
+        { "13", { "Item Name", "Item Code" }, 6200, 1500, true },
+        { "15", { "Parent Department", "Parent Deparment Id" }, 5500, 2000, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object.toStdString());
+        frmCodeLookUp& f = frmCodeLookUp::instance();
+        f.Object = c.object;
+        f.ensureLoaded();
+        EXPECT_EQ(gridHeadings(f.grid1), c.headings);
+        EXPECT_TRUE(f.grid1->isColumnHidden(0));
+        EXPECT_NEAR(f.grid1->ColWidth(1), c.width1, 20);
+        EXPECT_NEAR(f.grid1->ColWidth(2), c.width2, 20);
+        for (int col = 3; col < f.grid1->Cols(); ++col)
+            EXPECT_TRUE(f.grid1->isColumnHidden(col)) << col;
+        EXPECT_EQ(f.cmdMaintenance->isVisibleTo(&f), c.maintenance);
+        f.Unload();
+    }
+}
+
+TEST_F(CodeLookUpTest, MaintenanceButtonOpensTheKindsMasterFileModally)
+{
+    QStringList opened;
+    OpenerStub account("frmBuildAccount", [&](const QVariantMap&) { opened << "frmBuildAccount"; });
+    OpenerStub item("frmBuildItem", [&](const QVariantMap&) { opened << "frmBuildItem"; });
+    for (const QString& object : { QStringLiteral("1"), QStringLiteral("13") }) {
+        frmCodeLookUp& f = frmCodeLookUp::instance();
+        f.Object = object;
+        f.ensureLoaded();
+        ui::seam::onModal("frmCodeLookUp", [&f](QWidget*) {
+            click(f.cmdMaintenance);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(f.grid1->Row(), 1);
+            click(f.cmdClose);
+        });
+        f.showModal();
+    }
+    EXPECT_EQ(opened, QStringList({ "frmBuildAccount", "frmBuildItem" }));
+
+    // Without a master-file window the button does nothing.
+    OpenerStub none("frmBuildSupplier", nullptr);
+    frmCodeLookUp& f = frmCodeLookUp::instance();
+    f.Object = "3";
+    f.ensureLoaded();
+    ui::seam::onModal("frmCodeLookUp", [&f](QWidget*) {
+        click(f.cmdMaintenance);
+        EXPECT_TRUE(f.isVisible());
+        click(f.cmdClose);
+    });
+    f.showModal();
+}
+
+TEST_F(CodeLookUpTest, ListThatCannotBeReadLeavesTheWindowUsable)
+{
+    conn().execute("DROP TABLE tbFAStatus");
+    frmCodeLookUp& f = frmCodeLookUp::instance();
+    f.Object = "12";
+    f.ensureLoaded();
+    EXPECT_EQ(ui::seam::messages().size(), 1);
+    EXPECT_EQ(ui::seam::messages().first().icon, ui::vbCritical);
+    EXPECT_EQ(f.grid1->Rows(), 2);
+    f.Unload();
+}
+
+TEST_F(CodeLookUpTest, PictureOfTheWindow)
+{
+    const QString out = qEnvironmentVariable("RA_PICTURES");
+    open("15", [](frmCodeLookUp& f) { f.Load_PDepartment(""); },
+         [&](frmCodeLookUp& f) {
+             f.lblFormName->setText("Departments Listing");
+             if (!out.isEmpty()) {
+                 EXPECT_TRUE(savePicture(&f, out + "/frmCodeLookUp.png"));
+             }
+             click(f.cmdClose);
+         });
+}
+
+} // namespace
