@@ -4,6 +4,7 @@
 // Each window keeps its own instance; results come back in the members below,
 // and a member that an operation does not fill keeps what was there.
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <cstdint>
 
@@ -38,6 +39,30 @@ public:
     QString ResultCode(int n) const { return (n >= 1 && n <= 9) ? m_resultCode[n] : QString(); }
 
     // ---- value look-ups ------------------------------------------------------
+    // One value of an item or of a register row; keys are trimmed. None of
+    // them writes a result member other than the one it names.
+
+    // The named column of the item's tbFAMaster row as text ("" when there is
+    // no row; a NULL as "", or "0" for a numeric column). Only a column of the
+    // item master is accepted: any other name is refused with an error.
+    QString GetItemMasterSingleValue(const QString& itemCode, const QString& columnName);
+    // The item's model ("" when missing).
+    QString GetItemModel(const QString& itemCode);
+    // True when the register row has a monthly depreciation above 0.
+    bool IsExistDeprn(const QString& recordNumber);
+    // The row's monthly depreciation (NULL as 0; 0 without a row), also into Depreciation.
+    double SearchDeprn(const QString& recordNumber);
+    // True when the register row has a life above 0.
+    bool IsExistLife(const QString& recordNumber);
+    // The row's life in years (NULL as 1; 0 without a row), also into Life.
+    std::int16_t SearchLife(const QString& recordNumber);
+    // The life of the row's account, reached through its item (1 when the
+    // item, the account or its life is missing; 0 without a row), also into Life.
+    std::int16_t SearchLifeMaster(const QString& recordNumber);
+    // The register's highest property number plus one, 20 digits zero-filled.
+    QString SearchNewPropertyNumber(const QString& unused = QString());
+    // The depreciation scheme of the row's account ("SL" when missing).
+    QString SearchDepScheme(const QString& recordNumber);
 
 
     // ---- repair, transfer and asset pick lists -------------------------------
@@ -113,6 +138,49 @@ public:
     bool BrowseRRtype(const QString& criteria);
 
     // ---- search-by-code look-ups ---------------------------------------------
+    // A code turned into its name: True with the row's code in Code and its
+    // name in Description; False with both emptied. Keys are trimmed (not
+    // SearchUOM's); a blank key finds nothing.
+
+    bool SearchDept_byEmp(const QString& employeeNumber);  // the employee's department
+    bool SearchPos_byEmp(const QString& employeeNumber);   // the employee's position
+    // A department of vw_department; the second text is not used.
+    bool SearchDept_byDeptID(const QString& departmentCode, const QString& settingValue = QString());
+    bool SearchSect_bySectID(const QString& sectionCode);  // a section of tbFADepartment
+    bool SearchAccount(const QString& accountCode);        // an account code
+    bool SearchMajorCategory(const QString& majorCode);    // a major category
+    // A supplier of vw_supplier; the second value is not used.
+    bool SearchSupplier(const QString& supplierID, const QString& unused = QString());
+    // An active item of the item master, with ResultCode1 = specification,
+    // Code2 = account code, ResultCode3 = major code; or, with fromInventory,
+    // an item of the store's master, the three emptied. Not found: only Code
+    // and Description are emptied.
+    bool SearchItem(const QString& itemCode, bool fromInventory);
+    // A unit whose ID equals the key (not trimmed) or, from the program's own
+    // units, whose name ends with it; an ID match comes first.
+    bool SearchUOM(const QString& key, bool fromInventory);
+    // The item's unit: Code = its UomID, Description = the unit's name.
+    bool SearchUOMbyItem(const QString& itemCode);
+    // A program user of the log-on store: Code = ID, Description = full name.
+    bool SearchPassUser(const QString& employeeID);
+
+    // The account's life in years as text ("0" when NULL, "1" without a row).
+    QString SearchLifeByAccount(const QString& accountCode);
+    // The account's non-depreciable flag (False without a row).
+    bool CheckNonDepreciable(const QString& accountCode);
+    // The item's type ("1", "2", or "" when NULL or missing); empties Code
+    // and Description in every case.
+    QString SearchItemType(const QString& itemCode);
+    // The next item code: the highest code plus one (1 for an empty master).
+    // Every stored code must be a whole number; otherwise an error is thrown.
+    std::int32_t Get_NextItemCode();
+    // The item's specification (key not trimmed); a failure is shown and
+    // answers "".
+    QString GetItemSpecification(const QString& itemCode);
+    // The store item's name ("" without a row).
+    QString SearchAssetFrominventory(const QString& itemID);
+    // The name of a unit of the program's own units; an empty value without a row.
+    QVariant SearchUOMFromInventory(const QString& unitID);
 
 
     // ---- property-number builder ---------------------------------------------

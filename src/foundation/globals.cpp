@@ -1,6 +1,7 @@
 #include "foundation/globals.h"
 
 #include "foundation/clsCommon.h"
+#include "foundation/cls_global.h"
 
 namespace {
 std::unique_ptr<clsCommon>& commonStore()
@@ -8,7 +9,20 @@ std::unique_ptr<clsCommon>& commonStore()
     static std::unique_ptr<clsCommon> c;
     return c;
 }
+
+std::unique_ptr<cls_global>& lookupStore()
+{
+    static std::unique_ptr<cls_global> l;
+    return l;
+}
 } // namespace
+
+cls_global& gLookup()
+{
+    if (!lookupStore())
+        lookupStore() = std::make_unique<cls_global>();
+    return *lookupStore();
+}
 
 clsCommon& gCommon()
 {
@@ -25,6 +39,7 @@ void resetProgramValues()
     gSQL.clear();
     gRsShared.close();
     gLoopIndex = 0;
+    lookupStore().reset();
 
     gEmployeeCode.clear(); gRightCode1.clear(); gRightCode2.clear(); gClientName.clear();
     gServerDateTime.clear(); gServerDate.clear(); gServerDate2.clear();

@@ -11,6 +11,7 @@
 
 namespace logon { class clsCurrentUser; }
 class clsCommon;
+class cls_global;
 
 // Connection and shared objects
 inline db::Connection* gConn = nullptr;          // the run's one connection (the log-on component's)
@@ -20,6 +21,7 @@ inline QString gSQL;                             // shared statement buffer
 inline db::Recordset gRsShared;                  // shared scratch recordset
 inline std::int16_t gLoopIndex = 0;
 clsCommon& gCommon();                            // created on first use
+cls_global& gLookup();                           // the shared look-up object, created on first use
 
 // User, client and server clock (set once by start-up)
 inline QString gEmployeeCode;
