@@ -1,6 +1,7 @@
 #include "lookups/frmSearch_One.h"
 
 #include "db/dberror.h"
+#include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/openers.h"
 #include "ui/msgbox.h"
@@ -359,13 +360,19 @@ void frmSearch_One::cmdMaintenance_Click()
 
 QString frmSearch_One::itemSpecification(const QString& itemCode)
 {
-    const db::Recordset rs = gConn->query(QStringLiteral("SELECT Specification FROM tbFAMaster WHERE ItemCode = ?"), { itemCode });
-    return rs.isEmpty() ? QString() : rs.text(QStringLiteral("Specification"));
+    clsAssetManager am;
+    return am.GetItemSpecification(itemCode);
 }
 
 QVariantMap frmSearch_One::sectionDepartmentArgs()
 {
-    return { { QStringLiteral("txtSecDeptID"), QString() }, { QStringLiteral("txtSecDept"), QString() } };
+    // The department box of the asset detail viewer: no window of the program
+    // fills it, so the section page starts from an empty department code.
+    const QString viewerDepartment;
+    clsAssetManager am;
+    const bool found = am.SearchDept_byDeptID(viewerDepartment.trimmed(), gSetting16Value);
+    return { { QStringLiteral("txtSecDeptID"), found ? am.Code : QString() },
+             { QStringLiteral("txtSecDept"), found ? am.Description : QString() } };
 }
 
 picklist::Pick frmSearch_One::pick() const

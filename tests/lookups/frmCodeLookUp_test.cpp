@@ -132,7 +132,22 @@ TEST_F(CodeLookUpTest, LoadersFillTheirKindsColumns)
         QStringList rows;
         int currentRow;
     };
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, Life) VALUES ('103  ', '  SPACED', 3)");
+    conn().execute("INSERT INTO tbFABudgetClass (BudgetClassID, BudgetClass) VALUES ('B1', 'GENERAL FUND')");
     const QList<Case> cases{
+        { "1", [](frmCodeLookUp& f) { f.Load_Account(""); },
+          { "  SPACED|103", "FURNITURE|102", "MEDICAL EQUIPMENT|101" }, 3 }, // the code trimmed, the name as it is
+        { "2", [](frmCodeLookUp& f) { f.Load_MajorCategory("1", "101", ""); }, { "IMAGING|00001|" }, 1 },
+        { "3", [](frmCodeLookUp& f) { f.Load_Supplier(""); },
+          { "ACME MEDICAL|SUP1|1 MAIN ST|QUEZON|METRO|555-1|555-2|R|1", "BETA TRADING|SUP2||||||M|A" }, 2 },
+        { "4", [](frmCodeLookUp& f) { f.Load_UOM(""); }, { "BOX|2", "OLD PACK|3", "UNIT|1" }, 3 },
+        { "5", [](frmCodeLookUp& f) { f.Load_Employee("E004"); }, { "O'NEIL, ANNA|E004" }, 1 },
+        { "6", [](frmCodeLookUp& f) { f.Load_Department(""); }, { "NURSING|D03", "PHARMACY|D02", "RADIOLOGY|D01" }, 3 },
+        { "7", [](frmCodeLookUp& f) { f.Load_Item("B"); }, { "BALLPEN|INV2", "BOND PAPER|INV1" }, 2 },
+        { "8", [](frmCodeLookUp& f) { f.Load_BudgetClass(""); }, { "GENERAL FUND|B1" }, 1 },
+        { "11", [](frmCodeLookUp& f) { f.Load_FAUser(""); }, { "Dela Cruz, Juan M|E001", "O'Neil, Anna|E004" }, 1 },
+        { "13", [](frmCodeLookUp& f) { f.Load_MasterItem(""); }, { "MONITOR|4", "SYRINGE PUMP|2", "X-RAY MACHINE|1" }, 3 },
+        { "14", [](frmCodeLookUp& f) { f.Load_MasterDepartment("PH"); }, { "PHARMACY|D02" }, 1 },
         { "9", [](frmCodeLookUp& f) { f.Load_RIVNum(""); }, { "X-RAY MACHINE|PRS-1", "SYRINGE PUMP|PRS-1" }, 2 },
         { "9", [](frmCodeLookUp& f) { f.Load_RIVNum("pump"); }, { "SYRINGE PUMP|PRS-1" }, 1 },
         { "10", [](frmCodeLookUp& f) { f.Load_PONum("JO"); }, { "X-RAY MACHINE|JO-1|1" }, 1 },
@@ -157,6 +172,40 @@ TEST_F(CodeLookUpTest, LoadersFillTheirKindsColumns)
         EXPECT_EQ(row, c.currentRow);
     }
     EXPECT_TRUE(ui::seam::messages().isEmpty()) << ui::seam::messageTexts().join("\n").toStdString();
+}
+
+TEST_F(CodeLookUpTest, SupplierPickFillsTheAddressBlock)
+{
+    frmCodeLookUp& f = open("3", [](frmCodeLookUp& f) { f.Load_Supplier("ACME"); },
+                            [](frmCodeLookUp& f) { click(f.cmdCancel); });
+    EXPECT_TRUE(f.Selected);
+    EXPECT_EQ(f.SelectedCode, "SUP1");
+    EXPECT_EQ(f.SelectedDescription, "ACME MEDICAL");
+    EXPECT_EQ(QStringList({ f.SupplierAddress1, f.SupplierAddress2, f.SupplierAddress3, f.SupplierTelNum, f.SupplierFaxNum,
+                            f.SupplierType, f.SupplierStatus }),
+              QStringList({ "1 MAIN ST", "QUEZON", "METRO", "555-1", "555-2", "R", "1" }));
+    // Another kind's pick leaves them empty.
+    open("6", [](frmCodeLookUp& f) { f.Load_Department(""); }, [](frmCodeLookUp& f) { click(f.cmdCancel); });
+    EXPECT_TRUE(f.SupplierFaxNum.isEmpty());
+    EXPECT_TRUE(f.SupplierAddress1.isEmpty());
+}
+
+TEST_F(CodeLookUpTest, MajorCategoriesByModeAndByTheSearchBox)
+{
+    ProcedureSpy spy("spFA_SearchBuildAccountMajorCategory");
+    open("2",
+         [](frmCodeLookUp& f) {
+             f.AccountCode = "101";
+             f.ensureLoaded();
+             f.cmdMaintenance->hide(); // the major-category window hides it
+             f.Load_MajorCategory("1", "101", "IMA");
+         },
+         [&](frmCodeLookUp& f) {
+             EXPECT_FALSE(f.cmdMaintenance->isVisible());
+             typeInto(f.txtSearch, "i");
+             click(f.cmdClose);
+         });
+    EXPECT_EQ(spy.callTexts(), QStringList({ "2|101|", "3|101|IMA", "2|101|I" }));
 }
 
 TEST_F(CodeLookUpTest, EmptyResultAfterRowsLeavesOneEmptyRow)
