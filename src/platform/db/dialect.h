@@ -63,6 +63,9 @@ public:
     static QString likePattern(const QString& text, bool leading, bool trailing);
     // Case-insensitive equality of an expression with a bound value ("?").
     virtual QString equalsCI(const QString& expr) const;
+    // The indexed expression that lets the engine serve equalsCI() and a
+    // likeCI() "starts with" on a column from an index.
+    virtual QString searchIndexExpression(const QString& column) const;
     // INSERT that skips rows whose key already exists: "INSERT ... VALUES (?, ...) ON CONFLICT DO NOTHING".
     virtual QString insertIgnoring(const QString& table, const QStringList& columns) const;
     // A statement that serialises schema installs between workstations; empty when none is needed.
