@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins libsodium-dev libzint-dev
           libxlsxwriter-dev libgtest-dev libbenchmark-dev cmake ninja-build pkg-config g++ postgresql
-          postgresql-common poppler-utils fonts-dejavu-core)
+          postgresql-common poppler-utils unzip fonts-dejavu-core)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

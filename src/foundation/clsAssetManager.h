@@ -109,6 +109,14 @@ public:
 
 
     // ---- property-tag printing -----------------------------------------------
+    // Prints one property tag straight to the printer. `window` holds the
+    // barcode picture as a child named "BarCodeWiz", whose members Barcode,
+    // Picture and Height are read by name. True when the tag was printed;
+    // after an error False, with the error's text in gTagPrintError.
+    bool PrintPropertyTag(const QString& propName, const QString& deptName, QWidget* window, const QString& major,
+                          const QString& datePurchased, const QString& supplier, const QString& location,
+                          std::int16_t fontSize, std::int16_t marginLeft, std::int16_t symbology,
+                          const QString& fontName, bool bold);
 
 
     // ---- master-data pick lists ----------------------------------------------
@@ -141,6 +149,7 @@ public:
     // A code turned into its name: True with the row's code in Code and its
     // name in Description; False with both emptied. Keys are trimmed (not
     // SearchUOM's); a blank key finds nothing.
+    bool SearchEmp_byEmp(const QString& empNum);
 
     bool SearchDept_byEmp(const QString& employeeNumber);  // the employee's department
     bool SearchPos_byEmp(const QString& employeeNumber);   // the employee's position

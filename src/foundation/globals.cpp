@@ -60,7 +60,7 @@ void resetProgramValues()
     gSetting16Value.clear(); gSettingQSF.clear();
     gCanDeleteMasterItem = gCanUpdateAssetStatus = false;
 
-    gReportsPath.clear(); gReportLoaded = false; gReportTitle.clear(); gReportFile.clear();
+    gReportsPath.clear(); gReport.reset(); gReportLoaded = false; gReportTitle.clear(); gReportFile.clear();
     gReportProceed = false; gExportReport = false; gDateFrom.clear(); gDateTo.clear();
     gReportSortOrder.clear(); gReportSortBy.clear(); gReportStatusList.clear(); gTagPrintError.clear();
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 namespace logon { class clsCurrentUser; }
+namespace reporting { class Report; }
 class clsCommon;
 class cls_global;
 
@@ -89,6 +90,7 @@ inline bool gCanUpdateAssetStatus = false;    // "34"
 
 // Report hand-over
 inline QString gReportsPath;        // the program folder followed by "\Reports"
+inline std::shared_ptr<reporting::Report> gReport; // the loaded report; released after use
 inline bool gReportLoaded = false;
 inline QString gReportTitle;
 inline QString gReportFile;

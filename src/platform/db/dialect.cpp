@@ -272,6 +272,7 @@ public:
     {
         return QStringLiteral("UPPER(%1) text_pattern_ops").arg(column);
     }
+    QString typedPlaceholder(const QString& sqlType) const override { return QStringLiteral("CAST(? AS %1)").arg(sqlType); }
     QStringList createDatabases() const override
     {
         QStringList l;

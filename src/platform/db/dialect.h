@@ -74,6 +74,10 @@ public:
     virtual QStringList createDatabases() const { return {}; }
     // The bound parameter value for a binary column.
     virtual QVariant blobValue(const QByteArray& data) const;
+    // A placeholder whose value has the given SQL type ("TEXT", "NUMERIC",
+    // "DATE", "INTEGER"), for a value the statement gives no type to (such as
+    // "? IS NULL"). SQLite: "?"; PostgreSQL: "CAST(? AS type)".
+    virtual QString typedPlaceholder(const QString& sqlType) const { Q_UNUSED(sqlType); return QStringLiteral("?"); }
 };
 
 } // namespace db

@@ -1,0 +1,112 @@
+// Property-tag printing of the asset manager.
+#include "foundation/clsAssetManager.h"
+
+#include "foundation/globals.h"
+#include "foundation/propertytag.h"
+#include "reporting/barcode.h"
+#include "reporting/printing.h"
+#include "ui/msgbox.h"
+#include "ui/twips.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+PropertyTagLayout propertyTagLayout(const QString& company, const QString& propName, const QString& major,
+                                    const QString& datePurchased, const QString& supplier, const QString& deptName,
+                                    const QString& location, const QString& code, const QString& stamp,
+                                    std::int16_t fontSize, std::int16_t marginLeft, int controlHeightTwips)
+{
+    PropertyTagLayout t;
+    const int d = fontSize > 7 ? (int(fontSize) - 7) * 20 : 0;
+    t.step = 200 + d;
+    const int m = marginLeft;
+    const int s = t.step;
+    t.lines = {
+        { 5, 1 * s, company },
+        { m, 2 * s, propName },
+        { m, 3 * s, major },
+        { m, 4 * s, datePurchased },
+        { m, 5 * s, supplier },
+        { m, 6 * s, deptName },
+        { m, 7 * s, location },
+        { m, 8 * s, QStringLiteral("Code : ") + code },
+    };
+    t.picture = QRect(2 * m, 9 * s, 1500, 700);
+    t.stamp = { m, controlHeightTwips + 2000, stamp };
+    return t;
+}
+
+namespace {
+
+// The member of the barcode control read by name; an error when it has none.
+QVariant member(const QObject* control, const char* name)
+{
+    const QVariant v = control->property(name);
+    if (!v.isValid())
+        throw std::runtime_error(QStringLiteral("The barcode picture BarCodeWiz has no member %1.")
+                                     .arg(QString::fromLatin1(name)).toStdString());
+    return v;
+}
+
+QImage pictureOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QImage)
+        return v.value<QImage>();
+    if (v.typeId() == QMetaType::QPixmap)
+        return v.value<QPixmap>().toImage();
+    return QImage();
+}
+
+} // namespace
+
+bool clsAssetManager::PrintPropertyTag(const QString& propName, const QString& deptName, QWidget* window,
+                                       const QString& major, const QString& datePurchased, const QString& supplier,
+                                       const QString& location, std::int16_t fontSize, std::int16_t marginLeft,
+                                       std::int16_t symbology, const QString& fontName, bool bold)
+{
+    Q_UNUSED(symbology); // the picture comes drawn from the window's control
+    try {
+        const QWidget* control = window ? window->findChild<QWidget*>(QStringLiteral("BarCodeWiz")) : nullptr;
+        if (!control)
+            throw std::runtime_error("The window has no barcode picture BarCodeWiz.");
+        const QString code = member(control, "Barcode").toString();
+        QImage picture = pictureOf(member(control, "Picture"));
+        const QVariant h = control->property("Height");
+        const int heightTwips = h.isValid() ? h.toInt() : int(ui::pixelsToTwipsY(control->height()) + 0.5);
+        if (picture.isNull() && !code.trimmed().isEmpty())
+            picture = reporting::barcodeImage(code, reporting::Symbology::Code128, QSize(600, 280));
+
+        const PropertyTagLayout tag = propertyTagLayout(gCompanyName, propName, major, datePurchased, supplier, deptName,
+                                                        location, code, gServerDateTime, fontSize, marginLeft, heightTwips);
+
+        reporting::PrintJob job(QStringLiteral("Property tag"));
+        QPainter& p = job.begin();
+        const double perTwip = job.printer().resolution() / 1440.0;
+        auto at = [perTwip](int twips) { return twips * perTwip; };
+        QFont font(fontName);
+        font.setPointSizeF(fontSize > 0 ? fontSize : 1);
+        font.setBold(bold);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        for (const PropertyTagLine& line : tag.lines)
+            p.drawText(QRectF(at(line.x), at(line.y), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line.text);
+        if (!picture.isNull())
+            p.drawImage(QRectF(at(tag.picture.x()), at(tag.picture.y()), at(tag.picture.width()), at(tag.picture.height())),
+                        picture);
+        QFont small = font;
+        small.setPointSizeF(qMax(1.0, font.pointSizeF() - 1));
+        small.setItalic(bold);
+        p.setFont(small);
+        p.drawText(QRectF(at(tag.stamp.x), at(tag.stamp.y), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                   tag.stamp.text);
+        job.finish();
+        return true;
+    } catch (const std::exception& e) {
+        // The job, when it was started, has been discarded on the way out.
+        gTagPrintError = QString::fromStdString(e.what());
+        ui::MsgBox(gTagPrintError, ui::vbCritical, QStringLiteral("Fixed Asset"));
+        return false;
+    }
+}

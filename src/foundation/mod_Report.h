@@ -1,0 +1,42 @@
+#pragma once
+// Report output: the one path through which the program finds a report file,
+// points its tables at the program's database, hands it its parameter values
+// and shows, prints or exports it, or hands it to the outside viewer.
+#include "reporting/outside.h"
+
+#include <QString>
+#include <QVariantList>
+#include <cstdint>
+
+// The parameter list: value 0 goes to the report's first parameter field,
+// value 1 to the second, and so on. An empty list passes no value.
+using ReportParameters = QVariantList;
+
+// Finds the file (the customised copy first), loads it into gReport, sets
+// its title, re-points its tables and passes the values; sets gReportLoaded.
+void OpenMainReport(const QString& path, const ReportParameters& parameters);
+// Opens a new viewer window, modal, on gReport.
+void Showreportviewer(bool showTree, const QString& caption, bool directPrint);
+// The name the master-file windows call it by.
+inline void ShowReport(bool showTree, const QString& caption, bool directPrint)
+{
+    Showreportviewer(showTree, caption, directPrint);
+}
+// Prints gReport without the viewer, then releases it.
+void PrintReportDirect(bool prompt, std::int16_t copies);
+// Asks whether to export; on Yes writes gReport as a workbook into the user's
+// documents folder, named after `name`.
+void ExportReportToExcel(const QString& name);
+// The outside route: hands the path, the values as texts and the log-on to
+// the outside viewer component.
+void OpenInViewerComponent(const QString& path, const ReportParameters& parameters);
+
+// What OpenInViewerComponent hands the component: the folder up to and
+// including the path's last backslash, the file name after it, the texts.
+reporting::ParameterModel viewerParameters(const QString& path, const ReportParameters& parameters);
+// The export file OpenExportReportToExcel writes for `name` at `when`.
+QString exportFileName(const QString& name, const QDateTime& when);
+
+// The report log-on: the log-on component's server name, user and password,
+// read at the moment of use and handed on in memory only.
+reporting::LogOnInfo reportLogOn();

@@ -1,0 +1,27 @@
+#pragma once
+// Where the lines of a property tag go, in twips from the printable area's
+// top-left corner.
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+
+struct PropertyTagLine {
+    int x = 0;
+    int y = 0;
+    QString text;
+};
+
+struct PropertyTagLayout {
+    int step = 0;                 // the line step
+    QList<PropertyTagLine> lines; // the company name, the six asset lines, the code line
+    QRect picture;                // the barcode picture's box
+    PropertyTagLine stamp;        // the log-on date and time, one point smaller
+};
+
+// The step is 200 twips, and 20 more for each point of font size above 7.
+// Positions are whole twips in 32 bits, so that no size or margin overflows.
+PropertyTagLayout propertyTagLayout(const QString& company, const QString& propName, const QString& major,
+                                    const QString& datePurchased, const QString& supplier, const QString& deptName,
+                                    const QString& location, const QString& code, const QString& stamp,
+                                    std::int16_t fontSize, std::int16_t marginLeft, int controlHeightTwips);

@@ -1,0 +1,41 @@
+#pragma once
+// Lays a report out on pages: runs its queries with bound parameters, groups
+// the rows, formats the values, totals them and numbers the pages.
+#include "reporting/document.h"
+#include "reporting/reportfile.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QVariantList>
+#include <functional>
+
+namespace db { class Connection; class Dialect; }
+
+namespace reporting {
+
+// Called now and then while a report renders: rows done of the current query
+// and its row count. It may process events; it must not touch the report.
+using ProgressFn = std::function<void(int done, int total)>;
+
+struct RenderInput {
+    QString title;
+    QString reportName;
+    QHash<QString, QString> tableLocations;   // declared name (lower case) -> location
+    QVariantList parameterValues;             // one per declared parameter, typed; invalid = none
+    QDateTime printTime;                      // {PrintDate}; the present time when invalid
+};
+
+Document renderReport(const ReportDefinition& def, const RenderInput& input, db::Connection& conn,
+                      const ProgressFn& progress = {});
+
+// The query text of a body as the engine runs it, and its bound values.
+struct BoundQuery {
+    QString sql;
+    QVariantList values;
+};
+BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const RenderInput& input, const db::Dialect& dialect);
+
+// A value as a column or a template field shows it.
+QString displayValue(const QVariant& v, ValueType type, const QString& format);
+
+} // namespace reporting

@@ -1,0 +1,61 @@
+// The command that renders a report file to PDF.
+#include "render_report.h"
+#include "support/db_fixture.h"
+#include "support/reports.h"
+
+#include <QDir>
+
+namespace {
+
+class RenderReportCommandTest : public testsupport::DbTest {
+protected:
+    int run(QStringList args)
+    {
+        // The database of the test, as the command is told of it.
+        if (backend() == db::Backend::SQLite) {
+            args << "--data-folder" << database().profile().dataFolder;
+        } else {
+            m_savedDb = qgetenv("PGDATABASE");
+            qputenv("PGDATABASE", database().profile().database.toUtf8());
+        }
+        args.prepend("RidovAdedu");
+        QList<QByteArray> bytes;
+        for (const QString& a : args)
+            bytes << a.toLocal8Bit();
+        QVector<char*> argv;
+        for (QByteArray& b : bytes)
+            argv << b.data();
+        argv << nullptr;
+        const int rc = renderReportCommand(int(bytes.size()), argv.data());
+        if (backend() != db::Backend::SQLite)
+            qputenv("PGDATABASE", m_savedDb);
+        return rc;
+    }
+    QByteArray m_savedDb;
+};
+
+TEST_F(RenderReportCommandTest, RendersTheDepartmentReportToPdf)
+{
+    conn().execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept, PDeptHeadID, Status) VALUES ('1', 'NURSING SERVICE', '', 1)");
+    conn().execute("INSERT INTO tbFADepartment (DeptID, Department, PDeptID, Status) VALUES ('7', 'DELIVERY ROOM', '1', 1)");
+    const QString pdf = tempFolder() + "/out.pdf";
+    const QString file = testsupport::builtReportsFolder() + "/ReportBuildFiles.rpt";
+    EXPECT_EQ(run({ "--render-report", file, "--param", "2", "--param", "", "--param", "", "--param", "", "--param", "",
+                    "--param", "SAINT LUKE GENERAL HOSPITAL", "--param", "QUEZON CITY", "--title", "Built Departments Report",
+                    "--pdf", pdf }),
+              0);
+    const QString text = testsupport::pdfText(pdf);
+    EXPECT_TRUE(text.contains("Built Departments Report")) << text.toStdString();
+    EXPECT_TRUE(text.contains("DELIVERY ROOM"));
+    EXPECT_TRUE(text.contains("NURSING SERVICE"));
+}
+
+TEST_F(RenderReportCommandTest, BadArgumentsAndMissingFilesFail)
+{
+    EXPECT_EQ(renderReportCommand(1, nullptr), -1);
+    EXPECT_EQ(run({ "--render-report", "x.rpt" }), 2); // no --pdf
+    EXPECT_EQ(run({ "--render-report", tempFolder() + "/none.rpt", "--pdf", tempFolder() + "/none.pdf" }), 1);
+    EXPECT_FALSE(QFile::exists(tempFolder() + "/none.pdf"));
+}
+
+} // namespace
