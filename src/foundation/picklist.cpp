@@ -43,7 +43,7 @@ Statement statement(const List& list, const QString& criteria, const db::Dialect
             break;
         case Match::EqualOrAll:
             conditions << QStringLiteral("(%1 OR %2 = '')").arg(dialect.equalsCI(list.SearchColumn),
-                                                                dialect.toText(QStringLiteral("?")));
+                                                                dialect.typedPlaceholder(QStringLiteral("TEXT")));
             st.params << criteria << criteria;
             break;
         case Match::Procedure:

@@ -1,7 +1,9 @@
 #include "lookups/frmCodeLookUp.h"
 
 #include "foundation/globals.h"
+#include "foundation/mod_Global.h"
 #include "foundation/openers.h"
+#include "lookups/masterfiles.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
@@ -167,24 +169,17 @@ void frmCodeLookUp::Form_Load()
     FormatList();
     SearchList();
     ClearResults();
-    placeWindow();
+    CenterForm(this);
     static const QStringList shown{ "1", "2", "3", "7", "13" };
     static const QStringList hidden{ "4", "5", "6", "8", "9", "10", "11", "12", "14", "15" };
     if (shown.contains(Object))
         cmdMaintenance->setVisible(true);
     else if (hidden.contains(Object))
         cmdMaintenance->setVisible(false);
+    // Only a user who may open the master file from the main window may open it here.
+    cmdMaintenance->setEnabled(lookups::mayOpenMasterFile(maintenanceWindow(Object)));
 }
 
-void frmCodeLookUp::placeWindow()
-{
-    // Centred across the screen (a 12000-twip width on screens under 1024 x 768), 1500 twips from the top.
-    const double screenW = ui::screenWidthTwips();
-    const double screenH = ui::screenHeightTwips();
-    const bool large = screenW / ui::twipsPerPixelX() >= 1024 && screenH / ui::twipsPerPixelY() >= 768;
-    ui::setLeftTwips(this, ((large ? screenW : 12000.0) - ui::widthTwips(this)) / 2);
-    ui::setTopTwips(this, 1500);
-}
 
 void frmCodeLookUp::Form_Activate() { setCurrentRow(1); }
 
@@ -421,7 +416,7 @@ void frmCodeLookUp::cmdClose_Click()
 void frmCodeLookUp::cmdMaintenance_Click()
 {
     const QString window = maintenanceWindow(Object);
-    if (window.isEmpty())
+    if (window.isEmpty() || !cmdMaintenance->isEnabled())
         return;
     // The master-file windows register their openers. A list opened from the
     // very window the button would open does not open it a second time.

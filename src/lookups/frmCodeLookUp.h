@@ -92,7 +92,6 @@ private:
     void FormatList();
     void SearchList();
     void ClearResults();
-    void placeWindow();
     void setCurrentRow(int row);
     void pick();
     void cmdClose_Click();

@@ -4,6 +4,7 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/openers.h"
+#include "lookups/masterfiles.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
@@ -221,7 +222,8 @@ void frmSearch_One::Form_Load()
     txtSearchStr->setText(Criteria);
     const bool show = ShowMain == QLatin1String("1") && !MainType.isEmpty();
     cmdMaintenance->setVisible(show);
-    cmdMaintenance->setEnabled(show);
+    // Only a user who may open the master file from the main window may open it here.
+    cmdMaintenance->setEnabled(show && lookups::mayOpenMasterFile(maintenanceWindow(MainType)));
     SearchList();
     txtSearchStr->setFocus(Qt::OtherFocusReason);
     txtSearchStr->selectAll();
@@ -348,7 +350,7 @@ void frmSearch_One::cmdCancel_Click()
 void frmSearch_One::cmdMaintenance_Click()
 {
     const QString window = maintenanceWindow(MainType);
-    if (window.isEmpty())
+    if (window.isEmpty() || !cmdMaintenance->isEnabled())
         return;
     QVariantMap args;
     if (MainType == QLatin1String("6"))

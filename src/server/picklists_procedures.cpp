@@ -29,7 +29,7 @@ TextFilter textFilter(const db::Connection& conn, const QString& text, const QLi
             f.params << db::Dialect::likePattern(text, form == Form::Contains, true);
         }
     }
-    f.sql = QStringLiteral("(%1 = '' OR %2)").arg(conn.dialect().toText(QStringLiteral("?")), parts.join(QStringLiteral(" OR ")));
+    f.sql = QStringLiteral("(%1 = '' OR %2)").arg(conn.dialect().typedPlaceholder(QStringLiteral("TEXT")), parts.join(QStringLiteral(" OR ")));
     f.params.prepend(text);
     return f;
 }

@@ -256,6 +256,9 @@ TEST_F(CodeLookUpTest, FormatAndMaintenanceButtonByKind)
 
 TEST_F(CodeLookUpTest, MaintenanceButtonOpensTheKindsMasterFileModally)
 {
+    gEmployeeCode = "E001";
+    for (const char* code : { "8", "9", "12" })
+        conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES ('E001', ?, '1')", { QString::fromLatin1(code) });
     QStringList opened;
     OpenerStub account("frmBuildAccount", [&](const QVariantMap&) { opened << "frmBuildAccount"; });
     OpenerStub item("frmBuildItem", [&](const QVariantMap&) { opened << "frmBuildItem"; });
@@ -272,6 +275,17 @@ TEST_F(CodeLookUpTest, MaintenanceButtonOpensTheKindsMasterFileModally)
         f.showModal();
     }
     EXPECT_EQ(opened, QStringList({ "frmBuildAccount", "frmBuildItem" }));
+
+    // Without the access code the button is there but disabled.
+    conn().execute("DELETE FROM access WHERE AccessID = '9'");
+    {
+        frmCodeLookUp& f = frmCodeLookUp::instance();
+        f.Object = "1";
+        f.ensureLoaded();
+        EXPECT_TRUE(f.cmdMaintenance->isVisibleTo(&f));
+        EXPECT_FALSE(f.cmdMaintenance->isEnabled());
+        f.Unload();
+    }
 
     // Without a master-file window the button does nothing.
     OpenerStub none("frmBuildSupplier", nullptr);

@@ -351,8 +351,16 @@ TEST_F(SearchWindowTest, RefusedStatementShowsTheErrorAndKeepsTheList)
     EXPECT_EQ(m.title, "RidovAdedu");
 }
 
+void grantMasterFiles(db::Connection& c, const QString& user)
+{
+    for (const char* code : { "8", "9", "10", "11", "12" })
+        c.execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES (?, ?, '1')", { user, QString::fromLatin1(code) });
+}
+
 TEST_F(SearchWindowTest, MaintenanceButtonOpensItsMasterFileAndSearchesAgain)
 {
+    gEmployeeCode = "E001";
+    grantMasterFiles(conn(), gEmployeeCode);
     struct Case {
         QString showMain, mainType, window;
         bool visible;
@@ -394,8 +402,33 @@ TEST_F(SearchWindowTest, MaintenanceButtonOpensItsMasterFileAndSearchesAgain)
     }
 }
 
+TEST_F(SearchWindowTest, MaintenanceButtonNeedsTheMasterFilesAccessCode)
+{
+    gEmployeeCode = "E002";
+    conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES ('E002', '8', '0'), ('E002', '9', '1')");
+    QStringList opened;
+    OpenerStub item("frmBuildItem", [&](const QVariantMap&) { opened << "frmBuildItem"; });
+    OpenerStub account("frmBuildAccount", [&](const QVariantMap&) { opened << "frmBuildAccount"; });
+    for (const QString& type : { QStringLiteral("1"), QStringLiteral("2") }) {
+        picklist::List l = list();
+        l.ShowMain = "1";
+        l.MainType = type;
+        ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
+            auto* f = static_cast<frmSearch_One*>(w);
+            EXPECT_TRUE(f->cmdMaintenance->isVisible());
+            EXPECT_EQ(f->cmdMaintenance->isEnabled(), type == "2");
+            click(f->cmdMaintenance);
+            click(f->cmdCancel);
+        });
+        picklist::show(l, "", picklist::Window::New);
+    }
+    EXPECT_EQ(opened, QStringList({ "frmBuildAccount" }));
+}
+
 TEST_F(SearchWindowTest, MaintenanceButtonWithoutAMasterFileWindowDoesNothing)
 {
+    gEmployeeCode = "E001";
+    grantMasterFiles(conn(), gEmployeeCode);
     OpenerStub none("frmBuildItem", nullptr);
     picklist::List l = list();
     l.ShowMain = "1";
