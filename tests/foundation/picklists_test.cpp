@@ -450,3 +450,22 @@ TEST_F(PickListTest, MovementLookUps)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PickListTest, PictureOfTheItemList)
+{
+    const QString out = qEnvironmentVariable("RA_PICTURES");
+    gCompanyName = "GENERAL HOSPITAL";
+    ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
+        auto* f = static_cast<frmSearch_One*>(w);
+        EXPECT_EQ(f->lblSTitle->text(), "Search RidovAdedu & Spareparts Master File");
+        if (!out.isEmpty()) {
+            EXPECT_TRUE(savePicture(w, out + "/BrowseItemCode.png"));
+        }
+    });
+    clsAssetManager am;
+    am.BrowseItemCode("", false, "", false);
+}
+
+} // namespace
