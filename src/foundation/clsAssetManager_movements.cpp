@@ -43,19 +43,16 @@ picklist::List registerList(const QString& caption, const QString& columns, cons
     return l;
 }
 
-// The first row's first two columns, NULL as the empty text.
-struct LookUpRow {
-    bool found = false;
-    QString code;
-    QString name;
-};
-
-LookUpRow lookUp(const QString& sql, const QString& key)
+// The search-function shape: the first row's first two columns into Code and
+// Description (NULL as the empty text) and True, or both emptied and False.
+bool codeAndName(clsAssetManager& am, const QString& sql, const QString& key)
 {
-    const db::Recordset rs = gConn->query(sql, { key.trimmed() });
-    if (rs.recordCount() <= 0)
-        return {};
-    return { true, rs.field(0).text(), rs.field(1).text() };
+    gSQL = sql;
+    const db::Recordset rs = gConn->query(gSQL, { key.trimmed() });
+    const bool found = rs.recordCount() > 0;
+    am.Code = found ? rs.field(0).text() : QString();
+    am.Description = found ? rs.field(1).text() : QString();
+    return found;
 }
 
 } // namespace
@@ -179,92 +176,62 @@ bool clsAssetManager::BrowseAssetStatus(const QString& criteria)
 
 bool clsAssetManager::SearchAM_Dept(const QString& propNum, const QString&)
 {
-    const LookUpRow f = lookUp(QStringLiteral("SELECT a.DeptID, d.Description FROM tbFAAssetManager a "
-                                          "LEFT JOIN vw_department d ON d.Code = a.DeptID WHERE a.PropNum = ?"),
-                           propNum);
-    Code = f.code;
-    Description = f.name;
-    return f.found;
+    return codeAndName(*this, QStringLiteral("SELECT a.DeptID, d.Description FROM tbFAAssetManager a "
+                                             "LEFT JOIN vw_department d ON d.Code = a.DeptID WHERE a.PropNum = ?"), propNum);
 }
 
 bool clsAssetManager::SearchAM_Emp(const QString& propNum)
 {
-    const LookUpRow f = lookUp(QStringLiteral("SELECT a.EmpID, e.EmpName FROM tbFAAssetManager a "
-                                          "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID WHERE a.PropNum = ?"),
-                           propNum);
-    Code = f.code;
-    Description = f.name;
-    return f.found;
+    return codeAndName(*this, QStringLiteral("SELECT a.EmpID, e.EmpName FROM tbFAAssetManager a "
+                                             "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID WHERE a.PropNum = ?"), propNum);
 }
 
 bool clsAssetManager::SearchAM_Item(const QString& propNum)
 {
-    const LookUpRow f = lookUp(QStringLiteral("SELECT m.ItemCode, m.Item FROM tbFAAssetManager a "
-                                          "JOIN tbFAMaster m ON m.ItemCode = a.ItemID WHERE a.PropNum = ?"),
-                           propNum);
-    Code = f.code;
-    Description = f.name;
-    return f.found;
+    return codeAndName(*this, QStringLiteral("SELECT m.ItemCode, m.Item FROM tbFAAssetManager a "
+                                             "JOIN tbFAMaster m ON m.ItemCode = a.ItemID WHERE a.PropNum = ?"), propNum);
 }
 
 bool clsAssetManager::SearchRepairItem(const QString& propNum)
 {
-    const LookUpRow f = lookUp(QStringLiteral("SELECT a.ItemID, m.Item FROM tbFAAssetForList l "
-                                          "JOIN tbFAAssetManager a ON a.PropNum = l.Col1 "
-                                          "LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID WHERE l.Col1 = ?"),
-                           propNum);
-    Code = f.code;
-    Description = f.name;
-    return f.found;
+    return codeAndName(*this, QStringLiteral("SELECT a.ItemID, m.Item FROM tbFAAssetForList l "
+                                             "JOIN tbFAAssetManager a ON a.PropNum = l.Col1 "
+                                             "LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID WHERE l.Col1 = ?"), propNum);
 }
 
 bool clsAssetManager::SearchRepairDept(const QString& propNum, const QString&)
 {
-    const LookUpRow f = lookUp(QStringLiteral("SELECT a.DeptID, d.Description FROM tbFAAssetForList l "
-                                          "JOIN tbFAAssetManager a ON a.PropNum = l.Col1 "
-                                          "LEFT JOIN vw_department d ON d.Code = a.DeptID WHERE l.Col1 = ?"),
-                           propNum);
-    Code = f.code;
-    Description = f.name;
-    return f.found;
+    return codeAndName(*this, QStringLiteral("SELECT a.DeptID, d.Description FROM tbFAAssetForList l "
+                                             "JOIN tbFAAssetManager a ON a.PropNum = l.Col1 "
+                                             "LEFT JOIN vw_department d ON d.Code = a.DeptID WHERE l.Col1 = ?"), propNum);
 }
 
 bool clsAssetManager::SearchRepairEmp(const QString& propNum)
 {
-    const LookUpRow f = lookUp(QStringLiteral("SELECT a.EmpID, e.EmpName FROM tbFAAssetForList l "
-                                          "JOIN tbFAAssetManager a ON a.PropNum = l.Col1 "
-                                          "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID WHERE l.Col1 = ?"),
-                           propNum);
-    Code = f.code;
-    Description = f.name;
-    return f.found;
+    return codeAndName(*this, QStringLiteral("SELECT a.EmpID, e.EmpName FROM tbFAAssetForList l "
+                                             "JOIN tbFAAssetManager a ON a.PropNum = l.Col1 "
+                                             "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID WHERE l.Col1 = ?"), propNum);
 }
 
 bool clsAssetManager::SearchRepairRemarks(const QString& serial)
 {
-    const LookUpRow f = lookUp(QStringLiteral("SELECT Serial, Remarks FROM tbFAAssetRepair WHERE Serial = ?"), serial);
-    Description = f.name;
-    return f.found;
+    // Code is not this look-up's: it keeps what it held.
+    const QString code = Code;
+    const bool found = codeAndName(*this, QStringLiteral("SELECT Serial, Remarks FROM tbFAAssetRepair WHERE Serial = ?"), serial);
+    Code = code;
+    return found;
 }
 
 bool clsAssetManager::SearchRepairDepartment(const QString& serial)
 {
-    const LookUpRow f = lookUp(QStringLiteral("SELECT r.DeptFrom, d.Description FROM tbFAAssetRepair r "
-                                          "LEFT JOIN tbFAAssetManager a ON a.PropNum = r.PropNum "
-                                          "LEFT JOIN vw_department d ON d.Code = a.DeptID WHERE r.Serial = ?"),
-                           serial);
-    Code = f.code;
-    Description = f.name;
-    return f.found;
+    return codeAndName(*this, QStringLiteral("SELECT r.DeptFrom, d.Description FROM tbFAAssetRepair r "
+                                             "LEFT JOIN tbFAAssetManager a ON a.PropNum = r.PropNum "
+                                             "LEFT JOIN vw_department d ON d.Code = a.DeptID WHERE r.Serial = ?"), serial);
 }
 
 bool clsAssetManager::SearchRepairEmployee(const QString& serial)
 {
-    const LookUpRow f = lookUp(QStringLiteral("SELECT r.EmpFrom, e.EmpName FROM tbFAAssetRepair r "
-                                          "LEFT JOIN tbFAAssetManager a ON a.PropNum = r.PropNum "
-                                          "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID WHERE r.Serial = ?"),
-                           serial);
-    Code = f.code;
-    Description = f.name;
-    return f.found;
+    return codeAndName(*this, QStringLiteral("SELECT r.EmpFrom, e.EmpName FROM tbFAAssetRepair r "
+                                             "LEFT JOIN tbFAAssetManager a ON a.PropNum = r.PropNum "
+                                             "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID WHERE r.Serial = ?"), serial);
 }

@@ -4,6 +4,7 @@
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
 #include "lookups/masterfiles.h"
+#include "lookups/searchkeys.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
@@ -420,9 +421,9 @@ void frmCodeLookUp::cmdMaintenance_Click()
         return;
     // The master-file windows register their openers. A list opened from the
     // very window the button would open does not open it a second time.
-    const auto windows = QApplication::topLevelWidgets();
-    for (const QWidget* w : windows)
-        if (w->isVisible() && w->objectName() == window)
+    const auto widgets = QApplication::allWidgets();
+    for (const QWidget* w : widgets)
+        if (w->objectName() == window && w->isVisible())
             return;
     if (openers::open(window))
         Form_Activate();
@@ -446,13 +447,8 @@ bool frmCodeLookUp::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-        const QString text = ke->text();
-        if (!text.isEmpty() && text != text.toUpper()) {
-            QKeyEvent upper(QEvent::KeyPress, ke->key(), ke->modifiers(), text.toUpper(), ke->isAutoRepeat(),
-                            ushort(ke->count()));
-            QApplication::sendEvent(txtSearch, &upper);
+        if (lookups::typeInUpperCase(txtSearch, ke))
             return true;
-        }
     }
     return ui::Form::eventFilter(watched, event);
 }
@@ -461,10 +457,7 @@ void frmCodeLookUp::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)
         return; // the window has no cancel key
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget()); b && b->window() == this)
-            b->click();
+    if (lookups::enterPressesFocusedButton(this, event))
         return;
-    }
     ui::Form::keyPressEvent(event);
 }

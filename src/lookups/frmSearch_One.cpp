@@ -5,6 +5,7 @@
 #include "foundation/globals.h"
 #include "foundation/openers.h"
 #include "lookups/masterfiles.h"
+#include "lookups/searchkeys.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
@@ -410,14 +411,8 @@ bool frmSearch_One::eventFilter(QObject* watched, QEvent* event)
             default:
                 break;
             }
-            const QString text = ke->text();
-            if (!text.isEmpty() && text != text.toUpper()) {
-                // Every character typed enters the box in upper case.
-                QKeyEvent upper(QEvent::KeyPress, ke->key(), ke->modifiers(), text.toUpper(), ke->isAutoRepeat(),
-                                ushort(ke->count()));
-                QApplication::sendEvent(txtSearchStr, &upper);
+            if (lookups::typeInUpperCase(txtSearchStr, ke))
                 return true;
-            }
         }
     }
     return ui::Form::eventFilter(watched, event);
@@ -429,11 +424,8 @@ void frmSearch_One::keyPressEvent(QKeyEvent* event)
         cmdCancel_Click();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget()); b && b->window() == this)
-            b->click();
+    if (lookups::enterPressesFocusedButton(this, event))
         return;
-    }
     ui::Form::keyPressEvent(event);
 }
 

@@ -276,6 +276,24 @@ TEST_F(CodeLookUpTest, MaintenanceButtonOpensTheKindsMasterFileModally)
     }
     EXPECT_EQ(opened, QStringList({ "frmBuildAccount", "frmBuildItem" }));
 
+    // Opened from the very master-file window it would open, it opens nothing more.
+    {
+        QWidget supplierWindow;
+        supplierWindow.setObjectName("frmBuildSupplier");
+        supplierWindow.show();
+        QStringList again;
+        OpenerStub supplier("frmBuildSupplier", [&](const QVariantMap&) { again << "frmBuildSupplier"; });
+        frmCodeLookUp& f = frmCodeLookUp::instance();
+        f.Object = "3";
+        f.ensureLoaded();
+        ui::seam::onModal("frmCodeLookUp", [&f](QWidget*) {
+            click(f.cmdMaintenance);
+            click(f.cmdClose);
+        });
+        f.showModal();
+        EXPECT_TRUE(again.isEmpty());
+    }
+
     // Without the access code the button is there but disabled.
     conn().execute("DELETE FROM access WHERE AccessID = '9'");
     {
