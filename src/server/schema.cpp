@@ -113,6 +113,11 @@ void SchemaBuilder::index(const QString& indexName, const QString& table, const 
     run(m_conn->dialect().createIndex(indexName, table, columns, unique));
 }
 
+void SchemaBuilder::searchIndex(const QString& indexName, const QString& table, const QString& column)
+{
+    index(indexName, table, m_conn ? m_conn->dialect().searchIndexExpression(column) : QStringLiteral("SEARCH %1").arg(column));
+}
+
 void SchemaBuilder::view(const QString& name, const QString& select)
 {
     if (!m_conn) {

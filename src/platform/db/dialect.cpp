@@ -125,6 +125,14 @@ QString Dialect::likeCI(const QString& expr) const
 {
     return QStringLiteral("UPPER(%1) LIKE UPPER(?) ESCAPE '!'").arg(expr);
 }
+QString Dialect::equalsCI(const QString& expr) const
+{
+    return QStringLiteral("UPPER(%1) = UPPER(?)").arg(expr);
+}
+QString Dialect::searchIndexExpression(const QString& column) const
+{
+    return QStringLiteral("UPPER(%1)").arg(column);
+}
 QString Dialect::likePattern(const QString& text, bool leading, bool trailing)
 {
     QString p;
@@ -203,6 +211,15 @@ public:
     QString year(const QString& d) const override { return QStringLiteral("CAST(strftime('%Y',%1) AS INTEGER)").arg(d); }
     QString month(const QString& d) const override { return QStringLiteral("CAST(strftime('%m',%1) AS INTEGER)").arg(d); }
     QString dateOnly(const QString& e) const override { return QStringLiteral("date(%1)").arg(e); }
+    // SQLite's LIKE and NOCASE fold the same letters as its UPPER (ASCII), and
+    // in this form a NOCASE index serves both.
+    QString likeCI(const QString& expr) const override { return QStringLiteral("%1 LIKE ? ESCAPE '!'").arg(expr); }
+    QString equalsCI(const QString& expr) const override { return QStringLiteral("%1 = ? COLLATE NOCASE").arg(expr); }
+    QString searchIndexExpression(const QString& column) const override
+    {
+        return QStringLiteral("%1 COLLATE NOCASE").arg(column);
+    }
+    QString mdyText(const QString& e) const override { return QStringLiteral("strftime('%m/%d/%Y', %1)").arg(e); }
 };
 
 // ---------------------------------------------------------------- PostgreSQL
@@ -261,8 +278,14 @@ public:
     QString year(const QString& d) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM CAST(%1 AS DATE)) AS INTEGER)").arg(d); }
     QString month(const QString& d) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM CAST(%1 AS DATE)) AS INTEGER)").arg(d); }
     QString dateOnly(const QString& e) const override { return QStringLiteral("CAST(%1 AS DATE)").arg(e); }
+    QString mdyText(const QString& e) const override { return QStringLiteral("to_char(CAST(%1 AS DATE), 'MM/DD/YYYY')").arg(e); }
     QString toText(const QString& expr) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
     QString installLock() const override { return QStringLiteral("SELECT pg_advisory_xact_lock(72431)"); }
+    // Pattern operators, so that a "starts with" LIKE uses the index whatever the collation.
+    QString searchIndexExpression(const QString& column) const override
+    {
+        return QStringLiteral("UPPER(%1) text_pattern_ops").arg(column);
+    }
     QString typedPlaceholder(const QString& sqlType) const override { return QStringLiteral("CAST(? AS %1)").arg(sqlType); }
     QStringList createDatabases() const override
     {

@@ -56,11 +56,18 @@ public:
     virtual QString year(const QString& dateExpr) const = 0;
     virtual QString month(const QString& dateExpr) const = 0;
     virtual QString dateOnly(const QString& expr) const = 0;   // the date part as a DATE value
+    // The date of an expression as "mm/dd/yyyy" text (NULL stays NULL).
+    virtual QString mdyText(const QString& dateExpr) const = 0;
     // Case-insensitive LIKE of an expression against a bound pattern ("?").
     // Use likePattern() to build the bound value.
     virtual QString likeCI(const QString& expr) const;
     // A LIKE pattern that matches `text` literally, with % around it as asked.
     static QString likePattern(const QString& text, bool leading, bool trailing);
+    // Case-insensitive equality of an expression with a bound value ("?").
+    virtual QString equalsCI(const QString& expr) const;
+    // The indexed expression that lets the engine serve equalsCI() and a
+    // likeCI() "starts with" on a column from an index.
+    virtual QString searchIndexExpression(const QString& column) const;
     // INSERT that skips rows whose key already exists: "INSERT ... VALUES (?, ...) ON CONFLICT DO NOTHING".
     virtual QString insertIgnoring(const QString& table, const QStringList& columns) const;
     // A statement that serialises schema installs between workstations; empty when none is needed.
