@@ -1,10 +1,45 @@
+#include "add_user.h"
+#include "foundation/mod_Main.h"
+#include "openers.h"
 #include "render_report.h"
 
 #include <QApplication>
+#include <QWidget>
+
+namespace {
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("RidovAdedu"));
+    QCoreApplication::setApplicationName(QStringLiteral("RidovAdedu"));
+}
+
+bool anyWindowOpen()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return true;
+    return false;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (const int rc = renderReportCommand(argc, argv); rc >= 0) return rc;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--add-user") {
+            QCoreApplication app(argc, argv);
+            nameApplication();
+            installOpeners();
+            return runAddUser(QCoreApplication::arguments());
+        }
+    }
+
     QApplication app(argc, argv);
-    return 0;
+    nameApplication();
+    installOpeners();
+    Main();
+    // The run ends when its last window closes, or at once when start-up opened none.
+    if (!anyWindowOpen())
+        return 0;
+    return app.exec();
 }

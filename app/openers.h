@@ -1,6 +1,6 @@
 #pragma once
 
-// Fills the opener interfaces through which lower layers open the windows
-// of higher ones (start-up opens the main window, a search window opens a
-// master file).
+// Fills the interfaces through which lower layers reach higher ones: the
+// log-on component installs the program's schema on a new database and grants
+// the first administrator its rights; the windows register their own openers.
 void installOpeners();

@@ -1,6 +1,7 @@
 #include "render_report.h"
 
 #include "db/connection.h"
+#include "logon/connectionprofile.h"
 #include "reporting/printing.h"
 #include "reporting/report.h"
 
@@ -24,8 +25,9 @@ struct Options {
 const char* kUsage =
     "usage: RidovAdedu --render-report FILE [--param VALUE]... [--title TEXT] --pdf OUT [--data-folder DIR]\n"
     "Renders the report file to a PDF file. The values go to the report's parameter fields in order.\n"
-    "The database: --data-folder DIR for the embedded database, otherwise the PostgreSQL server\n"
-    "that the PGHOST, PGPORT, PGDATABASE, PGUSER and PGPASSWORD variables name.\n";
+    "The database: --data-folder DIR for the embedded database, else the PostgreSQL server\n"
+    "that the PGHOST, PGPORT, PGDATABASE, PGUSER and PGPASSWORD variables name, else the\n"
+    "connection this workstation logs on to.\n";
 
 bool parse(const QStringList& args, Options& o, QString& error)
 {
@@ -64,8 +66,13 @@ db::ConnectionProfile profileOf(const Options& o)
             throw reporting::ReportError(QStringLiteral("%1 holds no database of the program").arg(o.dataFolder));
         return p;
     }
-    if (qEnvironmentVariableIsEmpty("PGDATABASE"))
-        throw reporting::ReportError(QStringLiteral("no database: give --data-folder or set the PG variables"));
+    if (qEnvironmentVariableIsEmpty("PGDATABASE")) {
+        // The connection the log-on uses on this workstation.
+        p = logon::loadProfile();
+        if (p.backend == db::Backend::SQLite && !QDir(p.dataFolder).exists(QStringLiteral("RidovAdedu.db")))
+            throw reporting::ReportError(QStringLiteral("%1 holds no database of the program").arg(p.dataFolder));
+        return p;
+    }
     p.backend = db::Backend::PostgreSQL;
     p.host = qEnvironmentVariable("PGHOST");
     p.port = qEnvironmentVariableIntValue("PGPORT");

@@ -69,7 +69,41 @@ public:
 
 
     // ---- repair, transfer and asset pick lists -------------------------------
+    // Pick lists over the register: True when a row was picked, its property
+    // number (status: its name and code) in Code.
+    bool BrowseRepairAll(const QString& criteria);
+    bool BrowseRepairPropNum(const QString& criteria, const QString& unused = QString());
+    bool BrowseRepairUserId(const QString& criteria, const QString& employeeId);
+    bool BrowseTransferUserId(const QString& criteria, const QString& employeeId);
+    bool BrowseTransferDept(const QString& criteria, const QString& departmentCode);
+    bool BrowsePropNum(const QString& criteria);
+    // Outside repairs waiting for a job order; Code, Description and ResultCode1 to 5.
+    bool BrowsePostedRepairPropNum(const QString& criteria, const QString& number);
+    bool BrowseAssetStatus(const QString& criteria);
+    // Look-ups by property number (those of the item list by a listed one) or
+    // by repair request serial: Code and Description, True when found.
+    bool SearchRepairItem(const QString& propNum);
+    bool SearchRepairDept(const QString& propNum, const QString& unused = QString());
+    bool SearchRepairEmp(const QString& propNum);
+    bool SearchRepairRemarks(const QString& serial);
+    bool SearchRepairDepartment(const QString& serial);
+    bool SearchRepairEmployee(const QString& serial);
+    bool SearchAM_Dept(const QString& propNum, const QString& unused = QString());
+    bool SearchAM_Emp(const QString& propNum);
+    bool SearchAM_Item(const QString& propNum);
 
+protected:
+    // Where a picked column goes (ResultCode2 is Code2).
+    enum class PickTo { Code, Description, Description2, ResultCode1, ResultCode2, ResultCode3, ResultCode4,
+                        ResultCode5, ResultCode6, ResultCode7, ResultCode8, ResultCode9 };
+    struct PickCopy {
+        PickTo to;
+        int column;
+    };
+    // Copies the picked row's columns (1 to 9; empty ones when nothing was picked).
+    void takePick(const std::array<QString, 10>& columns, std::initializer_list<PickCopy> copies);
+
+public:
 
     // ---- document series and line sequences ----------------------------------
     // Issues the next number of a document series ("REQUEST", "ORDER",
@@ -141,12 +175,36 @@ public:
 
 
     // ---- master-data pick lists ----------------------------------------------
-
+    // Each opens the search window from the text typed in the calling box and
+    // returns True when a row was picked; the picked columns land in Code,
+    // Description, Code2, Description2 and ResultCode3 to 9 as each list says.
+    bool BrowsePostedrr_FromInventory(const QString& criteria);
+    bool BrowseCA_forReturn(const QString& supplierKey, const QString& criteria);
+    bool BrowsePostedJO(const QString& criteria);
+    bool BrowseDepartment(const QString& criteria);
+    bool BrowsePayrollSection(const QString& criteria);
+    bool BrowsePayrollDepartment(const QString& criteria);
+    bool BrowsePassUser(const QString& criteria);
+    bool BrowseRequisitioners(const QString& criteria);
+    bool BrowseItemCode(const QString& criteria, bool fromInventory, const QString& itemType = QString(),
+                        bool isRIVItemSearch = false);
+    bool BrowseAccountCode(const QString& criteria);
+    bool BrowseMajorCode(const QString& criteria);
+    bool BrowseEmployee(const QString& criteria);
+    bool BrowseDepartmentS(const QString& criteria, const QString& unused = QString());
+    bool BrowseSection(const QString& criteria, const QString& mode, const QString& parentDepartment);
+    bool BrowseUOM(const QString& criteria, bool fromInventory);
+    bool BrowseSupplier(const QString& criteria, const QString& unused = QString());
+    bool BrowseManfacturer(const QString& criteria);
+    bool BrowsePeriod(const QString& criteria);
+    bool BrowsePropNumItemName(const QString& criteria);
+    bool BrowseRRtype(const QString& criteria);
 
     // ---- search-by-code look-ups ---------------------------------------------
     // A code turned into its name: True with the row's code in Code and its
     // name in Description; False with both emptied. Keys are trimmed (not
     // SearchUOM's); a blank key finds nothing.
+    bool SearchEmp_byEmp(const QString& empNum);
 
     bool SearchDept_byEmp(const QString& employeeNumber);  // the employee's department
     bool SearchPos_byEmp(const QString& employeeNumber);   // the employee's position

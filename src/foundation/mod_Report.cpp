@@ -1,5 +1,7 @@
 #include "foundation/mod_Report.h"
 
+#include "logon/clsCurrentUser.h"
+
 #include "foundation/frmReportViewer.h"
 #include "foundation/globals.h"
 #include "reporting/printing.h"
@@ -64,7 +66,11 @@ reporting::LogOnInfo reportLogOn()
 {
     reporting::LogOnInfo info;
     info.database = kDatabase;
-    if (gConn) {
+    if (gUser) {
+        info.server = gUser->ServerName();
+        info.user = gUser->UserID();
+        info.password = gUser->serverpassword();
+    } else if (gConn) {
         const db::ConnectionProfile& p = gConn->profile();
         info.server = p.serverName();
         info.user = p.user;

@@ -32,6 +32,10 @@ bool open(const QString& window, const QVariantMap& args)
 
 bool has(const QString& window) { return table().contains(window.toLower()); }
 
+Opener find(const QString& window) { return table().value(window.toLower()); }
+
+void remove(const QString& window) { table().remove(window.toLower()); }
+
 QMdiArea* mdiArea() { return area(); }
 void setMdiArea(QMdiArea* a) { area() = a; }
 

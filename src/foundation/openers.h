@@ -17,6 +17,9 @@ void set(const QString& window, Opener opener);
 // False when no opener is registered under that name.
 bool open(const QString& window, const QVariantMap& args = {});
 bool has(const QString& window);
+// The opener registered under that name (empty when none), and taking it away.
+Opener find(const QString& window);
+void remove(const QString& window);
 
 // Registers an opener when the program loads.
 struct Registrar {

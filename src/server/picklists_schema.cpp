@@ -106,6 +106,18 @@ server::SchemaRegistrar picklistsSchema("picklists", 40, [](server::SchemaBuilde
                            "isadded INTEGER"));
     b.index(QStringLiteral("ix_tbFAPODetail_ponum"), QStringLiteral("tbFAPODetail"), QStringLiteral("PONum"));
     b.index(QStringLiteral("ix_tbFAPODetail_propnum"), QStringLiteral("tbFAPODetail"), QStringLiteral("PropNum"));
+
+    // The columns that the long pick lists (items, employees, the register,
+    // the store's items) match the typed text against: its code exactly, or
+    // the start of its name, without regard to case.
+    b.searchIndex(QStringLiteral("ix_tbFAMaster_search_code"), QStringLiteral("tbFAMaster"), QStringLiteral("ItemCode"));
+    b.searchIndex(QStringLiteral("ix_tbFAMaster_search_item"), QStringLiteral("tbFAMaster"), QStringLiteral("Item"));
+    b.searchIndex(QStringLiteral("ix_tbHREmployee_search_num"), QStringLiteral("tbHREmployee"), QStringLiteral("EmpNum"));
+    b.searchIndex(QStringLiteral("ix_tbHREmployee_search_last"), QStringLiteral("tbHREmployee"), QStringLiteral("LastName"));
+    b.searchIndex(QStringLiteral("ix_tbFAAssetManager_search_propnum"), QStringLiteral("tbFAAssetManager"),
+                  QStringLiteral("PropNum"));
+    b.searchIndex(QStringLiteral("ix_tbInvMaster_search_id"), QStringLiteral("Inventory.tbInvMaster"), QStringLiteral("ItemID"));
+    b.searchIndex(QStringLiteral("ix_tbInvMaster_search_name"), QStringLiteral("Inventory.tbInvMaster"), QStringLiteral("ItemName"));
 });
 
 } // namespace

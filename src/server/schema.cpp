@@ -106,18 +106,16 @@ void SchemaBuilder::table(const QString& name, const QString& columnsDdl)
 
 void SchemaBuilder::index(const QString& indexName, const QString& table, const QString& columns, bool unique)
 {
-    // PostgreSQL puts an index in its table's schema; SQLite wants the schema on the index name.
-    QString idx = indexName;
-    QString tbl = table;
-    const qsizetype dot = table.indexOf('.');
-    if (dot > 0 && m_conn && m_conn->backend() == db::Backend::SQLite) {
-        idx = table.left(dot) + "." + indexName;
-        tbl = table.mid(dot + 1);
-    } else if (!m_conn && dot > 0) {
-        tbl = table;
+    if (!m_conn) {
+        run(QStringLiteral("INDEX %1 ON %2 (%3) %4").arg(indexName, table, columns, unique ? "UNIQUE" : ""));
+        return;
     }
-    run(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-            .arg(unique ? QStringLiteral("UNIQUE ") : QString(), idx, tbl, columns));
+    run(m_conn->dialect().createIndex(indexName, table, columns, unique));
+}
+
+void SchemaBuilder::searchIndex(const QString& indexName, const QString& table, const QString& column)
+{
+    index(indexName, table, m_conn ? m_conn->dialect().searchIndexExpression(column) : QStringLiteral("SEARCH %1").arg(column));
 }
 
 void SchemaBuilder::view(const QString& name, const QString& select)

@@ -20,6 +20,9 @@ public:
     // CREATE TABLE; `name` as the code names it ("tbFAMaster", "Inventory.tbInvMaster").
     void table(const QString& name, const QString& columnsDdl);
     void index(const QString& indexName, const QString& table, const QString& columns, bool unique = false);
+    // An index that serves the case-insensitive searches of a text column:
+    // equality with a value and "starts with" a value, as the lists match them.
+    void searchIndex(const QString& indexName, const QString& table, const QString& column);
     void view(const QString& name, const QString& select);
     // Reference rows: inserted when no row with the same key exists (the table needs a key).
     void seed(const QString& table, const QStringList& columns, const QVector<QVariantList>& rows);

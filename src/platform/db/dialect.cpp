@@ -108,6 +108,12 @@ QString Dialect::translate(const QString& sql) const
     });
 }
 
+QString Dialect::createIndex(const QString& indexName, const QString& table, const QString& columns, bool unique) const
+{
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), indexName, table, columns);
+}
+
 QString Dialect::limit(int rows) const { return QStringLiteral(" LIMIT %1").arg(rows); }
 QString Dialect::concat(const QStringList& parts) const { return "(" + parts.join(" || ") + ")"; }
 QString Dialect::toText(const QString& expr) const { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
@@ -118,6 +124,14 @@ QString Dialect::isNull(const QString& expr, const QString& fallback) const
 QString Dialect::likeCI(const QString& expr) const
 {
     return QStringLiteral("UPPER(%1) LIKE UPPER(?) ESCAPE '!'").arg(expr);
+}
+QString Dialect::equalsCI(const QString& expr) const
+{
+    return QStringLiteral("UPPER(%1) = UPPER(?)").arg(expr);
+}
+QString Dialect::searchIndexExpression(const QString& column) const
+{
+    return QStringLiteral("UPPER(%1)").arg(column);
 }
 QString Dialect::likePattern(const QString& text, bool leading, bool trailing)
 {
@@ -155,6 +169,14 @@ public:
         return database + "." + object;
     }
     QString mapDdl(const QString& ddl) const override { return ddl; }
+    // SQLite names the database on the index, not on its table.
+    QString createIndex(const QString& indexName, const QString& table, const QString& columns, bool unique) const override
+    {
+        const qsizetype dot = table.indexOf('.');
+        if (dot <= 0)
+            return Dialect::createIndex(indexName, table, columns, unique);
+        return Dialect::createIndex(table.left(dot) + "." + indexName, table.mid(dot + 1), columns, unique);
+    }
     QString createView(const QString& name, const QString& select) const override
     {
         return QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(name, select);
@@ -189,6 +211,15 @@ public:
     QString year(const QString& d) const override { return QStringLiteral("CAST(strftime('%Y',%1) AS INTEGER)").arg(d); }
     QString month(const QString& d) const override { return QStringLiteral("CAST(strftime('%m',%1) AS INTEGER)").arg(d); }
     QString dateOnly(const QString& e) const override { return QStringLiteral("date(%1)").arg(e); }
+    // SQLite's LIKE and NOCASE fold the same letters as its UPPER (ASCII), and
+    // in this form a NOCASE index serves both.
+    QString likeCI(const QString& expr) const override { return QStringLiteral("%1 LIKE ? ESCAPE '!'").arg(expr); }
+    QString equalsCI(const QString& expr) const override { return QStringLiteral("%1 = ? COLLATE NOCASE").arg(expr); }
+    QString searchIndexExpression(const QString& column) const override
+    {
+        return QStringLiteral("%1 COLLATE NOCASE").arg(column);
+    }
+    QString mdyText(const QString& e) const override { return QStringLiteral("strftime('%m/%d/%Y', %1)").arg(e); }
 };
 
 // ---------------------------------------------------------------- PostgreSQL
@@ -247,9 +278,15 @@ public:
     QString year(const QString& d) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM CAST(%1 AS DATE)) AS INTEGER)").arg(d); }
     QString month(const QString& d) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM CAST(%1 AS DATE)) AS INTEGER)").arg(d); }
     QString dateOnly(const QString& e) const override { return QStringLiteral("CAST(%1 AS DATE)").arg(e); }
+    QString mdyText(const QString& e) const override { return QStringLiteral("to_char(CAST(%1 AS DATE), 'MM/DD/YYYY')").arg(e); }
     QString toText(const QString& expr) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
     QString likeOperatorCI() const override { return QStringLiteral("ILIKE"); }
     QString installLock() const override { return QStringLiteral("SELECT pg_advisory_xact_lock(72431)"); }
+    // Pattern operators, so that a "starts with" LIKE uses the index whatever the collation.
+    QString searchIndexExpression(const QString& column) const override
+    {
+        return QStringLiteral("UPPER(%1) text_pattern_ops").arg(column);
+    }
     QString typedPlaceholder(const QString& sqlType) const override { return QStringLiteral("CAST(? AS %1)").arg(sqlType); }
     QStringList createDatabases() const override
     {

@@ -34,6 +34,8 @@ public:
     // DDL helpers.
     virtual QString mapDdl(const QString& ddl) const = 0; // type names such as BLOB
     virtual QString createView(const QString& name, const QString& select) const = 0;
+    // CREATE [UNIQUE] INDEX IF NOT EXISTS on a table named as the code names it.
+    virtual QString createIndex(const QString& indexName, const QString& table, const QString& columns, bool unique) const;
 
     // One query returning CurrentDateTime (the server's date and time) and
     // CurrentDate (the server's date as "mm/dd/yyyy" text).
@@ -54,6 +56,8 @@ public:
     virtual QString year(const QString& dateExpr) const = 0;
     virtual QString month(const QString& dateExpr) const = 0;
     virtual QString dateOnly(const QString& expr) const = 0;   // the date part as a DATE value
+    // The date of an expression as "mm/dd/yyyy" text (NULL stays NULL).
+    virtual QString mdyText(const QString& dateExpr) const = 0;
     // Case-insensitive LIKE of an expression against a bound pattern ("?").
     // Use likePattern() to build the bound value.
     virtual QString likeCI(const QString& expr) const;
@@ -62,6 +66,11 @@ public:
     virtual QString likeOperatorCI() const { return QStringLiteral("LIKE"); }
     // A LIKE pattern that matches `text` literally, with % around it as asked.
     static QString likePattern(const QString& text, bool leading, bool trailing);
+    // Case-insensitive equality of an expression with a bound value ("?").
+    virtual QString equalsCI(const QString& expr) const;
+    // The indexed expression that lets the engine serve equalsCI() and a
+    // likeCI() "starts with" on a column from an index.
+    virtual QString searchIndexExpression(const QString& column) const;
     // INSERT that skips rows whose key already exists: "INSERT ... VALUES (?, ...) ON CONFLICT DO NOTHING".
     virtual QString insertIgnoring(const QString& table, const QStringList& columns) const;
     // A statement that serialises schema installs between workstations; empty when none is needed.

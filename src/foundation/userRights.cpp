@@ -1,0 +1,38 @@
+#include "foundation/userRights.h"
+
+#include "db/connection.h"
+#include "logon/userstore.h"
+
+void SetRightCodes(db::Connection& conn, const QString& employeeCode, const QString& departmentId,
+                   const QString& rightCode1, const QString& rightCode2, const QString& fullName)
+{
+    const QString name = fullName.trimmed();
+    const qsizetype comma = name.indexOf(',');
+    const QString last = comma >= 0 ? name.left(comma).trimmed() : name;
+    const QString first = comma >= 0 ? name.mid(comma + 1).trimmed() : QString();
+    const QVariant rc2 = rightCode2.isEmpty() ? QVariant() : QVariant(rightCode2);
+    const int changed = conn.execute(
+        QStringLiteral("UPDATE PASSWORD..TBPASSWORDMAIN SET right_code1 = ?, right_code2 = ?, LastName = ?, FirstName = ? "
+                       "WHERE EMPLOYEEID = ? AND DepartmentID = ?"),
+        { rightCode1, rc2, last, first, employeeCode, departmentId });
+    if (changed == 0)
+        conn.execute(QStringLiteral("INSERT INTO PASSWORD..TBPASSWORDMAIN "
+                                    "(EMPLOYEEID, DepartmentID, right_code1, right_code2, LastName, FirstName) "
+                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                     { employeeCode, departmentId, rightCode1, rc2, last, first });
+}
+
+void GrantAllAccessCodes(db::Connection& conn, const QString& employeeCode)
+{
+    conn.execute(QStringLiteral("UPDATE access SET CanAccess = '1' WHERE UserID = ?"), { employeeCode });
+    conn.execute(QStringLiteral("INSERT INTO access (UserID, AccessID, CanAccess) "
+                                "SELECT ?, t.AccessID, '1' FROM ACCESSTYPES t "
+                                "WHERE NOT EXISTS (SELECT 1 FROM access a WHERE a.UserID = ? AND a.AccessID = t.AccessID)"),
+                 { employeeCode, employeeCode });
+}
+
+void GrantFirstAdministrator(db::Connection& conn, const logon::UserRecord& user)
+{
+    SetRightCodes(conn, user.employeeCode, QStringLiteral("FA"), QStringLiteral("A"), QStringLiteral("A"), user.fullName);
+    GrantAllAccessCodes(conn, user.employeeCode);
+}

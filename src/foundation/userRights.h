@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+namespace db { class Connection; }
+namespace logon { struct UserRecord; }
+
+// Setting up users' rights in the program: the right codes per department in
+// PASSWORD..TBPASSWORDMAIN and the access codes in `access`.
+
+// Writes (or replaces) the user's right codes for a department. The full name,
+// written "Last name, First name Middle name", fills the name columns.
+void SetRightCodes(db::Connection& conn, const QString& employeeCode, const QString& departmentId,
+                   const QString& rightCode1, const QString& rightCode2, const QString& fullName);
+// Grants every access code of the catalogue.
+void GrantAllAccessCodes(db::Connection& conn, const QString& employeeCode);
+// The first administrator of a new installation: right codes "A"/"A" for
+// department "FA" and every access code.
+void GrantFirstAdministrator(db::Connection& conn, const logon::UserRecord& user);

@@ -1,0 +1,75 @@
+#include "add_user.h"
+#include "logon/console.h"
+#include "logon/userstore.h"
+#include "support/logon_helpers.h"
+
+#include <sstream>
+
+using testsupport::LogonTest;
+
+namespace {
+
+class AddUserTest : public LogonTest {
+protected:
+    void SetUp() override
+    {
+        LogonTest::SetUp();
+        addLogonUser("admin", "A001", "Santos, Maria", "admin password", true);
+        addLogonUser("clerk", "C001", "Cruz, Ben", "clerk password", false);
+    }
+    void TearDown() override
+    {
+        logon::console::setInput(nullptr);
+        LogonTest::TearDown();
+    }
+    int run(const std::string& input)
+    {
+        std::istringstream in(input);
+        logon::console::setInput(&in);
+        const int rc = runAddUser({});
+        logon::console::setInput(nullptr);
+        return rc;
+    }
+};
+
+TEST_F(AddUserTest, AnAdministratorAddsARequester)
+{
+    EXPECT_EQ(run("admin\nadmin password\nmlopez\nR001\nLopez, Mario\nrequester pw\nf\n\n"), 0);
+    EXPECT_EQ(rowsOf("SELECT EMPLOYEEID, DepartmentID, right_code1, right_code2, LastName, FirstName "
+                     "FROM PASSWORD..TBPASSWORDMAIN WHERE EMPLOYEEID = 'R001'"),
+              QStringList{ "R001|FA|F|<null>|Lopez|Mario" });
+    const auto u = logon::UserStore(conn()).findByLogin("mlopez");
+    ASSERT_TRUE(u.has_value());
+    EXPECT_EQ(u->employeeCode, "R001");
+    EXPECT_FALSE(u->isAdmin);
+    EXPECT_EQ(logon::UserStore(conn()).check("mlopez", "requester pw"), logon::CheckResult::Accepted);
+    EXPECT_FALSE(valueOf("SELECT PasswordHash FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'mlopez'").contains("requester pw"));
+}
+
+TEST_F(AddUserTest, ExistingRightCodesOfTheEmployeeAreReplaced)
+{
+    setRightCodes("R002", "U", "U");
+    EXPECT_EQ(run("admin\nadmin password\nrgomez\nR002\nGomez, Rita\nanother pw1\nA\nS\n"), 0);
+    EXPECT_EQ(rowsOf("SELECT right_code1, right_code2 FROM PASSWORD..TBPASSWORDMAIN WHERE EMPLOYEEID = 'R002'"),
+              QStringList{ "A|S" });
+}
+
+TEST_F(AddUserTest, OnlyAnAdministratorWithTheRightPasswordMayAddUsers)
+{
+    EXPECT_EQ(run("admin\nwrong\nx\nX001\nX, Y\nxxxxxxxx\nF\n\n"), 1);
+    EXPECT_EQ(run("clerk\nclerk password\nx\nX001\nX, Y\nxxxxxxxx\nF\n\n"), 1);
+    EXPECT_FALSE(logon::UserStore(conn()).findByLogin("x").has_value());
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM PASSWORD..TBPASSWORDMAIN"), "0");
+}
+
+TEST_F(AddUserTest, RefusedEntriesAddNothing)
+{
+    EXPECT_EQ(run("admin\nadmin password\nclerk\nX001\nX, Y\nlong enough\nF\n\n"), 1); // log-on name taken
+    EXPECT_EQ(run("admin\nadmin password\nnewone\nX001\nX, Y\nshort\nF\n\n"), 1);       // password too short
+    EXPECT_EQ(run("admin\nadmin password\nnewone\nX001\nX, Y\nlong enough\n\n\n"), 1);   // no right code 1
+    EXPECT_EQ(run("admin\nadmin password\nnewone\n"), 1);                                 // input ends
+    EXPECT_FALSE(logon::UserStore(conn()).findByLogin("newone").has_value());
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM PASSWORD..TBPASSWORDMAIN"), "0");
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+#include "foundation/globals.h"
+#include "foundation/mod_Main.h"
+#include "logon/clsCurrentUser.h"
+#include "logon/userstore.h"
+#include "shell/mdiRidovAdedu.h"
+#include "shell/mfrmMainProgSettings.h"
+#include "shell/mfrmRequestsForm.h"
+#include "support/logon_helpers.h"
+#include "ui/app.h"
+#include "ui/seam.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLockFile>
+#include <stdexcept>
+
+using testsupport::LogonTest;
+
+namespace {
+
+class StartupTest : public LogonTest {
+protected:
+    void SetUp() override
+    {
+        LogonTest::SetUp();
+        addLogonUser("jdc", "E001", "DELA CRUZ, JUAN", "correct horse");
+    }
+    bool requestsWindowOpen() const { return mfrmRequestsForm::exists() && mfrmRequestsForm::instance().isVisible(); }
+    QString mainLoadingTitle() const { return ui::appTitle() + ".Sub Main Loading"; }
+};
+
+struct RouteCase {
+    const char* name;
+    bool hasRow;
+    std::optional<QString> rightCode1; // nullopt: NULL
+    bool requester;
+};
+
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
+
+class RoutingTest : public StartupTest, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(RoutingTest, FirstWindowFollowsRightCodeOne)
+{
+    const RouteCase c = GetParam();
+    if (c.hasRow)
+        setRightCodes("E001", c.rightCode1 ? *c.rightCode1 : QString(), "U");
+    answerLogon("jdc", "correct horse");
+    Main();
+    EXPECT_TRUE(ui::seam::messages().isEmpty()) << ui::seam::messageTexts().join('|').toStdString();
+    EXPECT_EQ(requestsWindowOpen(), c.requester);
+    EXPECT_EQ(mdiRidovAdedu::isOpen(), !c.requester);
+    if (c.requester) {
+        EXPECT_EQ(mfrmRequestsForm::instance().caption(), "Requests Form");
+    }
+    if (!c.hasRow) {
+        EXPECT_EQ(gRightCode1, "F");
+        EXPECT_EQ(gRightCode2, "");
+    } else {
+        EXPECT_EQ(gRightCode1, c.rightCode1.value_or(QString()));
+        EXPECT_EQ(gRightCode2, "U");
+    }
+    // Whatever the code, the main window's guarded flags are off without access codes.
+    EXPECT_FALSE(gCanDeleteMasterItem);
+    EXPECT_FALSE(gCanUpdateAssetStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(RightCodes, RoutingTest,
+                         ::testing::Values(RouteCase{ "NoRow", false, std::nullopt, true },
+                                           RouteCase{ "F", true, QString("F"), true },
+                                           RouteCase{ "A", true, QString("A"), false },
+                                           RouteCase{ "Null", true, std::nullopt, false },
+                                           RouteCase{ "Empty", true, QString(""), false },
+                                           RouteCase{ "BlankF", true, QString(" F"), false },
+                                           RouteCase{ "LowerF", true, QString("f"), false }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, MainFillsTheValuesOfTheRun)
+{
+    setRightCodes("E001", "A", "A");
+    conn().execute("INSERT INTO PATIENT_DATA..tbHospitalInfo (ClientName) VALUES ('TVRB')");
+    answerLogon("jdc", "correct horse");
+    Main();
+    ASSERT_NE(gConn, nullptr);
+    ASSERT_NE(gUser, nullptr);
+    ASSERT_NE(gFSO, nullptr);
+    EXPECT_EQ(gConn, &gUser->SQLConnection());
+    EXPECT_EQ(gConn->defaultDatabase(), "RIDOVADEDU");
+    EXPECT_EQ(gConn->cursorLocation(), db::adUseClient);
+    EXPECT_EQ(gUser->PasswordDeptCode, "FA");
+    EXPECT_EQ(gEmployeeCode, "E001");
+    EXPECT_EQ(gClientName, "TVRB");
+    const QDate today = QDate::currentDate();
+    EXPECT_TRUE(gServerDate == today.toString("MM/dd/yy") || gServerDate == today.addDays(-1).toString("MM/dd/yy"))
+        << gServerDate.toStdString();
+    EXPECT_EQ(gServerDate2, gServerDate);
+    EXPECT_FALSE(gServerDateTime.isEmpty());
+    EXPECT_EQ(gReportsPath, ui::programFolder() + "\\Reports");
+    EXPECT_EQ(gRightCode1, "A");
+}
+
+TEST_F(StartupTest, NoClientRowLeavesTheClientNameEmpty)
+{
+    setRightCodes("E001", "A", "A");
+    answerLogon("jdc", "correct horse");
+    Main();
+    EXPECT_TRUE(mdiRidovAdedu::isOpen());
+    EXPECT_EQ(gClientName, "");
+}
+
+TEST_F(StartupTest, CancelledLogOnEndsSilently)
+{
+    Main(); // the log-on dialog closes unanswered
+    EXPECT_EQ(ui::seam::modalsShown(), QStringList{ "frmLogon" });
+    EXPECT_TRUE(ui::seam::messages().isEmpty());
+    EXPECT_FALSE(mdiRidovAdedu::exists());
+    EXPECT_FALSE(mfrmRequestsForm::exists());
+    EXPECT_EQ(gConn, &conn()); // no connection was taken over
+    EXPECT_EQ(gUser->Connected(), false);
+    EXPECT_EQ(gEmployeeCode, "");
+}
+
+TEST_F(StartupTest, SecondCopyIsRefusedWithTheTwoLineMessage)
+{
+    ui::releaseInstanceLock();
+    const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME", "user"));
+    QDir().mkpath(QDir(tempFolder()).filePath("lock"));
+    QLockFile running(QDir(QDir(tempFolder()).filePath("lock")).filePath("RidovAdedu-" + user + ".lock"));
+    ASSERT_TRUE(running.tryLock(0));
+    answerLogon("jdc", "correct horse");
+    Main();
+    ASSERT_EQ(ui::seam::messages().size(), 1);
+    const auto m = ui::seam::messages()[0];
+    EXPECT_EQ(m.text, "Fixed Asset Program is Already Loaded.\nCheck on Windows Task Manager.");
+    EXPECT_EQ(m.icon, ui::vbCritical);
+    EXPECT_EQ(m.buttons, ui::vbOKOnly);
+    EXPECT_EQ(m.title, "RidovAdedu");
+    EXPECT_TRUE(ui::seam::modalsShown().isEmpty()); // no log-on, no window
+    EXPECT_FALSE(mdiRidovAdedu::exists());
+    EXPECT_TRUE(running.isLocked()); // the running copy is untouched
+}
+
+TEST_F(StartupTest, StageOneFailureNamesTheLogOnComponent)
+{
+    logon::setInstallHook([](db::Connection&) { throw std::runtime_error("Schema cannot be installed"); });
+    Main();
+    ASSERT_EQ(ui::seam::messages().size(), 1);
+    EXPECT_EQ(ui::seam::messages()[0].text, "Schema cannot be installed. Check login DLL(currentuser.dll)");
+    EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbCritical);
+    EXPECT_EQ(ui::seam::messages()[0].title, mainLoadingTitle());
+    EXPECT_FALSE(mdiRidovAdedu::exists());
+}
+
+TEST_F(StartupTest, StageTwoFailureNamesTheSystemDataAndKeepsOpenWindows)
+{
+    logon::setInstallHook({}); // the broken table is not put back
+    conn().execute("DROP TABLE PATIENT_DATA..tbHospitalInfo");
+    answerLogon("jdc", "correct horse");
+    Main();
+    ASSERT_EQ(ui::seam::messages().size(), 1);
+    const auto m = ui::seam::messages()[0];
+    EXPECT_TRUE(m.text.endsWith(". Check FA System Data")) << m.text.toStdString();
+    EXPECT_GT(m.text.size(), QString(". Check FA System Data").size()); // the engine's description comes first
+    EXPECT_EQ(m.icon, ui::vbCritical);
+    EXPECT_EQ(m.title, mainLoadingTitle());
+    // The general-settings window opened before the failure stays open; no first window.
+    EXPECT_TRUE(mfrmMainProgSettings::exists() && mfrmMainProgSettings::instance().isVisible());
+    EXPECT_FALSE(mdiRidovAdedu::exists());
+}
+
+TEST_F(StartupTest, StageThreeFailureNamesTheRightSetting)
+{
+    logon::setInstallHook({});
+    conn().execute("DROP TABLE PASSWORD..TBPASSWORDMAIN");
+    answerLogon("jdc", "correct horse");
+    Main();
+    ASSERT_EQ(ui::seam::messages().size(), 1);
+    EXPECT_TRUE(ui::seam::messages()[0].text.endsWith(". Check User's Right Setting"));
+    EXPECT_EQ(ui::seam::messages()[0].title, mainLoadingTitle());
+    EXPECT_FALSE(mdiRidovAdedu::exists());
+    EXPECT_FALSE(mfrmRequestsForm::exists());
+}
+
+// ----------------------------------------------------------------- HospitalInfo
+
+class HospitalInfoTest : public LogonTest {
+protected:
+    void SetUp() override
+    {
+        LogonTest::SetUp();
+        addLogonUser("jdc", "E001", "Dela Cruz, Juan", "correct horse");
+        logon::UserStore(conn()).setSetting("CompanyName", "St. Luke Medical Center");
+        m_user = logOnDirect("jdc", "correct horse");
+        gUser = m_user.get();
+        addEmployee("E100", "Reyes", "Ana", "B");
+        addEmployee("E200", "Lim", "Carlo");
+        addEmployee("E300", "Tan", "Rosa", "", "2"); // no longer active: still named
+    }
+    void insertSettings(const QString& yearLength = "2")
+    {
+        conn().execute("INSERT INTO tbFAAssigna (HospName, HospAddress, HospContact, PropCusID, NotedByID, ReviewedByID, "
+                       "ApprovedByID, ValidatingOfficer, ReceivingOfficer, UseClientCodeAssetPrefix, RIVPrefix, POPrefix, "
+                       "JOPrefix, CAPrefix, PrefixSeparator, AssetTagSeparator, YearLength, AssetSeriesLength, "
+                       "ShowCountSheetByCategory) VALUES ('Not this name', '12 Rizal Ave.', '555-0101', ' E100 ', 'E999', "
+                       "'E200', 'E300', NULL, 'E100', 1, 'PRS', 'PO', 'JO', 'RR', '-', '', ?, 5, NULL)",
+                       { yearLength });
+    }
+    std::unique_ptr<logon::clsCurrentUser> m_user;
+};
+
+TEST_F(HospitalInfoTest, ARowFillsTheSettingsAndTheSignatoryNames)
+{
+    insertSettings();
+    gNotedByName = "Earlier Name";
+    gValidatingOfficerName = "Earlier Officer";
+    HospitalInfo();
+    EXPECT_TRUE(ui::seam::messages().isEmpty());
+    EXPECT_EQ(gCompanyName, "St. Luke Medical Center"); // from the log-on component, not HospName
+    EXPECT_EQ(gCompanyName2, "St. Luke Medical Center");
+    EXPECT_EQ(gHospAddress, "12 Rizal Ave.");
+    EXPECT_EQ(gHospContact, "555-0101");
+    EXPECT_EQ(gRIVPrefix, "PRS");
+    EXPECT_EQ(gPOPrefix, "PO");
+    EXPECT_EQ(gJOPrefix, "JO");
+    EXPECT_EQ(gCAPrefix, "RR");
+    EXPECT_EQ(gPrefixSeparator, "-");
+    EXPECT_EQ(gAssetTagSeparator, "");
+    EXPECT_EQ(gYearLength, 2);
+    EXPECT_EQ(gAssetSeriesLength, 5);
+    EXPECT_EQ(gShowCountSheetByCategory, 0);
+    EXPECT_TRUE(gUseClientCodeAssetPrefix);
+    EXPECT_EQ(gPropertyCustodianName, "Reyes, Ana B"); // the ID is trimmed before the look-up
+    EXPECT_EQ(gReviewedByName, "Lim, Carlo");
+    EXPECT_EQ(gApprovedByName, "Tan, Rosa");
+    EXPECT_EQ(gReceivingOfficerName, "Reyes, Ana B");
+    EXPECT_EQ(gNotedByName, "Earlier Name");              // E999 names no employee
+    EXPECT_EQ(gValidatingOfficerName, "Earlier Officer"); // NULL names no employee
+    EXPECT_FALSE(mfrmMainProgSettings::exists());
+}
+
+TEST_F(HospitalInfoTest, NoRowOpensTheGeneralSettingsInFirstRunMode)
+{
+    HospitalInfo();
+    EXPECT_TRUE(ui::seam::messages().isEmpty());
+    ASSERT_TRUE(mfrmMainProgSettings::exists());
+    EXPECT_EQ(mfrmMainProgSettings::instance().FirstRun, "1");
+    EXPECT_TRUE(mfrmMainProgSettings::instance().isVisible());
+    EXPECT_EQ(mfrmMainProgSettings::instance().caption(), "General Settings");
+    EXPECT_EQ(gCompanyName, "");
+    EXPECT_EQ(gRIVPrefix, "");
+    EXPECT_EQ(gPropertyCustodianName, "");
+    EXPECT_EQ(gYearLength, 0);
+}
+
+TEST_F(HospitalInfoTest, AnErrorIsReportedAndStopsTheLoadWhereItHappened)
+{
+    insertSettings("70000"); // beyond a 16-bit year length
+    gPropertyCustodianName = "Earlier Custodian";
+    HospitalInfo();
+    ASSERT_EQ(ui::seam::messages().size(), 1);
+    EXPECT_EQ(ui::seam::messages()[0].text, "Overflowin Sub HospitalInfo Loading");
+    EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbCritical);
+    EXPECT_EQ(ui::seam::messages()[0].title, "");
+    EXPECT_EQ(gHospAddress, "12 Rizal Ave.");                 // set before the failure
+    EXPECT_EQ(gPropertyCustodianName, "Earlier Custodian");   // not reached
+}
+
+TEST_F(HospitalInfoTest, SavedSettingsOpenBothWindowsAtStartUpOnlyWhenMissing)
+{
+    setRightCodes("E001", "A", "A");
+    releaseStartupObjects();
+    gUser = nullptr;
+    m_user.reset();
+    answerLogon("jdc", "correct horse");
+    Main();
+    EXPECT_TRUE(mdiRidovAdedu::isOpen());
+    EXPECT_TRUE(mfrmMainProgSettings::exists() && mfrmMainProgSettings::instance().isVisible());
+}
+
+} // namespace
