@@ -10,6 +10,7 @@
 #include "db/dberror.h"
 #include "foundation/globals.h"
 #include "foundation/numberseries.h"
+#include "foundation/picklist.h"
 #include "ui/vb.h"
 
 #include <algorithm>
@@ -173,6 +174,25 @@ std::int64_t clsAssetManager::IncDecreSeries(const QString& mode, const QString&
         c.rollbackTrans();
         throw;
     }
+}
+
+QString clsAssetManager::searchPropertyTagFormats(const QString& searchText)
+{
+    // The fields of the property-number format, on the shared search window;
+    // its maintenance button and order are left as they are.
+    picklist::List l;
+    l.caption = QStringLiteral("List of Property Tag Fields");
+    gSQL = QStringLiteral("SELECT ID AS \"FIELD ID\", field AS \"FIELD NAME\", SEQUENCE AS \"SEQUENCE\" "
+                          "FROM ridovadedu..tbfabuildproptag");
+    l.query = gSQL;
+    l.SearchType = QStringLiteral("like");
+    l.SearchColumn = QStringLiteral("field");
+    l.headings = { QStringLiteral("FIELD ID"), QStringLiteral("FIELD NAME"), QStringLiteral("SEQUENCE") };
+    l.widths = { 1000, 2500, 1000 };
+    const picklist::Pick p = picklist::show(l, searchText, picklist::Window::Shared);
+    gSQL.clear();
+    Code = p.ResultCode[1];
+    return p.ResultCode[1].trimmed().isEmpty() ? QStringLiteral("False") : QStringLiteral("True");
 }
 
 QString clsAssetManager::getMaintenanceSequence(std::int16_t index)

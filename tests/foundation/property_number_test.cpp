@@ -1,8 +1,15 @@
 #include "db/dberror.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
+#include "lookups/frmSearch_One.h"
 #include "support/db_fixture.h"
+#include "support/search_window.h"
+#include "support/widgets.h"
+#include "ui/seam.h"
 #include "ui/vb.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 using testsupport::DbTest;
 
@@ -199,6 +206,31 @@ TEST_F(PropertyNumberTest, AnUnreadableDateFailsOnlyWhenTheYearOrMonthIsUsed)
     EXPECT_EQ(tag("", "", "12/01/2024"), "2024-42");
     format({ "4" });
     EXPECT_EQ(tag("", "", "2/7/2024"), "02");
+}
+
+TEST_F(PropertyNumberTest, TheFieldPickListOfTheFormatEditor)
+{
+    QStringList rows;
+    QString caption;
+    ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
+        auto* f = static_cast<frmSearch_One*>(w);
+        caption = f->lblSTitle->text();
+        rows = testsupport::gridRows(f->grdDispWindow);
+        testsupport::doubleClickRow(f->grdDispWindow, 1);
+    });
+    clsAssetManager am;
+    EXPECT_EQ(am.searchPropertyTagFormats("MONTH"), "True");
+    EXPECT_EQ(caption, "List of Property Tag Fields");
+    EXPECT_EQ(rows, QStringList{ "4|MONTH ACQUIRED|" });
+    EXPECT_EQ(am.Code, "4");
+
+    ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
+        rows = testsupport::gridRows(static_cast<frmSearch_One*>(w)->grdDispWindow);
+        testsupport::click(static_cast<frmSearch_One*>(w)->cmdCancel);
+    });
+    EXPECT_EQ(am.searchPropertyTagFormats(""), "False");
+    EXPECT_EQ(rows.size(), 7);
+    EXPECT_EQ(am.Code, "");
 }
 
 TEST_F(PropertyNumberTest, MaintenanceIntervalTexts)
