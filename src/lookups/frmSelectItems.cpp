@@ -2,6 +2,7 @@
 
 #include "db/dberror.h"
 #include "foundation/globals.h"
+#include "lookups/searchkeys.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
@@ -244,6 +245,13 @@ void frmSelectItems::cancel()
     Unload();
 }
 
+void frmSelectItems::keyPressEvent(QKeyEvent* event)
+{
+    if (lookups::enterPressesFocusedButton(this, event))
+        return;
+    ui::Form::keyPressEvent(event);
+}
+
 void frmSelectItems::reject()
 {
     // Esc on a button or on the window cancels.
@@ -270,10 +278,8 @@ bool frmSelectItems::eventFilter(QObject* watched, QEvent* event)
             if (!t.isEmpty() && t.at(0).unicode() >= 32
                 && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
                 Kpressed = true;
-                if (t != t.toUpper()) {
-                    txtSearchStr->insert(t.toUpper());
+                if (lookups::typeInUpperCase(txtSearchStr, ke))
                     return true;
-                }
             } else if (ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Delete) {
                 Kpressed = true;
             }

@@ -104,7 +104,8 @@ TEST_F(SelectItemsTest, SavingWithNothingCheckedEmptiesTheListAndCancelKeepsIt)
     bool maintenanceShown = false;
     ui::seam::onModal("frmSelectItems", [&](QWidget*) {
         maintenanceShown = w.cmdMaintenance->isVisible() && w.cmdMaintenance->isEnabled();
-        w.cmdCancel->click();
+        w.cmdCancel->setFocus();
+        QTest::keyClick(w.cmdCancel, Qt::Key_Return); // Enter presses the focused button
     });
     w.showModal();
     EXPECT_TRUE(maintenanceShown);
