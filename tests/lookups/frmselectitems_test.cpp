@@ -104,6 +104,7 @@ TEST_F(SelectItemsTest, SavingWithNothingCheckedEmptiesTheListAndCancelKeepsIt)
     bool maintenanceShown = false;
     ui::seam::onModal("frmSelectItems", [&](QWidget*) {
         maintenanceShown = w.cmdMaintenance->isVisible() && w.cmdMaintenance->isEnabled();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
         w.cmdCancel->setFocus();
         QTest::keyClick(w.cmdCancel, Qt::Key_Return); // Enter presses the focused button
     });
