@@ -195,6 +195,8 @@ void ctlGrid::SetNextColumn(int col) { m_nextColumn = col; }
 void ctlGrid::InsertRow(int row)
 {
     hideEditor();
+    if (row < 1 || row >= grdGrid->Rows())
+        return; // the heading row and rows outside the grid stay as they are
     const int oldLast = grdGrid->Rows() - 1;
     grdGrid->setRows(grdGrid->Rows() + 1);
     for (int r = oldLast; r >= row && r >= 1; --r)
@@ -207,6 +209,8 @@ void ctlGrid::InsertRow(int row)
 void ctlGrid::RemoveRow(int row)
 {
     hideEditor();
+    if (row < 1 || row >= grdGrid->Rows())
+        return;
     if (row != grdGrid->Rows() - 1) {
         grdGrid->RemoveItem(row);
         if (isNumbered())

@@ -328,6 +328,10 @@ TEST_F(CtlGridTest, InsertAndRemoveRowsKeepTheRowNumbers)
     EXPECT_EQ(g->Rows(), 4);
     EXPECT_EQ(cell(3, 1), "");
     g->SetText(9, 1, "outside"); // ignored
+    g->InsertRow(0);             // the heading row stays
+    g->RemoveRow(0);
+    EXPECT_EQ(g->Rows(), 4);
+    EXPECT_EQ(cell(0, 1), "Item Code");
     g->SetCellColor(0x00FFFF, 1);
     EXPECT_EQ(g->Row(), 1);
     EXPECT_EQ(g->Col(), 5);
