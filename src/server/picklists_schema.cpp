@@ -5,20 +5,23 @@
 
 namespace {
 
+// Transfers and repairs share the shape of a movement of one asset.
+const QString kMovementColumns = QStringLiteral("Serial VARCHAR(20) NOT NULL PRIMARY KEY, "
+                                                "PropNum VARCHAR(50), "
+                                                "DeptFrom VARCHAR(20), "
+                                                "EmpFrom VARCHAR(20), "
+                                                "DeptTo VARCHAR(20), "
+                                                "EmpTo VARCHAR(20), "
+                                                "MRNum VARCHAR(20), "
+                                                "TransferDate DATE, "
+                                                "Reason TEXT, "
+                                                "Transdate DATE, ");
+
 server::SchemaRegistrar picklistsSchema("picklists", 40, [](server::SchemaBuilder& b) {
     // One row per transfer request or posted transfer. Flags hold 1 when set
     // (NULL and 0 count as not set). Requests and postings share the serials.
     b.table(QStringLiteral("tbFAAssetTransfer"),
-            QStringLiteral("Serial VARCHAR(20) NOT NULL PRIMARY KEY, "
-                           "PropNum VARCHAR(50), "
-                           "DeptFrom VARCHAR(20), "
-                           "EmpFrom VARCHAR(20), "
-                           "DeptTo VARCHAR(20), "
-                           "EmpTo VARCHAR(20), "
-                           "MRNum VARCHAR(20), "
-                           "TransferDate DATE, "
-                           "Reason TEXT, "
-                           "Transdate DATE, "
+            kMovementColumns + QStringLiteral(
                            "posted INTEGER, "
                            "UserID VARCHAR(20), "
                            "PostedDate DATE, "
@@ -33,16 +36,7 @@ server::SchemaRegistrar picklistsSchema("picklists", 40, [](server::SchemaBuilde
     // One row per repair request or posted repair; the last six columns are
     // filled by receiving the job order under which an outside repair came back.
     b.table(QStringLiteral("tbFAAssetRepair"),
-            QStringLiteral("Serial VARCHAR(20) NOT NULL PRIMARY KEY, "
-                           "PropNum VARCHAR(50), "
-                           "DeptFrom VARCHAR(20), "
-                           "EmpFrom VARCHAR(20), "
-                           "DeptTo VARCHAR(20), "
-                           "EmpTo VARCHAR(20), "
-                           "MRNum VARCHAR(20), "
-                           "TransferDate DATE, "
-                           "Reason TEXT, "
-                           "Transdate DATE, "
+            kMovementColumns + QStringLiteral(
                            "UserID VARCHAR(20), "
                            "RepairType VARCHAR(1), "
                            "Posted INTEGER, "
