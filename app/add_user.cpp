@@ -12,9 +12,11 @@ namespace console = logon::console;
 
 namespace {
 
-struct Cancelled {};
+using Cancelled = AdminConsoleCancelled;
 
-QString ask(const QString& prompt)
+} // namespace
+
+QString askAtConsole(const QString& prompt)
 {
     const auto v = console::readLine(prompt);
     if (!v)
@@ -22,7 +24,7 @@ QString ask(const QString& prompt)
     return v->trimmed();
 }
 
-QString askSecret(const QString& prompt)
+QString askSecretAtConsole(const QString& prompt)
 {
     const auto v = console::readSecret(prompt);
     if (!v)
@@ -30,9 +32,7 @@ QString askSecret(const QString& prompt)
     return *v;
 }
 
-// Opens the saved connection; asks for the database password when the
-// PostgreSQL server wants one that its client does not know.
-void openConnection(logon::clsCurrentUser& user)
+void openSavedConnection(logon::clsCurrentUser& user)
 {
     db::ConnectionProfile profile = logon::loadProfile();
     try {
@@ -43,9 +43,34 @@ void openConnection(logon::clsCurrentUser& user)
             throw;
         console::error(QStringLiteral("The database cannot be opened: %1").arg(e.message()));
     }
-    profile.password = askSecret(QStringLiteral("Database password for %1: ").arg(profile.user));
+    profile.password = askSecretAtConsole(QStringLiteral("Database password for %1: ").arg(profile.user));
     user.connect(profile);
 }
+
+bool logOnAdministrator(logon::clsCurrentUser& user)
+{
+    if (logon::UserStore(user.connection()).isEmpty()) {
+        console::error(QStringLiteral("This database has no administrator yet. Start the program once to set it up."));
+        return false;
+    }
+    const QString adminLogin = askAtConsole(QStringLiteral("Administrator's log-on name: "));
+    const QString adminPassword = askSecretAtConsole(QStringLiteral("Administrator's password: "));
+    const logon::CheckResult r = user.logOn(adminLogin, adminPassword);
+    if (r != logon::CheckResult::Accepted) {
+        console::error(logon::clsCurrentUser::refusalText(r));
+        return false;
+    }
+    if (!user.user().isAdmin) {
+        console::error(QStringLiteral("Only an administrator may do this."));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+QString ask(const QString& prompt) { return askAtConsole(prompt); }
+QString askSecret(const QString& prompt) { return askSecretAtConsole(prompt); }
 
 QString rightCode(const QString& typed)
 {
@@ -61,24 +86,10 @@ int runAddUser(const QStringList&)
 {
     try {
         logon::clsCurrentUser user;
-        openConnection(user);
+        openSavedConnection(user);
         console::print(QStringLiteral("Adding a user to %1.").arg(logon::describeProfile(user.profile())));
-
-        if (logon::UserStore(user.connection()).isEmpty()) {
-            console::error(QStringLiteral("This database has no administrator yet. Start the program once to set it up."));
+        if (!logOnAdministrator(user))
             return 1;
-        }
-        const QString adminLogin = ask(QStringLiteral("Administrator's log-on name: "));
-        const QString adminPassword = askSecret(QStringLiteral("Administrator's password: "));
-        const logon::CheckResult r = user.logOn(adminLogin, adminPassword);
-        if (r != logon::CheckResult::Accepted) {
-            console::error(logon::clsCurrentUser::refusalText(r));
-            return 1;
-        }
-        if (!user.user().isAdmin) {
-            console::error(QStringLiteral("Only an administrator may add users."));
-            return 1;
-        }
 
         logon::UserRecord added;
         added.loginName = ask(QStringLiteral("New user's log-on name: "));

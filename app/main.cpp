@@ -2,6 +2,7 @@
 #include "foundation/mod_Main.h"
 #include "openers.h"
 #include "render_report.h"
+#include "system_access.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -31,6 +32,12 @@ int main(int argc, char** argv)
             nameApplication();
             installOpeners();
             return runAddUser(QCoreApplication::arguments());
+        }
+        if (QByteArray(argv[i]) == "--set-system-access") {
+            QCoreApplication app(argc, argv);
+            nameApplication();
+            installOpeners();
+            return runSetSystemAccess(QCoreApplication::arguments());
         }
     }
 
