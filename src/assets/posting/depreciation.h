@@ -1,6 +1,7 @@
 #pragma once
 // The straight-line depreciation shown in the property acknowledgement
 // window's frame "DEPRECIATION DETAILS", computed from the entry fields.
+#include <QDate>
 #include <QString>
 
 class QLineEdit;

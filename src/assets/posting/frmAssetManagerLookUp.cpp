@@ -130,7 +130,7 @@ QLineEdit* box(QLineEdit*& member, const char* name, QWidget* parent, int width 
     return member;
 }
 
-QLabel* caption(const QString& text, QWidget* parent)
+QLabel* labelFor(const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     return l;
@@ -224,14 +224,14 @@ void frmAssetManagerLookUp::buildLayout()
     cmdSearchRRDept->setFixedWidth(30);
     box(txtRRSearcheptName, "txtRRSearcheptName", fraReceiveItemFrom)->setEnabled(false);
     RA_NAMED(cmdSearchRRList, QPushButton, fraReceiveItemFrom)->setText(QStringLiteral("&Search"));
-    rf->addWidget(caption(QStringLiteral("Receiving # :"), fraReceiveItemFrom), 0, 0);
+    rf->addWidget(labelFor(QStringLiteral("Receiving # :"), fraReceiveItemFrom), 0, 0);
     rf->addWidget(txtRRNumber, 0, 1);
-    rf->addWidget(caption(QStringLiteral("Department :"), fraReceiveItemFrom), 0, 2);
+    rf->addWidget(labelFor(QStringLiteral("Department :"), fraReceiveItemFrom), 0, 2);
     rf->addWidget(txtRRSearcheptID, 0, 3);
     rf->addWidget(cmdSearchRRDept, 0, 4);
     rf->addWidget(txtRRSearcheptName, 0, 5);
     rf->addWidget(cmdSearchRRList, 0, 6);
-    so->addWidget(caption(QStringLiteral("Acct. Code :"), fraSearchOptions), 0, 0);
+    so->addWidget(labelFor(QStringLiteral("Acct. Code :"), fraSearchOptions), 0, 0);
     so->addWidget(cboAccountCode, 0, 1);
     so->addWidget(Option1, 0, 2);
     so->addWidget(Option2, 0, 3);
@@ -257,7 +257,7 @@ void frmAssetManagerLookUp::buildLayout()
         swatch->setAutoFillBackground(true);
         ui::setBackColor(swatch, colour);
         lg->addWidget(swatch);
-        lg->addWidget(caption(QLatin1String(text), fraRequestLegend));
+        lg->addWidget(labelFor(QLatin1String(text), fraRequestLegend));
     }
     RA_NAMED(cmdPrintPAR, controls::cpvButton, tabDelivered)->setText(QStringLiteral("Re&print"));
     cmdPrintPAR->setVisible(false);
@@ -304,7 +304,7 @@ void frmAssetManagerLookUp::buildLayout()
     box(txtRecorNumber, "txtRecorNumber", Frame2)->setVisible(false);
     int r = 0;
     auto row2 = [&](const QString& label, QWidget* a, QWidget* b = nullptr) {
-        rd->addWidget(caption(label, Frame2), r, 0);
+        rd->addWidget(labelFor(label, Frame2), r, 0);
         if (b) {
             rd->addWidget(a, r, 1);
             rd->addWidget(b, r, 2);
@@ -340,7 +340,7 @@ void frmAssetManagerLookUp::buildLayout()
     box(txtLocation, "txtLocation", Frame1);
     auto lookupRow = [&](int row, const QString& label, QLineEdit*& code, const char* codeName, QPushButton*& button,
                          const char* buttonName, QLineEdit*& desc, const char* descName) {
-        ad->addWidget(caption(label, Frame1), row, 0);
+        ad->addWidget(labelFor(label, Frame1), row, 0);
         ad->addWidget(box(code, codeName, Frame1, 110), row, 1);
         button = ui::named<QPushButton>(Frame1, buttonName);
         button->setText(QStringLiteral("..."));
@@ -350,7 +350,7 @@ void frmAssetManagerLookUp::buildLayout()
         ad->addWidget(box(desc, descName, Frame1), row, 3);
         desc->setEnabled(false);
     };
-    ad->addWidget(caption(QStringLiteral("Property Number"), Frame1), 0, 0);
+    ad->addWidget(labelFor(QStringLiteral("Property Number"), Frame1), 0, 0);
     ad->addWidget(txtPropertyNum, 0, 1, 1, 3);
     ad->addWidget(cmdGenerateProp, 1, 1, 1, 3);
     lookupRow(2, QStringLiteral("Item Name"), txtItemID, "txtItemID", cmdItem, "cmdItem", txtItemIDDesc, "txtItemIDDesc");
@@ -364,11 +364,11 @@ void frmAssetManagerLookUp::buildLayout()
     lookupRow(7, QStringLiteral("Section"), txtSection, "txtSection", cmdSectId, "cmdSectId", txtSectDesc, "txtSectDesc");
     for (QWidget* w : std::initializer_list<QWidget*>{ txtAccountID, cmdAccountID, txtMajorID, cmdMajorID })
         w->setEnabled(false);
-    ad->addWidget(caption(QStringLiteral("Location Description"), Frame1), 8, 0);
+    ad->addWidget(labelFor(QStringLiteral("Location Description"), Frame1), 8, 0);
     ad->addWidget(txtLocation, 8, 1, 1, 3);
-    ad->addWidget(caption(QStringLiteral("Serial Number"), Frame1), 9, 0);
+    ad->addWidget(labelFor(QStringLiteral("Serial Number"), Frame1), 9, 0);
     ad->addWidget(txtSerialCode, 9, 1, 1, 3);
-    ad->addWidget(caption(QStringLiteral("Remarks"), Frame1), 10, 0);
+    ad->addWidget(labelFor(QStringLiteral("Remarks"), Frame1), 10, 0);
     ad->addWidget(box(txtRemarks, "txtRemarks", Frame1), 10, 1, 1, 3);
     box(txtKeyNum, "txtKeyNum", Frame1)->setVisible(false);
     RA_NAMED(chkRetired, QCheckBox, Frame1)->setText(QStringLiteral("Retired"));
@@ -398,7 +398,7 @@ void frmAssetManagerLookUp::buildLayout()
     };
     int i = 0;
     for (const auto& [member, name, label, open] : deprFields) {
-        dd->addWidget(caption(QLatin1String(label), Frame4), i % 4, (i / 4) * 2);
+        dd->addWidget(labelFor(QLatin1String(label), Frame4), i % 4, (i / 4) * 2);
         dd->addWidget(box(*member, name, Frame4, 110), i % 4, (i / 4) * 2 + 1);
         (*member)->setEnabled(open);
         ++i;
@@ -453,15 +453,15 @@ void frmAssetManagerLookUp::buildLayout()
     RA_NAMED(cmdSave, QPushButton, Frame5)->setText(QStringLiteral("Save && &Print"));
     RA_NAMED(cmdReprint, QPushButton, Frame5)->setText(QStringLiteral("&Reprint"));
     RA_NAMED(cmdReset, QPushButton, Frame5)->setText(QStringLiteral("Re&set"));
-    mr->addWidget(caption(QStringLiteral("PAR No. :"), Frame5), 0, 0);
+    mr->addWidget(labelFor(QStringLiteral("PAR No. :"), Frame5), 0, 0);
     mr->addWidget(txtPARNum, 0, 1);
-    mr->addWidget(caption(QStringLiteral("Date :"), Frame5), 0, 2);
+    mr->addWidget(labelFor(QStringLiteral("Date :"), Frame5), 0, 2);
     mr->addWidget(dtPARDate, 0, 3);
     mr->addWidget(Label45, 1, 0);
     mr->addWidget(txtRecipientID, 1, 1);
     mr->addWidget(cmdRecipient, 1, 2);
     mr->addWidget(txtRecipient, 1, 3, 1, 3);
-    mr->addWidget(caption(QStringLiteral("Remarks :"), Frame5), 2, 0);
+    mr->addWidget(labelFor(QStringLiteral("Remarks :"), Frame5), 2, 0);
     mr->addWidget(txtReason, 2, 1, 1, 5);
     auto* mrButtons = new QHBoxLayout;
     mrButtons->addStretch(1);
@@ -499,7 +499,7 @@ void frmAssetManagerLookUp::buildLayout()
     ps->addWidget(txtPDEptName, 2, 3);
     ps->addWidget(Label50, 3, 0);
     ps->addWidget(txtPostedRRnum, 3, 1);
-    ps->addWidget(caption(QStringLiteral("Employee :"), Frame3), 4, 0);
+    ps->addWidget(labelFor(QStringLiteral("Employee :"), Frame3), 4, 0);
     ps->addWidget(txtPEmpID, 4, 1);
     ps->addWidget(cmdSearchPEmp, 4, 2);
     ps->addWidget(txtPEmpName, 4, 3);
@@ -561,7 +561,7 @@ void frmAssetManagerLookUp::wireEvents()
             gridItem_DblClick();
     });
     connect(lvwPosted, &controls::CheckListView::ItemCheck, this,
-            [this](int row, bool checked) { lvwPosted_ItemCheck(row, checked); });
+            [this](int row) { lvwPosted_ItemCheck(row, lvwPosted->checked(row)); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { LoadReceivedItems(QStringLiteral("0")); });
     connect(txtMajorCode, &QLineEdit::textChanged, this, [this] { LoadReceivedItems(QStringLiteral("0")); });
 
@@ -880,14 +880,14 @@ void frmAssetManagerLookUp::LoadPostedItems()
         s.reprint = m_reprintFlag == QLatin1String("1");
         db::Recordset rs = posting::searchPostedUnits(*gConn, s);
         m_loadingPosted = true;
-        lvwPosted->clearRows();
+        lvwPosted->Clear();
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             QStringList cells;
             for (const PostedColumn& c : kPostedColumns)
                 cells << (c.field ? rs.text(QLatin1String(c.field)) : QString());
             if (cells[3].isEmpty())
                 cells[3] = rs.text(QStringLiteral("requestedItem"));
-            const int row = lvwPosted->addRow(cells);
+            const int row = lvwPosted->AddRow(cells);
             lvwPosted->setChecked(row, IsItemSelected(cells[1]));
             lvwPosted->setGhosted(row, true);
         }
@@ -910,7 +910,7 @@ void frmAssetManagerLookUp::lvwPosted_ItemCheck(int row, bool checked)
 {
     if (m_loadingPosted || chkPostedItems->isChecked())
         return;
-    const QString record = lvwPosted->text(row, 1);
+    const QString record = lvwPosted->SubItem(row, 1);
     if (checked) {
         lbSelectedItems->addItem(record);
         return;
@@ -922,7 +922,7 @@ void frmAssetManagerLookUp::lvwPosted_ItemCheck(int row, bool checked)
 
 void frmAssetManagerLookUp::chkPostedItems_Click()
 {
-    lvwPosted->clearRows();
+    lvwPosted->Clear();
     lbSelectedItems->clear();
     if (chkPostedItems->isChecked()) {
         cmdReprint->setText(QStringLiteral("&Reprint"));
@@ -1090,7 +1090,7 @@ void frmAssetManagerLookUp::ClearPrintingTab()
     txtRecipientID->clear();
     txtRecipient->clear();
     txtReason->clear();
-    lvwPosted->clearRows();
+    lvwPosted->Clear();
     for (QLineEdit* e : { txtItemNAme, txtPostedRRnum, txtPEmpID, txtPDeptID, txtPEmpName, txtPDEptName })
         e->clear();
     cmdReprint->setText(QStringLiteral("Print"));

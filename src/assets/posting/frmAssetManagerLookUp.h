@@ -215,6 +215,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Unload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
