@@ -224,6 +224,13 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
 
 QString schemaVersion() { return schemaFingerprint(); }
 
+QString workstationRole(db::Connection& conn)
+{
+    if (!conn.objectExists(kVersionTable))
+        return {};
+    return conn.scalar(QStringLiteral("SELECT WorkstationRole FROM tbSchemaVersion WHERE VersionKey = ?"), { kVersionKey }).toString();
+}
+
 SchemaStatus schemaStatus(db::Connection& conn)
 {
     SchemaStatus st;

@@ -72,6 +72,8 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
 // (created when missing); nothing on SQLite. Throws DbError for a name that
 // is not a plain role name.
 void grantWorkstationRights(db::Connection& conn, const QString& role);
+// The group role the last install gave a workstation's rights; empty when none.
+QString workstationRole(db::Connection& conn);
 // A fingerprint of everything installSchema runs (for reusing a prepared test database).
 QString schemaFingerprint();
 // The schema version this program needs: the fingerprint of its schema.
