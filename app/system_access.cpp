@@ -14,13 +14,13 @@ int runSetSystemAccess(const QStringList&)
 {
     try {
         logon::clsCurrentUser user;
-        openSavedConnection(user);
+        admincli::openConnection(user);
         console::print(QStringLiteral("Setting the system access of %1.").arg(logon::describeProfile(user.profile())));
-        if (!logOnAdministrator(user))
+        if (!admincli::administratorLogsOn(user, QStringLiteral("set the system access")))
             return 1;
-        const QString reserved = askAtConsole(QStringLiteral("Reserved user ID that reveals the System tab: "));
-        const QString code = askSecretAtConsole(QStringLiteral("Administrator code for the program settings: "));
-        if (console::isInteractive() && askSecretAtConsole(QStringLiteral("Administrator code again: ")) != code) {
+        const QString reserved = admincli::ask(QStringLiteral("Reserved user ID that reveals the System tab: "));
+        const QString code = admincli::askSecret(QStringLiteral("Administrator code for the program settings: "));
+        if (console::isInteractive() && admincli::askSecret(QStringLiteral("Administrator code again: ")) != code) {
             console::error(QStringLiteral("The two codes differ. Nothing was changed."));
             return 1;
         }
@@ -34,7 +34,7 @@ int runSetSystemAccess(const QStringList&)
         t.commit();
         console::print(QStringLiteral("The reserved user ID and the administrator code were saved."));
         return 0;
-    } catch (const AdminConsoleCancelled&) {
+    } catch (const admincli::Cancelled&) {
         console::error(QStringLiteral("Input ended. Nothing was changed."));
     } catch (const std::exception& e) {
         console::error(QStringLiteral("Nothing was changed: %1").arg(QString::fromUtf8(e.what())));
