@@ -55,9 +55,10 @@ void FlexGrid::setColumns(const QList<GridColumn>& columns)
         const GridColumn& col = columns[c];
         m_model->setHeading(c, col.heading);
         setColAlignment(c, col.alignment);
-        m_model->setHeadingAlignment(c, col.alignment == flexAlignRightCenter    ? (Qt::AlignRight | Qt::AlignVCenter)
-                                        : col.alignment == flexAlignCenterCenter ? Qt::AlignCenter
-                                                                                 : (Qt::AlignLeft | Qt::AlignVCenter));
+        const int h = col.headingAlignment ? col.headingAlignment : col.alignment;
+        m_model->setHeadingAlignment(c, h == flexAlignRightCenter    ? (Qt::AlignRight | Qt::AlignVCenter)
+                                        : h == flexAlignCenterCenter ? Qt::AlignCenter
+                                                                     : (Qt::AlignLeft | Qt::AlignVCenter));
         setColWidth(c, col.width);
     }
 }
