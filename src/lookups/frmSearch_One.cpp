@@ -272,7 +272,9 @@ bool frmSearch_One::loadList()
             width = colSetting(c) != 0 ? colSetting(c) : defaultWidth(c);
         else // beyond column 9 a column keeps the grid's own width
             width = c < g->Cols() ? g->ColWidth(c) : ui::pixelsToTwipsX(g->horizontalHeader()->defaultSectionSize());
-        columns.push_back({ rs.fieldName(f), heading, width });
+        controls::GridColumn column{ {}, heading, width };
+        column.position = f; // two fields may share a name
+        columns.push_back(column);
     }
     const int rows = std::min(std::max(0, rs.recordCount()), MaxRows);
     if (rs.recordCount() > rows) {

@@ -69,7 +69,9 @@ void FlexGrid::setRecordset(const db::Recordset& rs, const QList<GridColumn>& co
     const QStringList names = rs.isOpen() ? rs.columns() : QStringList();
     QVector<int> source(columns.size(), -1);
     for (int c = 0; c < columns.size(); ++c)
-        if (!columns[c].field.isEmpty())
+        if (columns[c].position >= 0)
+            source[c] = columns[c].position < names.size() ? columns[c].position : -1;
+        else if (!columns[c].field.isEmpty())
             for (int f = 0; f < names.size(); ++f)
                 if (names[f].compare(columns[c].field, Qt::CaseInsensitive) == 0) {
                     source[c] = f;
