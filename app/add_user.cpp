@@ -31,14 +31,16 @@ QString askSecret(const QString& prompt)
     return *v;
 }
 
-// Opens the saved connection; asks for the database password when the
-// PostgreSQL server wants one that its client does not know.
-void openConnection(logon::clsCurrentUser& user)
+// Opens the saved connection with `open`; asks for the database password
+// when the PostgreSQL server wants one that its client does not know. A
+// database at another schema version is told as it stands.
+template <class Open>
+db::ConnectionProfile openSaved(Open&& open)
 {
     db::ConnectionProfile profile = logon::loadProfile();
     try {
-        user.connect(profile);
-        return;
+        open(profile);
+        return profile;
     } catch (const logon::SchemaOutdatedError&) {
         throw;
     } catch (const db::DbError& e) {
@@ -47,7 +49,13 @@ void openConnection(logon::clsCurrentUser& user)
         console::error(QStringLiteral("The database cannot be opened: %1").arg(e.message()));
     }
     profile.password = askSecret(QStringLiteral("Database password for %1: ").arg(profile.user));
-    user.connect(profile);
+    open(profile);
+    return profile;
+}
+
+void openConnection(logon::clsCurrentUser& user)
+{
+    openSaved([&user](const db::ConnectionProfile& p) { user.connect(p); });
 }
 
 // The administrator's log-on at the command line; false (with the reason told) when refused.
@@ -179,17 +187,8 @@ int runInstallSchema(const QStringList& arguments)
 {
     const QString role = optionValue(arguments, QStringLiteral("--role")).trimmed();
     try {
-        db::ConnectionProfile profile = logon::loadProfile();
         db::Connection conn;
-        try {
-            conn.open(profile);
-        } catch (const db::DbError& e) {
-            if (profile.backend != db::Backend::PostgreSQL)
-                throw;
-            console::error(QStringLiteral("The database cannot be opened: %1").arg(e.message()));
-            profile.password = askSecret(QStringLiteral("Database password for %1: ").arg(profile.user));
-            conn.open(profile);
-        }
+        const db::ConnectionProfile profile = openSaved([&conn](const db::ConnectionProfile& p) { conn.open(p); });
         console::print(QStringLiteral("Installing the schema of %1.").arg(logon::describeProfile(profile)));
         if (!role.isEmpty() && profile.backend != db::Backend::PostgreSQL)
             console::print(QStringLiteral("The embedded database has no roles: --role is not used."));
