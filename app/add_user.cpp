@@ -11,9 +11,7 @@
 
 namespace console = logon::console;
 
-namespace {
-
-struct Cancelled {};
+namespace admincli {
 
 QString ask(const QString& prompt)
 {
@@ -31,16 +29,12 @@ QString askSecret(const QString& prompt)
     return *v;
 }
 
-// Opens the saved connection with `open`; asks for the database password
-// when the PostgreSQL server wants one that its client does not know. A
-// database at another schema version is told as it stands.
-template <class Open>
-db::ConnectionProfile openSaved(Open&& open)
+void openConnection(logon::clsCurrentUser& user)
 {
     db::ConnectionProfile profile = logon::loadProfile();
     try {
-        open(profile);
-        return profile;
+        user.connect(profile);
+        return;
     } catch (const logon::SchemaOutdatedError&) {
         throw;
     } catch (const db::DbError& e) {
@@ -49,16 +43,9 @@ db::ConnectionProfile openSaved(Open&& open)
         console::error(QStringLiteral("The database cannot be opened: %1").arg(e.message()));
     }
     profile.password = askSecret(QStringLiteral("Database password for %1: ").arg(profile.user));
-    open(profile);
-    return profile;
+    user.connect(profile);
 }
 
-void openConnection(logon::clsCurrentUser& user)
-{
-    openSaved([&user](const db::ConnectionProfile& p) { user.connect(p); });
-}
-
-// The administrator's log-on at the command line; false (with the reason told) when refused.
 bool administratorLogsOn(logon::clsCurrentUser& user, const QString& task)
 {
     if (logon::UserStore(user.connection()).isEmpty()) {
@@ -78,6 +65,12 @@ bool administratorLogsOn(logon::clsCurrentUser& user, const QString& task)
     }
     return true;
 }
+
+} // namespace admincli
+
+using namespace admincli;
+
+namespace {
 
 // The value after an option ("--role NAME"); empty when absent.
 QString optionValue(const QStringList& arguments, const QString& option)
@@ -187,8 +180,17 @@ int runInstallSchema(const QStringList& arguments)
 {
     const QString role = optionValue(arguments, QStringLiteral("--role")).trimmed();
     try {
+        db::ConnectionProfile profile = logon::loadProfile();
         db::Connection conn;
-        const db::ConnectionProfile profile = openSaved([&conn](const db::ConnectionProfile& p) { conn.open(p); });
+        try {
+            conn.open(profile);
+        } catch (const db::DbError& e) {
+            if (profile.backend != db::Backend::PostgreSQL)
+                throw;
+            console::error(QStringLiteral("The database cannot be opened: %1").arg(e.message()));
+            profile.password = askSecret(QStringLiteral("Database password for %1: ").arg(profile.user));
+            conn.open(profile);
+        }
         console::print(QStringLiteral("Installing the schema of %1.").arg(logon::describeProfile(profile)));
         if (!role.isEmpty() && profile.backend != db::Backend::PostgreSQL)
             console::print(QStringLiteral("The embedded database has no roles: --role is not used."));
