@@ -155,6 +155,8 @@ TEST_F(StartupTest, StageTwoFailureNamesTheSystemDataAndKeepsOpenWindows)
 {
     logon::setInstallHook({}); // the broken table is not put back
     conn().execute("DROP TABLE PATIENT_DATA..tbHospitalInfo");
+    // The general settings open at a first run only for a user with their access code.
+    conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES (?, '6', '1')", { "E001" });
     answerLogon("jdc", "correct horse");
     Main();
     ASSERT_EQ(ui::seam::messages().size(), 1);
