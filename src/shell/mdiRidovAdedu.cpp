@@ -5,9 +5,9 @@
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
-#include "shell/shell_data.h"
 #include "logon/clsCurrentUser.h"
 #include "shell/frmCenter.h"
+#include "shell/shell_data.h"
 #include "ui/app.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
@@ -244,7 +244,7 @@ void mdiRidovAdedu::CheckMaintenanceDue()
 
 void mdiRidovAdedu::CheckWarrantyEnd()
 {
-    if (shell::warrantyEndingCount(*gConn) > 0)
+    if (shell::warrantiesEndingCount(*gConn, gConn->serverNow().date()) > 0)
         openers::open(QStringLiteral("frmAlarm"), { { QStringLiteral("alertName"), QStringLiteral("WARRANTYEND") } });
 }
 

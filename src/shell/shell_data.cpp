@@ -9,12 +9,12 @@ db::Recordset maintenanceDue(db::Connection& c, const QString& day)
     return c.callProcedure(QStringLiteral("RidovAdedu..spFA_CheckMaintenanceDate"), { day });
 }
 
-qint64 warrantyEndingCount(db::Connection& c)
+qint64 warrantiesEndingCount(db::Connection& c, const QDate& today)
 {
     const QString sql = QStringLiteral("SELECT COUNT(a.RecordNumber) FROM tbFAAssetManager a CROSS JOIN (SELECT ? AS Today) t "
                                        "WHERE a.WarrantyEnd IS NOT NULL AND %1 <= 4")
                             .arg(c.dialect().monthDiff(QStringLiteral("a.WarrantyEnd"), QStringLiteral("t.Today")));
-    return c.scalar(sql, { c.serverNow().date() }).toLongLong();
+    return c.scalar(sql, { today }).toLongLong();
 }
 
 db::Recordset transactionStatus(db::Connection& c, const QString& mode)

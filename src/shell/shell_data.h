@@ -4,6 +4,7 @@
 // caller's transaction if there is one.
 #include "db/recordset.h"
 
+#include <QDate>
 #include <QString>
 
 namespace db { class Connection; }
@@ -12,9 +13,9 @@ namespace shell {
 
 // The maintenance schedules due on the day given as "mm/dd/yy".
 db::Recordset maintenanceDue(db::Connection& c, const QString& day);
-// The register's assets whose warranty ends no more than four month
-// boundaries before the server's current date, later ends included.
-qint64 warrantyEndingCount(db::Connection& c);
+// How many assets' warranties end no more than four month boundaries back
+// from `today`, later ends included.
+qint64 warrantiesEndingCount(db::Connection& c, const QDate& today);
 // The documents waiting for their next step: mode "1" requisitions for an
 // order (forPO), "2" orders for receiving (forCA), "3" orders with back orders (withBO).
 db::Recordset transactionStatus(db::Connection& c, const QString& mode);
