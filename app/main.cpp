@@ -26,11 +26,17 @@ int main(int argc, char** argv)
 {
     if (const int rc = renderReportCommand(argc, argv); rc >= 0) return rc;
     for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--add-user") {
+        const QByteArray arg(argv[i]);
+        if (arg == "--add-user" || arg == "--unlock-user" || arg == "--install-schema") {
             QCoreApplication app(argc, argv);
             nameApplication();
             installOpeners();
-            return runAddUser(QCoreApplication::arguments());
+            const QStringList args = QCoreApplication::arguments();
+            if (arg == "--add-user")
+                return runAddUser(args);
+            if (arg == "--unlock-user")
+                return runUnlockUser(args);
+            return runInstallSchema(args);
         }
     }
 

@@ -7,6 +7,15 @@
 void installOpeners()
 {
     logon::setInstallHook([](db::Connection& conn) { server::installSchema(conn); });
+    logon::setSchemaCheckHook([](db::Connection& conn) {
+        const server::SchemaStatus st = server::schemaStatus(conn);
+        logon::SchemaCheck check;
+        check.state = st.state == server::SchemaStatus::Current ? logon::SchemaCheck::Current
+                    : st.state == server::SchemaStatus::Empty   ? logon::SchemaCheck::Empty
+                                                                : logon::SchemaCheck::Outdated;
+        check.message = st.message();
+        return check;
+    });
     logon::setFirstAdministratorHook(
         [](db::Connection& conn, const logon::UserRecord& user) { GrantFirstAdministrator(conn, user); });
 }

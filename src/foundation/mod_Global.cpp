@@ -80,7 +80,7 @@ QString GetEmployeeName(const QString& id)
 {
     if (id.trimmed().isEmpty())
         return {};
-    const db::Recordset rs = conn().callProcedure(QStringLiteral("RidovAdedu..spFA_SearchEmployee"), { id });
+    const db::Recordset rs = conn().callProcedure(QStringLiteral("RidovAdedu..spFA_SearchEmployee"), { id, QStringLiteral("1") });
     return firstText(rs, QStringLiteral("Employee Name")).value_or(QString());
 }
 

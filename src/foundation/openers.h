@@ -23,13 +23,48 @@ bool has(const QString& window);
 Opener find(const QString& window);
 void remove(const QString& window);
 
+// The main window's child-window area; null while the main window is not open.
+QMdiArea* mdiArea();
+void setMdiArea(QMdiArea* area);
+
+// Reserved argument names. Every other argument names a public member of the
+// window, which the opener sets before showing it; a member not passed keeps
+// the value its previous opening left.
+//   Caption  the window's caption for this opening.
+//   Modal    true: shown modally, the caller waits until it closes; false:
+//            modeless, inside the main window's child-window area. The main
+//            window's commands pass it on every opening; a window shown both
+//            ways depends on it ("General Setting" shows the general settings
+//            modally, the first run modeless), one shown only one way may
+//            ignore it.
+//   Release  true: the window's shared object is discarded after the modal
+//            show, so the next opening starts afresh with its members at their
+//            defaults.
+inline const QString kCaption = QStringLiteral("Caption");
+inline const QString kModal = QStringLiteral("Modal");
+inline const QString kRelease = QStringLiteral("Release");
+
+// Shows the shared window of class T as the reserved arguments ask (Caption,
+// Modal, Release), modal or not by default as given; the caller has set T's
+// members from the other arguments first.
+template <class T>
+void show(const QVariantMap& args, bool modalByDefault)
+{
+    T& f = T::instance();
+    if (args.contains(kCaption))
+        f.setCaption(args.value(kCaption).toString());
+    if (args.value(kModal, modalByDefault).toBool()) {
+        f.showModal();
+        if (args.value(kRelease).toBool())
+            T::release();
+    } else {
+        f.showModeless(mdiArea());
+    }
+}
+
 // Registers an opener when the program loads.
 struct Registrar {
     Registrar(const QString& window, Opener opener) { set(window, std::move(opener)); }
 };
-
-// The main window's child-window area; null while the main window is not open.
-QMdiArea* mdiArea();
-void setMdiArea(QMdiArea* area);
 
 } // namespace openers

@@ -1,7 +1,18 @@
 #include "foundation/userRights.h"
 
 #include "db/connection.h"
+#include "db/recordset.h"
 #include "logon/userstore.h"
+
+bool HasUserSettingsRights(db::Connection& conn, const QString& employeeCode)
+{
+    const db::Recordset rs = conn.query(
+        QStringLiteral("SELECT EMPLOYEEID FROM PASSWORD..TBPASSWORDMAIN WHERE EMPLOYEEID = ? "
+                       "AND DepartmentID IN ('FA', '56', '00') "
+                       "AND right_code1 IN ('A', 'S') AND right_code2 IN ('A', 'S')"),
+        { employeeCode.trimmed() });
+    return !rs.eof();
+}
 
 void SetRightCodes(db::Connection& conn, const QString& employeeCode, const QString& departmentId,
                    const QString& rightCode1, const QString& rightCode2, const QString& fullName)

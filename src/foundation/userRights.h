@@ -4,8 +4,13 @@
 namespace db { class Connection; }
 namespace logon { struct UserRecord; }
 
-// Setting up users' rights in the program: the right codes per department in
+// Users' rights in the program: the right codes per department in
 // PASSWORD..TBPASSWORDMAIN and the access codes in `access`.
+
+// True when the employee (code trimmed) may open the user and system
+// settings: a right-code row for department "FA", "56" or "00" whose two
+// right codes are both "A" or "S".
+bool HasUserSettingsRights(db::Connection& conn, const QString& employeeCode);
 
 // Writes (or replaces) the user's right codes for a department. The full name,
 // written "Last name, First name Middle name", fills the name columns.

@@ -260,10 +260,7 @@ void ctlGrid::ShowEntry(const QString& text)
         hideEditor();
         return;
     }
-    if (QTableWidgetItem* it = grdGrid->item(row - 1, col))
-        grdGrid->scrollToItem(it);
-    else
-        grdGrid->scrollTo(grdGrid->model()->index(row - 1, col));
+    grdGrid->scrollTo(grdGrid->model()->index(row - 1, col));
 
     txtEntry->setFont(grdGrid->font());
     const int align = grdGrid->ColAlignment(col);

@@ -33,15 +33,21 @@ db::Recordset loadUserAccess(db::Connection& conn, const db::ProcArgs& a)
     return conn.query(sql, params);
 }
 
-// spFA_SearchEmployee (text): an employee number finds that employee, of any
-// status; otherwise the active employees whose name or number starts with the
-// text (every active employee for an empty text), by name.
+// spFA_SearchEmployee (text [, mode]): the list mode (no mode) serves the pick
+// lists: an employee number finds that employee, of any status; otherwise the
+// active employees whose name or number starts with the text (every active
+// employee for an empty text), by name. Mode "1" is the exact look-up: the
+// employee whose number is the text, of any status, or no row (a blank text
+// finds nothing).
 db::Recordset searchEmployee(db::Connection& conn, const db::ProcArgs& a)
 {
     static const QString columns = QStringLiteral(
         "SELECT EmpName AS \"Employee Name\", empnum AS \"Employee ID\", Department AS Department, "
         "Position AS Position FROM vw_Emp ");
     const QString key = a.trimmed(0);
+    if (a.trimmed(1) == QLatin1String("1"))
+        return key.isEmpty() ? conn.query(columns + QStringLiteral("WHERE 1 = 0"))
+                             : conn.query(columns + QStringLiteral("WHERE empnum = ?"), { key });
     if (!key.isEmpty()) {
         db::Recordset exact = conn.query(columns + QStringLiteral("WHERE empnum = ? ORDER BY EmpName"), { key });
         if (exact.recordCount() > 0)

@@ -165,20 +165,29 @@ server::SchemaRegistrar reg("foundation", 10, [](server::SchemaBuilder& b) {
     // The client hospital.
     b.table("PATIENT_DATA.tbHospitalInfo", "ClientName VARCHAR(20), HospitalName VARCHAR(150)");
 
-    // The hospital's employee list, read through vw_Emp.
+    // The hospital's employee list, read through vw_Emp. tbHRDepartment is the
+    // personnel system's own list, kept for it; employees carry the program's
+    // department codes.
     b.table("tbHRDepartment", "DepartmentCode VARCHAR(20) NOT NULL PRIMARY KEY, Department VARCHAR(100)");
     b.table("tbHRPosition", "PositionCode VARCHAR(20) NOT NULL PRIMARY KEY, Position VARCHAR(100)");
     b.table("tbHREmployee",
             "EmpNum VARCHAR(20) NOT NULL PRIMARY KEY, LastName VARCHAR(60), FirstName VARCHAR(60), MiddleName VARCHAR(60), "
             "EmployeeStatusCode VARCHAR(2), DepartmentCode VARCHAR(20), PositionCode VARCHAR(20)");
+});
+
+// The employee view, after the program's departments exist: an employee's
+// department code is one of the program's own departments
+// (tbFAParentDepartment, the codes vw_department lists), so that the
+// department a look-up by employee fills in is one that documents may store.
+server::SchemaRegistrar views("foundation views", 25, [](server::SchemaBuilder& b) {
     b.view("vw_Emp",
            "SELECT e.EmpNum AS empnum, "
            "TRIM(COALESCE(e.LastName, '') || ', ' || COALESCE(e.FirstName, '') || ' ' || COALESCE(e.MiddleName, '')) AS EmpName, "
            "e.LastName AS LastName, e.FirstName AS FirstName, e.MiddleName AS MiddleName, "
-           "e.EmployeeStatusCode AS EmployeeStatusCode, e.DepartmentCode AS DepartmentCode, d.Department AS Department, "
+           "e.EmployeeStatusCode AS EmployeeStatusCode, e.DepartmentCode AS DepartmentCode, d.PDept AS Department, "
            "e.PositionCode AS PositionCode, p.Position AS Position "
            "FROM tbHREmployee e "
-           "LEFT JOIN tbHRDepartment d ON d.DepartmentCode = e.DepartmentCode "
+           "LEFT JOIN tbFAParentDepartment d ON d.PDeptID = e.DepartmentCode "
            "LEFT JOIN tbHRPosition p ON p.PositionCode = e.PositionCode");
 });
 

@@ -123,7 +123,10 @@ server::SchemaRegistrar lookupsSchema("lookups", 20, [](server::SchemaBuilder& b
 
     // One row per unit. RecordNumber is a whole number kept as text and is
     // the key, so two workstations can never store the same number. Flags are
-    // 1/0 with NULL read as 0; FAStat is a code of tbFAAssetStatus.
+    // 1/0 with NULL read as 0; FAStat is a code of tbFAAssetStatus. Life is
+    // in years and keeps a fraction as typed. DRNum (delivery receipt) and
+    // KeyNum (the received line's key in tbFAMasterDepartment) are receiving
+    // details of the unit. Numbers come from the counter of tbFARecordNumber.
     b.table(QStringLiteral("tbFAAssetManager"),
             QStringLiteral("RecordNumber VARCHAR(20) NOT NULL PRIMARY KEY, "
                            "PropNum VARCHAR(100), "
@@ -151,7 +154,7 @@ server::SchemaRegistrar lookupsSchema("lookups", 20, [](server::SchemaBuilder& b
                            "PropSerial VARCHAR(100), "
                            "SupplierID VARCHAR(20), "
                            "IVNum VARCHAR(50), "
-                           "Life INTEGER, "
+                           "Life NUMERIC, "
                            "DepreMonthly NUMERIC(19,4), "
                            "DateFullDepre DATE, "
                            "SalvageValue NUMERIC(19,4), "
@@ -162,7 +165,9 @@ server::SchemaRegistrar lookupsSchema("lookups", 20, [](server::SchemaBuilder& b
                            "isRepair INTEGER, "
                            "ModelNum VARCHAR(100), "
                            "brandName VARCHAR(100), "
-                           "TextDepartment VARCHAR(150)"));
+                           "TextDepartment VARCHAR(150), "
+                           "DRNum VARCHAR(50), "
+                           "KeyNum VARCHAR(30)"));
     b.index(QStringLiteral("ix_tbFAAssetManager_propnum"), QStringLiteral("tbFAAssetManager"), QStringLiteral("PropNum"));
     b.index(QStringLiteral("ix_tbFAAssetManager_item"), QStringLiteral("tbFAAssetManager"), QStringLiteral("ItemID"));
     b.index(QStringLiteral("ix_tbFAAssetManager_dept"), QStringLiteral("tbFAAssetManager"), QStringLiteral("DeptID"));

@@ -43,14 +43,41 @@ bool isConstraint(const QString& part)
     return re.match(part).hasMatch();
 }
 
-// A column definition fit for ALTER TABLE ADD COLUMN (no key clauses).
-QString addableColumn(const QString& def)
+// A column definition fit for ALTER TABLE ADD COLUMN (no key clauses). A NOT
+// NULL column without a default gets its type's empty value, which the rows
+// already in the table take (both engines refuse the column otherwise).
+QString addableColumn(const QString& table, const QString& def)
 {
     QString d = def;
     static const QRegularExpression keys(QStringLiteral(R"(\s+(PRIMARY\s+KEY|UNIQUE|AUTOINCREMENT)\b)"),
                                          QRegularExpression::CaseInsensitiveOption);
     d.remove(keys);
-    return d;
+    static const QRegularExpression notNull(QStringLiteral(R"(\bNOT\s+NULL\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression hasDefault(QStringLiteral(R"(\bDEFAULT\b)"), QRegularExpression::CaseInsensitiveOption);
+    if (!notNull.match(d).hasMatch() || hasDefault.match(d).hasMatch())
+        return d;
+    const QString type = d.section(QRegularExpression(QStringLiteral("\\s+")), 1, 1).toUpper();
+    static const QRegularExpression text(QStringLiteral("^(N?VARCHAR|N?CHAR|TEXT|CHARACTER)"));
+    static const QRegularExpression number(QStringLiteral("^(INTEGER|INT|BIGINT|SMALLINT|NUMERIC|DECIMAL|REAL|DOUBLE|FLOAT|BOOLEAN)"));
+    if (text.match(type).hasMatch())
+        return d + QStringLiteral(" DEFAULT ''");
+    if (number.match(type).hasMatch())
+        return d + QStringLiteral(" DEFAULT 0");
+    throw db::DbError(QStringLiteral("The column %1 of %2 cannot be added to the rows already there: it is NOT NULL "
+                                     "and has no default.").arg(d.section(' ', 0, 0), table));
+}
+
+const QString kVersionTable = QStringLiteral("tbSchemaVersion");
+const QString kVersionKey = QStringLiteral("RidovAdedu");
+
+// A PostgreSQL role name the install may put into a statement: a plain name,
+// which the server folds to lower case.
+QString checkedRoleName(const QString& role)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    if (!plain.match(role).hasMatch())
+        throw db::DbError(QStringLiteral("The role name %1 is not a plain name (letters, digits and _, at most 63).").arg(role));
+    return role.toLower();
 }
 } // namespace
 
@@ -73,34 +100,19 @@ void SchemaBuilder::table(const QString& name, const QString& columnsDdl)
         return;
     }
     const QString ddl = m_conn->dialect().mapDdl(columnsDdl);
-    // Does it exist? Read its columns if so. The probe runs in a savepoint,
-    // since a failed statement spoils a PostgreSQL transaction.
-    QStringList existing;
-    bool exists = true;
-    const bool nested = m_conn->transactionLevel() > 0;
-    if (nested)
-        m_conn->beginTrans();
-    try {
-        const db::Recordset rs = m_conn->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(name));
-        for (const QString& c : rs.columns())
-            existing << c.toLower();
-        if (nested)
-            m_conn->commitTrans();
-    } catch (const db::DbError&) {
-        exists = false;
-        if (nested)
-            m_conn->rollbackTrans();
-    }
-    if (!exists) {
+    if (!m_conn->objectExists(name)) {
         run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(name, ddl));
         return;
     }
+    QStringList existing;
+    for (const QString& c : m_conn->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(name)).columns())
+        existing << c.toLower();
     for (const QString& part : splitTopLevel(ddl)) {
         if (isConstraint(part))
             continue;
         const QString col = part.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toLower();
         if (!existing.contains(col))
-            run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(name, addableColumn(part)));
+            run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(name, addableColumn(name, part)));
     }
 }
 
@@ -124,7 +136,8 @@ void SchemaBuilder::view(const QString& name, const QString& select)
         run(QStringLiteral("VIEW %1 AS %2").arg(name, select));
         return;
     }
-    run(m_conn->dialect().createView(name, select));
+    for (const QString& statement : m_conn->dialect().replaceView(name, select))
+        run(statement);
 }
 
 void SchemaBuilder::seed(const QString& table, const QStringList& columns, const QVector<QVariantList>& rows)
@@ -148,8 +161,25 @@ static QList<SchemaModule> orderedModules()
     return list;
 }
 
-void installSchema(db::Connection& conn)
+void grantWorkstationRights(db::Connection& conn, const QString& role)
 {
+    if (conn.backend() != db::Backend::PostgreSQL)
+        return;
+    const QString name = checkedRoleName(role);
+    if (conn.query(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), { name }).recordCount() == 0)
+        conn.execute(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(name));
+    for (const QString& s : conn.dialect().grantWorkstationRights(name))
+        conn.execute(s);
+}
+
+InstallReport installSchema(db::Connection& conn, const QString& workstationRole)
+{
+    InstallReport report;
+    const SchemaStatus before = schemaStatus(conn);
+    report.previousVersion = before.installed;
+    report.wasEmpty = before.state == SchemaStatus::Empty;
+    QString role = workstationRole.isEmpty() ? QString() : checkedRoleName(workstationRole);
+
     // Each area installs in a transaction of its own, under the install lock
     // that keeps two workstations from installing at once.
     for (const QString& s : conn.dialect().createDatabases())
@@ -168,6 +198,67 @@ void installSchema(db::Connection& conn)
             throw db::DbError(QStringLiteral("Installing %1: %2").arg(m.name, e.message()), e.statement());
         }
     }
+
+    // The version row, last: a database is at this version only when every area is.
+    db::Transaction t(conn);
+    SchemaBuilder b(&conn);
+    b.table(kVersionTable, QStringLiteral("VersionKey VARCHAR(20) NOT NULL PRIMARY KEY, SchemaVersion VARCHAR(40) NOT NULL, "
+                                          "WorkstationRole VARCHAR(63), InstalledAt TIMESTAMP"));
+    if (role.isEmpty())
+        role = conn.scalar(QStringLiteral("SELECT WorkstationRole FROM tbSchemaVersion WHERE VersionKey = ?"), { kVersionKey })
+                   .toString();
+    if (!role.isEmpty())
+        grantWorkstationRights(conn, role);
+    const QVariant roleValue = role.isEmpty() ? QVariant() : QVariant(role);
+    report.version = schemaVersion();
+    if (conn.execute(QStringLiteral("UPDATE tbSchemaVersion SET SchemaVersion = ?, WorkstationRole = ?, InstalledAt = ? "
+                                    "WHERE VersionKey = ?"),
+                     { report.version, roleValue, conn.serverNow(), kVersionKey }) == 0)
+        conn.execute(QStringLiteral("INSERT INTO tbSchemaVersion (VersionKey, SchemaVersion, WorkstationRole, InstalledAt) "
+                                    "VALUES (?, ?, ?, ?)"),
+                     { kVersionKey, report.version, roleValue, conn.serverNow() });
+    t.commit();
+    report.workstationRole = conn.backend() == db::Backend::PostgreSQL ? role : QString();
+    return report;
+}
+
+QString schemaVersion() { return schemaFingerprint(); }
+
+QString workstationRole(db::Connection& conn)
+{
+    if (!conn.objectExists(kVersionTable))
+        return {};
+    return conn.scalar(QStringLiteral("SELECT WorkstationRole FROM tbSchemaVersion WHERE VersionKey = ?"), { kVersionKey }).toString();
+}
+
+SchemaStatus schemaStatus(db::Connection& conn)
+{
+    SchemaStatus st;
+    st.required = schemaVersion();
+    if (conn.objectExists(kVersionTable)) {
+        st.installed = conn.scalar(QStringLiteral("SELECT SchemaVersion FROM tbSchemaVersion WHERE VersionKey = ?"), { kVersionKey })
+                           .toString();
+        st.state = st.installed == st.required ? SchemaStatus::Current : SchemaStatus::Outdated;
+        return st;
+    }
+    // Tables from before the version was kept.
+    st.state = conn.objectExists(QStringLiteral("tbProgramSetting")) || conn.objectExists(QStringLiteral("PASSWORD.tbLogonUsers"))
+                   ? SchemaStatus::Outdated
+                   : SchemaStatus::Empty;
+    return st;
+}
+
+QString SchemaStatus::message() const
+{
+    const QString command = QStringLiteral("An administrator brings it up to date with the command: RidovAdedu --install-schema");
+    if (state == Empty)
+        return QStringLiteral("The database has no tables of the program yet. An administrator installs them with the "
+                              "command: RidovAdedu --install-schema");
+    if (installed.isEmpty())
+        return QStringLiteral("The database was set up by an earlier version of the program (it has no schema version), "
+                              "and this program needs schema version %1. ").arg(required) + command;
+    return QStringLiteral("The database is at schema version %1, and this program needs schema version %2. ")
+               .arg(installed, required) + command;
 }
 
 QString schemaFingerprint()

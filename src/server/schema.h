@@ -54,9 +54,41 @@ struct SchemaRegistrar {
     }
 };
 
-// Creates or completes the schema and reference rows of the program's databases.
-void installSchema(db::Connection& conn);
+// What an install found and did.
+struct InstallReport {
+    QString previousVersion; // empty when the database had no schema version
+    bool wasEmpty = false;   // nothing of the program's was there
+    QString version;         // the version it is at now
+    QString workstationRole; // the PostgreSQL group role given the workstation rights; empty when none
+};
+
+// Creates or completes the schema and reference rows of the program's
+// databases and records the schema version. On PostgreSQL it grants a
+// workstation's rights to `workstationRole` (created when missing), or to the
+// role a previous install recorded when none is given. Needs the right to
+// change the schema: an administrator's task.
+InstallReport installSchema(db::Connection& conn, const QString& workstationRole = {});
+// Grants the rights a workstation login needs to a PostgreSQL group role
+// (created when missing); nothing on SQLite. Throws DbError for a name that
+// is not a plain role name.
+void grantWorkstationRights(db::Connection& conn, const QString& role);
+// The group role the last install gave a workstation's rights; empty when none.
+QString workstationRole(db::Connection& conn);
 // A fingerprint of everything installSchema runs (for reusing a prepared test database).
 QString schemaFingerprint();
+// The schema version this program needs: the fingerprint of its schema.
+QString schemaVersion();
+
+// Where a database stands against the program's schema.
+struct SchemaStatus {
+    enum State { Current, Empty, Outdated };
+    State state = Empty;
+    QString installed; // the database's version; empty when it has none
+    QString required;  // the program's
+    // The message for a database that is not at the program's version.
+    QString message() const;
+};
+// Reads the schema version row; needs no right but reading.
+SchemaStatus schemaStatus(db::Connection& conn);
 
 } // namespace server

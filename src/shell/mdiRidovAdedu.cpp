@@ -48,6 +48,9 @@ mdiRidovAdedu::mdiRidovAdedu()
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     addToolBar(Toolbar1);
+    buildMenus();
+    buildCommands();
+    buildToolbar();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -119,43 +122,108 @@ void mdiRidovAdedu::ProgramSetting()
 {
     clsProgramSetting settings;
     settings.LoadProgamSetting();
-    gUseInventoryMasters = settings.CanAccess(QStringLiteral("14"));
+    const auto on = [&settings](const char* id) { return settings.CanAccess(QLatin1String(id)); };
+    setItemVisible(QStringLiteral("mnu_QUZEquipment"), on("10"));
+    setItemVisible(QStringLiteral("mnu_CAReport"), on("11"));
+    setItemVisible(QStringLiteral("mnu_YearEnd"), on("12"));
+    gUseInventoryMasters = on("14");
     gSetting16Value = settings.programSettingvalue(QStringLiteral("16"));
-    gShowRepairButton = settings.CanAccess(QStringLiteral("7"));
-    gShowTransferButton = settings.CanAccess(QStringLiteral("6"));
-    gUseDateEntryReports = settings.CanAccess(QStringLiteral("17"));
-    gSettingQSF = settings.CanAccess(QStringLiteral("QSF")) ? QStringLiteral("True") : QStringLiteral("False");
-    gGeneralPropertyCount = settings.CanAccess(QStringLiteral("19"));
+    gShowRepairButton = on("7");
+    gShowTransferButton = on("6");
+    gUseDateEntryReports = on("17");
+    gSettingQSF = on("QSF") ? QStringLiteral("True") : QStringLiteral("False");
+    gGeneralPropertyCount = on("19");
     gPrintPropertyTags = true;
-    gShowReceiveItemFrom = settings.CanAccess(QStringLiteral("18"));
-    gUseTextDepartment = settings.CanAccess(QStringLiteral("21"));
-    gEditAllAssetFields = settings.CanAccess(QStringLiteral("22"));
-    gRequireRRNumber = settings.CanAccess(QStringLiteral("23"));
-    gEnableAssetImages = settings.CanAccess(QStringLiteral("24"));
-    gDocNoWithYear = settings.CanAccess(QStringLiteral("25"));
-    gWarrantyAlert = settings.CanAccess(QStringLiteral("26"));
-    gPOApproverSelection = settings.CanAccess(QStringLiteral("27"));
-    gSeparateJobOrderSeries = settings.CanAccess(QStringLiteral("28"));
-    gSetting29 = settings.CanAccess(QStringLiteral("29"));
-    gUseExternalViewer = settings.CanAccess(QStringLiteral("30"));
-    gUseIARWorkflow = settings.CanAccess(QStringLiteral("31"));
-    gShowPARReport = settings.CanAccess(QStringLiteral("35"));
-    gPadPropertySeries = settings.CanAccess(QStringLiteral("36"));
-    gDocNoWithMonth = settings.CanAccess(QStringLiteral("38"));
-    gYearlyPropertySeries = settings.CanAccess(QStringLiteral("39"));
-    gAllowManualRRWithoutPO = settings.CanAccess(QStringLiteral("40"));
-    gSetting41 = settings.CanAccess(QStringLiteral("41"));
+    gShowReceiveItemFrom = on("18");
+    gUseTextDepartment = on("21");
+    gEditAllAssetFields = on("22");
+    gRequireRRNumber = on("23");
+    gEnableAssetImages = on("24");
+    gDocNoWithYear = on("25");
+    gWarrantyAlert = on("26");
+    gPOApproverSelection = on("27");
+    gSeparateJobOrderSeries = on("28");
+    gSetting29 = on("29");
+    gUseExternalViewer = on("30");
+    gUseIARWorkflow = on("31");
+    gShowPARReport = on("35");
+    gPadPropertySeries = on("36");
+    setItemVisible(QStringLiteral("mnuLapsingSummary"), on("37"));
+    gDocNoWithMonth = on("38");
+    gYearlyPropertySeries = on("39");
+    gAllowManualRRWithoutPO = on("40");
+    gSetting41 = on("41");
 }
 
 void mdiRidovAdedu::SetUserAccess()
 {
+    // The list is loaded before anything is assigned. When it cannot be
+    // loaded, everything this procedure grants is turned off (a revoked right
+    // must not stay on) and the error goes to the caller.
     clsUserAccess access;
-    access.LoadSettings(gEmployeeCode.trimmed());
-    gCanDeleteMasterItem = access.CanAccess(QStringLiteral("15"));
+    try {
+        access.LoadSettings(gEmployeeCode.trimmed());
+    } catch (...) {
+        applyAccess(nullptr);
+        throw;
+    }
+    applyAccess(&access);
+}
+
+void mdiRidovAdedu::applyAccess(const clsUserAccess* access)
+{
+    const auto code = [access](const char* id) { return access && access->CanAccess(QLatin1String(id)); };
+    const auto item = [this](const char* name, bool enabled, bool visible) {
+        setItemEnabled(QLatin1String(name), enabled);
+        setItemVisible(QLatin1String(name), visible);
+    };
+    const auto button = [this](int position, bool enabled, bool visible) {
+        setButtonEnabled(position, enabled);
+        setButtonVisible(position, visible);
+    };
+    bool c = code("1");
+    item("mnu_RIV", c, c);
+    button(1, c, c);
+    setItemVisible(QStringLiteral("mnu_RIVReport"), c);
+    c = code("2");
+    item("mnu_PO", c, c);
+    button(2, c, c);
+    setItemVisible(QStringLiteral("mnu_POReport"), c);
+    c = code("3");
+    item("mnu_CA", c, c);
+    button(3, c, c);
+    setItemVisible(QStringLiteral("mnu_CAReport"), c);
+    c = code("4");
+    setItemEnabled(QStringLiteral("mnuFAManage"), c);
+    setButtonEnabled(6, c);
+    setItemEnabled(QStringLiteral("mnuAccessory"), c);
+    c = code("5");
+    setItemEnabled(QStringLiteral("mnuStockIssue"), c);
+    setButtonEnabled(5, c);
+    setItemEnabled(QStringLiteral("mnu_GeneralSetting"), code("6"));
+    setItemEnabled(QStringLiteral("mnu_MasterItem"), code("8"));
+    setItemEnabled(QStringLiteral("mnu_AccountCode"), code("9"));
+    setItemEnabled(QStringLiteral("mnu_MajorCategory"), code("10"));
+    c = code("11");
+    item("mnu_Department", c, c);
+    c = code("12");
+    item("mnu_Supplier", c, c);
+    c = code("13");
+    item("mnuGatePass", c, c);
+    c = code("21");
+    item("mnu_propAcceptance", c, c);
+    button(4, c, c);
+    buttonMenu(QStringLiteral("MANUALPOST"))->setVisible(code("31"));
+    c = code("14");
+    item("addManual", c, c);
+    gCanDeleteMasterItem = code("15");
     tmrCheckRIV->stop();
     Timer1->stop();
     Timer2->stop();
-    gCanUpdateAssetStatus = access.CanAccess(QStringLiteral("34"));
+    setItemVisible(QStringLiteral("mnu_ReportsFA"), code("32"));
+    gCanUpdateAssetStatus = code("34");
+    setItemVisible(QStringLiteral("mnuEquipmentSchedule"), access && gSetting29);
+    setItemVisible(QStringLiteral("mnu_PAR"), access && gShowPARReport);
 }
 
 void mdiRidovAdedu::CheckMaintenanceDue()
@@ -193,7 +261,8 @@ void mdiRidovAdedu::closeEvent(QCloseEvent* e)
 {
     if (m_loaded) {
         m_loaded = false;
-        Form_Unload();
+        if (!m_ended) // Exit wrote the log-out line itself
+            Form_Unload();
     }
     if (openers::mdiArea() == MDIClient)
         openers::setMdiArea(nullptr);

@@ -3,11 +3,12 @@
 #include "foundation/openers.h"
 
 namespace {
+// Modal from "General Setting"; modeless when the first run opens it.
 openers::Registrar opener(QStringLiteral("mfrmMainProgSettings"), [](const QVariantMap& args) {
     mfrmMainProgSettings& f = mfrmMainProgSettings::instance();
     if (args.contains(QStringLiteral("FirstRun")))
         f.FirstRun = args.value(QStringLiteral("FirstRun")).toString();
-    f.showModeless(openers::mdiArea());
+    openers::show<mfrmMainProgSettings>(args, false);
 });
 } // namespace
 

@@ -77,7 +77,7 @@ TEST_F(AssetManagerLookupsTest, SearchFunctionsFillCodeAndDescriptionOrEmptyThem
     const auto storeItem = [](AM& a, const QString& k) { return a.SearchItem(k, true); };
 
     const SearchCase cases[] = {
-        { "department of an employee", deptByEmp, " E1 ", true, "HR1", "NURSING" },
+        { "department of an employee", deptByEmp, " E1 ", true, "1", "RADIOLOGY" },
         { "employee without a department", deptByEmp, "E2", true, "", "" },
         { "department of an unknown employee", deptByEmp, "E9", false, "", "" },
         { "position of an employee", posByEmp, "E1", true, "P1", "HEAD NURSE" },

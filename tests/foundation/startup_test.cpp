@@ -142,7 +142,7 @@ TEST_F(StartupTest, SecondCopyIsRefusedWithTheTwoLineMessage)
 
 TEST_F(StartupTest, StageOneFailureNamesTheLogOnComponent)
 {
-    logon::setInstallHook([](db::Connection&) { throw std::runtime_error("Schema cannot be installed"); });
+    logon::setSchemaCheckHook([](db::Connection&) -> logon::SchemaCheck { throw std::runtime_error("Schema cannot be installed"); });
     Main();
     ASSERT_EQ(ui::seam::messages().size(), 1);
     EXPECT_EQ(ui::seam::messages()[0].text, "Schema cannot be installed. Check login DLL(currentuser.dll)");

@@ -1,3 +1,5 @@
+#include "foundation/cls_global.h"
+#include "foundation/mod_Global.h"
 #include "server/schema.h"
 #include "support/db_fixture.h"
 
@@ -38,7 +40,8 @@ TEST_F(FoundationSchemaTest, InstallingAgainKeepsWhatTheInstallationChanged)
 
 TEST_F(FoundationSchemaTest, EmployeeViewAndSearch)
 {
-    conn().execute("INSERT INTO tbHRDepartment (DepartmentCode, Department) VALUES ('D01', 'Radiology')");
+    conn().execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('D01', 'Radiology', 1)");
+    conn().execute("INSERT INTO tbHRDepartment (DepartmentCode, Department) VALUES ('D01', 'Personnel name')");
     conn().execute("INSERT INTO tbHRPosition (PositionCode, Position) VALUES ('P01', 'Technologist')");
     conn().execute("INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, MiddleName, EmployeeStatusCode, DepartmentCode, "
                    "PositionCode) VALUES ('1001', 'Reyes', 'Ana', 'Bautista', '1', 'D01', 'P01')");
@@ -59,6 +62,41 @@ TEST_F(FoundationSchemaTest, EmployeeViewAndSearch)
     EXPECT_EQ(rs.text("Employee Name"), "Reyes, Ana Bautista");
     EXPECT_EQ(conn().callProcedure("spFA_SearchEmployee", { "" }).recordCount(), 2);
     EXPECT_EQ(conn().callProcedure("spFA_SearchEmployee", { "%" }).recordCount(), 0); // wildcards are literal
+
+    // The employee's department is one of the program's: the code the
+    // look-up by employee fills in is found in vw_department.
+    EXPECT_EQ(rowsOf("SELECT e.empnum, d.Code, d.Description FROM vw_Emp e JOIN vw_department d ON d.Code = e.DepartmentCode"),
+              QStringList{ "1001|D01|Radiology" });
+}
+
+TEST_F(FoundationSchemaTest, ExactEmployeeLookUpFindsOnlyThatNumber)
+{
+    conn().execute("INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, EmployeeStatusCode) VALUES ('1200', 'Santos', 'Rey', '1')");
+    conn().execute("INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, EmployeeStatusCode) VALUES ('1201', 'Lim', 'Old', '0')");
+    struct Case { const char* key; QStringList rows; };
+    const Case exact[] = {
+        { "12", {} },                       // the list's "starts with" would find 1200
+        { "1200", { "1200|Santos, Rey" } },
+        { " 1201 ", { "1201|Lim, Old" } },  // any status
+        { "", {} },                         // a blank key finds nothing
+        { "Santos", {} },                   // a name is no employee number
+    };
+    for (const Case& c : exact) {
+        SCOPED_TRACE(c.key);
+        db::Recordset rs = conn().callProcedure("spFA_SearchEmployee", { c.key, "1" });
+        QStringList got;
+        for (; !rs.eof(); rs.moveNext())
+            got << rs.text("Employee ID") + "|" + rs.text("Employee Name");
+        EXPECT_EQ(got, c.rows);
+    }
+    // The list mode keeps its "starts with" for the pick lists.
+    EXPECT_EQ(conn().callProcedure("spFA_SearchEmployee", { "12" }).recordCount(), 1);
+    EXPECT_EQ(GetEmployeeName("12"), "");
+    EXPECT_EQ(GetEmployeeName("1200"), "Santos, Rey");
+    cls_global g;
+    EXPECT_FALSE(g.Employee_Found("12"));
+    EXPECT_TRUE(g.Employee_Found("1200"));
+    EXPECT_EQ(g.EmployeeID(), "1200");
 }
 
 } // namespace

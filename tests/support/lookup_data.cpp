@@ -54,7 +54,7 @@ void seedLookupData(db::Connection& c)
         "INSERT INTO tbHRDepartment (DepartmentCode, Department) VALUES ('HR1', 'NURSING')",
         "INSERT INTO tbHRPosition (PositionCode, Position) VALUES ('P1', 'HEAD NURSE')",
         "INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, MiddleName, EmployeeStatusCode, DepartmentCode, PositionCode) "
-        "VALUES ('E1', 'CRUZ', 'ANA', 'B', '1', 'HR1', 'P1')",
+        "VALUES ('E1', 'CRUZ', 'ANA', 'B', '1', '1', 'P1')",
         "INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, MiddleName, EmployeeStatusCode, DepartmentCode, PositionCode) "
         "VALUES ('E2', 'REYES', 'BEN', NULL, '0', NULL, NULL)",
         "INSERT INTO PASSWORD.TBPASSWORDMAIN (EMPLOYEEID, DepartmentID, right_code1, right_code2, LastName, FirstName, MiddleName) "

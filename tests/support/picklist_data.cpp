@@ -20,10 +20,10 @@ void seedPickListData(db::Connection& c)
          { { "H1", "HR RADIOLOGY" }, { "H2", "HR PHARMACY" } });
     rows(c, "INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, MiddleName, EmployeeStatusCode, DepartmentCode) "
             "VALUES (?, ?, ?, ?, ?, ?)",
-         { { "E001", "DELA CRUZ", "JUAN", "M", "1", "H1" },
-           { "E002", "SANTOS", "MARIA", "L", "1", "H2" },
-           { "E003", "REYES", "PEDRO", "Q", "0", "H1" },
-           { "E004", "O'NEIL", "ANNA", null, "1", "H2" } });
+         { { "E001", "DELA CRUZ", "JUAN", "M", "1", "D01" },
+           { "E002", "SANTOS", "MARIA", "L", "1", "D02" },
+           { "E003", "REYES", "PEDRO", "Q", "0", "D01" },
+           { "E004", "O'NEIL", "ANNA", null, "1", "D02" } });
     rows(c, "INSERT INTO tbFAParentDepartment (PDeptID, PDept, PDeptHeadID, Status) VALUES (?, ?, ?, ?)",
          { { "D01", "RADIOLOGY", "E001", 1 }, { "D02", "PHARMACY", null, 1 }, { "D03", "NURSING", "E002", 0 } });
     rows(c, "INSERT INTO tbFADepartment (DeptID, Department, PDeptID, Status) VALUES (?, ?, ?, 1)",

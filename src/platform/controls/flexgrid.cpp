@@ -1,5 +1,7 @@
 #include "controls/flexgrid.h"
 
+#include "controls/flexgrid_model.h"
+#include "db/recordset.h"
 #include "ui/twips.h"
 
 #include <QHeaderView>
@@ -10,51 +12,104 @@
 namespace controls {
 
 FlexGrid::FlexGrid(QWidget* parent)
-    : QTableWidget(parent)
+    : QTableView(parent)
+    , m_model(new FlexGridModel(this))
 {
+    setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(flexSelectionFree);
+    setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(ui::twipsToPixelsY(255));
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     // A new grid has its heading row and no data rows.
-    setColumnCount(2);
-    setRowCount(0);
-    connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this](int c) {
+    setCols(2);
+    setRows(1);
+    // A heading acts when the click is complete, as a button does.
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         m_mouseRow = 0;
         m_mouseCol = c;
         Q_EMIT HeadingClick(c);
         Q_EMIT Click();
     });
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
-        Q_EMIT RowColChange();
-        Q_EMIT EnterCell();
-    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                Q_EMIT currentCellChanged(now.isValid() ? now.row() : -1, now.isValid() ? now.column() : -1,
+                                          before.isValid() ? before.row() : -1,
+                                          before.isValid() ? before.column() : -1);
+                Q_EMIT RowColChange();
+                Q_EMIT EnterCell();
+            });
 }
 
-int FlexGrid::Rows() const { return rowCount() + (m_fixedRows >= 1 ? 1 : 0); }
+FlexGrid::~FlexGrid() = default;
 
-void FlexGrid::setRows(int rows)
+// ---------------------------------------------------------------- loading a list
+
+void FlexGrid::setColumns(const QList<GridColumn>& columns)
 {
-    const int data = std::max(0, rows - (m_fixedRows >= 1 ? 1 : 0));
-    const int old = rowCount();
-    setRowCount(data);
-    for (int r = old; r < data; ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            if (c < m_fixedCols)
-                styleFixedCell(cell(r + (m_fixedRows >= 1 ? 1 : 0), c, true));
+    setCols(int(columns.size()));
+    for (int c = 0; c < columns.size(); ++c) {
+        const GridColumn& col = columns[c];
+        m_model->setHeading(c, col.heading);
+        setColAlignment(c, col.alignment);
+        m_model->setHeadingAlignment(c, col.alignment == flexAlignRightCenter    ? (Qt::AlignRight | Qt::AlignVCenter)
+                                        : col.alignment == flexAlignCenterCenter ? Qt::AlignCenter
+                                                                                 : (Qt::AlignLeft | Qt::AlignVCenter));
+        setColWidth(c, col.width);
+    }
 }
 
-void FlexGrid::setCols(int cols)
+void FlexGrid::setRecordset(const db::Recordset& rs, const QList<GridColumn>& columns)
 {
-    setColumnCount(std::max(0, cols));
-    m_alignments.resize(cols);
-    for (int c = 0; c < cols; ++c)
-        if (!horizontalHeaderItem(c))
-            setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
+    setColumns(columns);
+    const QStringList names = rs.isOpen() ? rs.columns() : QStringList();
+    QVector<int> source(columns.size(), -1);
+    for (int c = 0; c < columns.size(); ++c)
+        if (!columns[c].field.isEmpty())
+            for (int f = 0; f < names.size(); ++f)
+                if (names[f].compare(columns[c].field, Qt::CaseInsensitive) == 0) {
+                    source[c] = f;
+                    break;
+                }
+    std::vector<QStringList> rows;
+    if (rs.isOpen()) {
+        const QVector<QVariantList>& data = rs.rows();
+        rows.reserve(size_t(data.size()));
+        for (const QVariantList& record : data) {
+            QStringList cells;
+            cells.reserve(columns.size());
+            for (int c = 0; c < columns.size(); ++c) {
+                const int f = source[c];
+                if (f < 0 || f >= record.size()) {
+                    cells << QString();
+                    continue;
+                }
+                const QVariant& v = record[f];
+                if (!columns[c].format && v.typeId() == QMetaType::QString)
+                    cells << v.toString(); // shares the text, no copy
+                else if (!columns[c].format)
+                    cells << db::Field(QString(), v).text();
+                else
+                    cells << columns[c].format(db::Field(names[f], v));
+            }
+            rows.push_back(std::move(cells));
+        }
+    }
+    m_model->replaceRows(std::move(rows));
+    if (m_model->rowCount() > 0)
+        setCurrentCell(0, std::min(m_fixedCols, std::max(0, Cols() - 1)));
 }
+
+// ---------------------------------------------------------------- shape
+
+int FlexGrid::Rows() const { return m_model->rowCount() + headingRows(); }
+
+void FlexGrid::setRows(int rows) { m_model->setRowCount(std::max(0, rows - headingRows())); }
+
+void FlexGrid::setCols(int cols) { m_model->setColumnCount(std::max(0, cols)); }
 
 void FlexGrid::setFixedRows(int n)
 {
@@ -64,58 +119,45 @@ void FlexGrid::setFixedRows(int n)
     setRows(rows);
 }
 
-void FlexGrid::setFixedCols(int n) { m_fixedCols = std::max(0, n); }
-
-QTableWidgetItem* FlexGrid::cell(int row, int col, bool create)
+void FlexGrid::setFixedCols(int n)
 {
-    if (col < 0 || col >= columnCount())
-        return nullptr;
-    if (m_fixedRows >= 1 && row == 0) {
-        QTableWidgetItem* h = horizontalHeaderItem(col);
-        if (!h && create) {
-            h = new QTableWidgetItem();
-            setHorizontalHeaderItem(col, h);
-        }
-        return h;
-    }
-    const int r = tableRow(row);
-    if (r < 0 || r >= rowCount())
-        return nullptr;
-    QTableWidgetItem* it = item(r, col);
-    if (!it && create) {
-        it = new QTableWidgetItem();
-        if (col < m_alignments.size() && m_alignments[col])
-            it->setTextAlignment(Qt::Alignment(m_alignments[col]));
-        setItem(r, col, it);
-    }
-    return it;
+    m_fixedCols = std::max(0, n);
+    m_model->setFixedColumns(m_fixedCols, palette().color(QPalette::Button));
 }
 
-void FlexGrid::styleFixedCell(QTableWidgetItem* it) const
+int FlexGrid::rowCount() const { return m_model->rowCount(); }
+int FlexGrid::columnCount() const { return m_model->columnCount(); }
+int FlexGrid::currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+int FlexGrid::currentColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+
+void FlexGrid::setCurrentCell(int row, int column)
 {
-    if (!it)
-        return;
-    it->setBackground(palette().color(QPalette::Button));
-    it->setFlags(Qt::ItemIsEnabled);
+    const QModelIndex i = m_model->index(row, column);
+    if (i.isValid())
+        setCurrentIndex(i);
 }
+
+// ---------------------------------------------------------------- cells
 
 QString FlexGrid::TextMatrix(int row, int col) const
 {
-    auto* self = const_cast<FlexGrid*>(this);
-    QTableWidgetItem* it = self->cell(row, col, false);
-    return it ? it->text() : QString();
+    if (headingRows() && row == 0)
+        return m_model->heading(col);
+    return m_model->text(tableRow(row), col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
-    if (QTableWidgetItem* it = cell(row, col, true))
-        it->setText(text);
+    if (headingRows() && row == 0)
+        m_model->setHeading(col, text);
+    else
+        m_model->setText(tableRow(row), col, text);
 }
 
 int FlexGrid::Row() const
 {
     const int r = currentRow();
-    return r < 0 ? (m_fixedRows >= 1 ? 1 : 0) : r + (m_fixedRows >= 1 ? 1 : 0);
+    return r < 0 ? headingRows() : r + headingRows();
 }
 
 void FlexGrid::setRow(int row)
@@ -136,14 +178,14 @@ void FlexGrid::setCol(int col)
 int FlexGrid::TopRow() const
 {
     const int r = rowAt(0);
-    return (r < 0 ? 0 : r) + (m_fixedRows >= 1 ? 1 : 0);
+    return (r < 0 ? 0 : r) + headingRows();
 }
 
 void FlexGrid::setTopRow(int row)
 {
     const int r = tableRow(row);
     if (r >= 0 && r < rowCount())
-        scrollToItem(item(r, 0) ? item(r, 0) : cell(row, 0, true), QAbstractItemView::PositionAtTop);
+        scrollTo(m_model->index(r, 0), QAbstractItemView::PositionAtTop);
 }
 
 double FlexGrid::ColWidth(int col) const { return ui::pixelsToTwipsX(columnWidth(col)); }
@@ -160,7 +202,7 @@ void FlexGrid::setColWidth(int col, double twips)
 
 int FlexGrid::ColAlignment(int col) const
 {
-    const int a = col < m_alignments.size() ? m_alignments[col] : 0;
+    const int a = m_model->alignment(col);
     if (a & Qt::AlignRight) return flexAlignRightCenter;
     if (a & Qt::AlignHCenter) return flexAlignCenterCenter;
     if (a & Qt::AlignLeft) return flexAlignLeftCenter;
@@ -169,10 +211,6 @@ int FlexGrid::ColAlignment(int col) const
 
 void FlexGrid::setColAlignment(int col, int alignment)
 {
-    if (col < 0 || col >= columnCount())
-        return;
-    if (m_alignments.size() < columnCount())
-        m_alignments.resize(columnCount());
     int qa = Qt::AlignVCenter;
     switch (alignment) {
     case flexAlignLeftCenter: qa |= Qt::AlignLeft; break;
@@ -180,10 +218,7 @@ void FlexGrid::setColAlignment(int col, int alignment)
     case flexAlignRightCenter: qa |= Qt::AlignRight; break;
     default: qa = 0; break;
     }
-    m_alignments[col] = qa;
-    for (int r = 0; r < rowCount(); ++r)
-        if (QTableWidgetItem* it = item(r, col))
-            it->setTextAlignment(Qt::Alignment(qa));
+    m_model->setAlignment(col, qa);
 }
 
 void FlexGrid::setFormatString(const QString& format)
@@ -202,47 +237,23 @@ void FlexGrid::setFormatString(const QString& format)
             setColAlignment(c, align);
         setTextMatrix(0, c, p);
         if (m_fixedRows >= 1)
-            if (QTableWidgetItem* h = horizontalHeaderItem(c))
-                h->setTextAlignment(align == flexAlignRightCenter ? (Qt::AlignRight | Qt::AlignVCenter)
-                                    : align == flexAlignCenterCenter ? Qt::AlignCenter
-                                                                     : (Qt::AlignLeft | Qt::AlignVCenter));
+            m_model->setHeadingAlignment(c, align == flexAlignRightCenter    ? (Qt::AlignRight | Qt::AlignVCenter)
+                                            : align == flexAlignCenterCenter ? Qt::AlignCenter
+                                                                             : (Qt::AlignLeft | Qt::AlignVCenter));
     }
 }
 
-void FlexGrid::clearRows() { setRowCount(0); }
+void FlexGrid::clearRows() { m_model->setRowCount(0); }
 
-void FlexGrid::Clear()
-{
-    for (int r = 0; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            if (QTableWidgetItem* it = item(r, c))
-                it->setText(QString());
-    for (int c = 0; c < columnCount(); ++c)
-        if (QTableWidgetItem* h = horizontalHeaderItem(c))
-            h->setText(QString());
-}
+void FlexGrid::Clear() { m_model->clearTexts(); }
 
 void FlexGrid::AddItem(const QString& tabSeparated, int index)
 {
-    int r = index < 0 ? rowCount() : tableRow(index);
-    r = std::clamp(r, 0, rowCount());
-    insertRow(r);
-    const QStringList cells = tabSeparated.split('\t');
-    const int row = r + (m_fixedRows >= 1 ? 1 : 0);
-    for (int c = 0; c < columnCount(); ++c) {
-        QTableWidgetItem* it = cell(row, c, true);
-        it->setText(c < cells.size() ? cells[c] : QString());
-        if (c < m_fixedCols)
-            styleFixedCell(it);
-    }
+    const int r = index < 0 ? rowCount() : tableRow(index);
+    m_model->insertRowTexts(std::clamp(r, 0, rowCount()), tabSeparated.split('\t'));
 }
 
-void FlexGrid::RemoveItem(int row)
-{
-    const int r = tableRow(row);
-    if (r >= 0 && r < rowCount())
-        removeRow(r);
-}
+void FlexGrid::RemoveItem(int row) { m_model->removeRowAt(tableRow(row)); }
 
 void FlexGrid::setSort(int order) { sortByColumn(Col(), order); }
 
@@ -253,59 +264,31 @@ void FlexGrid::sortByColumn(int col, int order)
     const bool numeric = order == flexSortNumericAscending || order == flexSortNumericDescending;
     const bool generic = order == flexSortGenericAscending || order == flexSortGenericDescending;
     const bool desc = order == flexSortGenericDescending || order == flexSortNumericDescending || order == flexSortStringDescending;
-    // Take the rows out, sort them, put them back (cells keep their formatting).
-    QVector<QList<QTableWidgetItem*>> rows;
-    for (int r = 0; r < rowCount(); ++r) {
-        QList<QTableWidgetItem*> cells;
-        for (int c = 0; c < columnCount(); ++c)
-            cells << takeItem(r, c);
-        rows << cells;
-    }
-    auto key = [&](const QList<QTableWidgetItem*>& cells) { return cells[col] ? cells[col]->text() : QString(); };
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-        const QString ka = key(a), kb = key(b);
-        bool oa = false, ob = false;
-        const double da = ka.trimmed().remove(',').toDouble(&oa), db = kb.trimmed().remove(',').toDouble(&ob);
-        int cmp;
-        if ((numeric || generic) && oa && ob)
-            cmp = da < db ? -1 : (da > db ? 1 : 0);
-        else if (numeric)
-            cmp = (oa ? da : 0) < (ob ? db : 0) ? -1 : ((oa ? da : 0) > (ob ? db : 0) ? 1 : 0);
-        else
-            cmp = QString::compare(ka, kb, generic ? Qt::CaseInsensitive : Qt::CaseSensitive);
-        return desc ? cmp > 0 : cmp < 0;
-    });
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            setItem(r, c, rows[r][c]);
+    m_model->sortRows(
+        [&](const QString& ka, const QString& kb) {
+            bool oa = false, ob = false;
+            const double da = QString(ka).trimmed().remove(',').toDouble(&oa);
+            const double db = QString(kb).trimmed().remove(',').toDouble(&ob);
+            int cmp;
+            if ((numeric || generic) && oa && ob)
+                cmp = da < db ? -1 : (da > db ? 1 : 0);
+            else if (numeric)
+                cmp = (oa ? da : 0) < (ob ? db : 0) ? -1 : ((oa ? da : 0) > (ob ? db : 0) ? 1 : 0);
+            else
+                cmp = QString::compare(ka, kb, generic ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            return desc ? cmp > 0 : cmp < 0;
+        },
+        col);
 }
 
-void FlexGrid::setCellBackColor(const QColor& c)
-{
-    if (QTableWidgetItem* it = cell(Row(), Col(), true))
-        it->setBackground(c);
-}
-
-void FlexGrid::setCellForeColor(const QColor& c)
-{
-    if (QTableWidgetItem* it = cell(Row(), Col(), true))
-        it->setForeground(c);
-}
-
-void FlexGrid::setCellFontBold(bool bold)
-{
-    if (QTableWidgetItem* it = cell(Row(), Col(), true)) {
-        QFont f = it->font();
-        f.setBold(bold);
-        it->setFont(f);
-    }
-}
+void FlexGrid::setCellBackColor(const QColor& c) { m_model->setBackground(tableRow(Row()), Col(), c); }
+void FlexGrid::setCellForeColor(const QColor& c) { m_model->setForeground(tableRow(Row()), Col(), c); }
+void FlexGrid::setCellFontBold(bool bold) { m_model->setBold(tableRow(Row()), Col(), bold); }
 
 void FlexGrid::setRowBackColor(int row, const QColor& c)
 {
     for (int col = 0; col < columnCount(); ++col)
-        if (QTableWidgetItem* it = cell(row, col, true))
-            it->setBackground(c);
+        m_model->setBackground(tableRow(row), col, c);
 }
 
 void FlexGrid::setSelectionMode(int mode)
@@ -313,39 +296,31 @@ void FlexGrid::setSelectionMode(int mode)
     switch (mode) {
     case flexSelectionByRow:
         setSelectionBehavior(QAbstractItemView::SelectRows);
-        QTableWidget::setSelectionMode(QAbstractItemView::SingleSelection);
         break;
     case flexSelectionByColumn:
         setSelectionBehavior(QAbstractItemView::SelectColumns);
-        QTableWidget::setSelectionMode(QAbstractItemView::SingleSelection);
         break;
     default:
         setSelectionBehavior(QAbstractItemView::SelectItems);
-        QTableWidget::setSelectionMode(QAbstractItemView::SingleSelection);
         break;
     }
+    QTableView::setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-QStringList FlexGrid::columnTexts(int col) const
-{
-    QStringList l;
-    for (int r = 0; r < rowCount(); ++r)
-        l << (item(r, col) ? item(r, col)->text() : QString());
-    return l;
-}
+QStringList FlexGrid::columnTexts(int col) const { return m_model->columnTexts(col); }
 
 void FlexGrid::mousePressEvent(QMouseEvent* e)
 {
     const QModelIndex idx = indexAt(e->position().toPoint());
     m_mouseRow = idx.isValid() ? idx.row() + (m_fixedRows >= 1 ? 1 : 0) : -1;
     m_mouseCol = idx.isValid() ? idx.column() : -1;
-    QTableWidget::mousePressEvent(e);
+    QTableView::mousePressEvent(e);
     Q_EMIT Click();
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    QTableWidget::mouseDoubleClickEvent(e);
+    QTableView::mouseDoubleClickEvent(e);
     Q_EMIT DblClick();
 }
 
@@ -360,13 +335,11 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
         int ascii = e->text().at(0).unicode();
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
             ascii = 13;
-        const int before = ascii;
         Q_EMIT KeyPress(ascii);
         if (ascii == 0)
             return; // the handler swallowed the key
-        Q_UNUSED(before);
     }
-    QTableWidget::keyPressEvent(e);
+    QTableView::keyPressEvent(e);
 }
 
 } // namespace controls

@@ -1,15 +1,28 @@
 #pragma once
 #include <QColor>
 #include <QString>
+#include <QList>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
+
+namespace db {
+class Field;
+class Recordset;
+} // namespace db
 
 namespace controls {
 
-// The program's flex grid. Rows and columns are counted the way the program's
-// rules count them: the fixed (heading) row is row 0 and data starts at row
-// FixedRows. With one fixed row the headings are the table's frozen header.
-class FlexGrid : public QTableWidget {
+class FlexGridModel;
+struct GridColumn;
+
+// The program's flex grid: a table view over a FlexGridModel. Rows and columns
+// are counted the way the program's rules count them: the fixed (heading) row
+// is row 0 and data starts at row FixedRows. With one fixed row the headings
+// are the table's frozen header.
+//
+// A list is loaded in one step from a recordset through a column list declared
+// once (setRecordset); TextMatrix reads and writes single cells.
+class FlexGrid : public QTableView {
     Q_OBJECT
 public:
     enum Alignment { flexAlignLeftCenter = 1, flexAlignCenterCenter = 4, flexAlignRightCenter = 7, flexAlignGeneral = 9 };
@@ -19,6 +32,22 @@ public:
     enum SelectionMode { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
 
     explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
+
+    // Sets Cols, the headings (row 0), widths and alignments from `columns`.
+    void setColumns(const QList<GridColumn>& columns);
+    // setColumns, then every record of `rs` as one data row, each column
+    // showing its field's text (or its format's). The current row is the first.
+    void setRecordset(const db::Recordset& rs, const QList<GridColumn>& columns);
+    FlexGridModel* gridModel() const { return m_model; }
+
+    // The table's own counting (data rows only, 0-based), for code that
+    // works in view terms.
+    int rowCount() const;
+    int columnCount() const;
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int column);
 
     int Rows() const;
     void setRows(int rows);
@@ -83,6 +112,8 @@ Q_SIGNALS:
     void KeyPress(int& keyAscii);
     void KeyDown(int keyCode, int shift);
     void HeadingClick(int col);
+    // The current cell moved, in the table's counting (-1 when none).
+    void currentCellChanged(int row, int column, int previousRow, int previousColumn);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -90,15 +121,25 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    FlexGridModel* m_model = nullptr;
     int m_fixedRows = 1;
     int m_fixedCols = 0;
     int m_mouseRow = -1;
     int m_mouseCol = -1;
     QString m_formatString;
-    QVector<int> m_alignments;
-    int tableRow(int row) const { return row - (m_fixedRows >= 1 ? 1 : 0); }
-    QTableWidgetItem* cell(int row, int col, bool create);
-    void styleFixedCell(QTableWidgetItem* it) const;
+    int headingRows() const { return m_fixedRows >= 1 ? 1 : 0; }
+    int tableRow(int row) const { return row - headingRows(); }
+};
+
+// One column of a list: the recordset field it shows (empty for a column left
+// blank), its heading, its width in twips (0 hides it) and its alignment. A
+// format, when given, turns the field into the cell's text.
+struct GridColumn {
+    QString field;
+    QString heading;
+    double width = 0;
+    int alignment = FlexGrid::flexAlignGeneral;
+    QString (*format)(const db::Field&) = nullptr;
 };
 
 } // namespace controls

@@ -5,7 +5,10 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -31,7 +34,65 @@ QString sqliteFile(const QString& folder, const QString& database)
 {
     return QDir(folder).filePath(database + QStringLiteral(".db"));
 }
+
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A new data folder and its database files are for their owner only: the
+// files hold the hospital's records and the users' password hashes. SQLite
+// gives its journal files the permissions of their database file.
+void prepareDataFolder(const QString& folder)
+{
+    if (!QFileInfo::exists(folder)) {
+        if (!QDir().mkpath(folder))
+            throw DbError(QStringLiteral("The data folder %1 cannot be created.").arg(folder));
+        QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
+    }
+    for (const QString& name : DatabaseNames::all()) {
+        const QString path = sqliteFile(folder, name);
+        if (QFileInfo::exists(path))
+            continue;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw DbError(QStringLiteral("The database file %1 cannot be created.").arg(path));
+        f.close();
+        f.setPermissions(kOwnerOnly);
+    }
+}
+
+// SQLite's answer when another connection holds the write lock past the busy timeout.
+bool isBusy(const QSqlError& e)
+{
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6") ||
+           e.databaseText().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+// A decimal number as PostgreSQL's NUMERIC gives it ("12.5000") in the
+// shortest form ("12.5"), as SQLite reads the same value.
+QVariant shortestDecimal(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    QString t = v.toString();
+    if (!t.contains('.') || t.contains('e', Qt::CaseInsensitive))
+        return v;
+    qsizetype end = t.size();
+    while (end > 0 && t[end - 1] == '0')
+        --end;
+    if (end > 0 && t[end - 1] == '.')
+        --end;
+    t.truncate(end);
+    if (t.isEmpty() || t == QLatin1String("-"))
+        t = QStringLiteral("0");
+    return t;
+}
 } // namespace
+
+const QString& busyMessage()
+{
+    static const QString m = QStringLiteral("Another user is saving to the database at this moment. Please try again.");
+    return m;
+}
 
 Connection::Connection()
     : m_name(QStringLiteral("ra_conn_%1").arg(g_connectionSerial.fetchAndAddRelaxed(1)))
@@ -61,8 +122,7 @@ void Connection::open(const ConnectionProfile& profile)
     if (profile.backend == Backend::SQLite) {
         if (profile.dataFolder.isEmpty())
             throw DbError(QStringLiteral("No data folder is set for the embedded database."));
-        if (!QDir().mkpath(profile.dataFolder))
-            throw DbError(QStringLiteral("The data folder %1 cannot be created.").arg(profile.dataFolder));
+        prepareDataFolder(profile.dataFolder);
         m_db.setDatabaseName(sqliteFile(profile.dataFolder, QStringLiteral("RidovAdedu")));
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000") +
                                (profile.options.isEmpty() ? QString() : ";" + profile.options));
@@ -95,6 +155,10 @@ void Connection::open(const ConnectionProfile& profile)
                 continue;
             execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), { sqliteFile(profile.dataFolder, name) });
         }
+        // The write-ahead journal: readers do not wait for a writer, and a
+        // writer waits for another only as long as the busy timeout.
+        for (const QString& name : DatabaseNames::all())
+            query(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(name == QLatin1String("RidovAdedu") ? QStringLiteral("main") : name));
     } else {
         execute(QStringLiteral("SET search_path TO ridovadedu, public"));
         execute(QStringLiteral("SET client_min_messages TO warning"));
@@ -133,6 +197,9 @@ QVariant Connection::toBindable(const QVariant& v) const
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
+    case QMetaType::QString:
+        // A date as the program writes it ("12/21/26") reads as that date on both engines.
+        return isoDateParameter(v.toString());
     default:
         return v;
     }
@@ -156,8 +223,27 @@ void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantL
             q.addBindValue(toBindable(p));
         ok = q.exec();
     }
-    if (!ok)
+    if (!ok) {
+        if (m_profile.backend == Backend::SQLite && isBusy(q.lastError()))
+            throw DbError(busyMessage(), text);
         throw DbError(engineMessage(q.lastError()), text);
+    }
+}
+
+bool Connection::objectExists(const QString& name)
+{
+    QString database;
+    QString object = name;
+    const qsizetype dot = name.indexOf('.');
+    if (dot > 0) {
+        database = DatabaseNames::canonical(name.left(dot).trimmed());
+        object = name.mid(dot + 1).trimmed();
+        if (object.startsWith('.'))
+            object = object.mid(1);
+        if (object.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
+            object = object.mid(4);
+    }
+    return query(m_dialect->objectExistsQuery(database), { object }).recordCount() > 0;
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params)
@@ -176,17 +262,23 @@ Recordset Connection::query(const QString& sql, const QVariantList& params)
     QVector<QVariantList> rows;
     const QSqlRecord rec = q.record();
     const int n = rec.count();
-    for (int i = 0; i < n; ++i)
+    QVector<bool> decimal(n, false);
+    for (int i = 0; i < n; ++i) {
         columns << rec.fieldName(i);
+        decimal[i] = m_profile.backend == Backend::PostgreSQL && rec.field(i).metaType().id() == QMetaType::Double;
+    }
     while (q.next()) {
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
-            row << q.value(i);
+            row << (decimal[i] ? shortestDecimal(q.value(i)) : q.value(i));
         rows << std::move(row);
     }
-    if (q.lastError().isValid())
+    if (q.lastError().isValid()) {
+        if (m_profile.backend == Backend::SQLite && isBusy(q.lastError()))
+            throw DbError(busyMessage(), sql);
         throw DbError(engineMessage(q.lastError()), sql);
+    }
     return Recordset::fromRows(std::move(columns), std::move(rows));
 }
 

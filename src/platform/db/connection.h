@@ -65,10 +65,17 @@ public:
     void setClockOverride(std::optional<QDateTime> fixed) { m_clockOverride = std::move(fixed); }
     const std::optional<QDateTime>& clockOverride() const { return m_clockOverride; }
 
+    // Whether a table or view exists, named as the code names it
+    // ("tbFAMaster", "PASSWORD.tbLogonUsers"). Needs no right but reading.
+    bool objectExists(const QString& name);
+
     QString translate(const QString& sql) const { return m_dialect->translate(sql); }
     QSqlDatabase& qt() { return m_db; }
 
-    // A value bound the way the engine stores it (dates as ISO text, flags as 0/1).
+    // A value bound the way the engine stores it (dates as ISO text, flags as
+    // 0/1). A text in the program's date form ("12/21/26", "12/21/2026
+    // 3:05 PM") is bound as that date, so that it compares with a date column
+    // alike on both engines; such a text that is no date is refused.
     QVariant toBindable(const QVariant& v) const;
 
 private:
@@ -83,6 +90,10 @@ private:
 
     void prepareAndRun(class QSqlQuery& q, const QString& sql, const QVariantList& params);
 };
+
+// What the user is told when the embedded database stays locked by another
+// workstation's save past the busy timeout.
+const QString& busyMessage();
 
 // RAII transaction: rolls back unless committed.
 class Transaction {

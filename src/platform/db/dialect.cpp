@@ -1,8 +1,76 @@
 #include "db/dialect.h"
 
+#include "db/dberror.h"
+
+#include <QDate>
 #include <QRegularExpression>
 
 namespace db {
+
+namespace {
+// The largest whole number of 64 bits, as the digits the rule compares.
+const QString kInt64Max = QStringLiteral("9223372036854775807");
+
+QString withoutBlanks(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    return text.mid(b, e - b);
+}
+} // namespace
+
+WholeNumber parseWholeNumber(const QString& text)
+{
+    WholeNumber n;
+    const QString t = withoutBlanks(text);
+    if (t.isEmpty())
+        return n;
+    for (QChar c : t)
+        if (c < '0' || c > '9')
+            return n;
+    qsizetype first = 0;
+    while (first < t.size() - 1 && t[first] == '0')
+        ++first;
+    const QString significant = t.mid(first);
+    if (significant.size() > kInt64Max.size() || (significant.size() == kInt64Max.size() && significant > kInt64Max)) {
+        n.tooLarge = true;
+        return n;
+    }
+    n.valid = true;
+    n.value = significant.toLongLong();
+    return n;
+}
+
+QString isoDateParameter(const QString& text)
+{
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?)?\s*$)"));
+    const auto m = form.match(text);
+    if (!m.hasMatch())
+        return text;
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year += year < 30 ? 2000 : 1900; // the program's two-digit year window
+    const QDate d(year, m.captured(1).toInt(), m.captured(2).toInt());
+    if (!d.isValid())
+        throw DbError(QStringLiteral("The text %1 is not a valid date.").arg(text.trimmed()));
+    if (m.captured(4).isEmpty())
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    int hour = m.captured(4).toInt();
+    const int minute = m.captured(5).toInt();
+    const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
+    const QString half = m.captured(7).toUpper();
+    if (!half.isEmpty()) {
+        if (hour < 1 || hour > 12)
+            throw DbError(QStringLiteral("The text %1 is not a valid date.").arg(text.trimmed()));
+        hour = (hour % 12) + (half == QLatin1String("PM") ? 12 : 0);
+    }
+    const QTime t(hour, minute, second);
+    if (!t.isValid())
+        throw DbError(QStringLiteral("The text %1 is not a valid date.").arg(text.trimmed()));
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + ' ' + t.toString(QStringLiteral("HH:mm:ss"));
+}
 
 QString ConnectionProfile::serverName() const
 {
@@ -74,14 +142,44 @@ QString mapOutsideQuotes(const QString& sql, F&& f)
 
 } // namespace
 
+namespace {
+// Whether the text before a name puts the name where a table goes: after
+// FROM, JOIN, INTO, UPDATE, TABLE, VIEW, INDEX, EXISTS, REFERENCES, or after a
+// comma of a FROM list. Elsewhere a name like a database's is an alias or a
+// column and stays as it is.
+bool inTablePosition(const QString& before)
+{
+    static const QRegularExpression keyword(
+        QStringLiteral(R"(\b(FROM|JOIN|INTO|UPDATE|TABLE|VIEW|INDEX|EXISTS|REFERENCES)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (keyword.match(before).hasMatch())
+        return true;
+    static const QRegularExpression comma(QStringLiteral(R"(,\s*$)"));
+    if (!comma.match(before).hasMatch())
+        return false;
+    // The clause the comma belongs to: the last clause keyword before it.
+    static const QRegularExpression clause(
+        QStringLiteral(R"(\b(FROM|SELECT|WHERE|ON|SET|GROUP|ORDER|HAVING|VALUES|RETURNING)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString last;
+    auto it = clause.globalMatch(before);
+    while (it.hasNext())
+        last = it.next().captured(1);
+    return last.compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
 QString Dialect::translate(const QString& sql) const
 {
     static const QRegularExpression qualified(
-        QStringLiteral(R"((?<![\w.])(RidovAdedu|Inventory|PASSWORD|PATIENT_DATA|Build_FIle)\s*\.\s*(?:(?:dbo)?\s*\.\s*)?([A-Za-z_]\w*))"),
+        QStringLiteral(R"((?<![\w.])(RidovAdedu|Inventory|PASSWORD|PATIENT_DATA|Build_FIle)\s*\.\s*((?:dbo)?\s*\.\s*)?([A-Za-z_]\w*))"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression dboOnly(QStringLiteral(R"((?<![\w.])dbo\.([A-Za-z_]\w*))"),
                                             QRegularExpression::CaseInsensitiveOption);
-    return mapOutsideQuotes(sql, [this](const QString& part) {
+    // The text before each run, so that a run that starts after a quoted
+    // name still knows its clause.
+    QString seen;
+    return mapOutsideQuotes(sql, [this, &seen](const QString& part) {
         if (part.isEmpty())
             return part;
         QString out;
@@ -90,10 +188,17 @@ QString Dialect::translate(const QString& sql) const
         while (it.hasNext()) {
             const auto m = it.next();
             out += part.mid(last, m.capturedStart() - last);
-            out += qualify(DatabaseNames::canonical(m.captured(1)), m.captured(2));
+            // DB..object and DB.dbo.object are always names of objects; DB.object
+            // only where a table goes.
+            const bool explicitForm = !m.captured(2).isEmpty();
+            if (explicitForm || inTablePosition(seen + part.left(m.capturedStart())))
+                out += qualify(DatabaseNames::canonical(m.captured(1)), m.captured(3));
+            else
+                out += m.captured(0);
             last = m.capturedEnd();
         }
         out += part.mid(last);
+        seen += part + QStringLiteral(" ''");
         QString res;
         last = 0;
         auto it2 = dboOnly.globalMatch(out);
@@ -112,6 +217,23 @@ QString Dialect::createIndex(const QString& indexName, const QString& table, con
 {
     return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
         .arg(unique ? QStringLiteral("UNIQUE ") : QString(), indexName, table, columns);
+}
+
+QString Dialect::wholeNumber(const QString& e) const
+{
+    const QString t = QStringLiteral("TRIM(%1)").arg(toText(e));
+    const QString sig = QStringLiteral("LTRIM(%1, '0')").arg(t);
+    return QStringLiteral("(CASE WHEN %1 AND (LENGTH(%2) < 19 OR (LENGTH(%2) = 19 AND %3)) "
+                          "THEN CAST(CASE WHEN %2 = '' THEN '0' ELSE %2 END AS BIGINT) END)")
+        .arg(digitsOnly(t), sig, withinInt64(sig));
+}
+
+QString Dialect::wholeNumberTooLarge(const QString& e) const
+{
+    const QString t = QStringLiteral("TRIM(%1)").arg(toText(e));
+    const QString sig = QStringLiteral("LTRIM(%1, '0')").arg(t);
+    return QStringLiteral("(%1 AND (LENGTH(%2) > 19 OR (LENGTH(%2) = 19 AND NOT %3)))")
+        .arg(digitsOnly(t), sig, withinInt64(sig));
 }
 
 QString Dialect::limit(int rows) const { return QStringLiteral(" LIMIT %1").arg(rows); }
@@ -181,15 +303,28 @@ public:
     {
         return QStringLiteral("CREATE VIEW IF NOT EXISTS %1 AS %2").arg(name, select);
     }
+    QStringList replaceView(const QString& name, const QString& select) const override
+    {
+        return { QStringLiteral("DROP VIEW IF EXISTS %1").arg(name), QStringLiteral("CREATE VIEW %1 AS %2").arg(name, select) };
+    }
+    QString objectExistsQuery(const QString& database) const override
+    {
+        const QString db = database.isEmpty() || database == QLatin1String("RidovAdedu") ? QStringLiteral("main") : database;
+        return QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE").arg(db);
+    }
     QString serverClockQuery() const override
     {
         return QStringLiteral("SELECT datetime('now','localtime') AS CurrentDateTime, "
                               "strftime('%m/%d/%Y','now','localtime') AS CurrentDate");
     }
-    QString wholeNumber(const QString& e) const override
+    QString digitsOnly(const QString& t) const override
     {
-        return QStringLiteral("(CASE WHEN TRIM(%1) <> '' AND TRIM(%1) NOT GLOB '*[^0-9]*' "
-                              "THEN CAST(TRIM(%1) AS INTEGER) END)").arg(e);
+        return QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(t);
+    }
+    // Texts of the same length compare digit by digit.
+    QString withinInt64(const QString& digits) const override
+    {
+        return QStringLiteral("%1 <= '%2'").arg(digits, kInt64Max);
     }
     QString addDays(const QString& d, const QString& n) const override
     {
@@ -248,15 +383,37 @@ public:
     {
         return QStringLiteral("CREATE OR REPLACE VIEW %1 AS %2").arg(name, select);
     }
+    QStringList replaceView(const QString& name, const QString& select) const override
+    {
+        return { QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(name), QStringLiteral("CREATE VIEW %1 AS %2").arg(name, select) };
+    }
+    QString objectExistsQuery(const QString& database) const override
+    {
+        const QString schema = database.isEmpty() ? QStringLiteral("ridovadedu") : database.toLower();
+        return QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                              "WHERE n.nspname = '%1' AND c.relname = LOWER(?) AND c.relkind IN ('r', 'v', 'p', 'm')").arg(schema);
+    }
+    QStringList grantWorkstationRights(const QString& role) const override
+    {
+        QStringList l;
+        for (const QString& n : DatabaseNames::all()) {
+            const QString schema = n.toLower();
+            l << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, role)
+              << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2").arg(schema, role)
+              << QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(schema, role);
+        }
+        return l;
+    }
     QString serverClockQuery() const override
     {
         return QStringLiteral("SELECT LOCALTIMESTAMP(0) AS CurrentDateTime, "
                               "to_char(LOCALTIMESTAMP, 'MM/DD/YYYY') AS CurrentDate");
     }
-    QString wholeNumber(const QString& e) const override
+    QString digitsOnly(const QString& t) const override { return QStringLiteral("(%1 ~ '^[0-9]+$')").arg(t); }
+    // Compared as a decimal number, whatever the collation of the text.
+    QString withinInt64(const QString& digits) const override
     {
-        return QStringLiteral("(CASE WHEN TRIM(CAST(%1 AS TEXT)) ~ '^[0-9]{1,18}$' "
-                              "THEN CAST(TRIM(CAST(%1 AS TEXT)) AS BIGINT) END)").arg(e);
+        return QStringLiteral("CAST(CASE WHEN %1 ~ '^[0-9]{1,19}$' THEN %1 ELSE '0' END AS NUMERIC) <= %2").arg(digits, kInt64Max);
     }
     QString addDays(const QString& d, const QString& n) const override
     {

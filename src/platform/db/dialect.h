@@ -9,6 +9,22 @@
 namespace db {
 
 // The databases of the program, by the names the code uses.
+// The whole-number rule shared by the engines and the program: digits only
+// (blanks around them allowed), leading zeros ignored, at most the 64-bit
+// range. `tooLarge` is set for digits beyond it.
+struct WholeNumber {
+    bool valid = false;
+    bool tooLarge = false;
+    qint64 value = 0;
+};
+WholeNumber parseWholeNumber(const QString& text);
+
+// A text date parameter in the program's own form ("mm/dd/yy", "mm/dd/yyyy",
+// with an optional time) as the ISO text both engines read as that date; the
+// text unchanged when it is not in that form. Throws DbError when it has the
+// form but is no date ("02/30/26").
+QString isoDateParameter(const QString& text);
+
 struct DatabaseNames {
     static const QStringList& all(); // RidovAdedu, Inventory, PASSWORD, PATIENT_DATA, Build_FIle
     static QString canonical(const QString& name); // case-insensitive match; empty when unknown
@@ -33,6 +49,11 @@ public:
 
     // DDL helpers.
     virtual QString mapDdl(const QString& ddl) const = 0; // type names such as BLOB
+    // Replaces a view, whatever its earlier columns: the statements drop it
+    // (and on PostgreSQL the views built on it, which their own areas create
+    // again later in the same install) and create it anew.
+    virtual QStringList replaceView(const QString& name, const QString& select) const = 0;
+    // Kept for callers that create a view only when it is missing.
     virtual QString createView(const QString& name, const QString& select) const = 0;
     // CREATE [UNIQUE] INDEX IF NOT EXISTS on a table named as the code names it.
     virtual QString createIndex(const QString& indexName, const QString& table, const QString& columns, bool unique) const;
@@ -45,8 +66,13 @@ public:
     virtual QString limit(int rows) const;                  // " LIMIT n"
     virtual QString concat(const QStringList& parts) const; // a || b
     virtual QString toText(const QString& expr) const;      // CAST(expr AS ...)
-    // The whole number held in a text column; NULL when it is not one.
-    virtual QString wholeNumber(const QString& expr) const = 0;
+    // The whole number held in a text column, by one rule on every engine:
+    // blanks around it and leading zeros do not count, and the number has to
+    // fit in 64 bits. NULL when the text is not a whole number or is too large
+    // (wholeNumberTooLarge() tells that case apart, for an "Overflow").
+    virtual QString wholeNumber(const QString& expr) const;
+    // True when the text column holds digits only, of a number beyond 64 bits.
+    virtual QString wholeNumberTooLarge(const QString& expr) const;
     virtual QString isNull(const QString& expr, const QString& fallback) const; // COALESCE
     virtual QString addDays(const QString& dateExpr, const QString& daysExpr) const = 0;
     virtual QString addMonths(const QString& dateExpr, const QString& monthsExpr) const = 0;
@@ -83,12 +109,25 @@ public:
     virtual QString codeLock() const { return {}; }
     // Statements that create the containers of the program's databases (schemas); none for SQLite.
     virtual QStringList createDatabases() const { return {}; }
+    // A query with one bound value per placeholder (database, object) that
+    // returns a row when the table or view exists.
+    virtual QString objectExistsQuery(const QString& database) const = 0;
+    // The statements that give a group role what a workstation needs: use of
+    // the databases, reading and writing of rows, the counters behind
+    // generated keys. `role` must be a checked plain name. None for SQLite.
+    virtual QStringList grantWorkstationRights(const QString& role) const { Q_UNUSED(role); return {}; }
     // The bound parameter value for a binary column.
     virtual QVariant blobValue(const QByteArray& data) const;
     // A placeholder whose value has the given SQL type ("TEXT", "NUMERIC",
     // "DATE", "INTEGER"), for a value the statement gives no type to (such as
     // "? IS NULL"). SQLite: "?"; PostgreSQL: "CAST(? AS type)".
     virtual QString typedPlaceholder(const QString& sqlType) const { Q_UNUSED(sqlType); return QStringLiteral("?"); }
+
+protected:
+    // Pieces of the whole-number rule: a trimmed text of digits only, and
+    // whether its significant digits (19 of them) are within the 64-bit range.
+    virtual QString digitsOnly(const QString& trimmedText) const = 0;
+    virtual QString withinInt64(const QString& significantDigits) const = 0;
 };
 
 } // namespace db

@@ -14,6 +14,11 @@ InstallHook& installStore()
     static InstallHook h;
     return h;
 }
+SchemaCheckHook& schemaCheckStore()
+{
+    static SchemaCheckHook h;
+    return h;
+}
 FirstAdministratorHook& firstAdminStore()
 {
     static FirstAdministratorHook h;
@@ -24,6 +29,8 @@ const QString kCompanySetting = QStringLiteral("CompanyName");
 
 void setInstallHook(InstallHook hook) { installStore() = std::move(hook); }
 void setFirstAdministratorHook(FirstAdministratorHook hook) { firstAdminStore() = std::move(hook); }
+void setSchemaCheckHook(SchemaCheckHook hook) { schemaCheckStore() = std::move(hook); }
+const SchemaCheckHook& schemaCheckHook() { return schemaCheckStore(); }
 const InstallHook& installHook() { return installStore(); }
 const FirstAdministratorHook& firstAdministratorHook() { return firstAdminStore(); }
 
@@ -50,9 +57,51 @@ QString clsCurrentUser::refusalText(CheckResult result)
     case CheckResult::Accepted: return {};
     case CheckResult::Locked: return QStringLiteral("This log-on is locked. Please contact the administrator.");
     case CheckResult::Inactive: return QStringLiteral("This log-on is inactive. Please contact the administrator.");
+    case CheckResult::Throttled: return refusalText(result, 0);
     case CheckResult::Refused: break;
     }
     return QStringLiteral("The user name or the password is wrong.");
+}
+
+QString clsCurrentUser::refusalText(CheckResult result, int waitSeconds)
+{
+    if (result != CheckResult::Throttled)
+        return refusalText(result);
+    const QString wait = waitSeconds >= 120 ? QStringLiteral("%1 minutes").arg((waitSeconds + 59) / 60)
+                       : waitSeconds > 0   ? QStringLiteral("%1 seconds").arg(waitSeconds)
+                                           : QStringLiteral("a while");
+    return QStringLiteral("Too many wrong passwords were typed for this log-on name. Wait %1 before trying again, "
+                          "or ask the administrator to unlock it.").arg(wait);
+}
+
+void clsCurrentUser::bringSchemaUpToDate(db::Connection& conn, bool settingUp)
+{
+    if (!schemaCheckHook()) {
+        if (installHook())
+            installHook()(conn);
+        return;
+    }
+    const SchemaCheck st = schemaCheckHook()(conn);
+    if (st.state == SchemaCheck::Current)
+        return;
+    // The embedded database belongs to its workstation and installs itself;
+    // a server's empty database is installed by its first administrator's
+    // set-up, and an older one only by the administrator's command.
+    const bool mayInstall = conn.backend() == db::Backend::SQLite || (settingUp && st.state == SchemaCheck::Empty);
+    if (!mayInstall) {
+        if (st.state == SchemaCheck::Empty)
+            return; // the set-up dialog comes next
+        throw SchemaOutdatedError(st.message);
+    }
+    if (!installHook())
+        return;
+    try {
+        installHook()(conn);
+    } catch (const db::DbError& e) {
+        if (conn.backend() == db::Backend::SQLite)
+            throw;
+        throw LogonError(st.message + QStringLiteral("\n") + e.message());
+    }
 }
 
 void clsCurrentUser::connect(const db::ConnectionProfile& profile)
@@ -64,9 +113,7 @@ void clsCurrentUser::connect(const db::ConnectionProfile& profile)
         opening.options = QStringLiteral("connect_timeout=15"); // an unreachable server is told, not waited for
     auto conn = std::make_unique<db::Connection>();
     conn->open(opening);
-    if (installHook())
-        installHook()(*conn);
-    UserStore(*conn).ensure();
+    bringSchemaUpToDate(*conn, false);
     m_conn = std::move(conn);
 }
 
@@ -85,6 +132,7 @@ CheckResult clsCurrentUser::logOn(const QString& loginName, const QString& passw
     UserStore store(connection());
     UserRecord u;
     const CheckResult r = store.check(loginName, password, &u);
+    m_waitSeconds = store.waitSeconds();
     if (r != CheckResult::Accepted)
         return r;
     m_user = u;
@@ -102,6 +150,10 @@ void clsCurrentUser::createFirstAdministrator(const QString& companyName, const 
     admin.isAdmin = true;
     admin.active = true;
     admin.locked = false;
+    const QString problem = UserStore::validateNewUser(admin, password);
+    if (!problem.isEmpty())
+        throw LogonError(problem);
+    bringSchemaUpToDate(*m_conn, true);
     {
         db::Transaction t(*m_conn);
         // Two workstations setting up one new database: the second waits and then finds a user.
@@ -177,6 +229,10 @@ void clsCurrentUser::ShowMain()
                     ui::MsgBox(e.message(), ui::vbExclamation, logonTitle());
                 } catch (const db::DbError& e) {
                     ui::MsgBox(QStringLiteral("The administrator cannot be saved.\n") + e.message(), ui::vbCritical, logonTitle());
+                } catch (const std::exception& e) {
+                    // The password library failing, for one.
+                    ui::MsgBox(QStringLiteral("The administrator cannot be saved.\n") + QString::fromUtf8(e.what()),
+                               ui::vbCritical, logonTitle());
                 }
                 return false;
             };
@@ -202,16 +258,29 @@ void clsCurrentUser::ShowMain()
                     m_profile.password.clear();
                     ui::MsgBox(QStringLiteral("The database cannot be opened.\n") + e.message(), ui::vbCritical, logonTitle());
                     return false;
+                } catch (const LogonError& e) {
+                    disconnect();
+                    ui::MsgBox(e.message(), ui::vbCritical, logonTitle());
+                    return false;
                 }
             }
-            if (UserStore(*m_conn).isEmpty()) {
-                dlg.outcome = frmLogon::Restart; // a new database: set up its administrator
-                return true;
+            CheckResult r = CheckResult::Refused;
+            try {
+                if (UserStore(*m_conn).isEmpty()) {
+                    dlg.outcome = frmLogon::Restart; // a new database: set up its administrator
+                    return true;
+                }
+                r = logOn(login, pw);
+            } catch (const std::exception& e) {
+                // A dropped server, a database busy past its timeout: the
+                // dialog stays open for another try.
+                ui::MsgBox(QStringLiteral("The log-on cannot be checked.\n") + QString::fromUtf8(e.what()), ui::vbCritical,
+                           logonTitle());
+                return false;
             }
-            const CheckResult r = logOn(login, pw);
             if (r == CheckResult::Accepted)
                 return true;
-            ui::MsgBox(refusalText(r), ui::vbExclamation, logonTitle());
+            ui::MsgBox(refusalText(r, m_waitSeconds), ui::vbExclamation, logonTitle());
             return false;
         };
         dlg.showModal();

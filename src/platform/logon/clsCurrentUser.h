@@ -1,5 +1,6 @@
 #pragma once
 #include "db/connection.h"
+#include "db/dberror.h"
 #include "logon/userstore.h"
 
 #include <QString>
@@ -17,7 +18,26 @@ using InstallHook = std::function<void(db::Connection&)>;
 // installation, so that the program can grant that user its own rights.
 using FirstAdministratorHook = std::function<void(db::Connection&, const UserRecord&)>;
 
+// Where the database stands against the program's schema, told by the
+// program: a database at the program's version installs nothing.
+struct SchemaCheck {
+    enum State { Current, Empty, Outdated };
+    State state = Current;
+    // What the user is told when the database is not at the program's version.
+    QString message;
+};
+using SchemaCheckHook = std::function<SchemaCheck(db::Connection&)>;
+
+// The database is at another schema version than the program's, and only an
+// administrator's install may change it.
+class SchemaOutdatedError : public db::DbError {
+public:
+    using db::DbError::DbError;
+};
+
 void setInstallHook(InstallHook hook);
+void setSchemaCheckHook(SchemaCheckHook hook);
+const SchemaCheckHook& schemaCheckHook();
 void setFirstAdministratorHook(FirstAdministratorHook hook);
 const InstallHook& installHook();
 const FirstAdministratorHook& firstAdministratorHook();
@@ -66,6 +86,10 @@ public:
 
     // The message a refused log-on shows.
     static QString refusalText(CheckResult result);
+    // The same, with the wait of a throttled log-on name.
+    static QString refusalText(CheckResult result, int waitSeconds);
+    // After a Throttled log-on: the seconds until the name may try again.
+    int waitSeconds() const { return m_waitSeconds; }
 
 private:
     std::unique_ptr<db::Connection> m_conn;
@@ -73,6 +97,11 @@ private:
     UserRecord m_user;
     QString m_company;
     bool m_connected = false;
+    int m_waitSeconds = 0;
+
+    // Installs the schema when the database is not at the program's version
+    // and this connection may do it; otherwise tells why not.
+    void bringSchemaUpToDate(db::Connection& conn, bool settingUp);
 
     bool chooseConnection();
     void quietConnect();

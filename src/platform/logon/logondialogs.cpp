@@ -144,7 +144,13 @@ void frmLogon::onOK()
         txtUserName->setFocus();
         return;
     }
-    const bool ok = attempt && attempt(txtUserName->text(), txtPassword->text(), txtServerPassword->text());
+    bool ok = false;
+    try {
+        ok = attempt && attempt(txtUserName->text(), txtPassword->text(), txtServerPassword->text());
+    } catch (const std::exception& e) {
+        // A dropped server or a busy database: say so and keep the dialog open.
+        ui::MsgBox(QStringLiteral("The log-on cannot be checked.\n") + QString::fromUtf8(e.what()), ui::vbCritical, logonTitle());
+    }
     if (ok) {
         finish(outcome == Restart ? Restart : LoggedOn);
         return;
@@ -356,7 +362,13 @@ void frmLogonSetup::onOK()
         wipe(txtConfirm);
         return refuse(QStringLiteral("The two passwords differ."), txtConfirm);
     }
-    const bool ok = create && create(txtCompanyName->text().trimmed(), u, txtPassword->text());
+    bool ok = false;
+    try {
+        ok = create && create(txtCompanyName->text().trimmed(), u, txtPassword->text());
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("The administrator cannot be saved.\n") + QString::fromUtf8(e.what()), ui::vbCritical,
+                   logonTitle());
+    }
     if (!ok)
         return;
     wipe(txtPassword);

@@ -3,6 +3,9 @@
 #include "db/connection.h"
 #include "logon/passwordhash.h"
 
+#include <QDateTime>
+#include <algorithm>
+
 namespace logon {
 
 namespace {
@@ -31,30 +34,52 @@ const QString& decoyHash()
 }
 } // namespace
 
+const QList<StoreTable>& UserStore::tables()
+{
+    static const QList<StoreTable> t{
+        { QStringLiteral("PASSWORD.tbLogonUsers"),
+          QStringLiteral("LoginKey VARCHAR(60) NOT NULL PRIMARY KEY, LoginName VARCHAR(60) NOT NULL, "
+                         "EmployeeCode VARCHAR(20) NOT NULL UNIQUE, FullName VARCHAR(150), PasswordHash VARCHAR(255) NOT NULL, "
+                         "IsAdmin INTEGER NOT NULL, Active INTEGER NOT NULL, Locked INTEGER NOT NULL, "
+                         "CreatedAt TIMESTAMP, LastLogon TIMESTAMP") },
+        { QStringLiteral("PASSWORD.tbLogonSettings"),
+          QStringLiteral("SettingKey VARCHAR(40) NOT NULL PRIMARY KEY, SettingValue VARCHAR(200)") },
+        // Wrong passwords in a row per log-on name, known to the store or not.
+        { QStringLiteral("PASSWORD.tbLogonFailures"),
+          QStringLiteral("LoginKey VARCHAR(200) NOT NULL PRIMARY KEY, Failures INTEGER NOT NULL, LastFailure TIMESTAMP") },
+    };
+    return t;
+}
+
+bool UserStore::present()
+{
+    if (!m_ready) {
+        bool all = true;
+        for (const StoreTable& t : tables())
+            all = all && m_conn.objectExists(t.name);
+        m_ready = all;
+    }
+    return m_ready;
+}
+
 void UserStore::ensure()
 {
-    if (m_ready)
+    if (present())
         return;
     db::Transaction t(m_conn);
     const QString lock = m_conn.dialect().installLock();
     if (!lock.isEmpty())
         m_conn.query(lock);
-    m_conn.execute(m_conn.dialect().mapDdl(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS PASSWORD.tbLogonUsers ("
-        "LoginKey VARCHAR(60) NOT NULL PRIMARY KEY, LoginName VARCHAR(60) NOT NULL, "
-        "EmployeeCode VARCHAR(20) NOT NULL UNIQUE, FullName VARCHAR(150), PasswordHash VARCHAR(255) NOT NULL, "
-        "IsAdmin INTEGER NOT NULL, Active INTEGER NOT NULL, Locked INTEGER NOT NULL, "
-        "CreatedAt TIMESTAMP, LastLogon TIMESTAMP)")));
-    m_conn.execute(m_conn.dialect().mapDdl(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS PASSWORD.tbLogonSettings ("
-        "SettingKey VARCHAR(40) NOT NULL PRIMARY KEY, SettingValue VARCHAR(200))")));
+    for (const StoreTable& table : tables())
+        m_conn.execute(m_conn.dialect().mapDdl(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(table.name, table.columns)));
     t.commit();
     m_ready = true;
 }
 
 bool UserStore::isEmpty()
 {
-    ensure();
+    if (!m_conn.objectExists(tables().first().name))
+        return true;
     return m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM PASSWORD.tbLogonUsers")).toLongLong() == 0;
 }
 
@@ -79,6 +104,8 @@ QString UserStore::validateNewUser(const UserRecord& u, const QString& password)
         return QStringLiteral("The full name is longer than 150 characters.");
     if (password.size() < 8)
         return QStringLiteral("The password must have at least 8 characters.");
+    if (password.size() > kMaxPasswordLength)
+        return QStringLiteral("The password is longer than %1 characters.").arg(kMaxPasswordLength);
     return {};
 }
 
@@ -102,7 +129,8 @@ void UserStore::addUser(const UserRecord& u, const QString& password)
 
 std::optional<UserRecord> UserStore::findByLogin(const QString& loginName)
 {
-    ensure();
+    if (!present())
+        return std::nullopt;
     const db::Recordset rs = m_conn.query(
         QStringLiteral("SELECT %1 FROM PASSWORD.tbLogonUsers WHERE LoginKey = ?").arg(kUserColumns), { loginKey(loginName) });
     if (rs.eof())
@@ -110,19 +138,49 @@ std::optional<UserRecord> UserStore::findByLogin(const QString& loginName)
     return recordOf(rs);
 }
 
+int UserStore::waitAfter(int failures)
+{
+    if (failures < kFreeFailedLogons)
+        return 0;
+    // 30 seconds after the fifth, doubling with each further one, at most an hour.
+    const int steps = std::min(failures - kFreeFailedLogons, 7);
+    return 30 << steps;
+}
+
 CheckResult UserStore::check(const QString& loginName, const QString& password, UserRecord* user)
 {
+    m_waitSeconds = 0;
     ensure();
-    const QString key = loginKey(loginName);
+    const QString key = loginKey(loginName).left(200);
+    // A name with too many wrong passwords waits, whatever is typed now.
+    const db::Recordset failed = m_conn.query(
+        QStringLiteral("SELECT Failures, LastFailure FROM PASSWORD.tbLogonFailures WHERE LoginKey = ?"), { key });
+    if (!failed.eof()) {
+        const int wait = waitAfter(failed.field("Failures").toInt());
+        const QDateTime last = failed.field("LastFailure").toDateTime();
+        if (wait > 0 && last.isValid()) {
+            const qint64 left = m_conn.serverNow().secsTo(last.addSecs(wait));
+            if (left > 0) {
+                m_waitSeconds = int(left);
+                return CheckResult::Throttled;
+            }
+        }
+    }
     const db::Recordset rs = m_conn.query(
         QStringLiteral("SELECT %1 FROM PASSWORD.tbLogonUsers WHERE LoginKey = ?").arg(kUserColumns), { key });
     if (rs.eof() || key.isEmpty()) {
         verifyPassword(decoyHash(), password);
+        if (!key.isEmpty())
+            failedLogOn(key);
         return CheckResult::Refused;
     }
     const QString stored = rs.text("PasswordHash");
-    if (!verifyPassword(stored, password))
+    if (!verifyPassword(stored, password)) {
+        failedLogOn(key);
         return CheckResult::Refused;
+    }
+    if (!failed.eof())
+        m_conn.execute(QStringLiteral("DELETE FROM PASSWORD.tbLogonFailures WHERE LoginKey = ?"), { key });
     const UserRecord u = recordOf(rs);
     if (!u.active)
         return CheckResult::Inactive;
@@ -134,9 +192,37 @@ CheckResult UserStore::check(const QString& loginName, const QString& password, 
     return CheckResult::Accepted;
 }
 
-bool UserStore::checkEmployee(const QString& employeeCode, const QString& password)
+void UserStore::failedLogOn(const QString& key)
+{
+    const QDateTime now = m_conn.serverNow();
+    if (m_conn.execute(QStringLiteral("UPDATE PASSWORD.tbLogonFailures SET Failures = Failures + 1, LastFailure = ? "
+                                      "WHERE LoginKey = ?"), { now, key }) == 0) {
+        m_conn.execute(m_conn.dialect().insertIgnoring(QStringLiteral("PASSWORD.tbLogonFailures"),
+                                                       { "LoginKey", "Failures", "LastFailure" }),
+                       { key, 0, now });
+        m_conn.execute(QStringLiteral("UPDATE PASSWORD.tbLogonFailures SET Failures = Failures + 1, LastFailure = ? "
+                                      "WHERE LoginKey = ?"), { now, key });
+    }
+}
+
+bool UserStore::clearFailures(const QString& loginName)
 {
     ensure();
+    return m_conn.execute(QStringLiteral("DELETE FROM PASSWORD.tbLogonFailures WHERE LoginKey = ?"), { loginKey(loginName) }) > 0;
+}
+
+int UserStore::failures(const QString& loginName)
+{
+    if (!present())
+        return 0;
+    return m_conn.scalar(QStringLiteral("SELECT Failures FROM PASSWORD.tbLogonFailures WHERE LoginKey = ?"),
+                         { loginKey(loginName) }).toInt();
+}
+
+bool UserStore::checkEmployee(const QString& employeeCode, const QString& password)
+{
+    if (!present())
+        return false;
     const db::Recordset rs = m_conn.query(
         QStringLiteral("SELECT %1 FROM PASSWORD.tbLogonUsers WHERE EmployeeCode = ?").arg(kUserColumns),
         { employeeCode.trimmed() });
@@ -160,7 +246,8 @@ void UserStore::acceptedLogOn(const QString& key, const QString& storedHash, con
 
 QString UserStore::setting(const QString& key)
 {
-    ensure();
+    if (!present())
+        return {};
     return m_conn.scalar(QStringLiteral("SELECT SettingValue FROM PASSWORD.tbLogonSettings WHERE SettingKey = ?"), { key })
         .toString();
 }

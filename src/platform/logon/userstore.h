@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <optional>
 #include <stdexcept>
@@ -26,15 +27,32 @@ struct UserRecord {
     bool locked = false;
 };
 
-enum class CheckResult { Accepted, Refused, Locked, Inactive };
+// Throttled: too many wrong passwords in a row for the log-on name; the try
+// was not checked (UserStore::waitSeconds() tells how long to wait).
+enum class CheckResult { Accepted, Refused, Locked, Inactive, Throttled };
+
+// The most characters the log-on boxes take, and so the longest password.
+constexpr int kMaxPasswordLength = 200;
+// Wrong passwords in a row for one log-on name before each further try waits.
+constexpr int kFreeFailedLogons = 5;
+
+// One table of the user store: its name as the code names it and its columns.
+struct StoreTable {
+    QString name;
+    QString columns;
+};
 
 // The component's own users, in the PASSWORD database: log-on name, employee
 // code, full name and the Argon2id hash of the password; and its own settings
-// (the company name). The tables are created on first use.
+// (the company name), and the count of failed log-ons per log-on name. The
+// program's schema install creates the tables (tables()); a connection
+// without it creates them on first write.
 class UserStore {
 public:
     explicit UserStore(db::Connection& conn) : m_conn(conn) {}
 
+    static const QList<StoreTable>& tables();
+    // Creates the tables that are missing.
     void ensure();
     bool isEmpty();
     // Throws LogonError when the log-on name or the employee code is taken,
@@ -47,6 +65,13 @@ public:
     CheckResult check(const QString& loginName, const QString& password, UserRecord* user = nullptr);
     // The password of the user with this employee code (the logged-on user).
     bool checkEmployee(const QString& employeeCode, const QString& password);
+    // After a Throttled check: the seconds until the name may try again.
+    int waitSeconds() const { return m_waitSeconds; }
+    // The wait before the next try after this many wrong passwords in a row.
+    static int waitAfter(int failures);
+    // Clears the failed log-ons of a name; false when there were none.
+    bool clearFailures(const QString& loginName);
+    int failures(const QString& loginName);
 
     QString setting(const QString& key);
     void setSetting(const QString& key, const QString& value);
@@ -57,6 +82,9 @@ public:
 private:
     db::Connection& m_conn;
     bool m_ready = false;
+    int m_waitSeconds = 0;
+    bool present();
+    void failedLogOn(const QString& loginKey);
     void acceptedLogOn(const QString& loginKey, const QString& storedHash, const QString& password);
 };
 

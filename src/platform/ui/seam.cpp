@@ -17,6 +17,7 @@ struct State {
     QList<std::function<void(QWidget*)>> anyModal;
     QStringList modals;
     bool ended = false;
+    std::optional<bool> capsLock;
 };
 State& st()
 {
@@ -34,6 +35,9 @@ void reset()
     st() = State();
     st().enabled = on;
 }
+
+void setCapsLock(std::optional<bool> on) { st().capsLock = on; }
+std::optional<bool> capsLock() { return st().capsLock; }
 
 void answer(MsgBoxResult result) { st().answers.enqueue(result); }
 void answers(std::initializer_list<MsgBoxResult> results)

@@ -52,6 +52,11 @@ void onModal(const QString& objectName, std::function<void(QWidget*)> handler);
 void onAnyModal(std::function<void(QWidget*)> handler);
 const QStringList& modalsShown();
 
+// The Caps Lock state the program reads (ui::CapsLockOn) while the seam is
+// enabled; unset (the default after reset), it reads as off.
+void setCapsLock(std::optional<bool> on);
+std::optional<bool> capsLock();
+
 // "End" of the program: recorded instead of quitting in tests.
 bool endRequested();
 

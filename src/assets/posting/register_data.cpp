@@ -1,0 +1,28 @@
+#include "assets/posting/register_data.h"
+
+#include "db/dberror.h"
+
+namespace posting {
+
+std::int64_t takeRecordNumber(db::Connection& conn)
+{
+    const db::Recordset rs = conn.callProcedure(QStringLiteral("RidovAdedu..spFA_TakeRecordNumber"));
+    const qint64 n = rs.recordCount() > 0 ? rs.field(QStringLiteral("RecordNumber")).toLongLong(0) : 0;
+    if (n <= 0)
+        throw db::DbError(QStringLiteral("The register's record-number counter cannot be read."));
+    return n;
+}
+
+bool propertyNumberTaken(db::Connection& conn, const QString& propNum, const QString& recordNumber)
+{
+    const QString number = propNum.trimmed();
+    if (number.isEmpty())
+        return false;
+    const QVariant hit = conn.scalar(QStringLiteral("SELECT RecordNumber FROM tbFAAssetManager "
+                                                    "WHERE PropNum = ? AND RecordNumber <> ?") +
+                                         conn.dialect().limit(1),
+                                     { number, recordNumber.trimmed() });
+    return hit.isValid();
+}
+
+} // namespace posting

@@ -1,0 +1,24 @@
+#pragma once
+// The asset register's own operations: numbering a new row and the test for
+// a property number that another row already carries. They run on the
+// caller's connection, inside the caller's transaction.
+#include "db/connection.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace posting {
+
+// The record number of a new register row, drawn atomically in the caller's
+// transaction (spFA_TakeRecordNumber): a 64-bit whole number that no other
+// workstation receives, above every number already stored. Every writer of
+// new register rows (the manual posting, the receiving post, the inventory
+// acknowledgement) takes its number here, immediately before its insert; a
+// rolled-back transaction leaves a gap.
+std::int64_t takeRecordNumber(db::Connection& conn);
+
+// True when a register row other than `recordNumber` carries `propNum`
+// (both trimmed). An empty property number is never taken.
+bool propertyNumberTaken(db::Connection& conn, const QString& propNum, const QString& recordNumber);
+
+} // namespace posting

@@ -1,0 +1,117 @@
+#include "controls/dtpicker.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+
+namespace controls {
+
+namespace {
+
+// The picker's own range: the widest the calendar offers.
+const QDate kMinimum(1601, 1, 1);
+const QDate kMaximum(9999, 12, 31);
+
+} // namespace
+
+DTPicker::DTPicker(QWidget* parent)
+    : QWidget(parent)
+{
+    m_check = new QCheckBox(this);
+    m_check->setObjectName(QStringLiteral("check"));
+    m_check->setChecked(true);
+    m_check->hide();
+    m_edit = new QDateEdit(this);
+    m_edit->setObjectName(QStringLiteral("date"));
+    m_edit->setCalendarPopup(true);
+    m_edit->setDateRange(kMinimum, kMaximum);
+    m_edit->setDate(QDate::currentDate());
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(m_check);
+    row->addWidget(m_edit, 1);
+    setFocusProxy(m_edit);
+    setFocusPolicy(Qt::StrongFocus);
+    applyFormat();
+
+    connect(m_edit, &QDateEdit::dateChanged, this, [this] { emit Change(); });
+    connect(m_check, &QCheckBox::toggled, this, [this](bool on) {
+        m_edit->setEnabled(on);
+        emit Change();
+    });
+}
+
+QDate DTPicker::Value() const { return m_edit->date(); }
+
+void DTPicker::setValue(const QDate& date)
+{
+    if (date.isValid())
+        m_edit->setDate(date); // QDateEdit keeps it inside its range
+}
+
+QDate DTPicker::MinDate() const { return m_edit->minimumDate(); }
+void DTPicker::setMinDate(const QDate& date)
+{
+    if (date.isValid())
+        m_edit->setMinimumDate(date);
+}
+
+QDate DTPicker::MaxDate() const { return m_edit->maximumDate(); }
+void DTPicker::setMaxDate(const QDate& date)
+{
+    if (date.isValid())
+        m_edit->setMaximumDate(date);
+}
+
+void DTPicker::setFormat(int format)
+{
+    m_format = format;
+    applyFormat();
+}
+
+void DTPicker::setCustomFormat(const QString& format)
+{
+    m_customFormat = format;
+    m_format = dtpCustom;
+    applyFormat();
+}
+
+void DTPicker::applyFormat()
+{
+    QString display;
+    switch (m_format) {
+    case dtpLongDate: display = QStringLiteral("dddd, MMMM dd, yyyy"); break;
+    case dtpTime: display = QStringLiteral("h:mm:ss AP"); break;
+    case dtpCustom:
+        display = m_customFormat.isEmpty() ? QStringLiteral("M/d/yyyy") : m_customFormat;
+        break;
+    default: display = QStringLiteral("M/d/yyyy"); break;
+    }
+    // The display keeps the date's parts the format does not show: a picker
+    // showing only the year still holds the month and day it was given.
+    const QDate kept = m_edit->date();
+    const QSignalBlocker quiet(m_edit);
+    m_edit->setDisplayFormat(display);
+    m_edit->setDate(kept);
+}
+
+QString DTPicker::text() const { return m_edit->text(); }
+
+void DTPicker::setCheckBox(bool on)
+{
+    m_checkBox = on;
+    m_check->setVisible(on);
+    if (!on)
+        m_check->setChecked(true);
+}
+
+bool DTPicker::Checked() const { return !m_checkBox || m_check->isChecked(); }
+
+void DTPicker::setChecked(bool on)
+{
+    if (m_checkBox)
+        m_check->setChecked(on);
+}
+
+} // namespace controls

@@ -1,0 +1,73 @@
+#pragma once
+#include "controls/flexgrid.h"
+
+#include <QSet>
+
+class QLineEdit;
+
+namespace controls {
+
+// The outside grid-entry control: a flex grid whose cells the user types
+// into. Row 0 is the heading row. A column can be locked against typing.
+// Two grid-wide settings decide how it edits:
+// - Editable (off at first): when on, a typed character, F2 or a double click
+//   opens the cell editor over the current cell of an unlocked column;
+//   when off, the grid only shows its texts.
+// - EnterMode: where Enter goes once the editor's text is in the cell:
+//   0 stays in the cell, 1 moves down a row, 2 moves right to the next
+//   unlocked cell, on to the first unlocked cell of the next row. In mode 2
+//   column 0 is the rows' marker column: it is never edited nor entered.
+// Esc closes the editor and keeps the cell's text; the editor's text goes into
+// the cell when Enter, Tab, an arrow up or down, or a click elsewhere ends it.
+class GridEntry : public FlexGrid {
+    Q_OBJECT
+public:
+    enum EnterModes { EnterStays = 0, EnterMovesDown = 1, EnterMovesRight = 2 };
+
+    explicit GridEntry(QWidget* parent = nullptr);
+
+    // Back to an empty grid: the editor closed, the data rows removed, the
+    // headings emptied and every column unlocked; the settings stay.
+    void Reset();
+
+    void setColLock(int col, bool locked);
+    bool ColLock(int col) const { return m_locked.contains(col); }
+
+    void setEditable(bool on);
+    bool Editable() const { return m_editable; }
+    void setEnterMode(int mode) { m_enterMode = mode; }
+    int EnterMode() const { return m_enterMode; }
+
+    // The cell editor (objectName "txtCellEditor"), shown only while a cell is edited.
+    QLineEdit* editor() const { return m_editor; }
+    bool isEditing() const;
+    // Opens the editor on the current cell, with its text or with `typed` in
+    // its place. False when the cell cannot be edited.
+    bool startEdit(const QString& typed = QString());
+    // Ends the editing; `keep` writes the editor's text into the cell.
+    void endEdit(bool keep);
+
+Q_SIGNALS:
+    // The editor's text was written into the cell.
+    void AfterEdit(int row, int col);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QLineEdit* m_editor;
+    QSet<int> m_locked;
+    bool m_editable = false;
+    int m_enterMode = EnterStays;
+    int m_editRow = -1;
+    int m_editCol = -1;
+
+    bool canEdit(int row, int col) const;
+    int firstEditableCol() const;
+    void moveAfterEnter();
+    void moveRows(int delta);
+};
+
+} // namespace controls

@@ -1,0 +1,63 @@
+#include "reports/dialog_parts.h"
+
+#include "controls/dtpicker.h"
+#include "ui/sendkeys.h"
+#include "ui/vb.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+
+namespace reports {
+
+namespace {
+
+class EnterToTab : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                ui::SendKeys(QStringLiteral("{TAB}"));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+QDate dateOrToday(const QString& text)
+{
+    const QDate d = vb::CDate(text.trimmed());
+    return d.isValid() ? d : QDate::currentDate();
+}
+
+void enterSendsTab(controls::DTPicker* picker)
+{
+    picker->dateEdit()->installEventFilter(new EnterToTab(picker));
+}
+
+QGroupBox* noteFrame(QWidget* parent, const char* name, const QString& title, const QString& note)
+{
+    auto* frame = new QGroupBox(title, parent);
+    frame->setObjectName(QLatin1String(name));
+    auto* icon = new QLabel(frame);
+    icon->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    auto* text = new QLabel(note, frame);
+    text->setWordWrap(true);
+    auto* row = new QHBoxLayout(frame);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    return frame;
+}
+
+} // namespace reports

@@ -1,0 +1,245 @@
+// Server procedures of property acknowledgement: the register's record
+// numbers, the received-unit and posted-unit searches, and the receiving
+// details of a unit or of a receiving report.
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+
+namespace {
+
+// spFA_TakeRecordNumber: the record number of a new register row, as a
+// 64-bit whole number (column RecordNumber), taken in the caller's
+// transaction. The counter row is locked by the update until that
+// transaction ends, so two workstations never draw the same number, and the
+// update first brings the counter level with the highest number stored, so a
+// row numbered some other way is never numbered again. The highest number is
+// one step of the index on the numbers' whole-number value.
+db::Recordset takeRecordNumber(db::Connection& conn, const db::ProcArgs&)
+{
+    const QString value = conn.dialect().wholeNumber(QStringLiteral("RecordNumber"));
+    const QString highest = QStringLiteral("(SELECT COALESCE((SELECT %1 FROM tbFAAssetManager WHERE %1 IS NOT NULL "
+                                           "ORDER BY %1 DESC%2), 0))")
+                                .arg(value, conn.dialect().limit(1));
+    const QString sql = QStringLiteral(
+        "UPDATE tbFARecordNumber SET LastNumber = "
+        "(CASE WHEN %1 > LastNumber THEN %1 ELSE LastNumber END) + 1 "
+        "WHERE CounterID = 'REGISTER' RETURNING LastNumber AS RecordNumber").arg(highest);
+    db::Recordset rs = conn.returning(sql);
+    if (rs.recordCount() > 0)
+        return rs;
+    conn.execute(conn.dialect().insertIgnoring(QStringLiteral("tbFARecordNumber"), { "CounterID", "LastNumber" }),
+                 { QStringLiteral("REGISTER"), 0 });
+    rs = conn.returning(sql);
+    if (rs.recordCount() == 0)
+        throw db::DbError(QStringLiteral("The register's record-number counter cannot be read."));
+    return rs;
+}
+
+// The received-unit search, over the program's item master or the store's.
+// Arguments: item text, account code, department, receiving number, sort
+// ("1" ascending), show posted ("1": posted units too). Missing arguments
+// read as empty. The item master's account and major category come first;
+// the register's own are read where the item has none.
+db::Recordset searchReceivedUnits(db::Connection& c, const db::ProcArgs& a, bool fromStore)
+{
+    const db::Dialect& d = c.dialect();
+    const QString account = fromStore ? QStringLiteral("COALESCE(NULLIF(TRIM(m.GLCode), ''), a.accountcode)")
+                                      : QStringLiteral("COALESCE(NULLIF(TRIM(m.AcctCode), ''), a.accountcode)");
+    const QString major = fromStore ? QStringLiteral("a.MajorCategory")
+                                    : QStringLiteral("COALESCE(NULLIF(TRIM(m.MajorCode), ''), a.MajorCategory)");
+    const QString itemName = fromStore ? QStringLiteral("m.ItemName") : QStringLiteral("m.Item");
+    QString sql = QStringLiteral(
+        "SELECT a.RecordNumber AS RecordNumber, a.CANum AS CANum, %1 AS item, a.RequestedItem AS requestedItem, "
+        "a.ItemID AS ItemID, %2 AS UomID, u.UnitOfMeasure AS UnitofMeasure, a.Quantity AS Quantity, "
+        "%3 AS MajorCode, mj.Major AS Major, %4 AS acctcode, ac.Category AS Account, '' AS MinorCode, "
+        "%5 AS SpecCode, %6 AS Active, "
+        "CASE WHEN COALESCE(a.Posted, 0) = 1 THEN 1 ELSE 0 END AS IsPosted, "
+        "a.DeptID AS DeptId, dp.Description AS department "
+        "FROM tbFAAssetManager a ")
+                      .arg(itemName, fromStore ? QStringLiteral("m.UnitOfMeasureID") : QStringLiteral("m.UomID"), major,
+                           account, fromStore ? QStringLiteral("m.ItemDesc") : QStringLiteral("m.Specification"),
+                           fromStore ? QStringLiteral("CASE WHEN COALESCE(m.ItemStatus, 1) = 1 THEN 1 ELSE 0 END")
+                                     : QStringLiteral("CASE WHEN COALESCE(m.Active, 0) = 1 THEN 1 ELSE 0 END"));
+    sql += fromStore ? QStringLiteral("LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = a.ItemID "
+                                      "LEFT JOIN Inventory.tbinvunitofmeasure u ON u.UnitOfMeasureID = m.UnitOfMeasureID ")
+                     : QStringLiteral("LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID "
+                                      "LEFT JOIN tbFAUnitOfMeasure u ON u.UnitOfMeasureID = m.UomID ");
+    sql += QStringLiteral("LEFT JOIN tbFAMajorCategory mj ON mj.MajorCode = %1 "
+                          "LEFT JOIN tbFACategory ac ON ac.CategoryID = %2 "
+                          "LEFT JOIN vw_department dp ON dp.Code = a.DeptID "
+                          "WHERE COALESCE(a.Cancelled, 0) = 0")
+               .arg(major, account);
+    QVariantList params;
+    const QString text = a.trimmed(0);
+    if (!text.isEmpty()) {
+        const QString pattern = db::Dialect::likePattern(text, false, true);
+        sql += QStringLiteral(" AND (%1 OR %2)").arg(d.likeCI(itemName), d.likeCI(QStringLiteral("a.RequestedItem")));
+        params << pattern << pattern;
+    }
+    if (!a.trimmed(1).isEmpty()) {
+        sql += QStringLiteral(" AND %1 = ?").arg(account);
+        params << a.trimmed(1);
+    }
+    if (!a.trimmed(2).isEmpty()) {
+        sql += QStringLiteral(" AND a.DeptID = ?");
+        params << a.trimmed(2);
+    }
+    if (!a.trimmed(3).isEmpty()) {
+        sql += QStringLiteral(" AND a.CANum = ?");
+        params << a.trimmed(3);
+    }
+    if (a.trimmed(5) != QLatin1String("1"))
+        sql += QStringLiteral(" AND COALESCE(a.Posted, 0) <> 1");
+    const QString direction = a.trimmed(4) == QLatin1String("1") ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    sql += QStringLiteral(" ORDER BY COALESCE(%1, a.RequestedItem, '') %2, %3 %2")
+               .arg(itemName, direction, d.wholeNumber(QStringLiteral("a.RecordNumber")));
+    return c.query(sql, params);
+}
+
+// spFA_SearchMasterItem (item text, account, department, receiving number,
+// sort, show posted): the units that receiving created in the register,
+// pending ones only unless posted ones are asked for too.
+db::Recordset searchMasterItem(db::Connection& c, const db::ProcArgs& a) { return searchReceivedUnits(c, a, false); }
+
+// spFA_SearchMasterItem_IAR: the same over the store's item master, whose
+// GL code is the account.
+db::Recordset searchMasterItemIar(db::Connection& c, const db::ProcArgs& a) { return searchReceivedUnits(c, a, true); }
+
+// The posted-unit search of the memorandum receipts. Arguments: item name or
+// transfer number, (not used), department, receiving number, "1" posted
+// units only, reprint ("1": the units that have a receipt; otherwise the
+// units without one, and the units of a matching transfer), employee.
+// MRNum is the unit's latest receipt number.
+db::Recordset searchPostedUnits(db::Connection& c, const db::ProcArgs& a, bool reprint)
+{
+    const db::Dialect& d = c.dialect();
+    const QString receipts = QStringLiteral("SELECT r.RecordNumber, MAX(r.MemoReceiptNum) AS MRNum FROM tbFAMemoReceipt r "
+                                            "WHERE r.RecordNumber IS NOT NULL AND r.MemoReceiptNum NOT LIKE 'TEMP%' "
+                                            "GROUP BY r.RecordNumber");
+    QString sql = QStringLiteral(
+        "SELECT a.RecordNumber AS RecordNumber, a.CANum AS CANum, m.Item AS item, a.RequestedItem AS requestedItem, "
+        "a.PropSerial AS PropSerial, a.DeptID AS DeptId, dp.Description AS department, "
+        "COALESCE(NULLIF(TRIM(m.AcctCode), ''), a.accountcode) AS acctcode, a.EmpID AS EmpID, "
+        "e.EmpName AS employeename, mr.MRNum AS MRNum, a.ItemID AS ItemID "
+        "FROM tbFAAssetManager a "
+        "LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID "
+        "LEFT JOIN vw_department dp ON dp.Code = a.DeptID "
+        "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID "
+        "LEFT JOIN (%1) mr ON mr.RecordNumber = a.RecordNumber "
+        "WHERE COALESCE(a.Cancelled, 0) = 0").arg(receipts);
+    QVariantList params;
+    if (a.trimmed(4) == QLatin1String("1"))
+        sql += QStringLiteral(" AND COALESCE(a.Posted, 0) = 1");
+    const QString transfer = QStringLiteral(
+        "EXISTS (SELECT 1 FROM tbFAAssetTransfer t WHERE t.PropNum = a.PropNum AND t.Serial = ? "
+        "AND COALESCE(t.posted, 0) = 1)");
+    const QString text = a.trimmed(0);
+    if (reprint) {
+        sql += QStringLiteral(" AND mr.MRNum IS NOT NULL");
+        if (!text.isEmpty()) {
+            const QString pattern = db::Dialect::likePattern(text, false, true);
+            sql += QStringLiteral(" AND (%1 OR %2)").arg(d.likeCI(QStringLiteral("m.Item")),
+                                                         d.likeCI(QStringLiteral("a.RequestedItem")));
+            params << pattern << pattern;
+        }
+    } else if (text.isEmpty()) {
+        sql += QStringLiteral(" AND mr.MRNum IS NULL");
+    } else {
+        const QString pattern = db::Dialect::likePattern(text, false, true);
+        sql += QStringLiteral(" AND ((mr.MRNum IS NULL AND (%1 OR %2)) OR %3)")
+                   .arg(d.likeCI(QStringLiteral("m.Item")), d.likeCI(QStringLiteral("a.RequestedItem")), transfer);
+        params << pattern << pattern << text;
+    }
+    if (!a.trimmed(2).isEmpty()) {
+        sql += QStringLiteral(" AND a.DeptID = ?");
+        params << a.trimmed(2);
+    }
+    if (!a.trimmed(3).isEmpty()) {
+        sql += QStringLiteral(" AND a.CANum = ?");
+        params << a.trimmed(3);
+    }
+    if (!a.trimmed(6).isEmpty()) {
+        sql += QStringLiteral(" AND a.EmpID = ?");
+        params << a.trimmed(6);
+    }
+    sql += QStringLiteral(" ORDER BY COALESCE(m.Item, a.RequestedItem, ''), %1")
+               .arg(d.wholeNumber(QStringLiteral("a.RecordNumber")));
+    return c.query(sql, params);
+}
+
+db::Recordset searchMasterItemForPar(db::Connection& c, const db::ProcArgs& a) { return searchPostedUnits(c, a, false); }
+db::Recordset searchMasterItemForParReprint(db::Connection& c, const db::ProcArgs& a)
+{
+    return searchPostedUnits(c, a, true);
+}
+
+// The receiving details of one register unit (its record number), with the
+// received line of tbFAMasterDepartment: the unit's own values first, the
+// line's where the unit has none. From the store's item master the
+// specification is the store's item description and there is no
+// manufacturer.
+db::Recordset loadUnitDetails(db::Connection& c, const db::ProcArgs& a, bool fromStore)
+{
+    const QString sql = QStringLiteral(
+        "SELECT a.CANum AS CANum, a.RIVNum AS RIVNum, a.PONum AS PONum, a.PropNum AS propNum, "
+        "%1 AS Manufacturer, COALESCE(md.Specification, %2) AS Specification, "
+        "COALESCE(a.WarrantyStart, md.WarrantyBDate, h.WarrantyBDate) AS WarrantyBDate, "
+        "COALESCE(a.WarrantyEnd, md.WarrantyEDate, h.WarrantyEDate) AS WarrantyEDate, "
+        "a.EmpID AS EmployeeID, COALESCE(a.DeptID, md.DepartmentID) AS DepartmentID, "
+        "COALESCE(a.UnitCost, md.UnitCost) AS UnitCost, "
+        "COALESCE(a.DateAcquired, md.DateReceived, h.DateReceived) AS AcqDate, a.Remarks AS Remarks, "
+        "COALESCE(a.KeyNum, md.KeyNum) AS KeyNum, COALESCE(a.IVNum, h.IVNum) AS IVNum, "
+        "COALESCE(a.DRNum, h.DRNum) AS DRNum, a.SupplierID AS supplierID, "
+        "COALESCE(s.SupplierName, %3) AS supplierName, a.SalvageValue AS SalvageValue, "
+        "dp.Description AS department "
+        "FROM tbFAAssetManager a "
+        "LEFT JOIN tbFAMasterDepartment md ON md.KeyNum = (SELECT MIN(x.KeyNum) FROM tbFAMasterDepartment x "
+        "  WHERE x.KeyNum = a.KeyNum OR (a.KeyNum IS NULL AND x.CANum = a.CANum AND x.Itemcode = a.ItemID "
+        "  AND x.DepartmentID = a.DeptID)) "
+        "LEFT JOIN tbFACAHeader h ON h.CANum = a.CANum AND COALESCE(h.transType, '') <> 'RET' "
+        "%4 "
+        "LEFT JOIN vw_supplier s ON s.SupplierID = a.SupplierID "
+        "LEFT JOIN vw_department dp ON dp.Code = COALESCE(a.DeptID, md.DepartmentID) "
+        "WHERE a.RecordNumber = ?")
+                            .arg(fromStore ? QStringLiteral("''") : QStringLiteral("m.Manufacturer"),
+                                 fromStore ? QStringLiteral("m.ItemDesc") : QStringLiteral("m.Specification"),
+                                 fromStore ? QStringLiteral("si.SupplierName") : QStringLiteral("NULL"),
+                                 fromStore ? QStringLiteral("LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = a.ItemID "
+                                                            "LEFT JOIN Inventory.tbInvSupplier si ON si.SupplierID = a.SupplierID")
+                                           : QStringLiteral("LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID"));
+    return c.query(sql, { a.trimmed(0) });
+}
+
+// spFA_LoadMasterDepartment (record number): the unit's receiving details.
+db::Recordset loadMasterDepartment(db::Connection& c, const db::ProcArgs& a) { return loadUnitDetails(c, a, false); }
+// spFA_LoadMasterDepartment_IAR (record number): the same for a unit of the
+// store's receiving reports.
+db::Recordset loadMasterDepartmentIar(db::Connection& c, const db::ProcArgs& a) { return loadUnitDetails(c, a, true); }
+
+// spFA_LoadCADetail (receiving number): the received lines of the report, in
+// line order, with the header's dates; purchase-return lines are left out.
+db::Recordset loadCADetail(db::Connection& c, const db::ProcArgs& a)
+{
+    return c.query(QStringLiteral(
+                       "SELECT d.CANum AS CANum, COALESCE(d.PONum, h.PONum) AS PONum, d.RIVNum AS RIVNum, "
+                       "d.UomID AS UomID, d.DeptId AS DepartmentID, d.Quantity AS Quantity, d.UnitCost AS UnitCost, "
+                       "COALESCE(h.DateReceived, h.CADate) AS DateReceived, d.specs AS Specification, "
+                       "h.WarrantyBDate AS WarrantyBDate, h.WarrantyEDate AS WarrantyEDate, d.ItemID AS ItemID, "
+                       "d.CASequence AS CASequence, d.POSequence AS POSequence, d.EmpID AS EmpID "
+                       "FROM tbFACADetail d "
+                       "LEFT JOIN tbFACAHeader h ON h.CANum = d.CANum AND COALESCE(h.transType, '') <> 'RET' "
+                       "WHERE d.CANum = ? AND COALESCE(d.RTNum, '') = '' "
+                       "ORDER BY d.CASequence"),
+                   { a.trimmed(0) });
+}
+
+db::ProcedureRegistrar r1("spFA_TakeRecordNumber", takeRecordNumber);
+db::ProcedureRegistrar r2("spFA_SearchMasterItem", searchMasterItem);
+db::ProcedureRegistrar r3("spFA_SearchMasterItem_IAR", searchMasterItemIar);
+db::ProcedureRegistrar r4("spFA_SearchMasterItem_forPAR", searchMasterItemForPar);
+db::ProcedureRegistrar r5("spFA_SearchMasterItem_forPAR_Reprint", searchMasterItemForParReprint);
+db::ProcedureRegistrar r6("spFA_LoadMasterDepartment", loadMasterDepartment);
+db::ProcedureRegistrar r7("spFA_LoadMasterDepartment_IAR", loadMasterDepartmentIar);
+db::ProcedureRegistrar r8("spFA_LoadCADetail", loadCADetail);
+
+} // namespace

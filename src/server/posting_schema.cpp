@@ -1,0 +1,62 @@
+// Tables of property acknowledgement: the register's record-number counter,
+// the memorandum receipts, and the receiving-report lines that the
+// acknowledgement reads.
+#include "server/schema.h"
+
+namespace {
+
+server::SchemaRegistrar postingSchema("posting", 45, [](server::SchemaBuilder& b) {
+    // The register's record numbers. LastNumber is the last number issued;
+    // every draw first brings it level with the highest number stored, so a
+    // row numbered without the counter is never numbered again.
+    b.table(QStringLiteral("tbFARecordNumber"),
+            QStringLiteral("CounterID VARCHAR(20) NOT NULL PRIMARY KEY, LastNumber BIGINT NOT NULL"));
+    b.seed(QStringLiteral("tbFARecordNumber"), { "CounterID", "LastNumber" }, { { QStringLiteral("REGISTER"), 0 } });
+
+    // The highest record number is read through an index on its whole-number
+    // value, so a draw costs one index step however large the register grows.
+    const QString recordValue = b.connection()
+        ? b.connection()->dialect().wholeNumber(QStringLiteral("RecordNumber"))
+        : QStringLiteral("WHOLE(RecordNumber)");
+    b.index(QStringLiteral("ix_tbFAAssetManager_recordvalue"), QStringLiteral("tbFAAssetManager"), recordValue);
+
+    // Memorandum receipts: one row per unit and receipt. UserID is the user
+    // who saved it; ItemID, Flag and RecordNumber name the unit when the
+    // property acknowledgement window issued the receipt.
+    b.table(QStringLiteral("tbFAMemoReceipt"),
+            QStringLiteral("MemoReceiptNum VARCHAR(20) NOT NULL, "
+                           "CANum VARCHAR(50), "
+                           "DeptID VARCHAR(20), "
+                           "MemoReceiptDate DATE, "
+                           "RecipientID VARCHAR(20), "
+                           "Designation VARCHAR(100), "
+                           "Remarks TEXT, "
+                           "UserID VARCHAR(20), "
+                           "ItemID VARCHAR(20), "
+                           "Flag VARCHAR(1), "
+                           "RecordNumber VARCHAR(20), "
+                           "TransDate TIMESTAMP"));
+    b.index(QStringLiteral("ix_tbFAMemoReceipt_num"), QStringLiteral("tbFAMemoReceipt"), QStringLiteral("MemoReceiptNum"));
+    b.index(QStringLiteral("ix_tbFAMemoReceipt_record"), QStringLiteral("tbFAMemoReceipt"), QStringLiteral("RecordNumber"));
+    b.index(QStringLiteral("ix_tbFAMemoReceipt_canum"), QStringLiteral("tbFAMemoReceipt"), QStringLiteral("CANum, DeptID"));
+
+    // Receiving-report lines, as far as the acknowledgement reads them (the
+    // receiving area completes the table).
+    b.table(QStringLiteral("tbFACADetail"),
+            QStringLiteral("CASequence VARCHAR(30), "
+                           "CANum VARCHAR(50), "
+                           "POSequence VARCHAR(30), "
+                           "PONum VARCHAR(50), "
+                           "RIVNum VARCHAR(50), "
+                           "ItemID VARCHAR(20), "
+                           "UomID VARCHAR(20), "
+                           "Quantity NUMERIC, "
+                           "UnitCost NUMERIC(19,4), "
+                           "DeptId VARCHAR(20), "
+                           "EmpID VARCHAR(20), "
+                           "specs TEXT, "
+                           "RTNum VARCHAR(20)"));
+    b.index(QStringLiteral("ix_tbFACADetail_canum"), QStringLiteral("tbFACADetail"), QStringLiteral("CANum"));
+});
+
+} // namespace

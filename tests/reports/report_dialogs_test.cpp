@@ -1,0 +1,344 @@
+// The report parameter dialogs, opened as their openers open them and driven
+// through their named controls.
+#include "controls/dtpicker.h"
+#include "foundation/globals.h"
+#include "lookups/frmSearch_One.h"
+#include "reports/frmDateEntry.h"
+#include "reports/frmReportEntry.h"
+#include "reports/frmSelectDate.h"
+#include "reports/frmSelectDepartment.h"
+#include "reports/frmSelectPeriod.h"
+#include "support/db_fixture.h"
+#include "support/picklist_data.h"
+#include "support/widgets.h"
+#include "ui/seam.h"
+
+#include <QDateEdit>
+#include <QDir>
+
+using namespace testsupport;
+
+namespace {
+
+class ReportDialogsTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        seedPickListData(conn());
+        gServerDate = "03/15/26";
+        gServerDate2 = "03/15/26";
+        gSetting16Value = "0";
+    }
+    // The next pick list is answered with the row whose column holds value
+    // (Cancel for a null value).
+    void pickNext(const QString& value, int column = 1)
+    {
+        ui::seam::onModal("frmSearch_One", [value, column](QWidget* w) {
+            auto* f = static_cast<frmSearch_One*>(w);
+            if (value.isNull()) {
+                click(f->cmdCancel);
+                return;
+            }
+            for (int r = 1; r < f->grdDispWindow->Rows(); ++r)
+                if (f->grdDispWindow->TextMatrix(r, column) == value) {
+                    f->grdDispWindow->setRow(r);
+                    pressKey(f->grdDispWindow, Qt::Key_Return);
+                    return;
+                }
+            ADD_FAILURE() << "no row " << value.toStdString();
+        });
+    }
+    void picture(QWidget* w, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("RA_TEST_PICTURES", tempFolder());
+        QDir().mkpath(folder);
+        savePicture(w, QDir(folder).filePath(name));
+    }
+    static void setDate(controls::DTPicker* p, const QDate& d) { p->setValue(d); }
+};
+
+// ---------------------------------------------------------------- frmSelectDate
+
+TEST_F(ReportDialogsTest, SelectDateRefusesAStartAfterTheEndAndReturnsTheRange)
+{
+    frmSelectDate& d = frmSelectDate::instance();
+    d.StartDate = "03/15/2026";
+    d.EndDate = "03/15/2026";
+    d.EnableEndDate = true;
+    ui::seam::onModal("frmSelectDate", [&](QWidget* w) {
+        picture(w, "frmSelectDate.png");
+        EXPECT_EQ(d.dtpStartDate->Value(), QDate(2026, 3, 15));
+        EXPECT_EQ(d.dtpEndDate->MaxDate(), QDate(2026, 3, 15)); // nothing after the server's date
+        setDate(d.dtpStartDate, QDate(2026, 3, 10));
+        setDate(d.dtpEndDate, QDate(2026, 3, 2));
+        click(d.chkExport);
+        click(d.cmdOption0);
+        EXPECT_TRUE(d.isVisible()); // refused, stays open
+        EXPECT_TRUE(gExportReport); // the box is recorded before the check
+        setDate(d.dtpEndDate, QDate(2026, 3, 10)); // equal dates are accepted
+        click(d.cmdOption0);
+    });
+    d.showModal();
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "The Start Date must not be greater than End Date." }));
+    EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbExclamation);
+    EXPECT_TRUE(d.Valid);
+    EXPECT_EQ(d.StartDate, "03/10/2026");
+    EXPECT_EQ(d.EndDate, "03/10/2026");
+
+    // A second opening starts cleared; Close leaves Valid False and the export off.
+    ui::seam::onModal("frmSelectDate", [&](QWidget*) {
+        EXPECT_FALSE(d.Valid);
+        EXPECT_FALSE(gExportReport);
+        click(d.chkExport);
+        click(d.cmdOption1);
+    });
+    d.showModal();
+    EXPECT_FALSE(d.Valid);
+    EXPECT_FALSE(gExportReport);
+}
+
+TEST_F(ReportDialogsTest, SelectDatePicksDepartmentAndItemForOneOpening)
+{
+    frmSelectDate& d = frmSelectDate::instance();
+    d.StartDate = d.EndDate = "03/15/2026";
+    d.EnableEndDate = false;
+    d.showDepartmentAndItem();
+    ui::seam::onModal("frmSelectDate", [&](QWidget* w) {
+        EXPECT_TRUE(d.cmdDept->isVisible());
+        EXPECT_FALSE(d.dtpEndDate->isEnabled());
+        pickNext("PHARMACY");
+        click(d.cmdDept);
+        pickNext("MONITOR", 1);
+        click(d.cmdItem);
+        EXPECT_EQ(d.lblDept->text(), "PHARMACY");
+        EXPECT_EQ(d.lblItem->text(), "MONITOR");
+        picture(w, "frmSelectDate-order.png");
+        setDate(d.dtpStartDate, QDate(2026, 3, 14)); // start after end, end disabled: no check
+        setDate(d.dtpEndDate, QDate(2026, 3, 1));
+        click(d.cmdOption0);
+    });
+    d.showModal();
+    EXPECT_TRUE(ui::seam::messageTexts().isEmpty());
+    EXPECT_TRUE(d.Valid);
+    EXPECT_EQ(d.DeptId, "D02");
+    EXPECT_EQ(d.ItemID, "4");
+    ui::seam::onModal("frmSelectDate", [&](QWidget*) { click(d.cmdOption0); });
+    d.showModal();
+    EXPECT_EQ(d.DeptId, "");
+    EXPECT_EQ(d.ItemID, "");
+}
+
+// ---------------------------------------------------------------- frmSelectPeriod
+
+TEST_F(ReportDialogsTest, SelectPeriodGivesYearAndTwoDigitMonth)
+{
+    frmSelectPeriod& d = frmSelectPeriod::instance();
+    d.EnableEndPeriod = false;
+    d.lblLabel2[0]->setText("As Of");
+    d.dtpStartDate->setCustomFormat("MM\\yyyy");
+    ui::seam::onModal("frmSelectPeriod", [&](QWidget* w) {
+        EXPECT_FALSE(d.dtpEndDate->isVisible());
+        EXPECT_EQ(d.dtpStartDate->MaxDate(), QDate(2026, 3, 15));
+        setDate(d.dtpStartDate, QDate(2026, 1, 20));
+        picture(w, "frmSelectPeriod.png");
+        click(d.cmdOption0);
+    });
+    d.showModal();
+    EXPECT_TRUE(d.Valid);
+    EXPECT_EQ(d.StartDate, "202601"); // January keeps its leading zero
+    EXPECT_EQ(d.EndDate.size(), 6);   // the hidden end picker still answers
+
+    // A range of years: a start year after the end year is refused.
+    d.StartDate.clear();
+    d.EndDate.clear();
+    d.Valid = false;
+    d.EnableEndPeriod = true;
+    d.EnableEndDate = true;
+    ui::seam::onModal("frmSelectPeriod", [&](QWidget*) {
+        setDate(d.dtpStartDate, QDate(2026, 3, 1));
+        setDate(d.dtpEndDate, QDate(2025, 3, 1));
+        click(d.cmdOption0);
+        EXPECT_TRUE(d.isVisible());
+        setDate(d.dtpStartDate, QDate(2024, 3, 1));
+        click(d.cmdOption0);
+    });
+    d.showModal();
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "The Start Date must not be greater than End Date." }));
+    EXPECT_EQ(d.StartDate, "202403");
+    EXPECT_EQ(d.EndDate, "202503");
+
+    // The close box leaves Valid False.
+    ui::seam::onModal("frmSelectPeriod", [&](QWidget* w) { w->close(); });
+    d.showModal();
+    EXPECT_FALSE(d.Valid);
+}
+
+// ---------------------------------------------------------------- frmDateEntry
+
+TEST_F(ReportDialogsTest, DateEntryStatusListsOfBothVariants)
+{
+    struct Case {
+        QString title;
+        QList<bool> ticked;
+        QString list;
+    };
+    const QList<Case> cases = {
+        { "", { true, true, true, true }, "''0'',''1'',''2'',''5''" },
+        { "", { true, false, true, false }, "''0'',''2''" },
+        { "", { false, false, false, false }, "" },
+        { "Asset Report by Department", { true, true, true, true }, "'''',''0'',''1'',''2'',''5''" },
+        { "Asset Report by Department", { false, false, false, true }, "'''',''5''" },
+        { "Asset Report by Department", { false, false, false, false }, "''''" },
+    };
+    frmDateEntry& d = frmDateEntry::instance();
+    d.EnableDate = false;
+    d.ShowDepartment = d.ShowSort = d.ShowExport = true;
+    for (const Case& c : cases) {
+        gReportTitle = c.title;
+        ui::seam::onModal("frmDateEntry", [&](QWidget*) {
+            for (int i = 0; i < 4; ++i)
+                if (d.chkStatus[i]->isChecked() != c.ticked[i])
+                    click(d.chkStatus[i]);
+            click(d.cmdDateEntry[0]);
+        });
+        d.showModal();
+        EXPECT_TRUE(gReportProceed);
+        EXPECT_EQ(gReportStatusList, c.list) << c.title.toStdString();
+        // The start date is off: the first variant says so, the department one sends the picker's date.
+        EXPECT_EQ(gDateFrom, "01/01/1990");
+        EXPECT_EQ(gDateTo, "03/15/2026");
+    }
+}
+
+TEST_F(ReportDialogsTest, DateEntryPicksDepartmentSectionSortAndCancels)
+{
+    gShowCountSheetByCategory = 1;
+    frmDateEntry& d = frmDateEntry::instance();
+    d.SearchBy = "Department";
+    d.EnableDate = true;
+    d.ShowDepartment = d.ShowSort = d.ShowExport = true;
+    d.setCaption("Print Asset Summary By Department");
+    gReportTitle = "SUMMARY BY DEPARTMENT";
+    ui::seam::onModal("frmDateEntry", [&](QWidget* w) {
+        EXPECT_TRUE(d.DTPicker1->isEnabled());
+        EXPECT_TRUE(d.chkByCategory->isVisible());
+        pickNext("RADIOLOGY");
+        click(d.cmdSearch);
+        pickNext("ULTRASOUND");
+        click(d.cmdSearchSect);
+        EXPECT_EQ(d.SectionId, "S02");
+        pickNext("PHARMACY"); // a new department empties the section
+        typeInto(d.txtDeptName, "x");
+        EXPECT_EQ(d.SectionId, "");
+        EXPECT_EQ(d.txtSectName->text(), "");
+        d.cmbSortBy->setCurrentIndex(2);
+        emit d.cmbSortBy->activated(2);
+        click(d.optDesc);
+        click(d.chkByCategory);
+        setDate(d.DTPicker1, QDate(2025, 1, 1));
+        picture(w, "frmDateEntry.png");
+        click(d.cmdDateEntry[0]);
+    });
+    d.showModal();
+    EXPECT_TRUE(gReportProceed);
+    EXPECT_EQ(d.DeptId, "D02");
+    EXPECT_EQ(gDateFrom, "01/01/2025");
+    EXPECT_EQ(gReportSortBy, "3");
+    EXPECT_EQ(gReportSortOrder, "2");
+    EXPECT_TRUE(d.ByCategory);
+
+    // The next opening starts afresh; Escape cancels.
+    ui::seam::onModal("frmDateEntry", [&](QWidget*) {
+        EXPECT_EQ(d.DeptId, "");
+        EXPECT_EQ(gReportSortBy, "1");
+        EXPECT_TRUE(d.chkStatus[3]->isChecked());
+        // "Retrieve all assets up to end date" turns the start date over on each click.
+        click(d.chkDate);
+        EXPECT_FALSE(d.DTPicker1->isEnabled());
+        pressKey(d.cmdDateEntry[0], Qt::Key_Escape);
+    });
+    d.showModal();
+    EXPECT_FALSE(gReportProceed);
+    EXPECT_EQ(gDateFrom, "CANCEL");
+
+    // The close box is Cancel too.
+    gReportProceed = true;
+    ui::seam::onModal("frmDateEntry", [&](QWidget* w) { w->close(); });
+    d.showModal();
+    EXPECT_FALSE(gReportProceed);
+    EXPECT_EQ(gDateFrom, "CANCEL");
+}
+
+// ---------------------------------------------------------------- frmReportEntry, frmSelectDepartment
+
+TEST_F(ReportDialogsTest, ReportEntryPicksAnAccountAndDate)
+{
+    frmReportEntry d;
+    d.SearchBy = 1;
+    ui::seam::onModal("frmReportEntry", [&](QWidget* w) {
+        EXPECT_EQ(d.lblInfo[0]->text(), "Category : ");
+        EXPECT_FALSE(d.cmdAction[0]->isEnabled());
+        pickNext(QString()); // closed without a pick: OK stays off
+        click(d.cmdSearch);
+        EXPECT_FALSE(d.cmdAction[0]->isEnabled());
+        pickNext("MEDICAL EQUIPMENT");
+        click(d.cmdSearch);
+        EXPECT_EQ(d.txtDescription->text(), "MEDICAL EQUIPMENT");
+        setDate(d.dtpDate, QDate(2026, 2, 28));
+        picture(w, "frmReportEntry.png");
+        click(d.cmdAction[0]);
+    });
+    d.showModal();
+    EXPECT_TRUE(d.IsCancelled); // True after OK
+    EXPECT_EQ(d.SelectedId, "101");
+    EXPECT_EQ(d.Description, "MEDICAL EQUIPMENT");
+    EXPECT_EQ(d.SelectedDate, QDate(2026, 2, 28));
+
+    frmReportEntry closed;
+    closed.SearchBy = 1;
+    ui::seam::onModal("frmReportEntry", [&](QWidget*) { click(closed.cmdAction[1]); });
+    closed.showModal();
+    EXPECT_FALSE(closed.IsCancelled);
+}
+
+TEST_F(ReportDialogsTest, SelectDepartmentAllOrOneDepartment)
+{
+    frmSelectDepartment& d = frmSelectDepartment::instance();
+    ui::seam::onModal("frmSelectDepartment", [&](QWidget* w) {
+        EXPECT_TRUE(d.optFilterBy[0]->isChecked());
+        EXPECT_FALSE(d.cmdSearch->isEnabled());
+        click(d.optFilterBy[1]);
+        EXPECT_FALSE(d.cmdOK->isEnabled());
+        pickNext("RADIOLOGY");
+        click(d.cmdSearch);
+        EXPECT_EQ(d.lblDept->text(), "RADIOLOGY");
+        EXPECT_TRUE(d.cmdOK->isEnabled());
+        picture(w, "frmSelectDepartment.png");
+        setDate(d.dtpSelectedDate, QDate(2026, 3, 1));
+        click(d.cmdOK);
+    });
+    d.showModal();
+    EXPECT_TRUE(d.Valid);
+    EXPECT_EQ(d.DeptId, "D01");
+    EXPECT_EQ(d.SelectedDate, QDate(2026, 3, 1));
+
+    // Per department, a pick, then all departments again: no department.
+    ui::seam::onModal("frmSelectDepartment", [&](QWidget*) {
+        EXPECT_FALSE(d.Valid);
+        click(d.optFilterBy[1]);
+        pickNext("PHARMACY");
+        click(d.cmdSearch);
+        click(d.optFilterBy[0]);
+        click(d.cmdOK);
+    });
+    d.showModal();
+    EXPECT_TRUE(d.Valid);
+    EXPECT_EQ(d.DeptId, "");
+
+    ui::seam::onModal("frmSelectDepartment", [&](QWidget* w) { w->close(); });
+    d.showModal();
+    EXPECT_FALSE(d.Valid);
+}
+
+} // namespace
