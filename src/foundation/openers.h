@@ -11,8 +11,6 @@ class QMdiArea;
 // the public members it would set as named arguments.
 namespace openers {
 
-// A modal opener given "Release" true discards the window's shared object
-// after it closes, so that the next opening makes a new one.
 using Opener = std::function<void(const QVariantMap& args)>;
 
 void set(const QString& window, Opener opener);

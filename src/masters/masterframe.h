@@ -53,16 +53,15 @@ void logView(const QString& text);
 // reason when it has one) in a message box, the detail in the log.
 void showFailure(const std::exception& e, const QString& text, int style, const QString& title);
 
-// Shows the one shared window of a master file modally; with the argument
-// "Release" true the window is released after it closes, so that the next
+// Shows the one shared window of a master file, always modally; with
+// `Release` true the window is released after it closes, so that the next
 // opening makes a new one.
 template <class T>
 void openModal(const QVariantMap& args)
 {
-    T& w = T::instance();
-    w.showModal();
-    if (args.value(QStringLiteral("Release")).toBool())
-        T::release();
+    QVariantMap modal = args;
+    modal.insert(openers::kModal, true);
+    openers::show<T>(modal, true);
 }
 
 // Registers a master-file window's opener under its class name.
