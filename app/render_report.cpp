@@ -100,7 +100,8 @@ int run(const Options& o)
             values << p;
         reporting::setParameterValues(*report, values);
         report->setConnection(&conn);
-        const reporting::Document& doc = report->document();
+        const std::shared_ptr<const reporting::Document> rendered = report->sharedDocument();
+        const reporting::Document& doc = *rendered;
         reporting::writePdf(doc, o.pdf, report->title());
         out << doc.pageCount() << (doc.pageCount() == 1 ? " page" : " pages") << " written to "
             << QDir::toNativeSeparators(o.pdf) << Qt::endl;

@@ -68,6 +68,9 @@ qint64 highestWholeNumber(const QString& table, const QString& column)
 {
     db::Connection& c = connection();
     const QString number = c.dialect().wholeNumber(column);
+    // A number beyond 64 bits overflows alike on every engine.
+    if (!openShared(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, c.dialect().wholeNumberTooLarge(column))).eof())
+        throw vb::VbError(vb::errOverflow, QStringLiteral("Overflow"));
     const db::Recordset bad = openShared(QStringLiteral("SELECT %1 AS Code FROM %2 WHERE %1 IS NOT NULL AND TRIM(%1) <> '' "
                                                         "AND %3 IS NULL ORDER BY %1")
                                              .arg(column, table, number) + c.dialect().limit(1));
@@ -356,10 +359,10 @@ QString clsAssetManager::SearchItemType(const QString& itemCode)
 
 std::int32_t clsAssetManager::Get_NextItemCode()
 {
-    const qint64 next = highestWholeNumber(QStringLiteral("tbFAMaster"), QStringLiteral("ItemCode")) + 1;
-    if (next > std::numeric_limits<std::int32_t>::max())
+    const qint64 highest = highestWholeNumber(QStringLiteral("tbFAMaster"), QStringLiteral("ItemCode"));
+    if (highest >= std::numeric_limits<std::int32_t>::max())
         throw vb::VbError(vb::errOverflow, QStringLiteral("Overflow"));
-    return std::int32_t(next);
+    return std::int32_t(highest + 1);
 }
 
 QString clsAssetManager::GetItemSpecification(const QString& itemCode)

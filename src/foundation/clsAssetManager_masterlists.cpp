@@ -13,7 +13,7 @@ namespace {
 QString asText(const QString& column) { return gConn->dialect().toText(column); }
 
 picklist::List queryList(const QString& caption, const QString& query, const QString& searchType,
-                         const QString& searchColumn, const QString& condition2, const QStringList& headings,
+                         picklist::Clause searchColumn, picklist::Clause condition2, const QStringList& headings,
                          const QList<int>& widths)
 {
     picklist::List l;
@@ -83,7 +83,7 @@ bool clsAssetManager::BrowsePostedJO(const QString& criteria)
                       QStringLiteral("SELECT A.recordnumber, A.PONumber AS \"J.O. Number\", A.RIVNumber AS \"P.R. Number\", "
                                      "A.Requisitioner, B.SupplierName FROM Inventory..tbInvPettyJobOrder A "
                                      "LEFT JOIN INVENTORY..tbInvSupplier B ON A.Supplier = B.SupplierID"),
-                      QStringLiteral("orlike"), QStringLiteral("A.PONumber"), QStringLiteral("A.Ponumber"),
+                      QStringLiteral("orlike"), "A.PONumber", "A.Ponumber",
                       { "recordnumber", "J.O. Number", "P.R. Number", "Requisitioner", "SupplierName" }, {});
     } else {
         l = procedureList(QString(), QStringLiteral("RidovAdedu..spFA_LoadCA_JO"), {}, {});
@@ -99,7 +99,7 @@ bool clsAssetManager::BrowseDepartment(const QString& criteria)
 {
     const picklist::List l = queryList(QStringLiteral("Search Departments(Sections)"),
                                        QStringLiteral("SELECT Code, Description FROM vw_department"), QStringLiteral("orlike"),
-                                       QStringLiteral("Code"), QStringLiteral("code"), { "Code", "Description" },
+                                       "Code", "code", { "Code", "Description" },
                                        { 1200, 4500, 2500 });
     const picklist::Pick p = picklist::show(l, criteria, Window::Shared);
     takePick(p.ResultCode, { { PickTo::Code, 1 }, { PickTo::Description, 2 } });
@@ -110,7 +110,7 @@ bool clsAssetManager::BrowsePayrollSection(const QString& criteria)
 {
     const picklist::List l = queryList(QStringLiteral("Search Payroll Sections"),
                                        QStringLiteral("SELECT Code, Description FROM ridovadedu..tbcsectioncode"),
-                                       QStringLiteral("orlike"), QStringLiteral("Code"), QStringLiteral("description"),
+                                       QStringLiteral("orlike"), "Code", "description",
                                        { "Code", "Description" }, { 1200, 4500, 2500 });
     const picklist::Pick p = picklist::show(l, criteria, Window::Shared);
     takePick(p.ResultCode, { { PickTo::Code, 1 }, { PickTo::Description, 2 } });
@@ -121,7 +121,7 @@ bool clsAssetManager::BrowsePayrollDepartment(const QString& criteria)
 {
     const picklist::List l = queryList(QStringLiteral("Search Payroll Departments"),
                                        QStringLiteral("SELECT Code, Description FROM vw_department"), QStringLiteral("orlike"),
-                                       QStringLiteral("Code"), QStringLiteral("description"), { "Code", "Description" },
+                                       "Code", "description", { "Code", "Description" },
                                        { 1200, 4500, 2500 });
     const picklist::Pick p = picklist::show(l, criteria, Window::Shared);
     takePick(p.ResultCode, { { PickTo::Code, 1 }, { PickTo::Description, 2 } });
@@ -135,7 +135,7 @@ bool clsAssetManager::BrowsePassUser(const QString& criteria)
                                  QStringLiteral("SELECT employeeid AS \"Employee ID#\", UPPER(TRIM(")
                                      + fullName(QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("MiddleName"))
                                      + QStringLiteral(")) AS \"Employee Name\" FROM password..tbpasswordmain"),
-                                 QStringLiteral("like"), QStringLiteral("LASTNAME"), QString(),
+                                 QStringLiteral("like"), "LASTNAME", {},
                                  { "Employee ID#", "Employee Name" }, { 1200, 4500, 2500 });
     l.filter = QStringLiteral("DepartmentID IN ('FA', '56')");
     const picklist::Pick p = picklist::show(l, criteria, Window::Shared);
@@ -150,7 +150,7 @@ bool clsAssetManager::BrowseRequisitioners(const QString& criteria)
                                      + gConn->dialect().concat({ QStringLiteral("COALESCE(LastName, '')"), QStringLiteral("', '"),
                                                                  QStringLiteral("COALESCE(FirstName, '')") })
                                      + QStringLiteral(" AS EmployeeName, empnum AS Empnum, department FROM Ridovadedu..vw_emp"),
-                                 QStringLiteral("orlike"), QStringLiteral("LastName"), QStringLiteral("EMPNUM"),
+                                 QStringLiteral("orlike"), "LastName", "EMPNUM",
                                  { "EmployeeName", "Empnum", "department" }, { 4500, 1500, 1500 });
     l.filter = QStringLiteral("EmployeeStatusCode = '1'");
     const picklist::Pick p = picklist::show(l, criteria, Window::New);
@@ -179,14 +179,14 @@ bool clsAssetManager::BrowseItemCode(const QString& criteria, bool fromInventory
             l.filter += QStringLiteral(" AND COALESCE(%1, '1') = '1'").arg(asText(QStringLiteral("m.itemtype")));
         else if (itemType == QLatin1String("0"))
             l.filter += QStringLiteral(" AND COALESCE(%1, '1') = '2'").arg(asText(QStringLiteral("m.itemtype")));
-        l.SearchColumn = QStringLiteral("m.itemcode");
-        l.Condition2 = QStringLiteral("m.item");
+        l.SearchColumn = "m.itemcode";
+        l.Condition2 = "m.item";
         l.headings = { "Item", "Item Code", "Specification", "Acct Code", "Major Category", "RR Type", "Unit Cost",
                        "UomID", "UOM" };
     } else {
         l.query = QStringLiteral("SELECT itemname, itemid FROM Inventory..tbInvMaster");
-        l.SearchColumn = QStringLiteral("itemid");
-        l.Condition2 = QStringLiteral("itemname");
+        l.SearchColumn = "itemid";
+        l.Condition2 = "itemname";
         l.headings = { "itemname", "itemid" };
     }
     l.widths = { 3500, 1500, 1500, 1500 };
@@ -202,7 +202,7 @@ bool clsAssetManager::BrowseAccountCode(const QString& criteria)
     picklist::List l = queryList(QStringLiteral("Search Account Code"),
                                  QStringLiteral("SELECT Category AS \"Account Description\", CategoryID AS \"Account Code\", "
                                                 "Life FROM RidovAdedu..tbFACategory"),
-                                 QStringLiteral("like"), QStringLiteral("Category"), QString(),
+                                 QStringLiteral("like"), "Category", {},
                                  { "Account Description", "Account Code", "Life" }, { 4500, 1500, 1500 });
     maintenance(l, QStringLiteral("1"), QStringLiteral("2"));
     const picklist::Pick p = picklist::show(l, criteria, Window::Shared);
@@ -218,7 +218,7 @@ bool clsAssetManager::BrowseMajorCode(const QString& criteria)
                                                 "c.category AS \"Account Name\" FROM tbfamajorcategory a "
                                                 "LEFT JOIN (SELECT DISTINCT categoryid, category FROM RidovAdedu..tbFacategory) c "
                                                 "ON c.categoryid = COALESCE(a.Account, '')"),
-                                 QStringLiteral("orlike"), QStringLiteral("a.Major"), QStringLiteral("a.MajorCode"),
+                                 QStringLiteral("orlike"), "a.Major", "a.MajorCode",
                                  { "Major Code Description", "MajorCode", "FK", "Account", "Account Name" },
                                  { 7500, 1500, 1500, 1500, 1500 });
     maintenance(l, QStringLiteral("1"), QStringLiteral("5"));
@@ -232,7 +232,7 @@ bool clsAssetManager::BrowseEmployee(const QString& criteria)
 {
     picklist::List l = queryList(QStringLiteral("Employee List"),
                                  QStringLiteral("SELECT EMPNAME AS EmployeeName, empnum AS Empnum FROM vw_Emp"),
-                                 QStringLiteral("orlike"), QStringLiteral("empnum"), QStringLiteral("LastName"),
+                                 QStringLiteral("orlike"), "empnum", "LastName",
                                  { "EmployeeName", "Empnum" }, { 4500, 1500, 1500 });
     l.filter = QStringLiteral("EmployeeStatusCode = '1'");
     maintenance(l, QStringLiteral("1"), QString());
@@ -245,9 +245,9 @@ bool clsAssetManager::BrowseDepartmentS(const QString& criteria, const QString&)
 {
     picklist::List l = queryList(QStringLiteral("Search Departments"),
                                  QStringLiteral("SELECT Description, Code FROM vw_department"), QStringLiteral("orlike"),
-                                 QStringLiteral("Code"), QStringLiteral("description"), { "Description", "Code" },
+                                 "Code", "description", { "Description", "Code" },
                                  { 4000, 1500 });
-    l.SearchOrder = QStringLiteral("Description");
+    l.SearchOrder = "Description";
     maintenance(l, QStringLiteral("1"), QStringLiteral("3"));
     const picklist::Pick p = picklist::show(l, criteria, Window::New);
     takePick(p.ResultCode, { { PickTo::Code, 2 }, { PickTo::Description, 1 } });
@@ -270,12 +270,12 @@ bool clsAssetManager::BrowseSection(const QString& criteria, const QString& mode
     }
     picklist::List l = queryList(QStringLiteral("List of Sections"),
                                  QStringLiteral("SELECT Department AS SectionName, DeptID AS Code FROM tbFADepartment"),
-                                 QStringLiteral("orlike"), QStringLiteral("DeptID"), QStringLiteral("Department"),
+                                 QStringLiteral("orlike"), "DeptID", "Department",
                                  { "SectionName", "Code" }, { 4000, 1500 });
     l.filter = injectString;
     if (!injectString.isEmpty())
         l.params = { Field1 };
-    l.SearchOrder = QStringLiteral("Department");
+    l.SearchOrder = "Department";
     maintenance(l, QStringLiteral("1"), QStringLiteral("6"));
     const picklist::Pick p = picklist::show(l, criteria, Window::New);
     takePick(p.ResultCode, { { PickTo::Code, 2 }, { PickTo::Description, 1 } });
@@ -288,7 +288,7 @@ bool clsAssetManager::BrowseUOM(const QString& criteria, bool fromInventory)
                                  QStringLiteral("SELECT UnitofMeasure AS Description, UnitofMeasureID AS ID FROM ")
                                      + (fromInventory ? QStringLiteral("Inventory..tbinvunitofmeasure")
                                                       : QStringLiteral("tbfaunitofmeasure")),
-                                 QStringLiteral("orlike"), QStringLiteral("UnitofMeasureID"), QStringLiteral("UnitofMeasure"),
+                                 QStringLiteral("orlike"), "UnitofMeasureID", "UnitofMeasure",
                                  { "Description", "ID" }, { 2500, 1500, 1500 });
     l.filter = QStringLiteral("%1 = '1'").arg(asText(QStringLiteral("status")));
     const picklist::Pick p = picklist::show(l, criteria, Window::New);
@@ -300,7 +300,7 @@ bool clsAssetManager::BrowseSupplier(const QString& criteria, const QString&)
 {
     picklist::List l = queryList(QStringLiteral("Search Suppliers"),
                                  QStringLiteral("SELECT SupplierName, SupplierID FROM vw_supplier"), QStringLiteral("orlike"),
-                                 QStringLiteral("supplierID"), QStringLiteral("SupplierName"),
+                                 "supplierID", "SupplierName",
                                  { "SupplierName", "SupplierID" }, { 7500, 1500, 1500 });
     maintenance(l, QStringLiteral("0"), QStringLiteral("4"));
     const picklist::Pick p = picklist::show(l, criteria, Window::New);
@@ -312,7 +312,7 @@ bool clsAssetManager::BrowseManfacturer(const QString& criteria)
 {
     picklist::List l = queryList(QStringLiteral("List of Unit of Manfacturers"),
                                  QStringLiteral("SELECT SupplierName, SupplierID FROM tbfaSupplier"), QStringLiteral("orlike"),
-                                 QStringLiteral("SupplierID"), QStringLiteral("SupplierName"),
+                                 "SupplierID", "SupplierName",
                                  { "SupplierName", "SupplierID" }, { 7500, 1500, 1500 });
     l.filter = QStringLiteral("%1 = 'A'").arg(asText(QStringLiteral("status")));
     const picklist::Pick p = picklist::show(l, criteria, Window::New);
@@ -326,9 +326,9 @@ bool clsAssetManager::BrowsePeriod(const QString& criteria)
     picklist::List l = queryList(QStringLiteral("List of Accounting Periods"),
                                  QStringLiteral("SELECT Period, %1 AS DateStart, %2 AS DateEnd FROM RidovAdedu..periods")
                                      .arg(d.mdyText(QStringLiteral("pd_start")), d.mdyText(QStringLiteral("pd_end"))),
-                                 QStringLiteral("like"), QStringLiteral("Period"), QString(),
+                                 QStringLiteral("like"), "Period", {},
                                  { "Period", "DateStart", "DateEnd" }, { 2500, 2500, 2500 });
-    l.SearchOrder = QStringLiteral("Period DESC");
+    l.SearchOrder = "Period DESC";
     const picklist::Pick p = picklist::show(l, criteria, Window::New);
     takePick(p.ResultCode, { { PickTo::Code, 2 }, { PickTo::Description, 1 } });
     return p.picked();
@@ -340,9 +340,9 @@ bool clsAssetManager::BrowsePropNumItemName(const QString& criteria)
                                  QStringLiteral("SELECT b.Item, a.PropNum, a.DeptID, a.DeptID, a.EmpID, c.EmpName "
                                                 "FROM tbFAAssetManager a LEFT JOIN tbfamaster b ON b.itemcode = a.itemid "
                                                 "LEFT JOIN vw_Emp c ON c.empnum = a.EmpID"),
-                                 QStringLiteral("orlike"), QStringLiteral("a.PropNum"), QStringLiteral("b.item"),
+                                 QStringLiteral("orlike"), "a.PropNum", "b.item",
                                  { "Item", "PropNum", "DeptID", "DeptID", "EmpID", "EmpName" }, { 3500, 1500 });
-    l.SearchOrder = QStringLiteral("a.PropNum");
+    l.SearchOrder = "a.PropNum";
     const picklist::Pick p = picklist::show(l, criteria, Window::New);
     takePick(p.ResultCode, { { PickTo::Code, 2 }, { PickTo::Description, 1 } });
     return p.picked();
@@ -355,7 +355,7 @@ bool clsAssetManager::BrowseRRtype(const QString& criteria)
         QStringLiteral("Item Type Description"),
         QStringLiteral("SELECT ItemType, ItemTypeID FROM (SELECT 'Regular Items' AS ItemType, '1' AS ItemTypeID "
                        "UNION ALL SELECT 'Maintenance Materials/ Spareparts', '2') types"),
-        QStringLiteral("orlike"), QStringLiteral("ItemType"), QStringLiteral("ItemTypeID"), { "ItemType", "ItemTypeID" },
+        QStringLiteral("orlike"), "ItemType", "ItemTypeID", { "ItemType", "ItemTypeID" },
         { 3500, 1500, 1500 });
     const picklist::Pick p = picklist::show(l, criteria, Window::New);
     takePick(p.ResultCode, { { PickTo::Code, 2 }, { PickTo::Description, 1 } });

@@ -37,7 +37,7 @@ picklist::List registerList(const QString& caption, const QString& columns, cons
     l.filter = filter;
     l.params = params;
     l.SearchType = QStringLiteral("like");
-    l.SearchColumn = QStringLiteral("m.Item");
+    l.SearchColumn = "m.Item";
     l.headings = headings;
     l.widths = widths;
     return l;
@@ -148,7 +148,6 @@ bool clsAssetManager::BrowsePostedRepairPropNum(const QString& criteria, const Q
     l.SearchType = QStringLiteral("SP");
     l.procedure = QStringLiteral("RidovAdedu..spFA_LoadJO_List");
     l.params = { number };
-    l.Condition2 = criteria; // has no effect with a procedure
     l.widths = { 2500, 1200, 2500 };
     const picklist::Pick p = picklist::show(l, criteria, picklist::Window::Shared);
     takePick(p.ResultCode, { { PickTo::Code, 2 }, { PickTo::Description, 3 }, { PickTo::ResultCode1, 1 },
@@ -163,8 +162,8 @@ bool clsAssetManager::BrowseAssetStatus(const QString& criteria)
     l.caption = QStringLiteral("Asset Status");
     l.query = QStringLiteral("SELECT FAStatus, FAStatID FROM tbFAAssetStatus");
     l.SearchType = QStringLiteral("orlike");
-    l.SearchColumn = QStringLiteral("FAStatus");
-    l.Condition2 = QStringLiteral("FAStatID");
+    l.SearchColumn = "FAStatus";
+    l.Condition2 = "FAStatID";
     l.headings = { "FAStatus", "FAStatID" };
     l.widths = { 5000, 1500, 1500 };
     const picklist::Pick p = picklist::show(l, criteria, picklist::Window::Shared);

@@ -186,7 +186,7 @@ QString clsAssetManager::searchPropertyTagFormats(const QString& searchText)
                           "FROM ridovadedu..tbfabuildproptag");
     l.query = gSQL;
     l.SearchType = QStringLiteral("like");
-    l.SearchColumn = QStringLiteral("field");
+    l.SearchColumn = "field";
     l.headings = { QStringLiteral("FIELD ID"), QStringLiteral("FIELD NAME"), QStringLiteral("SEQUENCE") };
     l.widths = { 1000, 2500, 1000 };
     const picklist::Pick p = picklist::show(l, searchText, picklist::Window::Shared);

@@ -9,6 +9,7 @@
 #include "reporting/report.h"
 #include "reporting/safefile.h"
 #include "reporting/spreadsheet.h"
+#include "reporting/viewer.h"
 #include "ui/app.h"
 #include "ui/fso.h"
 #include "ui/msgbox.h"
@@ -133,8 +134,10 @@ void PrintReportDirect(bool prompt, std::int16_t copies)
         if (!report)
             throw reporting::ReportError(QStringLiteral("no report is loaded"));
         reporting::RenderProgress progress(QStringLiteral("Preparing the report..."));
-        const reporting::Document& doc = report->document(progress.callback());
-        reporting::printDocument(doc, prompt, copies, report->title().isEmpty() ? report->definition().name : report->title());
+        const std::shared_ptr<const reporting::Document> doc = report->sharedDocument(progress.callback());
+        const QString name = report->title().isEmpty() ? report->definition().name : report->title();
+        if (reporting::printDocument(*doc, prompt, copies, name))
+            reporting::showRenderWarnings(*doc, name);
     } catch (const std::exception& e) {
         const QString what = report ? QFileInfo(report->filePath()).fileName() : QStringLiteral("The report");
         ui::MsgBox(QStringLiteral("%1 was not printed: %2.").arg(report ? QStringLiteral("The report ") + what : what,
@@ -159,12 +162,12 @@ void ExportReportToExcel(const QString& name)
         return;
     try {
         const std::shared_ptr<reporting::Report> report = gReport;
-        const reporting::Document* doc = nullptr;
+        std::shared_ptr<const reporting::Document> doc;
         try {
             if (!report)
                 throw reporting::ReportError(QStringLiteral("no report is loaded"));
             reporting::RenderProgress progress(QStringLiteral("Preparing the report..."));
-            doc = &report->document(progress.callback());
+            doc = report->sharedDocument(progress.callback());
         } catch (const std::exception& e) {
             throw reporting::ReportError(reporting::cannotWrite(file, description(e)));
         }

@@ -1,5 +1,7 @@
 #include "foundation/picklist.h"
 
+#include <algorithm>
+
 namespace picklist {
 
 Match matchOf(const QString& searchType)
@@ -15,34 +17,35 @@ Match matchOf(const QString& searchType)
     return Match::EqualOrAll;
 }
 
-Statement statement(const List& list, const QString& criteria, const db::Dialect& dialect)
+Statement statement(const List& list, const QString& criteria, const db::Dialect& dialect, Sort sort, int tieColumns)
 {
     Statement st;
     st.sql = list.query;
     st.params = list.params;
     const Match match = matchOf(list.SearchType);
+    const QString column = list.SearchColumn.text();
 
     QStringList conditions;
     if (!list.filter.trimmed().isEmpty())
         conditions << QStringLiteral("(%1)").arg(list.filter);
-    if (!list.SearchColumn.isEmpty()) {
+    if (!column.isEmpty()) {
         switch (match) {
         case Match::Like:
-            conditions << dialect.likeCI(list.SearchColumn);
+            conditions << dialect.likeCI(column);
             st.params << db::Dialect::likePattern(criteria, true, true);
             break;
         case Match::Equal:
-            conditions << dialect.equalsCI(list.SearchColumn);
+            conditions << dialect.equalsCI(column);
             st.params << criteria;
             break;
         case Match::OrLike:
-            conditions << QStringLiteral("(%1 OR %2)").arg(dialect.equalsCI(list.SearchColumn),
-                                                           dialect.likeCI(list.Condition2.isEmpty() ? list.SearchColumn
-                                                                                                    : list.Condition2));
+            conditions << QStringLiteral("(%1 OR %2)").arg(dialect.equalsCI(column),
+                                                           dialect.likeCI(list.Condition2.isEmpty() ? column
+                                                                                                    : list.Condition2.text()));
             st.params << criteria << db::Dialect::likePattern(criteria, false, true);
             break;
         case Match::EqualOrAll:
-            conditions << QStringLiteral("(%1 OR %2 = '')").arg(dialect.equalsCI(list.SearchColumn),
+            conditions << QStringLiteral("(%1 OR %2 = '')").arg(dialect.equalsCI(column),
                                                                 dialect.typedPlaceholder(QStringLiteral("TEXT")));
             st.params << criteria << criteria;
             break;
@@ -52,13 +55,52 @@ Statement statement(const List& list, const QString& criteria, const db::Dialect
     }
     if (!conditions.isEmpty())
         st.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+
+    // Result columns are named by position: the number is the program's own.
+    QStringList order;
+    if (sort.column > 0)
+        order << QString::number(sort.column) + (sort.descending ? QStringLiteral(" DESC") : QString());
     const bool ordered = match == Match::Like || match == Match::Equal || match == Match::OrLike;
-    if (ordered && !list.SearchOrder.trimmed().isEmpty())
-        st.sql += QStringLiteral(" ORDER BY ") + list.SearchOrder.trimmed();
+    const QString own = list.SearchOrder.text().trimmed();
+    if (ordered && !own.isEmpty())
+        order << own;
+    for (int c = 1; c <= tieColumns; ++c)
+        if (c != sort.column)
+            order << QString::number(c);
+    if (!order.isEmpty())
+        st.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     return st;
 }
 
-db::Recordset search(db::Connection& conn, const List& list, const QString& criteria, int maxRows, int* total)
+namespace {
+
+// The grid's generic order: numbers by value, other texts without regard to case.
+bool genericLess(const QVariant& a, const QVariant& b)
+{
+    const QString ta = db::Field(QString(), a).text(), tb = db::Field(QString(), b).text();
+    bool oa = false, ob = false;
+    const double da = ta.trimmed().remove(',').toDouble(&oa), dbl = tb.trimmed().remove(',').toDouble(&ob);
+    if (oa && ob)
+        return da < dbl;
+    return QString::compare(ta, tb, Qt::CaseInsensitive) < 0;
+}
+
+db::Recordset sorted(const db::Recordset& rs, Sort sort)
+{
+    const int f = sort.column - 1;
+    if (f < 0 || f >= rs.fieldCount())
+        return rs;
+    QVector<QVariantList> rows = rs.rows();
+    std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList& a, const QVariantList& b) {
+        return sort.descending ? genericLess(b.value(f), a.value(f)) : genericLess(a.value(f), b.value(f));
+    });
+    return db::Recordset::fromRows(rs.columns(), std::move(rows));
+}
+
+} // namespace
+
+db::Recordset search(db::Connection& conn, const List& list, const QString& criteria, int maxRows, int* total,
+                     Sort sort)
 {
     if (matchOf(list.SearchType) == Match::Procedure) {
         QVariantList args = list.params;
@@ -66,16 +108,20 @@ db::Recordset search(db::Connection& conn, const List& list, const QString& crit
         db::Recordset rs = conn.callProcedure(list.procedure, args);
         if (total)
             *total = std::max(0, rs.recordCount());
-        return rs;
+        return sort.column > 0 ? sorted(rs, sort) : rs;
     }
-    const Statement st = statement(list, criteria, conn.dialect());
+    const Statement st = statement(list, criteria, conn.dialect(), sort);
     db::Recordset rs = conn.query(maxRows > 0 ? st.sql + conn.dialect().limit(maxRows) : st.sql, st.params);
-    if (total) {
+    if (total)
         *total = rs.recordCount();
-        if (maxRows > 0 && rs.recordCount() >= maxRows) {
-            // More rows may match than are fetched: count them all.
+    if (maxRows > 0 && rs.recordCount() >= maxRows) {
+        // Only part of the rows fit: take the first of a complete order, so
+        // the same search shows the same rows, and count them all.
+        const Statement full = statement(list, criteria, conn.dialect(), sort, rs.fieldCount());
+        rs = conn.query(full.sql + conn.dialect().limit(maxRows), full.params);
+        if (total) {
             List unordered = list;
-            unordered.SearchOrder.clear();
+            unordered.SearchOrder = {};
             const Statement count = statement(unordered, criteria, conn.dialect());
             *total = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1) counted").arg(count.sql), count.params).toInt();
         }

@@ -12,9 +12,32 @@
 #include <QStringList>
 #include <QVariantList>
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <optional>
 
 namespace picklist {
+
+// A piece of SQL that the program itself wrote: a column, a condition column
+// or an order. It is made only from a string literal, so no text read at run
+// time (what the user typed, a setting) can become part of a statement.
+class Clause {
+public:
+    constexpr Clause() = default;
+    template <std::size_t N>
+    consteval Clause(const char (&literal)[N])
+        : m_text(literal)
+        , m_size(N - 1)
+    {
+    }
+    QString text() const { return QString::fromLatin1(m_text, qsizetype(m_size)); }
+    bool isEmpty() const { return m_size == 0; }
+    bool operator==(const Clause& o) const { return text() == o.text(); }
+
+private:
+    const char* m_text = "";
+    std::size_t m_size = 0;
+};
 
 struct List {
     // Heading above the list (the search window's SearchCaption).
@@ -33,11 +56,12 @@ struct List {
     //   "SP"      the text is the procedure's last argument
     //   other     SearchColumn equals the text, or the text is empty (all rows)
     QString SearchType;
-    QString SearchColumn;
-    QString Condition2;
+    Clause SearchColumn;
+    Clause Condition2;
     // Columns the rows are ordered by ("Description", "period DESC"); empty for
-    // none. Not used with "SP" and unrecognised types.
-    QString SearchOrder;
+    // none. Not used with "SP" and unrecognised types. A list that shows only
+    // part of its rows is ordered in any case (see search).
+    Clause SearchOrder;
     // The procedure of "SP".
     QString procedure;
     // Column headings in result order; a column without one shows its field name.
@@ -62,12 +86,23 @@ struct Statement {
     QString sql;
     QVariantList params;
 };
-Statement statement(const List& list, const QString& criteria, const db::Dialect& dialect);
+// A sort the user asked for: result column `column` (1 is the first), or none.
+struct Sort {
+    int column = 0;
+    bool descending = false;
+};
+// `sort` comes first in the order, then the list's own order, then result
+// columns 1 to `tieColumns`, which make the order of equal rows fixed.
+Statement statement(const List& list, const QString& criteria, const db::Dialect& dialect, Sort sort = {},
+                    int tieColumns = 0);
 
 // The rows of one search, at most `maxRows` of them (0: all). `total` gets the
 // number of rows the search finds, counted on the server when there are more.
+// When there are more, the rows fetched are the first of a fixed order (the
+// sort, the list's order, then every column), so the same search always shows
+// the same rows. A procedure's rows are all fetched; `sort` orders all of them.
 db::Recordset search(db::Connection& conn, const List& list, const QString& criteria, int maxRows = 0,
-                     int* total = nullptr);
+                     int* total = nullptr, Sort sort = {});
 
 // The row the user picked: columns 1 to 9 (empty when the result has fewer,
 // or when nothing was picked), column 2 again and column 1.

@@ -240,6 +240,21 @@ void ctlGrid::hideEditor()
     m_quiet = false;
 }
 
+void ctlGrid::cancelEdit()
+{
+    // The cell keeps its text; the focus goes back to the grid on the same cell.
+    m_pendingMove = false;
+    m_refused = false;
+    m_firstFocus = false;
+    m_lastKey = 0;
+    m_quiet = true;
+    txtEntry->hide();
+    cmdEntry->hide();
+    txtEntry->clear();
+    grdGrid->setFocus(Qt::OtherFocusReason);
+    m_quiet = false;
+}
+
 void ctlGrid::ShowEntry(const QString& text)
 {
     bool cancel = false;
@@ -380,6 +395,10 @@ bool ctlGrid::editorKey(QKeyEvent* e)
     else if (e->key() == Qt::Key_C)
         Q_EMIT KeyDownCtrl2();
 
+    if (e->key() == Qt::Key_Escape) {
+        cancelEdit();
+        return true; // the host window does not see it
+    }
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const QString typed = e->text();
     if (!enter && typed.isEmpty())
@@ -394,8 +413,8 @@ bool ctlGrid::editorKey(QKeyEvent* e)
         gCommon().Sendkeys(QStringLiteral("{TAB}"));
         return true;
     }
-    if (ch.unicode() <= 32)
-        return false; // space, backspace and other control characters always pass
+    if (ch.unicode() <= 32 || !ch.isPrint())
+        return false; // space, Delete, backspace and other control characters always pass
 
     auto accept = [&](const QString& allowed) {
         if (!allowed.contains(ch))

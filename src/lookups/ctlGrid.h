@@ -114,6 +114,8 @@ private:
     std::int32_t filterOf(int col) const;
     bool isNumbered() const;
     void hideEditor();
+    // Escape in the editor: the edit is dropped, nothing is committed.
+    void cancelEdit();
     // The cell's rectangle in the control's coordinates.
     QRect cellRect(int row, int col) const;
     void onGridFocus();

@@ -3,6 +3,7 @@
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
+#include "lookups/lookups_data.h"
 #include "lookups/masterfiles.h"
 #include "lookups/searchkeys.h"
 #include "ui/entry.h"
@@ -22,39 +23,62 @@
 
 namespace {
 
-// How each kind's list looks: headings, widths of columns 1 and 2, the
-// alignment of column 2, and which columns beyond the fixed one are hidden.
-struct Format {
-    QString headings;
-    int cols;
-    int width1;
-    int width2;
-    bool centreCode;
-    QList<int> hidden;
+using controls::FlexGrid;
+using controls::GridColumn;
+constexpr int Left = FlexGrid::flexAlignLeftCenter;
+constexpr int Centre = FlexGrid::flexAlignCenterCenter;
+
+QString trimmed(const db::Field& f) { return f.text().trimmed(); }
+
+// A column of the list: its field, heading and width; headings are centred.
+GridColumn col(const char* field, const char* heading, double width, int alignment = Centre)
+{
+    GridColumn c{ QLatin1String(field), QLatin1String(heading), width, alignment };
+    c.headingAlignment = Centre;
+    return c;
+}
+
+// Name and code columns after the hidden fixed column, then further columns.
+QList<GridColumn> nameAndCode(GridColumn name, GridColumn code, QList<GridColumn> more = {})
+{
+    return QList<GridColumn>{ { {}, QStringLiteral(" "), 0 }, name, code } + more;
+}
+
+// How each kind's list looks and fills: its columns, and whether the last row
+// written becomes the current row.
+struct Kind {
+    QList<GridColumn> columns;
+    bool moveRow = true;
 };
 
-const Format* formatOf(const QString& object)
+const Kind* kindOf(const QString& object)
 {
-    static const QHash<QString, Format> formats{
-        { "1", { " |^Account Name |^Code ", 3, 6000, 1500, false, {} } },
-        { "2", { " |^Major Category |^Code |^RefDef ", 4, 6000, 1500, false, { 3 } } },
-        { "3", { " |^Supplier |^Code |^Address1 |^Address2 |^Address3 |^Tel |^Fax |^Type |Status", 10, 6200, 1500, false,
-                 { 3, 4, 5, 6, 7, 8, 9 } } },
-        { "4", { " |^Unit of Measure |^Code", 3, 6200, 1500, false, {} } },
-        { "5", { " |^Employee |^Employee ID", 3, 6200, 1500, false, {} } },
-        { "6", { " |^Department |^Department ID", 3, 5500, 2000, false, {} } },
-        { "7", { " |^Item Name|^Item Code", 3, 6200, 1500, false, {} } },
-        { "8", { " |^Budget Source|^Budget ID", 3, 6200, 1500, false, {} } },
-        { "9", { " |^Item Name|^PRS # ", 3, 6200, 1500, true, {} } },
-        { "10", { " |^Item Name|^PO # |^Item Code", 4, 6200, 1500, true, { 3 } } },
-        { "11", { " |^User|^User ID", 3, 6200, 1500, false, {} } },
-        { "12", { " |^Status|^Status ID", 3, 6200, 1500, true, {} } },
-        { "13", { " |^Item Name|^Item Code", 3, 6200, 1500, true, {} } },
-        { "14", { " |^Department|^Deparment Id", 3, 6200, 1500, true, {} } },
-        { "15", { " |^Parent Department|^Parent Deparment Id", 3, 5500, 2000, true, {} } },
+    static const QHash<QString, Kind> kinds{
+        { "1", { nameAndCode(col("Account", "Account Name ", 6000, Left),
+                             [] { GridColumn c = col("AccountCode", "Code ", 1500, Left); c.format = &trimmed; return c; }()) } },
+        { "2", { nameAndCode(col("Major", "Major Category ", 6000, Left), col("MajorCode", "Code ", 1500, Left),
+                             { col("", "RefDef ", 0) }) } },
+        { "3", { nameAndCode(col("supplierName", "Supplier ", 6200, Left), col("supplierID", "Code ", 1500, Left),
+                             { col("Address1", "Address1 ", 0), col("Address2", "Address2 ", 0), col("Address3", "Address3 ", 0),
+                               col("TelNum", "Tel ", 0), col("FaxNo", "Fax ", 0), col("suppliertype", "Type ", 0),
+                               { QStringLiteral("Status"), QStringLiteral("Status"), 0 } }) } },
+        { "4", { nameAndCode(col("UnitofMeasure", "Unit of Measure ", 6200, Left), col("UnitofMeasureID", "Code", 1500, Left)) } },
+        { "5", { nameAndCode(col("Employee Name", "Employee ", 6200, Left), col("Employee ID", "Employee ID", 1500, Left)) } },
+        { "6", { nameAndCode(col("Description", "Department ", 5500, Left), col("Code", "Department ID", 2000, Left)) } },
+        { "7", { nameAndCode(col("ItemName", "Item Name", 6200, Left), col("ItemID", "Item Code", 1500, Left)) } },
+        { "8", { nameAndCode(col("BudgetClass", "Budget Source", 6200, Left), col("BudgetClassID", "Budget ID", 1500, Left)) } },
+        { "9", { nameAndCode(col("item", "Item Name", 6200, Left), col("RIVNum", "PRS # ", 1500)) } },
+        { "10", { nameAndCode(col("item", "Item Name", 6200, Left), col("PONum", "PO # ", 1500),
+                              { col("ItemID", "Item Code", 0, Left) }) } },
+        { "11", { nameAndCode(col("User Name", "User", 6200, Left), col("User ID", "User ID", 1500, Left)), false } },
+        { "12", { nameAndCode(col("Status", "Status", 6200, Left), col("statusID", "Status ID", 1500)), false } },
+        { "13", { nameAndCode(col("item", "Item Name", 6200, Left), col("itemCode", "Item Code", 1500)) } },
+        { "14", { nameAndCode(col("department", "Department", 6200, Left), col("DepartmentID", "Deparment Id", 1500)) } },
+        { "15", { nameAndCode(col("pDepartment", "Parent Department", 5500, Left),
+                              col("pDepartmentID", "Parent Deparment Id", 2000)) } },
     };
-    auto it = formats.constFind(object);
-    return it == formats.constEnd() ? nullptr : &it.value();
+    auto it = kinds.constFind(object);
+    return it == kinds.constEnd() ? nullptr : &it.value();
 }
 
 } // namespace
@@ -132,9 +156,9 @@ frmCodeLookUp::frmCodeLookUp(QWidget* parent)
     root->addLayout(buttons);
     setFixedSize(sizeHint());
 
-    // The window sees every key first: an apostrophe becomes a backtick, and
-    // the search box selects its text and turns light yellow on focus.
-    ui::EntryBehaviour::install(this, ui::EntryBehaviour::Highlight | ui::EntryBehaviour::ApostropheToBacktick);
+    // The search box selects its text and turns light yellow on focus. Its
+    // text is searched as typed: an apostrophe stays an apostrophe.
+    ui::EntryBehaviour::install(this, ui::EntryBehaviour::Highlight);
 
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { SearchList(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { pick(); });
@@ -198,21 +222,8 @@ void frmCodeLookUp::FormatList()
     grid1->Clear();
     grid1->clearRows();
     grid1->setRows(2);
-    const Format* f = formatOf(Object);
-    if (!f)
-        return;
-    grid1->setFormatString(f->headings);
-    grid1->setCols(f->cols);
-    grid1->setColAlignment(1, controls::FlexGrid::flexAlignLeftCenter);
-    grid1->setColAlignment(2, f->centreCode ? controls::FlexGrid::flexAlignCenterCenter
-                                            : controls::FlexGrid::flexAlignLeftCenter);
-    if (Object == QLatin1String("10"))
-        grid1->setColAlignment(3, controls::FlexGrid::flexAlignLeftCenter);
-    grid1->setColWidth(0, 0);
-    grid1->setColWidth(1, f->width1);
-    grid1->setColWidth(2, f->width2);
-    for (int c = 3; c < f->cols; ++c)
-        grid1->setColWidth(c, f->hidden.contains(c) ? 0 : 1500);
+    if (const Kind* k = kindOf(Object))
+        grid1->setColumns(k->columns);
 }
 
 void frmCodeLookUp::SearchList()
@@ -253,139 +264,113 @@ void frmCodeLookUp::ClearResults()
     SupplierStatus.clear();
 }
 
-void frmCodeLookUp::fill(const QString& procedure, const QVariantList& args, const Columns& columns)
+void frmCodeLookUp::fill(const std::function<db::Recordset(db::Connection&)>& read)
 {
     ensureLoaded();
+    const Kind* kind = kindOf(Object);
+    if (!kind)
+        return;
     try {
-        fillFrom(gConn->callProcedure(procedure, args), columns);
+        fillFrom(read(*gConn), kind->columns, kind->moveRow);
     } catch (const std::exception& e) {
         // The list stays as it was and the window stays usable.
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
     }
 }
 
-void frmCodeLookUp::fillFrom(const db::Recordset& rs, const Columns& columns)
+void frmCodeLookUp::fillFrom(db::Recordset rs, const QList<controls::GridColumn>& columns, bool moveRow)
 {
     const QSignalBlocker block(grid1);
     grid1->setUpdatesEnabled(false);
-    grid1->clearRows();
+    const int before = grid1->Row();
     const int rows = std::min(std::max(0, rs.recordCount()), MaxRows);
-    if (rows == 0) {
-        grid1->setRows(2);
-    } else {
-        grid1->setRows(rows + 1);
-        QList<int> index;
-        for (const QString& f : columns.fields)
-            index << int(rs.columns().indexOf(QRegularExpression(QRegularExpression::escape(f),
-                                                                 QRegularExpression::CaseInsensitiveOption)));
-        const int row = grid1->Row();
-        const auto& data = rs.rows();
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < index.size(); ++c) {
-                if (index[c] < 0 || c + 1 >= grid1->Cols())
-                    continue;
-                QString text = db::Field(QString(), data[r].value(index[c])).text();
-                if (c == 1 && columns.trimCode)
-                    text = text.trimmed();
-                grid1->setTextMatrix(r + 1, c + 1, text);
-            }
-        }
-        if (columns.moveRow)
-            setCurrentRow(rows);
-        else
-            setCurrentRow(std::min(row, rows));
+    if (rs.recordCount() > rows) {
+        QVector<QVariantList> first = rs.rows().mid(0, rows);
+        rs = db::Recordset::fromRows(rs.columns(), std::move(first));
     }
+    grid1->setRecordset(rs, columns);
+    if (rows == 0)
+        grid1->setRows(2);
+    else if (moveRow)
+        setCurrentRow(rows);
+    else
+        setCurrentRow(std::min(before, rows));
     grid1->setUpdatesEnabled(true);
 }
 
 void frmCodeLookUp::Load_Account(const QString& text)
 {
-    fill(QStringLiteral("RidovAdedu..spFA_SearchAccount"), { text }, { { "Account", "AccountCode" }, true, true });
+    fill([&](db::Connection& c) { return lookups::searchAccounts(c, text); });
 }
 
 void frmCodeLookUp::Load_MajorCategory(const QString& mode, const QString& accountCode, const QString& text)
 {
-    const QString first = mode == QLatin1String("1") ? QStringLiteral("3")
-        : mode == QLatin1String("2")                 ? QStringLiteral("2")
-                                                     : QString();
-    fill(QStringLiteral("RidovAdedu..spFA_SearchBuildAccountMajorCategory"), { first, accountCode, text },
-         { { "Major", "MajorCode" }, false, true });
+    fill([&](db::Connection& c) { return lookups::searchMajorCategories(c, mode, accountCode, text); });
 }
 
 void frmCodeLookUp::Load_Supplier(const QString& text)
 {
-    fill(QStringLiteral("RidovAdedu..spFA_SearchSupplier"), { text },
-         { { "supplierName", "supplierID", "Address1", "Address2", "Address3", "TelNum", "FaxNo", "suppliertype", "Status" },
-           false, true });
+    fill([&](db::Connection& c) { return lookups::searchSuppliers(c, text); });
 }
 
 void frmCodeLookUp::Load_UOM(const QString& text)
 {
-    fill(QStringLiteral("RidovAdedu..spFA_SearchUOM"), { text }, { { "UnitofMeasure", "UnitofMeasureID" }, false, true });
+    fill([&](db::Connection& c) { return lookups::searchUnitsOfMeasure(c, text); });
 }
 
 void frmCodeLookUp::Load_Employee(const QString& text)
 {
-    fill(QStringLiteral("RidovAdedu..spFA_SearchEmployee"), { text }, { { "Employee Name", "Employee ID" }, false, true });
+    fill([&](db::Connection& c) { return lookups::searchEmployees(c, text); });
 }
 
 void frmCodeLookUp::Load_Department(const QString& text)
 {
-    fill(QStringLiteral("RidovAdedu..spFA_SearchDepartment"), { text }, { { "Description", "Code" }, false, true });
+    fill([&](db::Connection& c) { return lookups::searchDepartments(c, text); });
 }
 
 void frmCodeLookUp::Load_PDepartment(const QString& text)
 {
-    fill(QStringLiteral("RidovAdedu..spFA_SearchBuildPDepartment"), { text },
-         { { "pDepartment", "pDepartmentID" }, false, true });
+    fill([&](db::Connection& c) { return lookups::searchParentDepartments(c, text); });
 }
 
 void frmCodeLookUp::Load_MasterDepartment(const QString& text)
 {
-    fill(QStringLiteral("RidovAdedu..spFA_SearchMasterDepartment_Accessory"), { text },
-         { { "department", "DepartmentID" }, false, true });
+    fill([&](db::Connection& c) { return lookups::searchMasterDepartments(c, text); });
 }
 
 void frmCodeLookUp::Load_Item(const QString& text)
 {
-    fill(QStringLiteral("RidovAdedu..spFA_SearchItem"), { text, QStringLiteral("0") }, { { "ItemName", "ItemID" }, false, true });
+    fill([&](db::Connection& c) { return lookups::searchItems(c, text); });
 }
 
 void frmCodeLookUp::Load_MasterItem(const QString& text)
 {
-    fill(QStringLiteral("RidovAdedu..spFA_SearchMasterItem_Accessory"), { text }, { { "item", "itemCode" }, false, true });
+    fill([&](db::Connection& c) { return lookups::searchMasterItems(c, text); });
 }
 
 void frmCodeLookUp::Load_BudgetClass(const QString& text)
 {
-    fill(QStringLiteral("RidovAdedu..spFA_SearchBudget"), { text }, { { "BudgetClass", "BudgetClassID" }, false, true });
+    fill([&](db::Connection& c) { return lookups::searchBudgetClasses(c, text); });
 }
 
 void frmCodeLookUp::Load_RIVNum(const QString& text)
 {
-    fill(QStringLiteral("RidovAdedu..spFA_SearchRIVNum"), { text }, { { "item", "RIVNum" }, false, true });
+    fill([&](db::Connection& c) { return lookups::searchRequisitionNumbers(c, text); });
 }
 
 void frmCodeLookUp::Load_PONum(const QString& text)
 {
-    fill(QStringLiteral("RidovAdedu..spFA_SearchPONum"), { text }, { { "item", "PONum", "ItemID" }, false, true });
+    fill([&](db::Connection& c) { return lookups::searchOrderNumbers(c, text); });
 }
 
 void frmCodeLookUp::Load_FAUser(const QString& text)
 {
-    fill(QStringLiteral("RidovAdedu..spFA_LoadFAUser"), { QStringLiteral("2"), text },
-         { { "User Name", "User ID" }, false, false });
+    fill([&](db::Connection& c) { return lookups::searchAssetUsers(c, text); });
 }
 
 void frmCodeLookUp::Load_FAStatus(const QString&)
 {
-    ensureLoaded();
-    try {
-        fillFrom(gConn->query(QStringLiteral("SELECT Status, StatusID FROM RidovAdedu..tbFAStatus")),
-                 { { "Status", "statusID" }, false, false });
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
-    }
+    fill([](db::Connection& c) { return lookups::assetStatuses(c); });
 }
 
 // ---------------------------------------------------------------- picking
@@ -442,8 +427,10 @@ bool frmCodeLookUp::eventFilter(QObject* watched, QEvent* event)
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Escape:
             return true; // nothing
+        case Qt::Key_Escape:
+            cmdClose_Click();
+            return true;
         default:
             break;
         }
@@ -455,8 +442,10 @@ bool frmCodeLookUp::eventFilter(QObject* watched, QEvent* event)
 
 void frmCodeLookUp::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape)
-        return; // the window has no cancel key
+    if (event->key() == Qt::Key_Escape) {
+        cmdClose_Click(); // closes with no choice, as CLOSE does
+        return;
+    }
     if (lookups::enterPressesFocusedButton(this, event))
         return;
     ui::Form::keyPressEvent(event);

@@ -9,11 +9,13 @@
 // changes a control before loading calls ensureLoaded() itself), show it
 // modally, then read Selected and the selected columns.
 #include "controls/flexgrid.h"
+#include "db/connection.h"
 #include "db/recordset.h"
 #include "ui/form.h"
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -81,13 +83,9 @@ private:
     // The most rows a list holds.
     static constexpr int MaxRows = 32766;
 
-    struct Columns {
-        QStringList fields;    // result columns written into list columns 1, 2, ...
-        bool trimCode = false; // column 2 trimmed (account codes)
-        bool moveRow = true;   // the last row written becomes the current row
-    };
-    void fill(const QString& procedure, const QVariantList& args, const Columns& columns);
-    void fillFrom(const db::Recordset& rs, const Columns& columns);
+    void fill(const std::function<db::Recordset(db::Connection&)>& read);
+    // The list's rows; `moveRow`: the last row becomes the current row.
+    void fillFrom(db::Recordset rs, const QList<controls::GridColumn>& columns, bool moveRow);
 
     void FormatList();
     void SearchList();

@@ -232,53 +232,73 @@ void frmSearch_One::Form_Load()
 
 void frmSearch_One::SearchList()
 {
+    // A new search shows the server's order under plain headings.
+    m_sort = {};
+    loadList();
+}
+
+QString frmSearch_One::totalText(int shown, int total)
+{
+    if (total > shown)
+        return QStringLiteral("%1 of %2 shown \u2014 type more to narrow").arg(shown).arg(total);
+    return QString::number(total);
+}
+
+bool frmSearch_One::loadList()
+{
     int total = 0;
     db::Recordset rs;
     try {
         if (!gConn)
             throw db::DbError(QStringLiteral("Operation is not allowed when the object is closed."));
-        rs = picklist::search(*gConn, ListDefinition, Criteria, MaxRows, &total);
+        rs = picklist::search(*gConn, ListDefinition, Criteria, MaxRows, &total, m_sort);
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Error: ") + QString::fromUtf8(e.what()) + QStringLiteral(". Please contact IRM/EDP for assistance."),
                    ui::vbInformation);
-        return;
+        return false;
     }
 
     controls::FlexGrid* g = grdDispWindow;
-    const QSignalBlocker block(g);
-    g->setUpdatesEnabled(false);
-    g->clearRows();
     const int fields = std::max(0, rs.fieldCount());
-    g->setCols(fields + 1);
-    g->setTextMatrix(0, 0, QString());
+    // Column 0 is the fixed, empty column; the result's fields follow in order.
+    QList<controls::GridColumn> columns{ { {}, {}, 100 } };
     for (int f = 0; f < fields; ++f) {
+        const int c = f + 1;
         const QString heading = f < ListDefinition.headings.size() && !ListDefinition.headings[f].isEmpty()
             ? ListDefinition.headings[f]
             : rs.fieldName(f);
-        g->setTextMatrix(0, f + 1, heading);
+        double width;
+        if (c <= 9)
+            width = colSetting(c) != 0 ? colSetting(c) : defaultWidth(c);
+        else // beyond column 9 a column keeps the grid's own width
+            width = c < g->Cols() ? g->ColWidth(c) : ui::pixelsToTwipsX(g->horizontalHeader()->defaultSectionSize());
+        controls::GridColumn column{ {}, heading, width };
+        column.position = f; // two fields may share a name
+        columns.push_back(column);
     }
     const int rows = std::min(std::max(0, rs.recordCount()), MaxRows);
+    if (rs.recordCount() > rows) {
+        QVector<QVariantList> first = rs.rows().mid(0, rows);
+        rs = db::Recordset::fromRows(rs.columns(), std::move(first));
+    }
+    m_shown = rows;
+    m_total = std::max(total, rows);
+
+    const QSignalBlocker block(g);
+    g->setUpdatesEnabled(false);
+    g->setRecordset(rs, columns);
     if (rows == 0) {
         g->setRows(3);
         cmdSelect->setEnabled(false);
         lblTotal->setText(QStringLiteral("0"));
     } else {
-        g->setRows(rows + 1);
-        const auto& data = rs.rows();
-        for (int r = 0; r < rows; ++r)
-            for (int f = 0; f < fields; ++f)
-                g->setTextMatrix(r + 1, f + 1, db::Field(QString(), data[r].value(f)).text());
         cmdSelect->setEnabled(g->Rows() >= 2);
-        lblTotal->setText(QString::number(std::max(total, rows)));
+        lblTotal->setText(totalText(m_shown, m_total));
     }
     g->setRow(1);
     g->setCol(std::min(1, g->Cols() - 1));
-    g->setColWidth(0, 100);
-    for (int c = 1; c <= std::min(9, fields); ++c) {
-        const int w = colSetting(c);
-        g->setColWidth(c, w != 0 ? w : defaultWidth(c));
-    }
     g->setUpdatesEnabled(true);
+    return true;
 }
 
 void frmSearch_One::showCurrentRowText()
@@ -299,8 +319,19 @@ void frmSearch_One::sortByHeading(int column)
     g->setUpdatesEnabled(false);
     try {
         const int order = (column == gGridSortColumn && gGridSortOrder == 1) ? 2 : 1;
-        g->sortByColumn(column, order == 1 ? controls::FlexGrid::flexSortGenericAscending
-                                           : controls::FlexGrid::flexSortGenericDescending);
+        const bool serverSort = m_total > m_shown;
+        if (serverSort) {
+            // The list shows only part of the rows: the server sorts them all
+            // and the first rows of that order are shown.
+            m_sort = { column, order == 2 };
+            if (!loadList()) {
+                g->setUpdatesEnabled(true);
+                return;
+            }
+        } else {
+            g->sortByColumn(column, order == 1 ? controls::FlexGrid::flexSortGenericAscending
+                                               : controls::FlexGrid::flexSortGenericDescending);
+        }
         if (gGridSortColumn >= 0 && gGridSortColumn < g->Cols()) {
             const QString previous = g->TextMatrix(0, gGridSortColumn);
             if (previous.startsWith(kAscending) || previous.startsWith(kDescending))
@@ -309,6 +340,7 @@ void frmSearch_One::sortByHeading(int column)
         gGridSortColumn = std::int16_t(column);
         gGridSortOrder = order;
         g->setTextMatrix(0, column, (order == 1 ? kAscending : kDescending) + g->TextMatrix(0, column));
+        // The highlighted row stays the one a Select takes.
         const QSignalBlocker block(g);
         g->setCol(column);
     } catch (const std::exception&) {
@@ -337,7 +369,9 @@ void frmSearch_One::cmdSelect_Click()
     done(QDialog::Accepted);
 }
 
-void frmSearch_One::cmdCancel_Click()
+void frmSearch_One::cmdCancel_Click() { done(QDialog::Rejected); }
+
+void frmSearch_One::clearCancelled()
 {
     m_valid = false;
     ShowMain.clear();
@@ -345,7 +379,23 @@ void frmSearch_One::cmdCancel_Click()
     m_resultCode.clear();
     for (QString& r : m_result)
         r.clear();
-    done(QDialog::Rejected);
+}
+
+void frmSearch_One::done(int r)
+{
+    // Every way of closing other than Select (Cancel, Esc, the close box) is a Cancel.
+    if (r != QDialog::Accepted)
+        clearCancelled();
+    ui::Form::done(r);
+}
+
+void frmSearch_One::prepareShow(const picklist::List& list, const QString& criteria)
+{
+    // Nothing of an earlier showing counts as this one's pick, and the
+    // maintenance button is only the one this list asks for.
+    clearCancelled();
+    setList(list);
+    Criteria = criteria;
 }
 
 void frmSearch_One::cmdMaintenance_Click()
@@ -434,8 +484,7 @@ namespace {
 picklist::Pick showPickList(const picklist::List& list, const QString& criteria, picklist::Window window)
 {
     auto run = [&](frmSearch_One& w) {
-        w.setList(list);
-        w.Criteria = criteria;
+        w.prepareShow(list, criteria);
         w.showModal();
         return w.pick();
     };

@@ -81,6 +81,13 @@ public:
 
     // Searches the list with the current Criteria.
     void SearchList();
+    // Readies the window for one showing of `list`: results and maintenance
+    // settings of earlier showings are cleared first.
+    void prepareShow(const picklist::List& list, const QString& criteria);
+    // lblTotal's text: the count, or "500 of N shown — type more to narrow".
+    static QString totalText(int shown, int total);
+    // Closing in any way but Select clears the results as Cancel does.
+    void done(int r) override;
 
 protected:
     void Form_Load() override;
@@ -93,6 +100,14 @@ private:
     QString m_resultCode;
     QString m_resultCodeDesc;
     bool m_valid = false;
+    // The sort the server applies (a heading clicked on a list that shows
+    // only part of its rows), and how many rows are shown of how many found.
+    picklist::Sort m_sort;
+    int m_shown = 0;
+    int m_total = 0;
+
+    bool loadList();
+    void clearCancelled();
 
     void cmdSelect_Click();
     void cmdCancel_Click();

@@ -2,6 +2,7 @@
 
 #include "db/dberror.h"
 #include "foundation/globals.h"
+#include "lookups/lookups_data.h"
 #include "lookups/searchkeys.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
@@ -10,33 +11,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
-
-// A procedure call written as the head of a query: "spFA_X 'a', 1, " or
-// "EXEC RidovAdedu..spFA_X". Returns the procedure's name and its literal
-// leading values; empty when the query is a select.
-QString procedureCall(const QString& query, QVariantList& values)
-{
-    static const QRegularExpression call(QStringLiteral(R"(^\s*(?:EXEC(?:UTE)?\s+)?((?:\w+\.\.|\w+\.dbo\.|dbo\.)?sp\w+)\s*(.*)$)"),
-                                         QRegularExpression::CaseInsensitiveOption
-                                             | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = call.match(query);
-    if (!m.hasMatch())
-        return {};
-    for (QString v : m.captured(2).split(',')) {
-        v = v.trimmed();
-        if (v.isEmpty())
-            continue;
-        if (v.size() >= 2 && v.startsWith('\'') && v.endsWith('\''))
-            v = v.mid(1, v.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-        values << v;
-    }
-    return m.captured(1);
-}
 
 QString heading(const QString& h) { return h.trimmed().isEmpty() ? QString() : h; }
 
@@ -157,30 +135,9 @@ void frmSelectItems::SearchList()
 {
     if (!gConn)
         return;
-    db::Connection& c = *gConn;
     db::Recordset rs;
     try {
-        const QString type = SearchType;
-        const QString close = CondParethesis ? QStringLiteral(")") : QString();
-        const QString like = QStringLiteral(" %1 ? ESCAPE '!'").arg(c.dialect().likeOperatorCI());
-        const QString startsWith = db::Dialect::likePattern(Criteria, false, true);
-        if (type.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0) {
-            rs = c.query(query + like + close + SearchOrder, { startsWith });
-        } else if (type == QLatin1String("=")) {
-            rs = c.query(query + QStringLiteral(" = ?") + close + SearchOrder, { Criteria });
-        } else if (type.compare(QLatin1String("orlike"), Qt::CaseInsensitive) == 0) {
-            rs = c.query(query + like + QStringLiteral(" OR ") + Condition2 + like + close + SearchOrder,
-                         { startsWith, startsWith });
-        } else {
-            QVariantList values;
-            const QString procedure = procedureCall(query, values);
-            if (!procedure.isEmpty()) {
-                values << Criteria;
-                rs = c.callProcedure(procedure, values);
-            } else {
-                rs = c.query(query + QStringLiteral(" ?") + close + SearchOrder, { Criteria });
-            }
-        }
+        rs = lookups::searchItemsForList(*gConn, { query, SearchType, Condition2, SearchOrder, CondParethesis }, Criteria);
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Error: ") + QString::fromUtf8(e.what()) + QStringLiteral(". Please contact IRM/EDP for assistance."),
                    ui::vbInformation);
@@ -215,18 +172,16 @@ void frmSelectItems::save()
 {
     if (!gConn)
         return;
-    db::Connection& c = *gConn;
-    const QString user = gEmployeeCode.trimmed();
+    QStringList checked;
+    for (int i = 0; i < lvwList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lvwList->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            checked << item->text(1).trimmed();
+    }
     // The user's list is replaced as a whole, or kept when the save fails.
     try {
-        db::Transaction t(c);
-        c.execute(QStringLiteral("DELETE FROM tbFAAssetForList WHERE UserID = ?"), { user });
-        for (int i = 0; i < lvwList->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = lvwList->topLevelItem(i);
-            if (item->checkState(0) == Qt::Checked)
-                c.execute(QStringLiteral("INSERT INTO tbFAAssetForList (Col1, UserID) VALUES (?, ?)"),
-                          { item->text(1).trimmed(), user });
-        }
+        db::Transaction t(*gConn);
+        lookups::saveItemsForList(*gConn, gEmployeeCode.trimmed(), checked);
         t.commit();
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Error: ") + QString::fromUtf8(e.what()) + QStringLiteral(". Please contact IRM/EDP for assistance."),

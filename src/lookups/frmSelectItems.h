@@ -2,6 +2,7 @@
 // The item selection window: the rows of a caller's query in a list with
 // check boxes, searched again on every typed change; Save stores the checked
 // rows as the user's list in tbFAAssetForList.
+#include "foundation/picklist.h"
 #include "ui/form.h"
 
 #include <QGroupBox>
@@ -21,8 +22,8 @@ public:
     QString query;         // the statement up to the searched column (or its own operator)
     QString Criteria;      // the search text
     QString SearchType;    // "like", "=", "orlike", anything else: the text is the query's last value
-    QString Condition2;    // the second column searched by "orlike"
-    QString SearchOrder;   // appended after the condition
+    picklist::Clause Condition2;  // the second column searched by "orlike" (the program's own)
+    picklist::Clause SearchOrder; // appended after the condition (the program's own)
     QString ShowMain;      // not empty: the maintenance button is shown
     QString MainType;
     bool Kpressed = false; // the search box was typed into

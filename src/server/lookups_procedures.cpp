@@ -27,15 +27,13 @@ struct Search {
 };
 
 // The whole number a text holds, for comparing codes such as "00001" and "1"
-// as numbers; none when the text is not a plain whole number of up to 18 digits.
+// as numbers, by the data layer's one rule; none when the text is not one.
 std::optional<qint64> wholeNumberOf(const QString& text)
 {
-    if (text.isEmpty() || text.size() > 18)
+    const db::WholeNumber n = db::parseWholeNumber(text);
+    if (!n.valid)
         return std::nullopt;
-    for (QChar c : text)
-        if (!c.isDigit() || c.unicode() > 127)
-            return std::nullopt;
-    return text.toLongLong();
+    return n.value;
 }
 
 db::Recordset runSearch(db::Connection& c, Search s, const QString& extraCondition = {},

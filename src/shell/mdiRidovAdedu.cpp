@@ -8,6 +8,7 @@
 #include "foundation/openers.h"
 #include "logon/clsCurrentUser.h"
 #include "shell/frmCenter.h"
+#include "shell/shell_data.h"
 #include "ui/app.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
@@ -239,12 +240,7 @@ void mdiRidovAdedu::CheckMaintenanceDue()
 
 void mdiRidovAdedu::CheckWarrantyEnd()
 {
-    // Warranty ends no more than four month boundaries back from today, later ones included.
-    const QString sql = QStringLiteral("SELECT COUNT(a.RecordNumber) FROM tbFAAssetManager a CROSS JOIN (SELECT ? AS Today) t "
-                                       "WHERE a.WarrantyEnd IS NOT NULL AND %1 <= 4")
-                            .arg(gConn->dialect().monthDiff(QStringLiteral("a.WarrantyEnd"), QStringLiteral("t.Today")));
-    const qint64 n = gConn->scalar(sql, { gConn->serverNow().date() }).toLongLong();
-    if (n > 0)
+    if (shell::warrantiesEndingCount(*gConn, gConn->serverNow().date()) > 0)
         openers::open(QStringLiteral("frmAlarm"), { { QStringLiteral("alertName"), QStringLiteral("WARRANTYEND") } });
 }
 

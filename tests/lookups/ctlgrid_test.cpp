@@ -381,3 +381,29 @@ TEST_F(CtlGridTest, AllColumnsLockedEndsTheMoveWithoutAppendingRows)
 }
 
 } // namespace
+
+TEST_F(CtlGridTest, DeleteWorksInFilteredColumnsAndEscapeCancelsOnlyTheEdit)
+{
+    ctlGrid* g = host->grdLines;
+    // Delete arrives with the text "\x7f"; every filter lets it through.
+    for (int col : { 1, 3, 4, 5 }) {
+        clickCell(1, col);
+        ASSERT_EQ(focused(), g->txtEntry) << col;
+        g->txtEntry->setText("123");
+        g->txtEntry->setCursorPosition(0);
+        QTest::sendKeyEvent(QTest::Click, g->txtEntry, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+        EXPECT_EQ(g->TextEntry(), "23") << col;
+    }
+
+    clickCell(1, 3);
+    const QString before = cell(1, 3);
+    g->txtEntry->setText("");
+    type("45");
+    QTest::keyClick(g->txtEntry, Qt::Key_Escape);
+    testsupport::settle();
+    EXPECT_TRUE(host->isVisible()); // the window stays open
+    EXPECT_FALSE(g->txtEntry->isVisible());
+    EXPECT_EQ(cell(1, 3), before); // nothing committed
+    EXPECT_EQ(focused(), g->grdGrid);
+    EXPECT_FALSE(host->log.contains("validate 1,3 [45]"));
+}

@@ -73,10 +73,10 @@ TEST_F(CodeLookUpTest, EveryChangeOfTheBoxSearchesAgainInUpperCase)
              pressKey(f.txtSearch, Qt::Key_Backspace);
              shown << QString::number(gridRows(f.grid1).size());
              typeInto(f.txtSearch, "o'");
-             EXPECT_EQ(f.txtSearch->text(), "O`"); // an apostrophe becomes a backtick
+             EXPECT_EQ(f.txtSearch->text(), "O'"); // searched as typed
              click(f.cmdClose);
          });
-    EXPECT_EQ(spy.callTexts(), QStringList({ "S", "SA", "S", "", "O", "O`" }));
+    EXPECT_EQ(spy.callTexts(), QStringList({ "S", "SA", "S", "", "O", "O'" }));
     EXPECT_EQ(shown[0], "SANTOS, MARIA L|E002");
     EXPECT_EQ(shown[1], "3"); // every active employee for an empty text
 }
@@ -92,13 +92,12 @@ TEST_F(CodeLookUpTest, ClickingARowPicksItAndTheWindowUnloads)
     EXPECT_TRUE(f.SupplierFaxNum.isEmpty());
 }
 
-TEST_F(CodeLookUpTest, KeyboardPicksAndTheSearchBoxIgnoresEnterAndEscape)
+TEST_F(CodeLookUpTest, KeyboardPicksAndTheSearchBoxIgnoresEnter)
 {
     frmCodeLookUp& f = open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); },
                             [](frmCodeLookUp& f) {
                                 EXPECT_EQ(f.grid1->Rows(), 4);
                                 pressKey(f.txtSearch, Qt::Key_Return);
-                                pressKey(f.txtSearch, Qt::Key_Escape);
                                 EXPECT_TRUE(f.isVisible());
                                 pressKey(f.txtSearch, Qt::Key_Down);
                                 EXPECT_TRUE(f.grid1->hasFocus());
@@ -109,6 +108,49 @@ TEST_F(CodeLookUpTest, KeyboardPicksAndTheSearchBoxIgnoresEnterAndEscape)
     EXPECT_TRUE(f.Selected);
     EXPECT_EQ(f.SelectedCode, f.grid1->TextMatrix(2, 2));
     EXPECT_FALSE(f.SelectedCode.isEmpty());
+}
+
+TEST_F(CodeLookUpTest, EscapeClosesWithNoChoiceFromTheBoxOrTheList)
+{
+    for (bool fromList : { false, true }) {
+        open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); }, [](frmCodeLookUp& f) { clickRow(f.grid1, 1); });
+        ASSERT_TRUE(frmCodeLookUp::instance().Selected);
+        bool closed = false;
+        frmCodeLookUp& f = open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); }, [&](frmCodeLookUp& f) {
+            if (fromList) {
+                pressKey(f.txtSearch, Qt::Key_Down);
+                pressKey(f.grid1, Qt::Key_Escape);
+            } else {
+                pressKey(f.txtSearch, Qt::Key_Escape);
+            }
+            closed = !f.isVisible();
+        });
+        EXPECT_TRUE(closed) << fromList;
+        EXPECT_FALSE(f.Selected);
+        EXPECT_TRUE(f.SelectedCode.isEmpty());
+    }
+}
+
+TEST_F(CodeLookUpTest, ApostrophePercentAndUnderscoreAreSearchedLiterally)
+{
+    struct Case {
+        QString typed;
+        QStringList rows;
+    };
+    const QList<Case> cases{
+        { "o'n", { "O'NEIL, ANNA|E004" } },
+        { "%", { "|" } }, // no name holds a percent sign: one empty row
+        { "_", { "|" } },
+    };
+    for (const Case& c : cases) {
+        QStringList rows;
+        open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); }, [&](frmCodeLookUp& f) {
+            typeInto(f.txtSearch, c.typed);
+            rows = gridRows(f.grid1);
+            click(f.cmdClose);
+        });
+        EXPECT_EQ(rows, c.rows) << c.typed.toStdString();
+    }
 }
 
 TEST_F(CodeLookUpTest, CloseAndTheCloseBoxLeaveNoChoice)

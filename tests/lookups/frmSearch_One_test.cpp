@@ -10,6 +10,7 @@
 #include "support/widgets.h"
 #include "ui/seam.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,7 +49,10 @@ protected:
         l.caption = "Test Items";
         l.query = "SELECT Name, Code FROM tbTestPick";
         l.SearchType = type;
-        l.SearchColumn = type.compare("orlike", Qt::CaseInsensitive) == 0 ? "Code" : "Name";
+        if (type.compare("orlike", Qt::CaseInsensitive) == 0)
+            l.SearchColumn = "Code";
+        else
+            l.SearchColumn = "Name";
         l.Condition2 = "Name";
         l.SearchOrder = "Code";
         l.headings = { "Item Name", "Item Code" };
@@ -316,19 +320,82 @@ TEST_F(SearchWindowTest, SharedWindowKeepsWidthsAListDoesNotSet)
     EXPECT_EQ(fresh.Col4, 0);
 }
 
-TEST_F(SearchWindowTest, ManyRowsShowTheFirstOnesAndCountThemAll)
+TEST_F(SearchWindowTest, ACappedListSaysSoKeepsAFixedOrderAndSortsOnTheServer)
 {
+    // Stored last code first, so that an unordered read would start at M0519.
     conn().beginTrans();
-    for (int i = 0; i < frmSearch_One::MaxRows + 20; ++i)
+    for (int i = frmSearch_One::MaxRows + 19; i >= 0; --i)
         conn().execute("INSERT INTO tbTestPick (Code, Name, Kind) VALUES (?, ?, '3')", { QStringLiteral("M%1").arg(i, 4, 10, QChar('0')), "MANY" });
     conn().commitTrans();
+    picklist::List unordered = list();
+    unordered.SearchOrder = {};
+    gGridSortColumn = 0;
+    gGridSortOrder = 0;
     ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
         auto* f = static_cast<frmSearch_One*>(w);
-        EXPECT_EQ(f->grdDispWindow->Rows(), frmSearch_One::MaxRows + 1);
-        EXPECT_EQ(f->lblTotal->text(), QString::number(frmSearch_One::MaxRows + 20));
-        EXPECT_EQ(f->grdDispWindow->TextMatrix(1, 2), "M0000");
+        controls::FlexGrid* g = f->grdDispWindow;
+        EXPECT_EQ(g->Rows(), frmSearch_One::MaxRows + 1);
+        EXPECT_EQ(f->lblTotalCap->text(), "Total :");
+        EXPECT_EQ(f->lblTotal->text(), QString::fromUtf8("500 of 520 shown \u2014 type more to narrow"));
+        EXPECT_EQ(g->TextMatrix(1, 2), "M0000");
+        EXPECT_EQ(g->TextMatrix(500, 2), "M0499");
+        clickHeading(g, 2);
+        EXPECT_EQ(g->TextMatrix(1, 2), "M0000");
+        clickHeading(g, 2); // descending over all 520 rows, not only the shown ones
+        EXPECT_EQ(gridHeadings(g), QStringList({ "Item Name", "< Item Code" }));
+        EXPECT_EQ(g->TextMatrix(1, 2), "M0519");
+        EXPECT_EQ(g->Rows(), frmSearch_One::MaxRows + 1);
+        EXPECT_EQ(f->lblTotal->text(), QString::fromUtf8("500 of 520 shown \u2014 type more to narrow"));
+        // Narrowed below the cap: the plain count.
+        typeInto(f->txtSearchStr, "ABC");
+        EXPECT_EQ(f->lblTotal->text(), "2");
+        click(f->cmdCancel);
     });
-    picklist::show(list(), "MANY", picklist::Window::New);
+    picklist::show(unordered, "MANY", picklist::Window::New);
+    EXPECT_EQ(frmSearch_One::totalText(7, 7), "7");
+}
+
+TEST_F(SearchWindowTest, TheCloseBoxIsACancelEvenAfterAnEarlierPick)
+{
+    for (picklist::Window window : { picklist::Window::Shared, picklist::Window::New }) {
+        frmSearch_One::instance().ResultCode1(); // the shared object exists
+        ui::seam::onModal("frmSearch_One", [](QWidget* w) { pressKey(static_cast<frmSearch_One*>(w)->txtSearchStr, Qt::Key_Return); });
+        picklist::List maintained = list();
+        maintained.ShowMain = "1";
+        maintained.MainType = "2";
+        ASSERT_EQ(picklist::show(maintained, "BOARD", window).ResultCode[2], "A01");
+
+        ui::seam::onModal("frmSearch_One", [](QWidget* w) { w->close(); });
+        const picklist::Pick p = picklist::show(maintained, "PANEL", window);
+        EXPECT_FALSE(p.picked());
+        EXPECT_FALSE(p.Valid);
+        EXPECT_TRUE(p.Code.isEmpty());
+        EXPECT_EQ(frmSearch_One::instance().ShowMain, "");
+
+        // The next list without a maintenance button shows none.
+        bool buttonShown = true;
+        ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
+            buttonShown = static_cast<frmSearch_One*>(w)->cmdMaintenance->isVisible();
+        });
+        picklist::show(list(), "", window);
+        EXPECT_FALSE(buttonShown);
+    }
+}
+
+TEST_F(SearchWindowTest, SelectAfterASortTakesTheHighlightedRow)
+{
+    ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
+        auto* f = static_cast<frmSearch_One*>(w);
+        controls::FlexGrid* g = f->grdDispWindow;
+        clickRow(g, 2); // "XABC PANEL", A02, in the server's order
+        ASSERT_EQ(g->TextMatrix(g->Row(), 2), "A02");
+        clickHeading(g, 1);
+        EXPECT_EQ(g->TextMatrix(g->Row(), 2), "A02");
+        ASSERT_EQ(g->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(g->selectionModel()->selectedRows().first().row() + 1, g->Row());
+        click(f->cmdSelect);
+    });
+    EXPECT_EQ(picklist::show(list(), "", picklist::Window::New).ResultCode[2], "A02");
 }
 
 TEST_F(SearchWindowTest, RefusedStatementShowsTheErrorAndKeepsTheList)

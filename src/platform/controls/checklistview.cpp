@@ -10,6 +10,7 @@ namespace controls {
 
 namespace {
 constexpr int KeyRole = Qt::UserRole + 1;
+constexpr int GhostRole = Qt::UserRole + 2;
 }
 
 CheckListView::CheckListView(QWidget* parent)
@@ -32,6 +33,57 @@ void CheckListView::setColumn(const QString& heading, double widthTwips)
 {
     setHeaderLabels({ heading });
     setColumnWidth(0, ui::twipsToPixelsX(widthTwips));
+}
+
+void CheckListView::setColumns(const QList<Column>& columns)
+{
+    QStringList headings;
+    for (const Column& c : columns)
+        headings << c.heading;
+    setColumnCount(int(columns.size()));
+    setHeaderLabels(headings);
+    for (int i = 0; i < columns.size(); ++i) {
+        setColumnHidden(i, columns[i].widthTwips <= 0);
+        if (columns[i].widthTwips > 0)
+            setColumnWidth(i, ui::twipsToPixelsX(columns[i].widthTwips));
+    }
+}
+
+int CheckListView::AddRow(const QStringList& cells, bool checked)
+{
+    m_settingInCode = true;
+    auto* item = new QTreeWidgetItem(this);
+    for (int i = 0; i < cells.size(); ++i)
+        item->setText(i, cells[i]);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    m_settingInCode = false;
+    return count() - 1;
+}
+
+QString CheckListView::SubItem(int index, int column) const
+{
+    const QTreeWidgetItem* item = topLevelItem(index);
+    return item ? item->text(column) : QString();
+}
+
+void CheckListView::setGhosted(int index, bool on)
+{
+    QTreeWidgetItem* item = topLevelItem(index);
+    if (!item)
+        return;
+    m_settingInCode = true;
+    item->setData(0, GhostRole, on);
+    const QBrush brush = on ? palette().brush(QPalette::Disabled, QPalette::Text) : QBrush();
+    for (int c = 0; c < columnCount(); ++c)
+        item->setForeground(c, brush);
+    m_settingInCode = false;
+}
+
+bool CheckListView::ghosted(int index) const
+{
+    const QTreeWidgetItem* item = topLevelItem(index);
+    return item && item->data(0, GhostRole).toBool();
 }
 
 void CheckListView::Clear()

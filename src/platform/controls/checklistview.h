@@ -16,6 +16,24 @@ public:
     // The one column: its heading and width in twips.
     void setColumn(const QString& heading, double widthTwips);
 
+    // Report columns: the first is the item's own text (beside its check
+    // box), the others its sub-items. A width of 0 hides the column; its
+    // values stay readable.
+    struct Column {
+        QString heading;
+        double widthTwips = 0;
+    };
+    void setColumns(const QList<Column>& columns);
+    // Adds an item with its text (cells[0]) and sub-items (cells[1], ...)
+    // and returns its index. Items added this way carry no key, so a list may
+    // show the same values twice.
+    int AddRow(const QStringList& cells, bool checked = false);
+    // The text of sub-item `column` (0: the item's own text).
+    QString SubItem(int index, int column) const;
+    // A ghosted item is drawn dimmed, as a cut item is; it can still be ticked.
+    void setGhosted(int index, bool on);
+    bool ghosted(int index) const;
+
     int count() const { return topLevelItemCount(); }
     // Removes every item.
     void Clear();

@@ -55,9 +55,10 @@ void FlexGrid::setColumns(const QList<GridColumn>& columns)
         const GridColumn& col = columns[c];
         m_model->setHeading(c, col.heading);
         setColAlignment(c, col.alignment);
-        m_model->setHeadingAlignment(c, col.alignment == flexAlignRightCenter    ? (Qt::AlignRight | Qt::AlignVCenter)
-                                        : col.alignment == flexAlignCenterCenter ? Qt::AlignCenter
-                                                                                 : (Qt::AlignLeft | Qt::AlignVCenter));
+        const int h = col.headingAlignment ? col.headingAlignment : col.alignment;
+        m_model->setHeadingAlignment(c, h == flexAlignRightCenter    ? (Qt::AlignRight | Qt::AlignVCenter)
+                                        : h == flexAlignCenterCenter ? Qt::AlignCenter
+                                                                     : (Qt::AlignLeft | Qt::AlignVCenter));
         setColWidth(c, col.width);
     }
 }
@@ -68,7 +69,9 @@ void FlexGrid::setRecordset(const db::Recordset& rs, const QList<GridColumn>& co
     const QStringList names = rs.isOpen() ? rs.columns() : QStringList();
     QVector<int> source(columns.size(), -1);
     for (int c = 0; c < columns.size(); ++c)
-        if (!columns[c].field.isEmpty())
+        if (columns[c].position >= 0)
+            source[c] = columns[c].position < names.size() ? columns[c].position : -1;
+        else if (!columns[c].field.isEmpty())
             for (int f = 0; f < names.size(); ++f)
                 if (names[f].compare(columns[c].field, Qt::CaseInsensitive) == 0) {
                     source[c] = f;

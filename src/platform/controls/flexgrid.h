@@ -133,13 +133,18 @@ private:
 
 // One column of a list: the recordset field it shows (empty for a column left
 // blank), its heading, its width in twips (0 hides it) and its alignment. A
-// format, when given, turns the field into the cell's text.
+// format, when given, turns the field into the cell's text. The heading is
+// aligned as the column unless headingAlignment says otherwise. A list whose
+// fields are known only by their place (a caller's query) names the result
+// column by position (0 is the first) instead of by field.
 struct GridColumn {
     QString field;
     QString heading;
     double width = 0;
     int alignment = FlexGrid::flexAlignGeneral;
     QString (*format)(const db::Field&) = nullptr;
+    int headingAlignment = 0;
+    int position = -1;
 };
 
 } // namespace controls

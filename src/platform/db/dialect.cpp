@@ -282,6 +282,8 @@ QVariant Dialect::blobValue(const QByteArray& data) const { return data; }
 namespace {
 class SqliteDialect final : public Dialect {
 public:
+    QStringList readOnlyBegin(bool) const override { return { QStringLiteral("PRAGMA query_only = ON") }; }
+    QStringList readOnlyEnd(bool) const override { return { QStringLiteral("PRAGMA query_only = OFF") }; }
     Backend backend() const override { return Backend::SQLite; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     QString qualify(const QString& database, const QString& object) const override
@@ -360,6 +362,19 @@ public:
 // ---------------------------------------------------------------- PostgreSQL
 class PostgresDialect final : public Dialect {
 public:
+    QStringList readOnlyBegin(bool inTransaction) const override
+    {
+        if (!inTransaction)
+            return { QStringLiteral("START TRANSACTION READ ONLY") };
+        // Rolling back to the savepoint also undoes the SET LOCAL.
+        return { QStringLiteral("SAVEPOINT ra_read_only"), QStringLiteral("SET LOCAL transaction_read_only = on") };
+    }
+    QStringList readOnlyEnd(bool inTransaction) const override
+    {
+        if (!inTransaction)
+            return { QStringLiteral("ROLLBACK") };
+        return { QStringLiteral("ROLLBACK TO SAVEPOINT ra_read_only"), QStringLiteral("RELEASE SAVEPOINT ra_read_only") };
+    }
     Backend backend() const override { return Backend::PostgreSQL; }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
     QString qualify(const QString& database, const QString& object) const override

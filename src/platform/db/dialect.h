@@ -122,6 +122,11 @@ public:
     // "DATE", "INTEGER"), for a value the statement gives no type to (such as
     // "? IS NULL"). SQLite: "?"; PostgreSQL: "CAST(? AS type)".
     virtual QString typedPlaceholder(const QString& sqlType) const { Q_UNUSED(sqlType); return QStringLiteral("?"); }
+    // Statements around a query that must not write (report queries): the
+    // database refuses any change between them. `inTransaction`: the
+    // connection has a transaction open, which they leave as it was.
+    virtual QStringList readOnlyBegin(bool inTransaction) const = 0;
+    virtual QStringList readOnlyEnd(bool inTransaction) const = 0;
 
 protected:
     // Pieces of the whole-number rule: a trimmed text of digits only, and

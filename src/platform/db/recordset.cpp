@@ -4,6 +4,8 @@
 #include "db/dberror.h"
 
 #include <QHash>
+#include <QLocale>
+#include <cmath>
 
 namespace db {
 
@@ -27,6 +29,15 @@ QString Field::text() const
         return m_value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::Bool:
         return m_value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // The shortest plain decimal that reads back as the same number
+        // ("0.0001", not "1e-04"), as PostgreSQL's decimals read.
+        const double d = m_value.toDouble();
+        if (!std::isfinite(d))
+            return m_value.toString();
+        return QString::number(d, 'f', QLocale::FloatingPointShortest);
+    }
     default:
         return m_value.toString();
     }

@@ -11,7 +11,27 @@ BarcodeBars encodeBarcode(const QString& text, Symbology symbology)
     std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> sym(ZBarcode_Create(), ZBarcode_Delete);
     if (!sym)
         throw ReportError(QStringLiteral("The barcode library is not available."));
-    sym->symbology = symbology == Symbology::Code39 ? BARCODE_CODE39 : BARCODE_CODE128;
+    // Code 128 with one code set: set A has no lower case, set C only pairs of digits.
+    if (symbology == Symbology::Code128A) {
+        for (const QChar c : text)
+            if (c.unicode() > 95)
+                throw ReportError(QStringLiteral("\"%1\" cannot be drawn as a barcode: Code 128 set A takes upper case, "
+                                                 "digits and signs only").arg(text));
+    }
+    if (symbology == Symbology::Code128C) {
+        bool digits = text.size() % 2 == 0;
+        for (const QChar c : text)
+            digits = digits && c.isDigit() && c.unicode() < 128;
+        if (!digits)
+            throw ReportError(QStringLiteral("\"%1\" cannot be drawn as a barcode: Code 128 set C takes an even number of "
+                                             "digits only").arg(text));
+    }
+    switch (symbology) {
+    case Symbology::Code39: sym->symbology = BARCODE_CODE39; break;
+    case Symbology::Code39Extended: sym->symbology = BARCODE_EXCODE39; break;
+    case Symbology::Code128B: sym->symbology = BARCODE_CODE128B; break;
+    default: sym->symbology = BARCODE_CODE128; break;
+    }
     sym->show_hrt = 0;
     sym->height = 50;
     sym->whitespace_width = 0;

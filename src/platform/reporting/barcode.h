@@ -16,7 +16,8 @@ struct BarcodeBars {
 };
 
 // Encodes the text; throws ReportError with zint's reason when the text
-// cannot be encoded in the symbology (Code 39 takes A-Z, 0-9 and - . $ / + % space).
+// cannot be encoded in the symbology (Code 39 takes A-Z, 0-9 and - . $ / + % space;
+// extended Code 39 all of ASCII; Code 128 set A no lower case, set C pairs of digits).
 BarcodeBars encodeBarcode(const QString& text, Symbology symbology);
 
 // The barcode as a picture of the given size in pixels, bars only, white ground.

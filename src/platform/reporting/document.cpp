@@ -54,6 +54,25 @@ void Document::paintPage(QPainter& p, int index) const
         case DocItem::Fill:
             p.fillRect(it.rect, QColor::fromRgba(it.color));
             break;
+        case DocItem::Frame: {
+            if (it.fill)
+                p.fillRect(it.rect, QColor::fromRgba(it.fill));
+            QPen pen(QColor::fromRgba(it.color));
+            pen.setWidthF(it.pen);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(it.rect);
+            break;
+        }
+        case DocItem::Image: {
+            if (it.image.isNull())
+                break;
+            // Fitted into the rectangle with its proportions kept, at the rectangle's top left.
+            const QSizeF s = QSizeF(it.image.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);
+            p.drawImage(QRectF(it.rect.topLeft(), s), it.image);
+            break;
+        }
         case DocItem::Bars:
             p.setPen(Qt::NoPen);
             p.setBrush(QColor::fromRgba(it.color));

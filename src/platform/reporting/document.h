@@ -17,7 +17,7 @@ class QPainter;
 namespace reporting {
 
 struct DocItem {
-    enum Kind { Text, Line, Fill, Bars } kind = Text;
+    enum Kind { Text, Line, Fill, Bars, Image, Frame } kind = Text;
     QRectF rect;                 // points from the page's top-left corner
     QString text;
     TextStyle style;             // resolved (family and size set)
@@ -25,6 +25,9 @@ struct DocItem {
     double pen = 0.75;           // Line: thickness
     QRgb color = 0xff000000;
     QVector<QRectF> bars;        // Bars: dark modules, in fractions of rect (0..1)
+    QImage image;                // Image: drawn into rect, keeping its proportions
+                                 // Frame: a rectangle's outline of `pen`, filled with `fill` when set
+    QRgb fill = 0;
 };
 
 struct Page {
@@ -53,6 +56,8 @@ public:
     QList<TreeNode> tree;
     QList<DataTable> data;
     QStringList headerLines;     // the report header's texts, for the export
+    QStringList warnings;        // what printed otherwise than asked (a barcode value that cannot be encoded)
+    int bodiesPrinted = 0;       // bodies whose condition held
 
     QSizeF pageSize() const;     // points, as oriented
     int pageCount() const { return int(pages.size()); }

@@ -3,11 +3,15 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "reporting/barcode.h"
+#include "ui/app.h"
 #include "ui/vb.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace reporting {
@@ -151,9 +155,35 @@ QString displayValue(const QVariant& v, ValueType type, const QString& format)
     }
 }
 
-BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const RenderInput& input, const db::Dialect& dialect)
+namespace {
+
+QString placeholderFor(const db::Dialect& dialect, ValueType t)
 {
-    static const QRegularExpression ref(QStringLiteral(R"(\{(\??)([A-Za-z_][A-Za-z0-9_]*)\})"));
+    return dialect.typedPlaceholder(t == ValueType::Number ? QStringLiteral("NUMERIC")
+                                    : t == ValueType::Date ? QStringLiteral("DATE")
+                                    : t == ValueType::Boolean ? QStringLiteral("INTEGER")
+                                                              : QStringLiteral("TEXT"));
+}
+
+ValueType typeOfValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float:
+        return ValueType::Number;
+    case QMetaType::QDate: case QMetaType::QDateTime:
+        return ValueType::Date;
+    default:
+        return ValueType::Text;
+    }
+}
+
+} // namespace
+
+BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const RenderInput& input, const db::Dialect& dialect,
+                     const std::function<QVariant(const QString&)>& master)
+{
+    static const QRegularExpression ref(QStringLiteral(R"(\{([?@]?)([A-Za-z_][A-Za-z0-9_]*)\})"));
     BoundQuery out;
     out.sql = replaceMatches(sql, ref, [&](const QRegularExpressionMatch& m) -> QString {
         const QString name = m.captured(2);
@@ -162,12 +192,16 @@ BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const Rend
             if (idx < 0)
                 throw ReportError(QStringLiteral("the query uses the parameter %1, which the report does not declare").arg(name));
             // Typed, so that the engine knows the value's type wherever it stands.
-            const ValueType t = def.parameters[idx].type;
             out.values << input.parameterValues.value(idx);
-            return dialect.typedPlaceholder(t == ValueType::Number ? QStringLiteral("NUMERIC")
-                                            : t == ValueType::Date ? QStringLiteral("DATE")
-                                            : t == ValueType::Boolean ? QStringLiteral("INTEGER")
-                                                                      : QStringLiteral("TEXT"));
+            return placeholderFor(dialect, def.parameters[idx].type);
+        }
+        if (m.captured(1) == "@") {
+            if (!master)
+                throw ReportError(QStringLiteral("the query uses the master field %1, but it is not a query under a master")
+                                      .arg(name));
+            const QVariant v = master(name);
+            out.values << v;
+            return placeholderFor(dialect, typeOfValue(v));
         }
         const auto loc = input.tableLocations.constFind(name.toLower());
         if (loc == input.tableLocations.constEnd())
@@ -177,45 +211,123 @@ BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const Rend
     return out;
 }
 
+bool isReadingQuery(const QString& sql)
+{
+    // Comments, blanks and opening brackets before the first word.
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    for (;;) {
+        while (i < n && (sql[i].isSpace() || sql[i] == '('))
+            ++i;
+        if (sql.mid(i, 2) == QLatin1String("--")) {
+            while (i < n && sql[i] != '\n')
+                ++i;
+            continue;
+        }
+        if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype e = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (e < 0)
+                return false;
+            i = e + 2;
+            continue;
+        }
+        break;
+    }
+    qsizetype j = i;
+    while (j < n && sql[j].isLetter())
+        ++j;
+    const QString first = sql.mid(i, j - i).toUpper();
+    if (first != QLatin1String("SELECT") && first != QLatin1String("WITH"))
+        return false;
+    // One statement: no ";" outside quotes and comments, but at the very end.
+    QChar quote;
+    for (qsizetype k = j; k < n; ++k) {
+        const QChar c = sql[k];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == '\'' || c == '"') { quote = c; continue; }
+        if (c == '-' && k + 1 < n && sql[k + 1] == '-') {
+            while (k < n && sql[k] != '\n')
+                ++k;
+            continue;
+        }
+        if (c == ';' && !sql.mid(k + 1).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
 namespace {
+
+constexpr double kMinModule = 0.54;     // points: the narrowest bar a scanner reads well (7.5 mil)
+constexpr int kMaxRepeat = 200;
 
 class Renderer {
 public:
     Renderer(const ReportDefinition& def, const RenderInput& in, db::Connection& conn, const ProgressFn& progress)
         : m_def(def), m_in(in), m_conn(conn), m_progress(progress)
     {
-        m_doc.layout = QPageLayout(QPageSize(def.paper), def.orientation, def.margins, QPageLayout::Point);
-        const QSizeF size = m_doc.pageSize();
-        m_pageW = size.width();
-        m_pageH = size.height();
+        const QPageSize size = def.paperSize.isEmpty()
+            ? QPageSize(def.paper)
+            : QPageSize(def.paperSize, QPageSize::Point, QStringLiteral("Label paper"), QPageSize::ExactMatch);
+        m_doc.layout = QPageLayout(size, def.orientation, def.margins, QPageLayout::Point, QMarginsF(0, 0, 0, 0));
+        const QSizeF sz = m_doc.pageSize();
+        m_pageW = sz.width();
+        m_pageH = sz.height();
         m_left = def.margins.left();
         m_contentW = m_pageW - def.margins.left() - def.margins.right();
-        if (m_contentW < 72 || m_pageH - def.margins.top() - def.margins.bottom() < 144)
+        const bool labels = std::any_of(def.bodies.begin(), def.bodies.end(), [](const Body& b) { return b.labels.isSet(); });
+        const double least = labels ? 18 : 72;
+        if (m_contentW < least || m_pageH - def.margins.top() - def.margins.bottom() < least * 2)
             throw ReportError(QStringLiteral("the margins leave no room on the page"));
         m_printTime = in.printTime.isValid() ? in.printTime : QDateTime::currentDateTime();
+        m_frameX = m_left;
+        m_frameW = m_contentW;
     }
 
     Document run()
     {
+        if (m_def.master.isSet()) {
+            m_master = fetch(m_def.master.source, QStringLiteral("the master"), false);
+            const QStringList cols = m_master.columns();
+            for (int i = 0; i < cols.size(); ++i)
+                m_masterCol.insert(cols[i].toLower(), i);
+            m_masterRow = m_master.rows().isEmpty() ? -1 : 0;
+        }
         m_pageHeaderH = measureBand(m_def.pageHeader);
         m_pageFooterH = measureBand(m_def.pageFooter);
         m_bottom = m_pageH - m_def.margins.bottom() - m_pageFooterH;
-        startPage();
-        if (!m_def.reportHeader.isEmpty()) {
-            emitBand(m_def.reportHeader);
-            for (const BandItem& it : m_def.reportHeader.items)
-                if (it.kind == BandItem::Text) {
-                    const QString t = expand(it.text);
-                    if (!t.trimmed().isEmpty())
-                        m_doc.headerLines << t;
+        const int documents = m_def.master.each ? qMax(1, int(m_master.rows().size())) : 1;
+        for (int d = 0; d < documents; ++d) {
+            m_docIndex = d;
+            if (m_def.master.each)
+                m_masterRow = m_master.rows().isEmpty() ? -1 : d;
+            m_docFirstPage << int(m_doc.pages.size());
+            startPage();
+            if (!m_def.reportHeader.isEmpty()) {
+                emitBand(m_def.reportHeader);
+                if (d == 0)
+                    for (const BandItem& it : m_def.reportHeader.items)
+                        if (it.kind == BandItem::Text && itemShown(it)) {
+                            const QString t = expand(it.text);
+                            if (!t.trimmed().isEmpty())
+                                m_doc.headerLines << t;
+                        }
+            }
+            for (const Body& b : m_def.bodies)
+                if (conditionHolds(b.when)) {
+                    if (d == 0)
+                        ++m_doc.bodiesPrinted;
+                    runBody(b);
                 }
-        }
-        for (const Body& b : m_def.bodies)
-            if (conditionHolds(b.when))
-                runBody(b);
-        if (!m_def.reportFooter.isEmpty()) {
-            ensureRoom(measureBand(m_def.reportFooter));
-            emitBand(m_def.reportFooter);
+            if (!m_def.reportFooter.isEmpty()) {
+                ensureRoom(measureBand(m_def.reportFooter));
+                emitBand(m_def.reportFooter);
+            }
+            placeBottom();
         }
         finishPages();
         return std::move(m_doc);
@@ -231,46 +343,176 @@ private:
     double m_pageW = 0, m_pageH = 0, m_left = 0, m_contentW = 0;
     double m_pageHeaderH = 0, m_pageFooterH = 0, m_bottom = 0;
     double m_y = 0;
+    double m_frameX = 0, m_frameW = 0;   // the band's left edge and width (the label's on a label sheet)
+    double m_reserve = 0;                // room kept at the foot of a page for page totals
+
+    // The master row.
+    db::Recordset m_master;
+    QHash<QString, int> m_masterCol;
+    int m_masterRow = -1;
+
+    // Documents and their pages.
+    int m_docIndex = 0;
+    QVector<int> m_docFirstPage;         // first page of each document
+    QVector<int> m_pageDoc;              // document of each page
+    int m_pageIndexForBands = -1;
 
     // The body being printed.
     const Body* m_body = nullptr;
+    QList<Column> m_cols;                // its columns, repeats made, conditions on parameters applied
+    QStringList m_headings;              // their headings, templates expanded
     db::Recordset m_rs;
-    QHash<QString, int> m_col;     // lower-case column name -> index
-    int m_row = -1;                // row whose fields templates show
-    QVector<int> m_scopeStart;     // first row of each open level (0 = body, 1.. = groups)
-    int m_scopeEnd = 0;            // one past the last row of the closing scope
-    bool m_headingsOnPage = false; // column headings printed on the current page
+    QHash<QString, int> m_col;           // lower-case column name -> index
+    int m_row = -1;                      // row whose fields templates show
+    bool m_headingsOnPage = false;       // column headings printed on the current page
     bool m_showHeadings = false;
+    bool m_inDetail = false;             // between the first and the last row of a body
+    int m_lastRowDone = -1;              // the last row printed
+    int m_pageFirstRow = 0;              // the first row on the current page
+    int m_labelNext = -1;                // the next label position on the sheet
+    QHash<int, QVector<double>> m_running; // running totals by column (m_cols index)
+    int m_aggFrom = 0, m_aggTo = 0;
+    QHash<QString, QImage> m_pictures;
+
+    // ------------------------------------------------------------ data
+    QString fileLabel() const
+    {
+        return m_def.file.isEmpty() ? m_def.name : QDir::toNativeSeparators(m_def.file);
+    }
+
+    db::Recordset fetch(const DataSource& src, const QString& what, bool underMaster)
+    {
+        if (!src.rows.isEmpty()) {
+            const auto it = m_in.rows.constFind(src.rows.toLower());
+            if (it == m_in.rows.constEnd())
+                throw ReportError(QStringLiteral("%1 reads the rows %2, which the program has not handed the report")
+                                      .arg(what, src.rows));
+            return *it;
+        }
+        if (!isReadingQuery(src.sql))
+            throw ReportError(QStringLiteral("%1, line %2: the query of %3 is not a query; a report only reads (SELECT or WITH)")
+                                  .arg(fileLabel()).arg(src.line).arg(what));
+        std::function<QVariant(const QString&)> master;
+        if (underMaster && m_def.master.isSet())
+            master = [this](const QString& name) {
+                const int c = m_masterCol.value(name.toLower(), -1);
+                if (c < 0)
+                    throw ReportError(QStringLiteral("the query uses the master field %1, which the master query does not return")
+                                          .arg(name));
+                return m_masterRow >= 0 ? m_master.rows()[m_masterRow].value(c) : QVariant();
+            };
+        const BoundQuery q = bindQuery(m_def, src.sql, m_in, m_conn.dialect(), master);
+        if (m_progress)
+            m_progress(0, 0);
+        try {
+            return readOnly(q);
+        } catch (const db::DbError& e) {
+            throw ReportError(QStringLiteral("the query of %1 failed: %2").arg(what, e.message()));
+        }
+    }
+
+    // The query in a read-only transaction: a report never changes the data.
+    db::Recordset readOnly(const BoundQuery& q)
+    {
+        const bool inTransaction = m_conn.transactionLevel() > 0;
+        for (const QString& s : m_conn.dialect().readOnlyBegin(inTransaction))
+            m_conn.execute(s);
+        db::Recordset rs;
+        try {
+            rs = runWithProgress(q);
+        } catch (...) {
+            for (const QString& s : m_conn.dialect().readOnlyEnd(inTransaction)) {
+                try { m_conn.execute(s); } catch (const db::DbError&) {}
+            }
+            throw;
+        }
+        for (const QString& s : m_conn.dialect().readOnlyEnd(inTransaction))
+            m_conn.execute(s);
+        return rs;
+    }
+
+    db::Recordset runWithProgress(const BoundQuery& q)
+    {
+        return m_conn.query(q.sql, q.values);
+    }
 
     // ------------------------------------------------------------ pages
+    int pageNumberOf(int index) const
+    {
+        if (!m_def.master.restartPages || index < 0 || index >= m_pageDoc.size())
+            return index + 1;
+        return index - m_docFirstPage[m_pageDoc[index]] + 1;
+    }
+    int pagesOf(int index) const
+    {
+        if (!m_def.master.restartPages)
+            return int(m_doc.pages.size());
+        const int d = m_pageDoc[index];
+        const int next = d + 1 < m_docFirstPage.size() ? m_docFirstPage[d + 1] : int(m_doc.pages.size());
+        return next - m_docFirstPage[d];
+    }
+    int currentPageIndex() const { return m_pageIndexForBands >= 0 ? m_pageIndexForBands : int(m_doc.pages.size()) - 1; }
+
     double pageTop(int pageIndex) const
     {
-        return m_def.margins.top() + (pageIndex + 1 >= pageHeaderFrom() ? m_pageHeaderH : 0);
+        return m_def.margins.top() + (pageNumberOf(pageIndex) >= pageHeaderFrom() ? m_pageHeaderH : 0);
     }
     int pageHeaderFrom() const { return m_def.pageHeader.isEmpty() ? 1 << 30 : m_def.pageHeader.fromPage; }
+    double limit() const { return m_bottom - m_reserve; }
 
     void startPage()
     {
         m_doc.pages.append(Page{});
+        m_pageDoc << m_docIndex;
         m_y = pageTop(int(m_doc.pages.size()) - 1);
         m_headingsOnPage = false;
     }
 
     void newPage()
     {
+        const bool carrying = m_body && m_inDetail && (m_body->pageTotals || m_body->carryForward) && hasTotals();
+        if (carrying && m_lastRowDone >= 0) {
+            const double save = m_reserve;
+            m_reserve = 0;
+            if (m_body->pageTotals && m_lastRowDone >= m_pageFirstRow)
+                emitTotals(m_body->pageTotalLabel, m_pageFirstRow, m_lastRowDone + 1, false);
+            if (m_body->carryForward)
+                emitTotals(m_body->carriedLabel, 0, m_lastRowDone + 1, false);
+            m_reserve = save;
+        }
         startPage();
         if (m_showHeadings)
             emitHeadings();
+        if (carrying && m_body->carryForward && m_lastRowDone >= 0)
+            emitTotals(m_body->broughtLabel, 0, m_lastRowDone + 1, false);
+        m_pageFirstRow = m_lastRowDone + 1;
     }
 
     Page& page() { return m_doc.pages.last(); }
 
-    bool atPageTop() const { return m_y <= pageTop(int(m_doc.pages.size()) - 1) + 0.01 + (m_headingsOnPage ? headingsHeight() : 0); }
+    bool atPageTop() const
+    {
+        return m_y <= pageTop(int(m_doc.pages.size()) - 1) + 0.01 + (m_headingsOnPage ? headingsHeight() : 0);
+    }
 
     void ensureRoom(double h)
     {
+        if (m_y + h > limit() + 0.01 && !atPageTop())
+            newPage();
+    }
+
+    // The bottom band: at the foot of the document's last page, above the page footer.
+    void placeBottom()
+    {
+        if (m_def.bottom.isEmpty())
+            return;
+        const double h = measureBand(m_def.bottom);
         if (m_y + h > m_bottom + 0.01 && !atPageTop())
             newPage();
+        QList<DocItem> items;
+        layoutBand(m_def.bottom, qMax(m_y, m_bottom - h), &items);
+        page().items += items;
+        m_y = m_bottom;
     }
 
     void finishPages()
@@ -278,19 +520,21 @@ private:
         const int total = int(m_doc.pages.size());
         for (int i = 0; i < total; ++i) {
             m_pageIndexForBands = i;
+            if (m_def.master.each)
+                m_masterRow = m_master.rows().isEmpty() ? -1 : m_pageDoc[i];
             QList<DocItem> items;
-            if (i + 1 >= pageHeaderFrom())
+            if (pageNumberOf(i) >= pageHeaderFrom())
                 layoutBand(m_def.pageHeader, m_def.margins.top(), &items);
             if (!m_def.pageFooter.isEmpty())
                 layoutBand(m_def.pageFooter, m_pageH - m_def.margins.bottom() - m_pageFooterH, &items);
             m_doc.pages[i].items += items;
+            const QString pages = QString::number(pagesOf(i));
             for (DocItem& it : m_doc.pages[i].items)
                 if (it.kind == DocItem::Text && it.text.contains(kPagesMark))
-                    it.text.replace(kPagesMark, QString::number(total));
+                    it.text.replace(kPagesMark, pages);
         }
         m_pageIndexForBands = -1;
     }
-    int m_pageIndexForBands = -1;
 
     // ------------------------------------------------------------ templates
     TextStyle resolve(const TextStyle& st) const
@@ -314,25 +558,55 @@ private:
         const int c = columnIndex(name);
         if (c < 0)
             throw ReportError(QStringLiteral("the report %1 the field %2, which the query of %3 does not return")
-                                  .arg(QString::fromLatin1(use), name, m_body->name));
+                                  .arg(QString::fromLatin1(use), name, m_body ? m_body->name : QStringLiteral("the report")));
         return c;
     }
 
+    // A field of the body's row, else of the master row; an error when neither has it.
     QVariant fieldValue(const QString& name, int row) const
     {
-        if (!m_body)
-            return {};
-        const int c = queryColumn(name, "shows");
-        if (row < 0 || row >= m_rs.rows().size())
-            return {};
-        return m_rs.rows()[row].value(c);
+        if (m_body) {
+            const int c = columnIndex(name);
+            if (c >= 0) {
+                if (row < 0 || row >= m_rs.rows().size())
+                    return {};
+                return m_rs.rows()[row].value(c);
+            }
+        }
+        const int mc = m_masterCol.value(name.toLower(), -1);
+        if (mc >= 0)
+            return m_masterRow >= 0 ? m_master.rows()[m_masterRow].value(mc) : QVariant();
+        if (m_body)
+            throw ReportError(QStringLiteral("the report shows the field %1, which the query of %2 does not return%3")
+                                  .arg(name, m_body->name, m_def.master.isSet() ? QStringLiteral(" nor the master query")
+                                                                                : QString()));
+        throw ReportError(m_def.master.isSet()
+                              ? QStringLiteral("the report shows the field %1, which the master query does not return").arg(name)
+                              : QStringLiteral("the report shows the field %1 outside a body, and has no master query that "
+                                               "returns it").arg(name));
     }
+
+    QVariant lookup(const QString& name, bool parameter) const
+    {
+        if (parameter) {
+            const int i = parameterIndex(m_def, name);
+            if (i < 0)
+                throw ReportError(QStringLiteral("a condition uses the parameter %1, which the report does not declare").arg(name));
+            return m_in.parameterValues.value(i);
+        }
+        return fieldValue(name, m_row);
+    }
+    bool holds(const Predicate& p) const
+    {
+        return p.holds([this](const QString& n, bool param) { return lookup(n, param); });
+    }
+    bool itemShown(const BandItem& it) const { return holds(it.condition); }
 
     const Column* columnFor(const QString& field) const
     {
         if (!m_body)
             return nullptr;
-        for (const Column& c : m_body->columns)
+        for (const Column& c : m_cols)
             if (c.field.compare(field, Qt::CaseInsensitive) == 0)
                 return &c;
         return nullptr;
@@ -368,7 +642,6 @@ private:
         if (fn == "max") return mx;
         return sum / n; // avg
     }
-    int m_aggFrom = 0, m_aggTo = 0;
 
     QString parameterText(const QString& name, const QString& format) const
     {
@@ -379,6 +652,8 @@ private:
 
     QString expand(const QString& tpl) const
     {
+        if (!tpl.contains('{'))
+            return tpl;
         static const QRegularExpression field(QStringLiteral(R"(\{([^{}]+)\})"));
         static const QRegularExpression call(QStringLiteral(R"(^(count|sum|min|max|avg|distinct)\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*\)$)"),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -398,7 +673,7 @@ private:
             if (key == "reportname")
                 return m_in.reportName;
             if (key == "page")
-                return QString::number((m_pageIndexForBands >= 0 ? m_pageIndexForBands : int(m_doc.pages.size()) - 1) + 1);
+                return QString::number(pageNumberOf(currentPageIndex()));
             if (key == "pages")
                 return kPagesMark;
             if (key == "printdate")
@@ -417,85 +692,321 @@ private:
     }
 
     // ------------------------------------------------------------ bands
-    double itemX(const BandItem& it) const { return m_left + (it.x >= 0 ? it.x : 0); }
+    double itemX(const BandItem& it) const { return m_frameX + (it.x >= 0 ? it.x : 0); }
     double itemW(const BandItem& it) const
     {
         const double x = it.x >= 0 ? it.x : 0;
-        return it.width >= 0 ? qMin(it.width, m_contentW - x) : m_contentW - x;
+        return qMax(1.0, it.width >= 0 ? qMin(it.width, m_frameW - x) : m_frameW - x);
     }
+
+    void addBorders(QList<DocItem>* out, const QRectF& r, int sides, double pen = 0.5) const
+    {
+        if (!out || !sides)
+            return;
+        if (sides == BorderAll) {
+            DocItem d;
+            d.kind = DocItem::Frame;
+            d.rect = r;
+            d.pen = pen;
+            out->append(d);
+            return;
+        }
+        auto line = [&](QPointF a, QPointF b) {
+            DocItem d;
+            d.kind = DocItem::Line;
+            d.rect = QRectF(a, b);
+            d.pen = pen;
+            out->append(d);
+        };
+        if (sides & BorderTop) line(r.topLeft(), r.topRight());
+        if (sides & BorderBottom) line(r.bottomLeft(), r.bottomRight());
+        if (sides & BorderLeft) line(r.topLeft(), r.bottomLeft());
+        if (sides & BorderRight) line(r.topRight(), r.bottomRight());
+    }
+
+    // A picture of the program folder, read once per render.
+    QImage pictureFile(const QString& name, int line)
+    {
+        const auto it = m_pictures.constFind(name);
+        if (it != m_pictures.constEnd())
+            return *it;
+        const QString folder = m_in.pictureFolder.isEmpty() ? ui::programFolder() : m_in.pictureFolder;
+        const QString root = QFileInfo(folder).canonicalFilePath();
+        const QFileInfo fi(QDir(folder).filePath(name));
+        const QString path = fi.canonicalFilePath();
+        if (path.isEmpty() || !fi.isFile())
+            throw ReportError(QStringLiteral("line %1: the picture %2 is not in the program folder").arg(line).arg(name));
+        if (root.isEmpty() || !path.startsWith(root + '/'))
+            throw ReportError(QStringLiteral("line %1: the picture %2 is outside the program folder").arg(line).arg(name));
+        if (fi.size() > 16 << 20)
+            throw ReportError(QStringLiteral("line %1: the picture %2 is larger than 16 MB").arg(line).arg(name));
+        QImage img(path);
+        if (img.isNull())
+            throw ReportError(QStringLiteral("line %1: the picture %2 cannot be read as a picture").arg(line).arg(name));
+        m_pictures.insert(name, img);
+        return img;
+    }
+
+    QImage pictureOf(const BandItem& it)
+    {
+        if (!it.file.isEmpty())
+            return pictureFile(it.file, it.line);
+        const QVariant v = fieldValue(it.field, m_row);
+        if (v.isNull() || !v.isValid())
+            return {};
+        const QByteArray bytes = v.toByteArray();
+        QImage img = QImage::fromData(bytes);
+        if (img.isNull() && !bytes.isEmpty())
+            warnOnce(QStringLiteral("The picture in %1 of a row of %2 cannot be read as a picture.")
+                         .arg(it.field, m_body ? m_body->name : QStringLiteral("the master")));
+        return img;
+    }
+
+    void warnOnce(const QString& w)
+    {
+        if (!m_doc.warnings.contains(w))
+            m_doc.warnings << w;
+    }
+
+    // A barcode in the box (x, top, w, h); a value that cannot be encoded prints
+    // as its text with a mark, and is listed among the warnings.
+    double placeBarcode(const QString& code, Symbology sym, double x, double top, double w, double h, Align align,
+                        bool withText, QList<DocItem>* out, int line)
+    {
+        BarcodeBars bars;
+        try {
+            bars = encodeBarcode(code, sym);
+        } catch (const ReportError& e) {
+            warnOnce(QStringLiteral("Not printed as a barcode: %1").arg(e.message()));
+            if (out) {
+                DocItem f;
+                f.kind = DocItem::Frame;
+                f.rect = QRectF(x, top, w, h);
+                f.pen = 1;
+                f.color = 0xffc00000;
+                out->append(f);
+                DocItem t;
+                t.kind = DocItem::Text;
+                t.rect = QRectF(x, top, w, h);
+                t.text = QStringLiteral("(!) ") + code;
+                t.style = resolve(TextStyle{});
+                t.style.bold = true;
+                t.color = 0xffc00000;
+                t.flags = Qt::AlignCenter | Qt::TextWrapAnywhere;
+                out->append(t);
+            }
+            return w;
+        }
+        const double need = bars.modules * kMinModule;
+        if (need > w + 0.01)
+            throw ReportError(QStringLiteral("%1the barcode \"%2\" needs %3 pt of width at the narrowest bar a scanner reads, "
+                                             "and its space is %4 pt wide: widen the space or shorten the code")
+                                  .arg(line > 0 ? QStringLiteral("line %1: ").arg(line) : QString(), code)
+                                  .arg(need, 0, 'f', 1).arg(w, 0, 'f', 1));
+        const double bw = qMin(w, qMax(bars.modules * 0.75, h * 1.5));
+        const double bx = align == Align::Right ? x + w - bw : align == Align::Center ? x + (w - bw) / 2 : x;
+        if (out) {
+            DocItem d;
+            d.kind = DocItem::Bars;
+            d.rect = QRectF(bx, top, bw, h);
+            d.bars = bars.bars;
+            out->append(d);
+            if (withText) {
+                DocItem t;
+                t.kind = DocItem::Text;
+                t.rect = QRectF(bx, top + h, bw, metricsOf(resolve(TextStyle{})).lineSpacing() + 2);
+                t.text = code;
+                t.style = resolve(TextStyle{});
+                t.style.size = t.style.size * 0.85;
+                t.flags = Qt::AlignHCenter | Qt::AlignTop;
+                out->append(t);
+            }
+        }
+        return bw;
+    }
+
+    struct Laid {
+        const BandItem* item;
+        QString text;
+        double x, w;
+    };
 
     // Lays the band out from y; returns its height. Items go to `out` when given.
     double layoutBand(const Band& band, double y, QList<DocItem>* out)
     {
-        double lineTop = y, lineH = 0;
+        // Lines of stacked items; items with y= are placed, not stacked.
+        QList<QList<Laid>> lines;
+        QList<Laid> placed;
         for (const BandItem& it : band.items) {
-            if (!it.sameLine) {
-                lineTop += lineH;
-                lineH = 0;
+            if (!itemShown(it))
+                continue;
+            Laid l{ &it, (it.kind == BandItem::Text || it.kind == BandItem::Barcode) ? expand(it.text) : QString(),
+                    itemX(it), itemW(it) };
+            while (!l.text.isEmpty() && l.text.back().isSpace())
+                l.text.chop(1);
+            const bool isPlaced = it.y >= 0 || it.kind == BandItem::Box || it.kind == BandItem::VLine;
+            if (isPlaced) {
+                placed << l;
+                continue;
             }
-            const double x = itemX(it), w = itemW(it);
-            double h = 0;
-            switch (it.kind) {
-            case BandItem::Text: {
-                const TextStyle st = resolve(it.style);
-                QString text = expand(it.text);
-                while (!text.isEmpty() && text.back().isSpace())
-                    text.chop(1);
-                const QFontMetricsF fm = metricsOf(st);
-                const int flags = qtAlign(it.align) | Qt::AlignTop | wrapFlags(fm, text, w);
-                const QRectF br = fm.boundingRect(QRectF(0, 0, w, 1e6), flags, text.isEmpty() ? QStringLiteral(" ") : text);
-                h = qMax(fm.lineSpacing(), br.height()) + 1;
-                if (out && !text.isEmpty()) {
-                    DocItem d;
-                    d.kind = DocItem::Text;
-                    d.rect = QRectF(x, lineTop, w, h);
-                    d.text = text;
-                    d.style = st;
-                    d.flags = flags;
-                    out->append(d);
-                }
-                break;
-            }
-            case BandItem::Rule: {
-                h = it.height + 4;
-                if (out) {
-                    DocItem d;
-                    d.kind = DocItem::Line;
-                    d.rect = QRectF(x, lineTop + h / 2, w, 0);
-                    d.pen = it.height;
-                    d.color = kRuleColor;
-                    out->append(d);
-                }
-                break;
-            }
-            case BandItem::Space:
-                h = it.height;
-                break;
-            case BandItem::Barcode: {
-                const QString text = expand(it.text);
-                h = it.height + 2;
-                if (out && !text.isEmpty()) {
-                    const BarcodeBars bars = encodeBarcode(text, it.symbology);
-                    const double bw = qMin(w, barcodeWidth(bars, it.height));
-                    const double bx = it.align == Align::Right ? x + w - bw : it.align == Align::Center ? x + (w - bw) / 2 : x;
-                    DocItem d;
-                    d.kind = DocItem::Bars;
-                    d.rect = QRectF(bx, lineTop + 1, bw, it.height);
-                    d.bars = bars.bars;
-                    out->append(d);
-                }
-                break;
-            }
-            }
-            lineH = qMax(lineH, h);
+            if (!it.sameLine || lines.isEmpty())
+                lines.append(QList<Laid>{});
+            lines.last() << l;
         }
-        return lineTop + lineH - y;
+        for (QList<Laid>& line : lines)
+            sideBySide(line);
+
+        double top = y;
+        QList<std::pair<Laid, double>> deferred; // items as high as the band, with their top
+        for (const QList<Laid>& line : lines) {
+            double lineH = 0;
+            for (const Laid& l : line)
+                lineH = qMax(lineH, layoutItem(l, top, -1, out, &deferred));
+            top += lineH;
+        }
+        double height = top - y;
+        for (const Laid& l : placed) {
+            const double t = y + qMax(0.0, l.item->y);
+            height = qMax(height, t + layoutItem(l, t, -1, out, &deferred) - y);
+        }
+        if (band.height >= 0)
+            height = band.grow ? qMax(height, band.height) : band.height;
+        for (const auto& [l, t] : deferred)
+            layoutItem(l, t, y + height - t, out, nullptr);
+        return height;
     }
 
-    // A width that keeps the narrowest bar printable (about 0.75 point).
-    static double barcodeWidth(const BarcodeBars& b, double height)
+    // Items on one line share it: a right-aligned text takes the room its
+    // text needs at the right, a left text the room up to it.
+    void sideBySide(QList<Laid>& line) const
     {
-        return qMax(b.modules * 0.75, height * 1.5);
+        if (line.size() < 2)
+            return;
+        double rightEdge = m_frameX + m_frameW;
+        for (int i = int(line.size()) - 1; i >= 0; --i) {
+            Laid& l = line[i];
+            if (l.item->kind != BandItem::Text || l.item->align != Align::Right || l.item->x >= 0 || l.item->width >= 0)
+                continue;
+            const QFontMetricsF fm = metricsOf(resolve(l.item->style));
+            const double need = qMin(fm.horizontalAdvance(l.text) + 2, m_frameW / 2);
+            l.w = qMax(1.0, need);
+            l.x = rightEdge - l.w;
+            rightEdge = l.x - 6;
+        }
+        for (Laid& l : line) {
+            if (l.item->kind != BandItem::Text || l.item->align == Align::Right || l.item->width >= 0)
+                continue;
+            if (rightEdge < m_frameX + m_frameW && l.x < rightEdge)
+                l.w = qMax(1.0, rightEdge - l.x);
+        }
+    }
+
+    // One item at `top`; returns its height. `fill` >= 0: the height it is
+    // stretched to (items as high as the band); else such items are deferred.
+    double layoutItem(const Laid& l, double top, double fill, QList<DocItem>* out, QList<std::pair<Laid, double>>* deferred)
+    {
+        const BandItem& it = *l.item;
+        const double x = l.x, w = l.w;
+        switch (it.kind) {
+        case BandItem::Text: {
+            TextStyle st = resolve(it.style);
+            const bool lit = it.highlight.isSet() && holds(it.highlight);
+            if (lit && it.highlightBold)
+                st.bold = true;
+            const QFontMetricsF fm = metricsOf(st);
+            const int flags = qtAlign(it.align) | Qt::AlignTop | wrapFlags(fm, l.text, w);
+            const QRectF br = fm.boundingRect(QRectF(0, 0, w, 1e6), flags, l.text.isEmpty() ? QStringLiteral(" ") : l.text);
+            double h = qMax(fm.lineSpacing(), br.height()) + 1;
+            h = qMax(h, it.height);
+            if (it.height < 0 && fill < 0 && deferred) {
+                deferred->append({ l, top });
+                return h;
+            }
+            if (fill >= 0)
+                h = fill;
+            if (out) {
+                if (!l.text.isEmpty()) {
+                    DocItem d;
+                    d.kind = DocItem::Text;
+                    d.rect = it.borders ? QRectF(x + 2, top + 1, qMax(1.0, w - 4), h - 1) : QRectF(x, top, w, h);
+                    d.text = l.text;
+                    d.style = st;
+                    d.flags = flags;
+                    d.color = lit ? it.highlightColor : it.color;
+                    out->append(d);
+                }
+                addBorders(out, QRectF(x, top, w, h), it.borders);
+            }
+            return h;
+        }
+        case BandItem::Rule: {
+            const double h = it.height + 4;
+            if (out) {
+                DocItem d;
+                d.kind = DocItem::Line;
+                d.rect = QRectF(x, top + h / 2, w, 0);
+                d.pen = it.height;
+                d.color = kRuleColor;
+                out->append(d);
+            }
+            return h;
+        }
+        case BandItem::Space:
+            return it.height;
+        case BandItem::Barcode: {
+            const double h = it.height + 2;
+            if (!l.text.isEmpty())
+                placeBarcode(l.text, it.symbology, x, top + 1, w, it.height, it.align, false, out, it.line);
+            return h;
+        }
+        case BandItem::Box:
+        case BandItem::VLine: {
+            if (it.height < 0 && fill < 0) {
+                if (deferred)
+                    deferred->append({ l, top });
+                return 0;
+            }
+            const double h = fill >= 0 ? fill : it.height;
+            if (out) {
+                DocItem d;
+                if (it.kind == BandItem::Box) {
+                    d.kind = DocItem::Frame;
+                    d.rect = QRectF(x, top, w, h);
+                    d.fill = it.fill;
+                } else {
+                    d.kind = DocItem::Line;
+                    d.rect = QRectF(QPointF(x, top), QPointF(x, top + h));
+                }
+                d.pen = it.thickness;
+                out->append(d);
+            }
+            return h;
+        }
+        case BandItem::Picture: {
+            const QImage img = pictureOf(it);
+            double pw = it.width >= 0 ? w : -1, ph = it.height;
+            if (ph < 0 && fill >= 0)
+                ph = fill;
+            if (!img.isNull() && img.width() > 0 && img.height() > 0) {
+                if (pw < 0 && ph >= 0) pw = qMin(w, ph * img.width() / img.height());
+                if (ph < 0 && pw >= 0) ph = pw * img.height() / img.width();
+            }
+            if (pw < 0) pw = w;
+            if (ph < 0) ph = pw;
+            if (out && !img.isNull()) {
+                DocItem d;
+                d.kind = DocItem::Image;
+                const QSizeF s = QSizeF(img.size()).scaled(QSizeF(pw, ph), Qt::KeepAspectRatio);
+                const double px = it.align == Align::Right ? x + w - s.width()
+                    : it.align == Align::Center ? x + (w - s.width()) / 2 : x;
+                d.rect = QRectF(px, top, s.width(), s.height());
+                d.image = img;
+                out->append(d);
+            }
+            return ph;
+        }
+        }
+        return 0;
     }
 
     double measureBand(const Band& band)
@@ -526,10 +1037,18 @@ private:
 
     // ------------------------------------------------------------ columns
     // The printed columns of the body and their left edges.
+    QList<int> printedIdx() const
+    {
+        QList<int> out;
+        for (int i = 0; i < m_cols.size(); ++i)
+            if (!m_cols[i].hidden)
+                out << i;
+        return out;
+    }
     QList<const Column*> printed() const
     {
         QList<const Column*> out;
-        for (const Column& c : m_body->columns)
+        for (const Column& c : m_cols)
             if (!c.hidden)
                 out << &c;
         return out;
@@ -561,57 +1080,76 @@ private:
 
     double headingsHeight() const
     {
-        if (!m_body)
+        if (!m_body || printed().isEmpty())
             return 0;
         const QFontMetricsF fm = metricsOf(headingStyle());
         double h = fm.lineSpacing();
-        for (const Column* c : printed())
-            h = qMax(h, fm.boundingRect(QRectF(0, 0, qMax(1.0, c->width - 2 * kCellPad), 1e6),
-                                        Qt::TextWordWrap, c->heading).height());
+        const QList<int> idx = printedIdx();
+        for (int i : idx)
+            h = qMax(h, fm.boundingRect(QRectF(0, 0, qMax(1.0, m_cols[i].width - 2 * kCellPad), 1e6),
+                                        Qt::TextWordWrap, m_headings.value(i)).height());
         return h + 2 * kRowPad + 2;
     }
 
     void emitHeadings()
     {
+        if (printed().isEmpty())
+            return;
         const double h = headingsHeight();
         const QList<double> xs = columnX();
-        const QList<const Column*> cols = printed();
+        const QList<int> idx = printedIdx();
         const double right = columnsRight();
         DocItem fill;
         fill.kind = DocItem::Fill;
         fill.rect = QRectF(m_left, m_y, right - m_left, h);
         fill.color = kHeadingFill;
         page().items << fill;
-        for (int i = 0; i < cols.size(); ++i) {
-            const Column& c = *cols[i];
+        for (int i = 0; i < idx.size(); ++i) {
+            const Column& c = m_cols[idx[i]];
             DocItem d;
             d.kind = DocItem::Text;
             d.rect = QRectF(xs[i] + kCellPad, m_y + kRowPad, c.width - 2 * kCellPad, h - 2 * kRowPad);
-            d.text = c.heading;
+            d.text = m_headings.value(idx[i]);
             d.style = headingStyle();
             d.flags = qtAlign(c.align) | Qt::AlignVCenter | Qt::TextWordWrap;
             page().items << d;
+            if (m_body->grid)
+                addBorders(&page().items, QRectF(xs[i], m_y, c.width, h), BorderAll);
         }
-        DocItem line;
-        line.kind = DocItem::Line;
-        line.rect = QRectF(m_left, m_y + h, right - m_left, 0);
-        line.pen = 0.75;
-        line.color = kRuleColor;
-        page().items << line;
-        m_y += h + 1;
+        if (!m_body->grid) {
+            DocItem line;
+            line.kind = DocItem::Line;
+            line.rect = QRectF(m_left, m_y + h, right - m_left, 0);
+            line.pen = 0.75;
+            line.color = kRuleColor;
+            page().items << line;
+        }
+        m_y += h + (m_body->grid ? 0 : 1);
         m_headingsOnPage = true;
+    }
+
+    QVariant cellValue(int colIndex, int row) const
+    {
+        const Column& c = m_cols[colIndex];
+        if (const auto run = m_running.constFind(colIndex); run != m_running.constEnd())
+            return (*run)[row];
+        return m_rs.rows()[row].value(columnIndex(c.field));
     }
 
     QString cellText(const Column& c, const QVariant& v) const { return displayValue(v, c.type, c.format); }
 
-    double rowHeight(int row) const
+    bool cellShown(const Column& c) const { return !c.condition.readsFields() || holds(c.condition); }
+
+    double columnsRowHeight(int row) const
     {
+        if (printed().isEmpty())
+            return 0;
         const TextStyle st = resolve(TextStyle{});
         const QFontMetricsF fm = metricsOf(st);
         double h = fm.lineSpacing();
-        for (const Column* cp : printed()) {
-            const Column& c = *cp;
-            const QVariant v = m_rs.rows()[row].value(columnIndex(c.field));
+        for (int i : printedIdx()) {
+            const Column& c = m_cols[i];
+            const QVariant v = cellValue(i, row);
             if (c.barcode != Symbology::None) {
                 if (!v.toString().trimmed().isEmpty())
                     h = qMax(h, c.barcodeHeight + fm.lineSpacing() * 0.9);
@@ -624,39 +1162,41 @@ private:
         return h + 2 * kRowPad;
     }
 
+    // The height a row takes: its cells, then its record band.
+    double detailHeight(int row)
+    {
+        if (m_body->labels.isSet())
+            return 0;
+        const int saved = m_row;
+        m_row = row;
+        const double h = columnsRowHeight(row) + measureBand(m_body->record);
+        m_row = saved;
+        return h;
+    }
+
     void emitRow(int row)
     {
-        const double h = rowHeight(row);
-        if (m_y + h > m_bottom + 0.01)
+        if (printed().isEmpty())
+            return;
+        const double h = columnsRowHeight(row);
+        if (m_y + h > limit() + 0.01)
             newPage();
         const QList<double> xs = columnX();
-        const QList<const Column*> cols = printed();
+        const QList<int> idx = printedIdx();
         const TextStyle st = resolve(TextStyle{});
-        for (int i = 0; i < cols.size(); ++i) {
-            const Column& c = *cols[i];
-            const QVariant v = m_rs.rows()[row].value(columnIndex(c.field));
+        for (int i = 0; i < idx.size(); ++i) {
+            const Column& c = m_cols[idx[i]];
             const QRectF cell(xs[i] + kCellPad, m_y + kRowPad, c.width - 2 * kCellPad, h - 2 * kRowPad);
+            if (m_body->grid)
+                addBorders(&page().items, QRectF(xs[i], m_y, c.width, h), BorderAll);
+            if (!cellShown(c))
+                continue;
+            const QVariant v = cellValue(idx[i], row);
             if (c.barcode != Symbology::None) {
                 const QString code = v.toString().trimmed();
-                if (code.isEmpty())
-                    continue;
-                const BarcodeBars bars = encodeBarcode(code, c.barcode);
-                const double bw = qMin(cell.width(), barcodeWidth(bars, c.barcodeHeight));
-                const double bx = c.align == Align::Right ? cell.right() - bw
-                    : c.align == Align::Center ? cell.left() + (cell.width() - bw) / 2 : cell.left();
-                DocItem b;
-                b.kind = DocItem::Bars;
-                b.rect = QRectF(bx, cell.top(), bw, c.barcodeHeight);
-                b.bars = bars.bars;
-                page().items << b;
-                DocItem t;
-                t.kind = DocItem::Text;
-                t.rect = QRectF(bx, cell.top() + c.barcodeHeight, bw, cell.height() - c.barcodeHeight);
-                t.text = code;
-                t.style = st;
-                t.style.size = st.size * 0.85;
-                t.flags = Qt::AlignHCenter | Qt::AlignTop;
-                page().items << t;
+                if (!code.isEmpty())
+                    placeBarcode(code, c.barcode, cell.left(), cell.top(), cell.width(), c.barcodeHeight, c.align, true,
+                                 &page().items, 0);
                 continue;
             }
             const QString text = cellText(c, v);
@@ -667,10 +1207,77 @@ private:
             d.rect = cell;
             d.text = text;
             d.style = st;
+            if (c.highlight.isSet() && holds(c.highlight)) {
+                d.color = c.highlightColor;
+                d.style.bold = d.style.bold || c.highlightBold;
+            }
             d.flags = qtAlign(c.align) | Qt::AlignTop | wrapFlags(metricsOf(st), text, cell.width());
             page().items << d;
         }
         m_y += h;
+    }
+
+    void emitRecord(int row)
+    {
+        if (m_body->record.isEmpty())
+            return;
+        m_row = row;
+        const double h = measureBand(m_body->record);
+        if (m_y + h > limit() + 0.01 && !atPageTop())
+            newPage();
+        emitBand(m_body->record);
+    }
+
+    // One label of a label sheet.
+    void placeLabel(int row)
+    {
+        const LabelSheet& l = m_body->labels;
+        const int perSheet = l.across * l.down;
+        if (m_labelNext < 0) {
+            const int start = wholeNumber(l.start, QStringLiteral("the starting label"));
+            if (start < 1 || start > perSheet)
+                throw ReportError(QStringLiteral("the starting label %1 is not on the sheet (1 to %2)").arg(start).arg(perSheet));
+            if (!page().items.isEmpty() || m_y > pageTop(int(m_doc.pages.size()) - 1) + 0.01)
+                newPage();
+            m_labelNext = start - 1;
+        } else if (m_labelNext % perSheet == 0) {
+            newPage();
+        }
+        const int pos = m_labelNext++ % perSheet;
+        const int col = pos % l.across, line = pos / l.across;
+        const double x = m_left + col * (l.width + l.gapX);
+        const double y = pageTop(int(m_doc.pages.size()) - 1) + line * (l.height + l.gapY);
+        const double fx = m_frameX, fw = m_frameW;
+        m_frameX = x;
+        m_frameW = l.width;
+        m_row = row;
+        QList<DocItem> items;
+        Band label = m_body->record;
+        if (label.height < 0)
+            label.height = l.height;
+        layoutBand(label, y, &items);
+        page().items += items;
+        m_frameX = fx;
+        m_frameW = fw;
+        m_y = qMax(m_y, y + l.height);
+    }
+
+    // A number of the file, a ?Parameter's value or a master field's.
+    int wholeNumber(const QString& what, const QString& use) const
+    {
+        bool ok = false;
+        int n = what.toInt(&ok);
+        if (ok)
+            return n;
+        QVariant v;
+        if (what.startsWith('?'))
+            v = lookup(what.mid(1), true);
+        else
+            v = fieldValue(what, m_row);
+        double d = 0;
+        if (!asNumber(v, &d))
+            throw ReportError(QStringLiteral("%1 (%2) is not a number: \"%3\"").arg(use, what, v.toString()));
+        return int(std::lround(d));
     }
 
     bool hasTotals() const
@@ -681,8 +1288,17 @@ private:
         return false;
     }
 
+    double totalsHeight() const
+    {
+        if (!hasTotals())
+            return 0;
+        TextStyle st = resolve(TextStyle{});
+        st.bold = true;
+        return metricsOf(st).lineSpacing() + 2 * kRowPad + 1;
+    }
+
     // A row of subtotals or grand totals under the columns that total, over rows [from, to).
-    void emitTotals(const QString& label, int from, int to)
+    void emitTotals(const QString& label, int from, int to, bool checkRoom = true)
     {
         if (!hasTotals())
             return;
@@ -690,22 +1306,30 @@ private:
         m_aggTo = to;
         TextStyle st = resolve(TextStyle{});
         st.bold = true;
-        const QFontMetricsF fm = metricsOf(st);
-        const double h = fm.lineSpacing() + 2 * kRowPad + 1;
-        ensureRoom(h);
+        const double h = totalsHeight();
+        if (checkRoom)
+            ensureRoom(h);
+        m_aggFrom = from;
+        m_aggTo = to;
         const QList<double> xs = columnX();
-        const QList<const Column*> cols = printed();
+        const QList<int> idx = printedIdx();
         int firstTotal = -1;
-        for (int i = 0; i < cols.size(); ++i)
-            if (!cols[i]->total.isEmpty()) { firstTotal = i; break; }
+        for (int i = 0; i < idx.size(); ++i)
+            if (!m_cols[idx[i]].total.isEmpty()) { firstTotal = i; break; }
         const double left = xs[firstTotal];
         const double right = columnsRight();
-        DocItem line;
-        line.kind = DocItem::Line;
-        line.rect = QRectF(left, m_y + 0.5, right - left, 0);
-        line.pen = 0.5;
-        line.color = kRuleColor;
-        page().items << line;
+        if (m_body->grid) {
+            addBorders(&page().items, QRectF(m_left, m_y, left - m_left, h), left > m_left ? BorderAll : 0);
+            for (int i = firstTotal; i < idx.size(); ++i)
+                addBorders(&page().items, QRectF(xs[i], m_y, m_cols[idx[i]].width, h), BorderAll);
+        } else {
+            DocItem line;
+            line.kind = DocItem::Line;
+            line.rect = QRectF(left, m_y + 0.5, right - left, 0);
+            line.pen = 0.5;
+            line.color = kRuleColor;
+            page().items << line;
+        }
         if (!label.isEmpty()) {
             DocItem l;
             l.kind = DocItem::Text;
@@ -715,8 +1339,8 @@ private:
             l.flags = (firstTotal > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
             page().items << l;
         }
-        for (int i = 0; i < cols.size(); ++i) {
-            const Column& c = *cols[i];
+        for (int i = 0; i < idx.size(); ++i) {
+            const Column& c = m_cols[idx[i]];
             if (c.total.isEmpty())
                 continue;
             const QVariant v = aggregate(c.total, c.field);
@@ -760,6 +1384,55 @@ private:
         return l;
     }
 
+    // The body's columns as printed: column sets repeated, columns whose
+    // condition on parameters fails left out.
+    void makeColumns(const Body& b)
+    {
+        m_cols.clear();
+        QSet<int> done;
+        for (const Column& c : b.columns) {
+            if (c.repeat < 0) {
+                if (c.condition.isSet() && !c.condition.readsFields() && !holds(c.condition))
+                    continue;
+                m_cols << c;
+                continue;
+            }
+            if (done.contains(c.repeat))
+                continue;
+            done.insert(c.repeat);
+            const ColumnSet& set = b.repeats[c.repeat];
+            QList<Column> members;
+            for (const Column& m : b.columns)
+                if (m.repeat == c.repeat)
+                    members << m;
+            const bool automatic = set.count.compare("auto", Qt::CaseInsensitive) == 0;
+            const int count = automatic ? kMaxRepeat : wholeNumber(set.count, QStringLiteral("the count of %1").arg(set.variable));
+            if (count < 0 || count > kMaxRepeat)
+                throw ReportError(QStringLiteral("line %1: %2 columns of %3 are asked; a report prints 0 to %4")
+                                      .arg(set.line).arg(count).arg(set.variable).arg(kMaxRepeat));
+            const int start = wholeNumber(set.start, QStringLiteral("the start of %1").arg(set.variable));
+            for (int i = 0; i < count; ++i) {
+                auto fill = [&](QString t) {
+                    t.replace(QStringLiteral("{n}"), QString::number(i + 1), Qt::CaseInsensitive);
+                    t.replace("{" + set.variable + "}", QString::number(start + i), Qt::CaseInsensitive);
+                    return t;
+                };
+                QList<Column> made;
+                for (const Column& m : members) {
+                    Column x = m;
+                    x.heading = fill(m.heading);
+                    x.field = fill(m.field);
+                    made << x;
+                }
+                if (automatic && columnIndex(made.first().field) < 0)
+                    break;
+                for (const Column& x : made)
+                    if (!x.condition.isSet() || x.condition.readsFields() || holds(x.condition))
+                        m_cols << x;
+            }
+        }
+    }
+
     DataTable dataTableFor(const Body& b) const
     {
         DataTable t;
@@ -769,14 +1442,21 @@ private:
             t.types << ValueType::Text;
             t.formats << QString();
         }
-        for (const Column& c : b.columns) {
-            t.headings << c.heading;
+        for (int i = 0; i < m_cols.size(); ++i) {
+            const Column& c = m_cols[i];
+            t.headings << m_headings.value(i);
             ValueType ty = c.type;
             if (ty == ValueType::Auto)
                 ty = isNumberFormat(c.format) ? ValueType::Number : isDateFormat(c.format) ? ValueType::Date : ValueType::Auto;
             t.types << ty;
             t.formats << c.format;
         }
+        if (m_cols.isEmpty())
+            for (const QString& c : m_rs.columns()) {
+                t.headings << c;
+                t.types << ValueType::Auto;
+                t.formats << QString();
+            }
         return t;
     }
 
@@ -784,17 +1464,8 @@ private:
     {
         if (v.isNull() || !v.isValid())
             return {};
-        if (type == ValueType::Auto) {
-            switch (v.typeId()) {
-            case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-            case QMetaType::Double: case QMetaType::Float:
-                type = ValueType::Number; break;
-            case QMetaType::QDate: case QMetaType::QDateTime:
-                type = ValueType::Date; break;
-            default:
-                type = ValueType::Text; break;
-            }
-        }
+        if (type == ValueType::Auto)
+            type = typeOfValue(v);
         if (type == ValueType::Number) {
             double d = 0;
             return asNumber(v, &d) ? QVariant(d) : QVariant(v.toString());
@@ -807,40 +1478,121 @@ private:
         }
         if (type == ValueType::Boolean)
             return db::Field(QString(), v).toBool();
+        if (v.typeId() == QMetaType::QByteArray)
+            return QVariant();
         return v.toString();
+    }
+
+    // The export row of a detail row; `details` false: only the groups' values (a group without rows).
+    QVariantList exportRow(DataTable& table, const Body& b, int row, int groupLevels, bool details)
+    {
+        QVariantList values;
+        const int levels = int(b.groups.size());
+        for (int g = 0; g < levels; ++g) {
+            ValueType t = ValueType::Text;
+            values << (g < groupLevels ? typedValue(fieldValue(b.groups[g].field, row), t) : QVariant());
+        }
+        if (m_cols.isEmpty()) {
+            for (int c = 0; c < m_rs.columns().size(); ++c) {
+                ValueType& t = table.types[levels + c];
+                values << (details ? typedValue(m_rs.rows()[row].value(c), t) : QVariant());
+            }
+            return values;
+        }
+        for (int c = 0; c < m_cols.size(); ++c) {
+            ValueType& t = table.types[levels + c];
+            values << (details && cellShown(m_cols[c]) ? typedValue(cellValue(c, row), t) : QVariant());
+        }
+        return values;
+    }
+
+    bool groupShown(int g) const { return m_groupOn.value(g, true); }
+    bool subtotalShown(const Group& grp) const { return !grp.noSubtotal && holds(grp.subtotal); }
+    QVector<bool> m_groupOn;
+
+    // The height of what closes after `row` at levels from `level` inward: subtotals and footers.
+    double closingHeight(const Body& b, int row, int level, const QVector<int>& start)
+    {
+        double h = 0;
+        const int saved = m_row, sf = m_aggFrom, st = m_aggTo;
+        m_row = row;
+        for (int g = int(b.groups.size()) - 1; g >= level; --g) {
+            if (!groupShown(g))
+                continue;
+            m_aggFrom = start[g];
+            m_aggTo = row + 1;
+            if (subtotalShown(b.groups[g]))
+                h += totalsHeight();
+            h += measureBand(b.groups[g].footer);
+        }
+        m_row = saved;
+        m_aggFrom = sf;
+        m_aggTo = st;
+        return h;
+    }
+
+    // The outermost level whose value changes after `row`; the level count when none does.
+    int changeAfter(const Body& b, int row, int n) const
+    {
+        const int levels = int(b.groups.size());
+        if (row + 1 >= n)
+            return 0;
+        for (int g = 0; g < levels; ++g)
+            if (groupKey(b.groups[g], row + 1) != groupKey(b.groups[g], row))
+                return g;
+        return levels;
     }
 
     void runBody(const Body& b)
     {
-        const BoundQuery q = bindQuery(m_def, b.sql, m_in, m_conn.dialect());
-        if (m_progress)
-            m_progress(0, 0);
-        try {
-            m_rs = m_conn.query(q.sql, q.values);
-        } catch (const db::DbError& e) {
-            throw ReportError(QStringLiteral("the query of %1 failed: %2").arg(b.name, e.message()));
-        }
         m_body = &b;
+        m_cols.clear();
         m_col.clear();
+        m_rs = fetch(b.source, b.name, true);
         const QStringList cols = m_rs.columns();
         for (int i = 0; i < cols.size(); ++i)
             m_col.insert(cols[i].toLower(), i);
-        for (const Column& c : b.columns)
+        const int n = int(m_rs.rows().size());
+        m_row = n > 0 ? 0 : -1;
+        makeColumns(b);
+        for (const Column& c : m_cols)
             if (columnIndex(c.field) < 0)
                 throw ReportError(QStringLiteral("the column \"%1\" shows %2, which the query of %3 does not return")
                                       .arg(c.heading, c.field, b.name));
-        const int n = int(m_rs.rows().size());
-        m_row = n > 0 ? 0 : -1;
+        m_headings.clear();
+        for (const Column& c : m_cols)
+            m_headings << expand(c.heading);
+        // Running totals down the body.
+        m_running.clear();
+        for (int i = 0; i < m_cols.size(); ++i) {
+            if (m_cols[i].running.isEmpty())
+                continue;
+            QVector<double> acc(n);
+            const int c = columnIndex(m_cols[i].field);
+            double sum = 0;
+            for (int r = 0; r < n; ++r) {
+                double d = 0;
+                if (asNumber(m_rs.rows()[r].value(c), &d))
+                    sum += d;
+                acc[r] = sum;
+            }
+            m_running.insert(i, acc);
+        }
         m_aggFrom = 0;
         m_aggTo = n;
         DataTable table = dataTableFor(b);
+        m_lastRowDone = -1;
+        m_pageFirstRow = 0;
+        m_labelNext = -1;
 
         m_headingsOnPage = false; // the headings of an earlier body are not this body's
         placeBand(b.header, headingsHeight());
-        m_showHeadings = true;
-        ensureRoom(headingsHeight() + 14);
-        if (!m_headingsOnPage)
-            emitHeadings();
+        m_showHeadings = !printed().isEmpty();
+        if (m_showHeadings) {
+            ensureRoom(headingsHeight() + 14);
+            if (!m_headingsOnPage)
+                emitHeadings();
+        }
 
         if (n == 0 && !b.emptyText.isEmpty()) {
             Band empty;
@@ -854,8 +1606,12 @@ private:
         const int levels = int(b.groups.size());
         QStringList keys(levels);
         QVector<int> start(levels, 0);
+        QVector<bool> exported(levels, false);
+        m_groupOn = QVector<bool>(levels, true);
+        m_inDetail = true;
+        m_reserve = (b.pageTotals ? totalsHeight() : 0) + (b.carryForward ? totalsHeight() : 0);
         for (int r = 0; r < n; ++r) {
-            if (m_progress && r % 50 == 0)
+            if (m_progress && r % 200 == 0)
                 m_progress(r, n);
             // The outermost level whose value changed.
             int changed = r == 0 ? 0 : levels;
@@ -863,39 +1619,63 @@ private:
                 for (int g = 0; g < levels; ++g)
                     if (groupKey(b.groups[g], r) != keys[g]) { changed = g; break; }
             if (r > 0)
-                for (int g = levels - 1; g >= changed; --g)
+                for (int g = levels - 1; g >= changed; --g) {
                     closeGroup(b, g, start[g], r);
+                    if (!exported[g]) {
+                        // A group printed without rows is a row of the sheet too.
+                        table.rows << exportRow(table, b, r - 1, g + 1, false);
+                        for (int k = 0; k <= g; ++k)
+                            exported[k] = true;
+                    }
+                }
             for (int g = changed; g < levels; ++g) {
                 keys[g] = groupKey(b.groups[g], r);
                 start[g] = r;
-                openGroup(b, g, r);
+                exported[g] = false;
+                openGroup(b, g, r, n, start);
             }
             m_row = r;
             const bool skip = !b.skipWhenNull.isEmpty() && fieldValue(b.skipWhenNull, r).isNull();
             if (!skip) {
-                emitRow(r);
-                QVariantList values;
-                for (int g = 0; g < levels; ++g) {
-                    ValueType t = ValueType::Text;
-                    values << typedValue(fieldValue(b.groups[g].field, r), t);
+                if (b.labels.isSet()) {
+                    placeLabel(r);
+                } else {
+                    // The last row of a group keeps its subtotals and footers with it.
+                    const int closing = changeAfter(b, r, n);
+                    if (closing < levels)
+                        ensureRoom(detailHeight(r) + closingHeight(b, r, closing, start));
+                    m_row = r;
+                    emitRow(r);
+                    emitRecord(r);
                 }
-                for (int c = 0; c < b.columns.size(); ++c) {
-                    ValueType& t = table.types[levels + c];
-                    values << typedValue(fieldValue(b.columns[c].field, r), t);
-                }
-                table.rows << values;
+                m_lastRowDone = r;
+                table.rows << exportRow(table, b, r, levels, true);
+                for (int k = 0; k < levels; ++k)
+                    exported[k] = true;
             }
         }
         if (n > 0)
-            for (int g = levels - 1; g >= 0; --g)
+            for (int g = levels - 1; g >= 0; --g) {
                 closeGroup(b, g, start[g], n);
+                if (!exported[g]) {
+                    table.rows << exportRow(table, b, n - 1, g + 1, false);
+                    for (int k = 0; k <= g; ++k)
+                        exported[k] = true;
+                }
+            }
+        if (b.pageTotals && hasTotals() && m_lastRowDone >= m_pageFirstRow) {
+            m_reserve = 0;
+            emitTotals(b.pageTotalLabel, m_pageFirstRow, m_lastRowDone + 1, false);
+        }
+        m_inDetail = false;
+        m_reserve = 0;
         for (ValueType& t : table.types)
             if (t == ValueType::Auto)
                 t = ValueType::Text;
         m_row = n > 0 ? n - 1 : -1;
         m_aggFrom = 0;
         m_aggTo = n;
-        if (n > 0)
+        if (n > 0 && !b.labels.isSet())
             emitTotals(b.grandTotalLabel, 0, n);
         m_aggFrom = 0;
         m_aggTo = n;
@@ -907,17 +1687,18 @@ private:
         m_body = nullptr;
         m_rs.close();
         m_col.clear();
+        m_cols.clear();
+        m_running.clear();
         m_row = -1;
     }
 
-    void openGroup(const Body& b, int g, int row)
+    void openGroup(const Body& b, int g, int row, int n, const QVector<int>& start)
     {
         const Group& grp = b.groups[g];
         m_row = row;
         // The group's rows, for totals shown in its header.
         int end = row + 1;
-        const QString key = groupKey(grp, row);
-        while (end < m_rs.rows().size()) {
+        while (end < n) {
             bool same = true;
             for (int k = 0; k <= g && same; ++k)
                 same = groupKey(b.groups[k], end) == groupKey(b.groups[k], row);
@@ -927,25 +1708,43 @@ private:
         }
         m_aggFrom = row;
         m_aggTo = end;
+        m_groupOn[g] = holds(grp.condition);
+        if (!m_groupOn[g])
+            return;
         if (grp.newPage && !atPageTop())
             newPage();
         const bool skipFirst = !b.skipWhenNull.isEmpty() && fieldValue(b.skipWhenNull, row).isNull();
-        const double keep = measureBand(grp.header) + (skipFirst ? 0 : rowHeight(row));
+        double keep = measureBand(grp.header) + (skipFirst ? 0 : detailHeight(row));
+        if (end == row + 1 && !b.labels.isSet()) {
+            QVector<int> st = start;
+            st[g] = row;
+            keep += closingHeight(b, row, g, st);
+        }
+        m_aggFrom = row;
+        m_aggTo = end;
         ensureRoom(keep);
-        if (!m_headingsOnPage)
+        if (m_showHeadings && !m_headingsOnPage)
             emitHeadings();
+        m_aggFrom = row;
+        m_aggTo = end;
+        m_row = row;
         treeLevel(g)->append(TreeNode{ expand(grp.treeLabel), int(m_doc.pages.size()) - 1, {} });
         emitBand(grp.header);
-        Q_UNUSED(key);
     }
 
     void closeGroup(const Body& b, int g, int from, int to)
     {
         const Group& grp = b.groups[g];
         m_row = to - 1;
-        emitTotals(grp.totalLabel.contains('{') ? expandWithScope(grp.totalLabel, from, to) : grp.totalLabel, from, to);
         m_aggFrom = from;
         m_aggTo = to;
+        if (!groupShown(g))
+            return;
+        if (subtotalShown(grp))
+            emitTotals(grp.totalLabel.contains('{') ? expandWithScope(grp.totalLabel, from, to) : grp.totalLabel, from, to);
+        m_aggFrom = from;
+        m_aggTo = to;
+        m_row = to - 1;
         placeBand(grp.footer);
     }
 

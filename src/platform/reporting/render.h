@@ -4,6 +4,8 @@
 #include "reporting/document.h"
 #include "reporting/reportfile.h"
 
+#include "db/recordset.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QVariantList>
@@ -23,6 +25,8 @@ struct RenderInput {
     QHash<QString, QString> tableLocations;   // declared name (lower case) -> location
     QVariantList parameterValues;             // one per declared parameter, typed; invalid = none
     QDateTime printTime;                      // {PrintDate}; the present time when invalid
+    QHash<QString, db::Recordset> rows;       // rows the program hands over, by name (lower case)
+    QString pictureFolder;                    // where picture files are found; the program folder when empty
 };
 
 Document renderReport(const ReportDefinition& def, const RenderInput& input, db::Connection& conn,
@@ -33,7 +37,13 @@ struct BoundQuery {
     QString sql;
     QVariantList values;
 };
-BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const RenderInput& input, const db::Dialect& dialect);
+// `master` gives the master row's value of a {@Field} reference (none: the
+// reference is an error).
+BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const RenderInput& input, const db::Dialect& dialect,
+                     const std::function<QVariant(const QString&)>& master = {});
+
+// Whether the text is one query (SELECT or WITH) and nothing else.
+bool isReadingQuery(const QString& sql);
 
 // A value as a column or a template field shows it.
 QString displayValue(const QVariant& v, ValueType type, const QString& format);

@@ -82,17 +82,24 @@ RenderInput Report::renderInput() const
         in.tableLocations.insert(t.name().toLower(), t.location());
     for (const ParameterField& p : m_parameters)
         in.parameterValues << p.currentValue();
+    in.rows = m_rows;
     return in;
 }
 
-const Document& Report::document(const ProgressFn& progress)
+std::shared_ptr<const Document> Report::sharedDocument(const ProgressFn& progress)
 {
     if (!m_doc) {
         if (!m_conn)
             throw ReportError(QStringLiteral("the report %1 has no connection to its database").arg(m_def.name));
-        m_doc = std::make_unique<Document>(renderReport(m_def, renderInput(), *m_conn, progress));
+        m_doc = std::make_shared<const Document>(renderReport(m_def, renderInput(), *m_conn, progress));
     }
-    return *m_doc;
+    return m_doc;
+}
+
+void Report::setRows(const QString& name, db::Recordset rows)
+{
+    m_rows.insert(name.toLower(), std::move(rows));
+    invalidate();
 }
 
 void repointTables(Report& report, const QString& database, const LogOnInfo& logOn)

@@ -6,6 +6,7 @@
 #include "reporting/render.h"
 #include "reporting/reportfile.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -76,9 +77,17 @@ public:
     void setConnection(db::Connection* conn) { m_conn = conn; invalidate(); }
     db::Connection* connection() const { return m_conn; }
 
+    // Rows the program computes, handed over under the name a body's
+    // `rows` statement reads; kept in memory, never written to the database.
+    void setRows(const QString& name, db::Recordset rows);
+    bool hasRows(const QString& name) const { return m_rows.contains(name.toLower()); }
+
     // The rendered pages; rendered once, again after a change of the title,
-    // a table or a parameter. Throws ReportError.
-    const Document& document(const ProgressFn& progress = {});
+    // a table, a parameter or the rows. Throws ReportError. The pages are
+    // shared: whoever holds them (the viewer) keeps them after the report
+    // renders anew or is released. document() is valid until the next change.
+    std::shared_ptr<const Document> sharedDocument(const ProgressFn& progress = {});
+    const Document& document(const ProgressFn& progress = {}) { return *sharedDocument(progress); }
     bool isRendered() const { return m_doc != nullptr; }
     void invalidate() { m_doc.reset(); }
     RenderInput renderInput() const;
@@ -91,7 +100,8 @@ private:
     QList<ReportTable> m_tables;
     QList<ParameterField> m_parameters;
     db::Connection* m_conn = nullptr;
-    std::unique_ptr<Document> m_doc;
+    QHash<QString, db::Recordset> m_rows;
+    std::shared_ptr<const Document> m_doc;
 };
 
 // Re-points every table at the database: the location's database part (up to

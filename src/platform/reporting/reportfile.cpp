@@ -1,5 +1,6 @@
 #include "reporting/reportfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -98,7 +99,8 @@ QList<Token> tokenize(const QString& line, int lineNo)
 // Attributes without a value.
 const QStringList& flagWords()
 {
-    static const QStringList f = { "bold", "italic", "underline", "sameline", "hidden", "newpage" };
+    static const QStringList f = { "bold", "italic", "underline", "sameline", "hidden", "newpage", "grow", "each",
+                                   "restart-pages", "grid", "page-totals", "carry-forward", "highlight-bold" };
     return f;
 }
 
@@ -153,8 +155,62 @@ Symbology symbologyOf(const QString& t, int line)
     const QString v = t.toLower();
     if (v.isEmpty()) return Symbology::None;
     if (v == "code39") return Symbology::Code39;
-    if (v == "code128") return Symbology::Code128;
-    fail(line, QStringLiteral("unknown barcode symbology \"%1\" (code39 or code128)").arg(t));
+    if (v == "code39-extended" || v == "code39ext") return Symbology::Code39Extended;
+    if (v == "code128" || v == "code128-auto") return Symbology::Code128;
+    if (v == "code128a" || v == "code128-a") return Symbology::Code128A;
+    if (v == "code128b" || v == "code128-b") return Symbology::Code128B;
+    if (v == "code128c" || v == "code128-c") return Symbology::Code128C;
+    fail(line, QStringLiteral("unknown barcode symbology \"%1\" (code39, code39-extended, code128, code128a, code128b "
+                              "or code128c)").arg(t));
+}
+
+QRgb colorOf(const Statement& s, const QString& key, QRgb fallback)
+{
+    if (!s.attrs.contains(key))
+        return fallback;
+    const QString v = s.attr(key).trimmed().toLower();
+    static const QHash<QString, QRgb> named = { { "black", 0xff000000 }, { "red", 0xffc00000 }, { "blue", 0xff0000c0 },
+                                                { "green", 0xff007000 }, { "gray", 0xff808080 }, { "grey", 0xff808080 },
+                                                { "white", 0xffffffff }, { "lightgray", 0xffe4e4e4 },
+                                                { "lightgrey", 0xffe4e4e4 }, { "orange", 0xffd06000 } };
+    if (named.contains(v))
+        return named.value(v);
+    if (v.size() == 7 && v.startsWith('#')) {
+        bool ok = false;
+        const uint rgb = v.mid(1).toUInt(&ok, 16);
+        if (ok)
+            return 0xff000000u | rgb;
+    }
+    fail(s.line, QStringLiteral("\"%1\" is not a colour (a name such as red, or #rrggbb)").arg(s.attr(key)));
+}
+
+Predicate predicateOf(const Statement& s, const QString& key)
+{
+    if (!s.attrs.contains(key))
+        return {};
+    try {
+        return Predicate::parse(s.attr(key));
+    } catch (const ReportError& e) {
+        fail(s.line, e.message());
+    }
+}
+
+int bordersOf(const Statement& s)
+{
+    if (!s.attrs.contains("border"))
+        return 0;
+    int b = 0;
+    for (const QString& part : s.attr("border").toLower().split(',', Qt::SkipEmptyParts)) {
+        const QString w = part.trimmed();
+        if (w == "all" || w == "box") b |= BorderAll;
+        else if (w == "top") b |= BorderTop;
+        else if (w == "right") b |= BorderRight;
+        else if (w == "bottom") b |= BorderBottom;
+        else if (w == "left") b |= BorderLeft;
+        else if (w == "none") b = 0;
+        else fail(s.line, QStringLiteral("border takes all, top, right, bottom and left, not \"%1\"").arg(w));
+    }
+    return b;
 }
 
 double lengthAttr(const Statement& s, const QString& key, double fallback)
@@ -232,14 +288,20 @@ public:
                 p.defaultText = s->attr("default");
                 def.parameters.append(p);
             } else if (kw == "reportheader") {
-                def.reportHeader = band();
+                def.reportHeader = band(*s);
             } else if (kw == "pageheader") {
-                def.pageHeader = band();
+                def.pageHeader = band(*s);
                 def.pageHeader.fromPage = qMax(1, s->attr("from-page", QStringLiteral("1")).toInt());
             } else if (kw == "pagefooter") {
-                def.pageFooter = band();
+                def.pageFooter = band(*s);
             } else if (kw == "reportfooter") {
-                def.reportFooter = band();
+                def.reportFooter = band(*s);
+            } else if (kw == "bottom") {
+                def.bottom = band(*s);
+            } else if (kw == "master") {
+                if (def.master.isSet())
+                    fail(s->line, QStringLiteral("a report has one master"));
+                def.master = master(*s);
             } else if (kw == "body") {
                 def.bodies.append(body(*s));
             } else {
@@ -281,10 +343,24 @@ private:
     void paper(ReportDefinition& def, const Statement& s)
     {
         const QString size = s.word(1).toLower();
+        bool wOk = false, hOk = false;
+        const double w = parseLength(s.word(1), &wOk), h = parseLength(s.word(2), &hOk);
+        if (wOk && hOk && !s.word(1).isEmpty() && !s.word(2).isEmpty()) {
+            // A label paper given by its width and height.
+            if (w < 72 || h < 36 || w > 72 * 60 || h > 72 * 60)
+                fail(s.line, QStringLiteral("a paper size is at least 1in wide and 0.5in high, and at most 60in"));
+            def.paperSize = QSizeF(w, h);
+            def.paper = QPageSize::Custom;
+            const QString o = s.word(3).toLower();
+            if (o.isEmpty() || o == "portrait") def.orientation = QPageLayout::Portrait;
+            else if (o == "landscape") def.orientation = QPageLayout::Landscape;
+            else fail(s.line, QStringLiteral("unknown orientation \"%1\"").arg(s.word(3)));
+            return;
+        }
         if (size == "letter") def.paper = QPageSize::Letter;
         else if (size == "legal") def.paper = QPageSize::Legal;
         else if (size == "a4") def.paper = QPageSize::A4;
-        else fail(s.line, QStringLiteral("unknown paper \"%1\" (Letter, Legal or A4)").arg(s.word(1)));
+        else fail(s.line, QStringLiteral("unknown paper \"%1\" (Letter, Legal, A4, or a width and a height)").arg(s.word(1)));
         const QString o = s.word(2).toLower();
         if (o.isEmpty() || o == "portrait") def.orientation = QPageLayout::Portrait;
         else if (o == "landscape") def.orientation = QPageLayout::Landscape;
@@ -306,23 +382,54 @@ private:
         def.margins = QMarginsF(v[3], v[0], v[1], v[2]);
     }
 
-    Band band()
+    Band band(const Statement& head)
     {
         Band b;
+        b.height = lengthAttr(head, "height", -1);
+        b.grow = head.has("grow");
         for (;;) {
             const Statement s = mustNext(QStringLiteral("band"));
             const QString kw = s.word(0).toLower();
             if (kw == "end")
                 return b;
             BandItem it;
+            it.line = s.line;
             it.style = styleOf(s);
             it.sameLine = s.has("sameline");
             it.x = lengthAttr(s, "x", -1);
+            it.y = lengthAttr(s, "y", -1);
             it.width = lengthAttr(s, "width", -1);
+            it.condition = predicateOf(s, "if");
+            it.highlight = predicateOf(s, "highlight");
+            it.highlightColor = colorOf(s, "highlight-color", it.highlightColor);
+            it.highlightBold = s.has("highlight-bold");
+            it.color = colorOf(s, "color", it.color);
+            it.borders = bordersOf(s);
             if (kw == "text") {
                 it.kind = BandItem::Text;
                 it.text = s.word(1);
                 it.align = alignOf(s, Align::Left);
+                it.height = lengthAttr(s, "height", 0);
+            } else if (kw == "box" || kw == "vline") {
+                it.kind = kw == "box" ? BandItem::Box : BandItem::VLine;
+                it.height = lengthAttr(s, "height", -1);
+                it.thickness = lengthAttr(s, "thickness", 0.75);
+                it.fill = colorOf(s, "fill", 0);
+                if (it.kind == BandItem::VLine && it.x < 0)
+                    fail(s.line, QStringLiteral("vline needs x="));
+            } else if (kw == "picture") {
+                it.kind = BandItem::Picture;
+                it.file = s.attr("file");
+                it.field = s.attr("field");
+                it.align = alignOf(s, Align::Left);
+                it.height = lengthAttr(s, "height", -1);
+                if (it.file.isEmpty() == it.field.isEmpty())
+                    fail(s.line, QStringLiteral("picture takes file=\"name\" (a file of the program folder) or field=Column"));
+                if (!it.file.isEmpty() && (QDir::isAbsolutePath(it.file) || it.file.contains(QStringLiteral(".."))
+                                           || it.file.contains(':')))
+                    fail(s.line, QStringLiteral("the picture file \"%1\" must be a path inside the program folder").arg(it.file));
+                if (it.height < 0 && (it.width < 0))
+                    fail(s.line, QStringLiteral("picture needs width= or height="));
             } else if (kw == "rule") {
                 it.kind = BandItem::Rule;
                 it.height = s.words.size() > 1 ? parseLength(s.word(1)) : 0.75;
@@ -339,7 +446,8 @@ private:
                 it.symbology = symbologyOf(s.attr("symbology", QStringLiteral("code128")), s.line);
                 it.height = lengthAttr(s, "height", 28);
             } else {
-                fail(s.line, QStringLiteral("unknown band item \"%1\" (text, rule, space or barcode)").arg(s.word(0)));
+                fail(s.line, QStringLiteral("unknown band item \"%1\" (text, rule, space, barcode, box, vline or picture)")
+                                 .arg(s.word(0)));
             }
             b.items.append(it);
         }
@@ -364,33 +472,130 @@ private:
         b.skipWhenNull = head.attr("skip-when-null");
         b.grandTotalLabel = head.attr("grand-total-label", QStringLiteral("Grand Total"));
         b.emptyText = head.attr("empty-text");
+        b.grid = head.has("grid");
+        b.pageTotals = head.has("page-totals");
+        b.pageTotalLabel = head.attr("page-total-label", QStringLiteral("Page total"));
+        b.carryForward = head.has("carry-forward");
+        b.carriedLabel = head.attr("carried-label", QStringLiteral("Carried forward"));
+        b.broughtLabel = head.attr("brought-label", QStringLiteral("Brought forward"));
         for (;;) {
             const Statement s = mustNext(QStringLiteral("body"));
             const QString kw = s.word(0).toLower();
             if (kw == "end")
                 break;
-            if (kw == "query") {
-                b.sql = rawBlock();
+            if (kw == "query" || kw == "rows") {
+                if (b.source.isSet())
+                    fail(s.line, QStringLiteral("body %1 has a query or rows already").arg(b.name));
+                b.source = source(s);
+                b.sql = b.source.sql;
             } else if (kw == "header") {
-                b.header = band();
+                b.header = band(s);
             } else if (kw == "footer") {
-                b.footer = band();
+                b.footer = band(s);
+            } else if (kw == "record") {
+                b.record = band(s);
+            } else if (kw == "labels") {
+                b.labels = labels(s);
             } else if (kw == "group") {
                 b.groups.append(group(s));
             } else if (kw == "column") {
                 b.columns.append(column(s));
+            } else if (kw == "repeat") {
+                repeat(s, b);
             } else {
                 fail(s.line, QStringLiteral("unknown body statement \"%1\"").arg(s.word(0)));
             }
         }
-        if (b.sql.trimmed().isEmpty())
+        if (!b.source.isSet())
             fail(head.line, QStringLiteral("body %1 has no query").arg(b.name));
-        bool anyPrinted = false;
+        bool anyPrinted = !b.record.isEmpty() || !b.repeats.isEmpty();
         for (const Column& c : b.columns)
             anyPrinted = anyPrinted || !c.hidden;
         if (!anyPrinted)
-            fail(head.line, QStringLiteral("body %1 has no printed column").arg(b.name));
+            fail(head.line, QStringLiteral("body %1 has no printed column and no record band").arg(b.name));
+        if (b.labels.isSet() && b.record.isEmpty())
+            fail(head.line, QStringLiteral("body %1 lays out labels and needs a record band: the label").arg(b.name));
         return b;
+    }
+
+    // "query" followed by the query's lines and "end", or "rows Name".
+    DataSource source(const Statement& s)
+    {
+        DataSource d;
+        d.line = s.line;
+        if (s.word(0).compare("rows", Qt::CaseInsensitive) == 0) {
+            d.rows = s.word(1);
+            if (d.rows.isEmpty())
+                fail(s.line, QStringLiteral("rows needs the name the program hands the rows under"));
+        } else {
+            d.line = s.line + 1;
+            d.sql = rawBlock();
+            if (d.sql.trimmed().isEmpty())
+                fail(s.line, QStringLiteral("the query is empty"));
+        }
+        return d;
+    }
+
+    Master master(const Statement& head)
+    {
+        Master m;
+        m.each = head.has("each");
+        m.restartPages = head.has("restart-pages");
+        for (;;) {
+            const Statement s = mustNext(QStringLiteral("master"));
+            const QString kw = s.word(0).toLower();
+            if (kw == "end")
+                break;
+            if ((kw == "query" || kw == "rows") && !m.source.isSet())
+                m.source = source(s);
+            else
+                fail(s.line, QStringLiteral("a master holds one query (or rows)"));
+        }
+        if (!m.source.isSet())
+            fail(head.line, QStringLiteral("the master has no query"));
+        return m;
+    }
+
+    LabelSheet labels(const Statement& s)
+    {
+        LabelSheet l;
+        bool ok1 = false, ok2 = false;
+        l.across = s.attr("across", QStringLiteral("1")).toInt(&ok1);
+        l.down = s.attr("down", QStringLiteral("1")).toInt(&ok2);
+        if (!ok1 || !ok2 || l.across < 1 || l.down < 1 || l.across > 50 || l.down > 100)
+            fail(s.line, QStringLiteral("labels needs across= and down= as whole numbers"));
+        l.width = lengthAttr(s, "width", 0);
+        l.height = lengthAttr(s, "height", 0);
+        if (l.width <= 0 || l.height <= 0)
+            fail(s.line, QStringLiteral("labels needs the label's width= and height="));
+        l.gapX = lengthAttr(s, "gap-x", 0);
+        l.gapY = lengthAttr(s, "gap-y", 0);
+        l.start = s.attr("start", QStringLiteral("1"));
+        return l;
+    }
+
+    void repeat(const Statement& s, Body& b)
+    {
+        ColumnSet set;
+        set.line = s.line;
+        set.variable = s.word(1);
+        set.count = s.attr("count");
+        set.start = s.attr("start", QStringLiteral("1"));
+        if (set.variable.isEmpty() || set.count.isEmpty())
+            fail(s.line, QStringLiteral("repeat reads: repeat Name count=N|?Parameter|Field|auto [start=...]"));
+        const int index = int(b.repeats.size());
+        b.repeats.append(set);
+        for (;;) {
+            const Statement t = mustNext(QStringLiteral("repeat"));
+            const QString kw = t.word(0).toLower();
+            if (kw == "end")
+                break;
+            if (kw != "column")
+                fail(t.line, QStringLiteral("a repeat holds columns"));
+            Column c = column(t);
+            c.repeat = index;
+            b.columns.append(c);
+        }
     }
 
     // The lines of a query up to a line that reads "end".
@@ -416,13 +621,19 @@ private:
         g.exportHeading = s.attr("export", g.field);
         g.totalLabel = s.attr("total-label", QStringLiteral("Subtotal"));
         g.newPage = s.has("newpage");
+        g.condition = predicateOf(s, "if");
+        const QString sub = s.attr("subtotal").trimmed();
+        if (sub.compare("no", Qt::CaseInsensitive) == 0)
+            g.noSubtotal = true;
+        else if (!sub.isEmpty() && sub.compare("yes", Qt::CaseInsensitive) != 0)
+            g.subtotal = predicateOf(s, "subtotal");
         for (;;) {
             const Statement t = mustNext(QStringLiteral("group"));
             const QString kw = t.word(0).toLower();
             if (kw == "end")
                 return g;
-            if (kw == "header") g.header = band();
-            else if (kw == "footer") g.footer = band();
+            if (kw == "header") g.header = band(t);
+            else if (kw == "footer") g.footer = band(t);
             else fail(t.line, QStringLiteral("a group holds a header and a footer"));
         }
     }
@@ -444,6 +655,13 @@ private:
         c.barcode = symbologyOf(s.attr("barcode"), s.line);
         c.barcodeHeight = lengthAttr(s, "height", 24);
         c.hidden = s.has("hidden");
+        c.condition = predicateOf(s, "if");
+        c.highlight = predicateOf(s, "highlight");
+        c.highlightColor = colorOf(s, "highlight-color", c.highlightColor);
+        c.highlightBold = s.has("highlight-bold");
+        c.running = s.attr("running").toLower();
+        if (!c.running.isEmpty() && c.running != "sum")
+            fail(s.line, QStringLiteral("running is sum"));
         return c;
     }
 };
@@ -459,16 +677,24 @@ ReportDefinition ReportDefinition::parse(const QString& text, const QString& nam
 
 ReportDefinition ReportDefinition::load(const QString& path)
 {
+    // A report file is a small text file: anything else is refused before it is read.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw ReportError(QStringLiteral("%1 is not a report file (not a regular file)").arg(path));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("%1 cannot be read: %2").arg(path, f.errorString()));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = f.read(kMaxReportFileSize + 1);
+    if (bytes.size() > kMaxReportFileSize)
+        throw ReportError(QStringLiteral("%1 is not a report file (larger than %2 MB)").arg(path).arg(kMaxReportFileSize >> 20));
     auto decode = QStringDecoder(QStringDecoder::Utf8);
     const QString text = decode(bytes);
     if (decode.hasError())
         throw ReportError(QStringLiteral("%1 is not a report file (not UTF-8 text)").arg(path));
     try {
-        return parse(text, QFileInfo(path).completeBaseName());
+        ReportDefinition def = parse(text, QFileInfo(path).completeBaseName());
+        def.file = path;
+        return def;
     } catch (const ReportError& e) {
         throw ReportError(QStringLiteral("%1 is not a valid report file: %2").arg(QFileInfo(path).fileName(), e.message()));
     }

@@ -142,7 +142,7 @@ void ReportViewer::setReportSource(std::shared_ptr<Report> report)
         throw ReportError(QStringLiteral("There is no report to show: the report was closed when its window or print "
                                          "finished. Run the report's command again."));
     m_report = std::move(report);
-    m_doc = nullptr;
+    m_doc.reset();
     m_page = 0;
     m_tree->clear();
     updatePage();
@@ -195,10 +195,11 @@ void ReportViewer::viewReport()
     if (!m_report)
         throw ReportError(QStringLiteral("There is no report to show."));
     RenderProgress progress(tr("Preparing the report..."), window());
-    m_doc = &m_report->document(progress.callback());
+    m_doc = m_report->sharedDocument(progress.callback());
     m_page = 0;
     fillTree();
     updatePage();
+    showRenderWarnings(*m_doc, m_report->title().isEmpty() ? m_report->definition().name : m_report->title());
 }
 
 int ReportViewer::pageCount() const
@@ -221,9 +222,10 @@ bool ReportViewer::printReport()
         throw ReportError(QStringLiteral("There is no report to print."));
     if (!m_doc) {
         RenderProgress progress(tr("Preparing the report..."), window());
-        m_doc = &m_report->document(progress.callback());
+        m_doc = m_report->sharedDocument(progress.callback());
         fillTree();
         updatePage();
+        showRenderWarnings(*m_doc, m_report->title().isEmpty() ? m_report->definition().name : m_report->title());
     }
     return printDocument(*m_doc, true, 1, m_report->title().isEmpty() ? m_report->definition().name : m_report->title());
 }
@@ -267,7 +269,7 @@ void ReportViewer::fillTree()
 void ReportViewer::updatePage()
 {
     const int n = pageCount();
-    m_view->doc = m_doc;
+    m_view->doc = m_doc.get();
     m_view->page = m_page;
     m_view->scale = scale();
     m_view->relayout();
@@ -285,6 +287,23 @@ bool ReportViewer::eventFilter(QObject* watched, QEvent* e)
     if (watched == m_area->viewport() && e->type() == QEvent::Resize && (m_zoom == 1 || m_zoom == 2))
         updatePage();
     return QWidget::eventFilter(watched, e);
+}
+
+} // namespace reporting
+
+namespace reporting {
+
+void showRenderWarnings(const Document& doc, const QString& reportName)
+{
+    if (doc.warnings.isEmpty())
+        return;
+    QString text = QStringLiteral("%1 printed, but not everything as asked:").arg(reportName);
+    const int shown = qMin(int(doc.warnings.size()), 20);
+    for (int i = 0; i < shown; ++i)
+        text += QStringLiteral("\n- ") + doc.warnings[i];
+    if (doc.warnings.size() > shown)
+        text += QStringLiteral("\n(and %1 more)").arg(doc.warnings.size() - shown);
+    ui::MsgBox(text, ui::vbExclamation, QStringLiteral("Report"));
 }
 
 } // namespace reporting

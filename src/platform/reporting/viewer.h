@@ -55,7 +55,7 @@ public:
 
     QToolBar* toolBar() const { return m_toolBar; }
     QTreeWidget* groupTree() const { return m_tree; }
-    const Document* document() const { return m_doc; }
+    const Document* document() const { return m_doc.get(); }
     // Pixels per point at the present zoom.
     double scale() const;
 
@@ -64,7 +64,7 @@ protected:
 
 private:
     std::shared_ptr<Report> m_report;
-    const Document* m_doc = nullptr;
+    std::shared_ptr<const Document> m_doc; // shared with the report: kept however the report changes
     int m_page = 0;
     int m_zoom = 1;
     bool m_treeWanted = true;
@@ -88,5 +88,9 @@ private:
     void onZoomChosen(int index);
     void onTreeItem(QTreeWidgetItem* item);
 };
+
+// Tells the user, in one message, what the render printed otherwise than the
+// file asks (barcode values that cannot be encoded); nothing when all printed.
+void showRenderWarnings(const Document& doc, const QString& reportName);
 
 } // namespace reporting
