@@ -11,9 +11,7 @@
 
 namespace console = logon::console;
 
-namespace {
-
-struct Cancelled {};
+namespace admincli {
 
 QString ask(const QString& prompt)
 {
@@ -31,8 +29,6 @@ QString askSecret(const QString& prompt)
     return *v;
 }
 
-// Opens the saved connection; asks for the database password when the
-// PostgreSQL server wants one that its client does not know.
 void openConnection(logon::clsCurrentUser& user)
 {
     db::ConnectionProfile profile = logon::loadProfile();
@@ -50,7 +46,6 @@ void openConnection(logon::clsCurrentUser& user)
     user.connect(profile);
 }
 
-// The administrator's log-on at the command line; false (with the reason told) when refused.
 bool administratorLogsOn(logon::clsCurrentUser& user, const QString& task)
 {
     if (logon::UserStore(user.connection()).isEmpty()) {
@@ -70,6 +65,12 @@ bool administratorLogsOn(logon::clsCurrentUser& user, const QString& task)
     }
     return true;
 }
+
+} // namespace admincli
+
+using namespace admincli;
+
+namespace {
 
 // The value after an option ("--role NAME"); empty when absent.
 QString optionValue(const QStringList& arguments, const QString& option)

@@ -2,6 +2,7 @@
 #include "foundation/mod_Main.h"
 #include "openers.h"
 #include "render_report.h"
+#include "system_access.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -27,7 +28,7 @@ int main(int argc, char** argv)
     if (const int rc = renderReportCommand(argc, argv); rc >= 0) return rc;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--add-user" || arg == "--unlock-user" || arg == "--install-schema") {
+        if (arg == "--add-user" || arg == "--unlock-user" || arg == "--install-schema" || arg == "--set-system-access") {
             QCoreApplication app(argc, argv);
             nameApplication();
             installOpeners();
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
                 return runAddUser(args);
             if (arg == "--unlock-user")
                 return runUnlockUser(args);
+            if (arg == "--set-system-access")
+                return runSetSystemAccess(args);
             return runInstallSchema(args);
         }
     }

@@ -2,7 +2,6 @@
 // through their named controls.
 #include "controls/dtpicker.h"
 #include "foundation/globals.h"
-#include "lookups/frmSearch_One.h"
 #include "reports/frmDateEntry.h"
 #include "reports/frmReportEntry.h"
 #include "reports/frmSelectDate.h"
@@ -10,6 +9,7 @@
 #include "reports/frmSelectPeriod.h"
 #include "support/db_fixture.h"
 #include "support/picklist_data.h"
+#include "support/search_window.h"
 #include "support/widgets.h"
 #include "ui/seam.h"
 
@@ -29,25 +29,6 @@ protected:
         gServerDate = "03/15/26";
         gServerDate2 = "03/15/26";
         gSetting16Value = "0";
-    }
-    // The next pick list is answered with the row whose column holds value
-    // (Cancel for a null value).
-    void pickNext(const QString& value, int column = 1)
-    {
-        ui::seam::onModal("frmSearch_One", [value, column](QWidget* w) {
-            auto* f = static_cast<frmSearch_One*>(w);
-            if (value.isNull()) {
-                click(f->cmdCancel);
-                return;
-            }
-            for (int r = 1; r < f->grdDispWindow->Rows(); ++r)
-                if (f->grdDispWindow->TextMatrix(r, column) == value) {
-                    f->grdDispWindow->setRow(r);
-                    pressKey(f->grdDispWindow, Qt::Key_Return);
-                    return;
-                }
-            ADD_FAILURE() << "no row " << value.toStdString();
-        });
     }
     void picture(QWidget* w, const QString& name)
     {
@@ -107,9 +88,9 @@ TEST_F(ReportDialogsTest, SelectDatePicksDepartmentAndItemForOneOpening)
     ui::seam::onModal("frmSelectDate", [&](QWidget* w) {
         EXPECT_TRUE(d.cmdDept->isVisible());
         EXPECT_FALSE(d.dtpEndDate->isEnabled());
-        pickNext("PHARMACY");
+        answerNextPick("PHARMACY");
         click(d.cmdDept);
-        pickNext("MONITOR", 1);
+        answerNextPick("MONITOR", 1);
         click(d.cmdItem);
         EXPECT_EQ(d.lblDept->text(), "PHARMACY");
         EXPECT_EQ(d.lblItem->text(), "MONITOR");
@@ -223,12 +204,12 @@ TEST_F(ReportDialogsTest, DateEntryPicksDepartmentSectionSortAndCancels)
     ui::seam::onModal("frmDateEntry", [&](QWidget* w) {
         EXPECT_TRUE(d.DTPicker1->isEnabled());
         EXPECT_TRUE(d.chkByCategory->isVisible());
-        pickNext("RADIOLOGY");
+        answerNextPick("RADIOLOGY");
         click(d.cmdSearch);
-        pickNext("ULTRASOUND");
+        answerNextPick("ULTRASOUND");
         click(d.cmdSearchSect);
         EXPECT_EQ(d.SectionId, "S02");
-        pickNext("PHARMACY"); // a new department empties the section
+        answerNextPick("PHARMACY"); // a new department empties the section
         typeInto(d.txtDeptName, "x");
         EXPECT_EQ(d.SectionId, "");
         EXPECT_EQ(d.txtSectName->text(), "");
@@ -279,10 +260,10 @@ TEST_F(ReportDialogsTest, ReportEntryPicksAnAccountAndDate)
     ui::seam::onModal("frmReportEntry", [&](QWidget* w) {
         EXPECT_EQ(d.lblInfo[0]->text(), "Category : ");
         EXPECT_FALSE(d.cmdAction[0]->isEnabled());
-        pickNext(QString()); // closed without a pick: OK stays off
+        answerNextPick(QString()); // closed without a pick: OK stays off
         click(d.cmdSearch);
         EXPECT_FALSE(d.cmdAction[0]->isEnabled());
-        pickNext("MEDICAL EQUIPMENT");
+        answerNextPick("MEDICAL EQUIPMENT");
         click(d.cmdSearch);
         EXPECT_EQ(d.txtDescription->text(), "MEDICAL EQUIPMENT");
         setDate(d.dtpDate, QDate(2026, 2, 28));
@@ -310,7 +291,7 @@ TEST_F(ReportDialogsTest, SelectDepartmentAllOrOneDepartment)
         EXPECT_FALSE(d.cmdSearch->isEnabled());
         click(d.optFilterBy[1]);
         EXPECT_FALSE(d.cmdOK->isEnabled());
-        pickNext("RADIOLOGY");
+        answerNextPick("RADIOLOGY");
         click(d.cmdSearch);
         EXPECT_EQ(d.lblDept->text(), "RADIOLOGY");
         EXPECT_TRUE(d.cmdOK->isEnabled());
@@ -327,7 +308,7 @@ TEST_F(ReportDialogsTest, SelectDepartmentAllOrOneDepartment)
     ui::seam::onModal("frmSelectDepartment", [&](QWidget*) {
         EXPECT_FALSE(d.Valid);
         click(d.optFilterBy[1]);
-        pickNext("PHARMACY");
+        answerNextPick("PHARMACY");
         click(d.cmdSearch);
         click(d.optFilterBy[0]);
         click(d.cmdOK);

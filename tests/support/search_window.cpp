@@ -1,6 +1,12 @@
 #include "support/search_window.h"
 
+#include "lookups/frmSearch_One.h"
+#include "ui/seam.h"
+
+#include <gtest/gtest.h>
+
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTest>
 
 namespace testsupport {
@@ -48,6 +54,24 @@ void doubleClickRow(controls::FlexGrid* grid, int row, int column)
 void clickRow(controls::FlexGrid* grid, int row, int column)
 {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(grid, row, column));
+}
+
+void answerNextPick(const QString& value, int column)
+{
+    ui::seam::onModal(QStringLiteral("frmSearch_One"), [value, column](QWidget* w) {
+        auto* f = static_cast<frmSearch_One*>(w);
+        if (value.isNull()) {
+            f->cmdCancel->click();
+            return;
+        }
+        for (int r = 1; r < f->grdDispWindow->Rows(); ++r)
+            if (f->grdDispWindow->TextMatrix(r, column) == value) {
+                f->grdDispWindow->setRow(r);
+                QTest::keyClick(f->grdDispWindow, Qt::Key_Return);
+                return;
+            }
+        ADD_FAILURE() << "no row " << value.toStdString();
+    });
 }
 
 } // namespace testsupport

@@ -18,5 +18,8 @@ void clickHeading(controls::FlexGrid* grid, int column);
 void doubleClickRow(controls::FlexGrid* grid, int row, int column = 1);
 // Clicks a data row once.
 void clickRow(controls::FlexGrid* grid, int row, int column = 1);
+// Answers the next search window by picking the row whose column holds
+// `value` (Enter on it), or by Cancel when `value` is null.
+void answerNextPick(const QString& value, int column = 1);
 
 } // namespace testsupport

@@ -1,0 +1,25 @@
+#include "reports/report_data.h"
+
+#include "db/recordset.h"
+
+namespace reports {
+
+bool depreciationPeriodExists(db::Connection& c, const QString& period)
+{
+    const db::Recordset rs = c.query(
+        QStringLiteral("SELECT COUNT(*) AS n FROM tbFADepreciationLogs WHERE SUBSTR(period, 1, LENGTH(?)) = ?"),
+        { period, period });
+    return rs.field(QStringLiteral("n")).toLongLong() > 0;
+}
+
+bool generateDepreciationIfMissing(db::Connection& c, const QString& period)
+{
+    c.execute(QStringLiteral("UPDATE tbFADepreciationRun SET LastPeriod = ?, LastRun = ? WHERE ID = 1"),
+              { period.left(6), c.serverNow() });
+    if (depreciationPeriodExists(c, period))
+        return false;
+    c.callProcedure(QStringLiteral("RidovAdedu..spFA_Report_MonthlyDepreciation"), { period });
+    return true;
+}
+
+} // namespace reports

@@ -1,0 +1,91 @@
+#pragma once
+#include "ui/form.h"
+
+#include <QMap>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QAction;
+
+namespace controls {
+class CheckListView;
+class GridEntry;
+}
+
+// User & System Settings: the access codes each user is granted ("User"),
+// and behind the installation's reserved user ID and administrator code the
+// program switches, the property-number format and the account and document
+// series ("System").
+class frmUserSettings : public ui::Form, public ui::DefaultInstance<frmUserSettings> {
+    Q_OBJECT
+public:
+    frmUserSettings();
+
+    QMenuBar* menuBar;
+    QMenu* mnuSetting;
+    QAction* mnuBuild;
+    QTabWidget* TabSetting;
+    // User tab.
+    QLineEdit* txtUserID;
+    QPushButton* cmdEmp;
+    QLineEdit* txtUser;
+    QComboBox* cmbClassification;
+    controls::CheckListView* lvwAccess;
+    std::array<QRadioButton*, 2> optCheck; // "Check All", "Uncheck All"
+    QPushButton* cmdSave;
+    QPushButton* cmdExit;
+    // System tab.
+    QLineEdit* txtAdminPass;
+    QGroupBox* fraProgSetting;
+    QTabWidget* tabProgSetting;
+    controls::CheckListView* lvwPrgrmFeat;
+    QComboBox* cmbSymbology;
+    std::array<QLineEdit*, 6> txtFields;
+    controls::GridEntry* grdAcctCodeSetting;
+    QLineEdit* txtPR;
+    QLineEdit* txtPO;
+    QLineEdit* txtRR;
+    QLineEdit* txtJO;
+
+    // The classification chosen: the last two characters of the box's text,
+    // trimmed; empty for all.
+    QString chosenClassification() const;
+
+protected:
+    void Form_Load() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QMap<QLineEdit*, QString> m_loadedSeries;
+    QMap<QString, QPair<QString, QString>> m_loadedAccounts; // account: series, salvage
+    bool m_switchingTab = false;
+
+    void LoadAccessTypes(const QString& classification);
+    void LoadClassifications();
+    void LoadUserAccess(const QString& userId, const QString& classification);
+    bool SaveUserAccess();
+    void ClearUser();
+    void LoadProgramSwitches();
+    void LoadAccountSeries();
+    void LoadDocumentSeries();
+    void LoadPropertyTagFormat();
+    void SaveProgramSettings();
+    void txtUserID_Validate();
+    void cmdEmp_Click();
+    void cmbClassification_Click();
+    void TabSetting_Click(int tab);
+    void cmdSave_Click();
+    void txtAdminPass_Enter();
+    void txtFields_Enter(int index);
+    void prepareAccountGrid();
+    QWidget* buildUserTab();
+    QWidget* buildSystemTab();
+};

@@ -1,0 +1,285 @@
+#include "controls/checklistview.h"
+#include "controls/gridentry.h"
+#include "foundation/globals.h"
+#include "foundation/numberseries.h"
+#include "foundation/openers.h"
+#include "foundation/userRights.h"
+#include "logon/passwordhash.h"
+#include "lookups/frmSearch_One.h"
+#include "shell/frmUserSettings.h"
+#include "shell/settings_data.h"
+#include "support/logon_helpers.h"
+#include "support/search_window.h"
+#include "support/widgets.h"
+#include "ui/seam.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace testsupport;
+
+namespace {
+
+class UserSettingsTest : public LogonTest {
+protected:
+    void SetUp() override
+    {
+        LogonTest::SetUp();
+        SetRightCodes(conn(), "E001", "FA", "A", "A", "DELA CRUZ, JUAN");
+        SetRightCodes(conn(), "E002", "FA", "U", "U", "Santos, Maria");
+        gEmployeeCode = "E001";
+        settingsdata::setSystemAccess(conn(), "SYSADMIN", logon::hashPassword("Open-Sesame 7"));
+    }
+    // Opens the window as its openers do and runs `steps` in it.
+    void withWindow(const std::function<void(frmUserSettings&)>& steps)
+    {
+        bool ran = false;
+        ui::seam::onModal("frmUserSettings", [&](QWidget* w) {
+            ran = true;
+            auto& f = *static_cast<frmUserSettings*>(w);
+            settle();
+            steps(f);
+        });
+        ASSERT_TRUE(openers::open("frmUserSettings", { { "Modal", true } }));
+        ASSERT_TRUE(ran);
+    }
+    void enterUser(frmUserSettings& f, const QString& id)
+    {
+        f.txtUserID->clear();
+        typeInto(f.txtUserID, id);
+        pressKey(f.txtUserID, Qt::Key_Tab);
+        settle();
+    }
+    void chooseClassification(frmUserSettings& f, const QString& name)
+    {
+        for (int i = 0; i < f.cmbClassification->count(); ++i)
+            if (f.cmbClassification->itemText(i).startsWith(name)) {
+                f.cmbClassification->setCurrentIndex(i);
+                Q_EMIT f.cmbClassification->activated(i);
+                return;
+            }
+        ADD_FAILURE() << "no classification " << name.toStdString();
+    }
+    QStringList ticked(const frmUserSettings& f) { return f.lvwAccess->checkedKeys(); }
+    QStringList access(const QString& user)
+    {
+        return rowsOf("SELECT AccessID, CanAccess FROM access WHERE UserID = ? ORDER BY AccessID", { user });
+    }
+    void unlockSystemTab(frmUserSettings& f, const QString& code = "Open-Sesame 7")
+    {
+        enterUser(f, "SYSADMIN");
+        f.TabSetting->setCurrentIndex(1);
+        settle();
+        typeInto(f.txtAdminPass, code);
+        pressKey(f.txtAdminPass, Qt::Key_Return);
+    }
+};
+
+TEST_F(UserSettingsTest, SavingOneClassificationKeepsTheOthersRights)
+{
+    conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES ('E002', '1', '1'), ('E002', '8', '1')");
+    withWindow([&](frmUserSettings& f) {
+        EXPECT_FALSE(f.cmdSave->isEnabled());
+        EXPECT_FALSE(f.cmbClassification->isEnabled());
+        EXPECT_FALSE(f.optCheck[0]->isEnabled());
+        EXPECT_FALSE(f.TabSetting->isTabVisible(1));
+        EXPECT_EQ(f.lvwAccess->count(), 23); // every offered code
+        EXPECT_TRUE(ticked(f).isEmpty());
+        EXPECT_EQ(f.cmbClassification->currentIndex(), -1);
+
+        enterUser(f, " E002");
+        EXPECT_EQ(f.txtUserID->text(), "E002");
+        EXPECT_EQ(f.txtUser->text(), "SANTOS, MARIA ");
+        EXPECT_EQ(ticked(f), (QStringList{ "1K", "8K" }));
+        EXPECT_TRUE(f.cmdSave->isEnabled());
+        EXPECT_TRUE(f.lvwAccess->isEnabled());
+
+        chooseClassification(f, "Transaction Entry");
+        EXPECT_EQ(f.chosenClassification(), "1");
+        EXPECT_EQ(f.lvwAccess->count(), 6);
+        EXPECT_EQ(ticked(f), QStringList{ "1K" });
+        f.lvwAccess->setCheckedByKey("1K", false);
+        f.lvwAccess->setCheckedByKey("2K", true);
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::lastMessage()->text, "Access restrictions has been set.");
+        EXPECT_EQ(ui::seam::lastMessage()->title, "User & System Settings");
+        EXPECT_EQ(f.txtUserID->text(), "");
+        EXPECT_EQ(f.lvwAccess->count(), 6);
+        EXPECT_TRUE(ticked(f).isEmpty());
+
+        // A blank user, and an ID that names nobody, are refused.
+        ui::seam::clearMessages();
+        click(f.cmdSave);
+        enterUser(f, "NOBODY");
+        EXPECT_EQ(f.txtUser->text(), "");
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList(2, "Unable to set restrictions to blank User ID."));
+    });
+    EXPECT_EQ(access("E002"), (QStringList{ "1|0", "14|0", "2|1", "21|0", "3|0", "31|0", "8|1" }));
+    EXPECT_TRUE(access("NOBODY").isEmpty());
+}
+
+TEST_F(UserSettingsTest, TheUserPickListFillsTheUserAndItsCancelEmptiesIt)
+{
+    ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
+        auto* s = static_cast<frmSearch_One*>(w);
+        EXPECT_EQ(s->txtSearchStr->text(), "SANTOS");
+        doubleClickRow(s->grdDispWindow, 1);
+    });
+    withWindow([&](frmUserSettings& f) {
+        typeInto(f.txtUserID, "SANTOS");
+        pressKey(f.txtUserID, Qt::Key_Return);
+        EXPECT_EQ(f.txtUserID->text(), "E002");
+        EXPECT_EQ(f.txtUser->text(), "SANTOS, MARIA ");
+        EXPECT_TRUE(f.optCheck[0]->isEnabled());
+        click(f.optCheck[0]);
+        EXPECT_EQ(ticked(f).size(), f.lvwAccess->count());
+
+        ui::seam::onModal("frmSearch_One", [](QWidget* w) { click(static_cast<frmSearch_One*>(w)->cmdCancel); });
+        click(f.cmdEmp);
+        EXPECT_EQ(f.txtUserID->text(), "");
+        EXPECT_EQ(f.txtUser->text(), "");
+        EXPECT_TRUE(ticked(f).isEmpty());
+        EXPECT_FALSE(f.lvwAccess->isEnabled());
+        if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES"))
+            EXPECT_TRUE(savePicture(&f, picturePath("frmUserSettings.png")));
+    });
+}
+
+TEST_F(UserSettingsTest, TheReservedIdRevealsTheSystemTabUnlessAUserHasThatId)
+{
+    withWindow([&](frmUserSettings& f) {
+        enterUser(f, "sysadmin"); // compared exactly
+        EXPECT_FALSE(f.TabSetting->isTabVisible(1));
+        enterUser(f, "SYSADMIN");
+        EXPECT_TRUE(f.TabSetting->isTabVisible(1));
+        EXPECT_EQ(f.txtUserID->text(), "");
+    });
+    SetRightCodes(conn(), "SYSADMIN", "56", "U", "U", "Admin, Sys");
+    withWindow([&](frmUserSettings& f) {
+        EXPECT_FALSE(f.TabSetting->isTabVisible(1)); // a new opening starts hidden
+        enterUser(f, "SYSADMIN");
+        EXPECT_FALSE(f.TabSetting->isTabVisible(1));
+        EXPECT_EQ(f.txtUser->text(), "ADMIN, SYS ");
+    });
+    // Without a reserved ID the tab never shows.
+    conn().execute("DELETE FROM tbFASystemAccess");
+    conn().execute("DELETE FROM PASSWORD..TBPASSWORDMAIN WHERE EMPLOYEEID = 'SYSADMIN'");
+    withWindow([&](frmUserSettings& f) {
+        enterUser(f, "SYSADMIN");
+        EXPECT_FALSE(f.TabSetting->isTabVisible(1));
+    });
+}
+
+TEST_F(UserSettingsTest, SystemTabNeedsTheCodeAndKeepsTheFormatPositions)
+{
+    conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '0', SEQUENCE = NULL");
+    conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '1', SEQUENCE = ? WHERE ID = ?", { "0", "1" });
+    conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '1', SEQUENCE = ? WHERE ID = ?", { "2", "3" });
+    conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '1', SEQUENCE = ? WHERE ID = ?", { "3", "6" });
+    ui::seam::setCapsLock(true);
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f, "open-sesame 7");
+        EXPECT_FALSE(f.fraProgSetting->isVisibleTo(&f));
+        EXPECT_EQ(f.txtAdminPass->toolTip(), "         CAPSLOCK IS ON.                 ");
+        EXPECT_TRUE(ui::seam::messages().isEmpty());
+        f.txtAdminPass->clear();
+        typeInto(f.txtAdminPass, "Open-Sesame 7");
+        pressKey(f.txtAdminPass, Qt::Key_Return);
+        EXPECT_TRUE(f.fraProgSetting->isVisibleTo(&f));
+        EXPECT_FALSE(f.txtAdminPass->isVisibleTo(&f));
+
+        QStringList boxes;
+        for (QLineEdit* t : f.txtFields)
+            boxes << t->text();
+        EXPECT_EQ(boxes, (QStringList{ "1", "", "3", "6", "", "" }));
+        // Enter in a box whose left neighbour is empty goes back there.
+        f.txtFields[2]->setFocus();
+        pressKey(f.txtFields[2], Qt::Key_Return);
+        EXPECT_EQ(f.txtFields[2]->text(), "");
+        EXPECT_TRUE(f.txtFields[1]->hasFocus());
+        // Picking again puts field 3 back into box 2.
+        ui::seam::onModal("frmSearch_One", [](QWidget* w) {
+            auto* s = static_cast<frmSearch_One*>(w);
+            for (int r = 1; r < s->grdDispWindow->Rows(); ++r)
+                if (s->grdDispWindow->TextMatrix(r, 0) == "3")
+                    doubleClickRow(s->grdDispWindow, r, 0);
+        });
+        f.txtFields[2]->setFocus();
+        f.txtFields[1]->setText("");
+        pressKey(f.txtFields[2], Qt::Key_Return); // box 1 is empty: back to it
+        f.txtFields[2]->setText("3");
+        f.lvwPrgrmFeat->setCheckedByKey("26a", true);
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" });
+    });
+    EXPECT_EQ(rowsOf("SELECT ID, SEQUENCE FROM TBFABUILDPROPTAG WHERE ACTIVE = '1' ORDER BY ID"),
+              (QStringList{ "1|0", "3|2", "6|3" }));
+    EXPECT_EQ(valueOf("SELECT settingStatus FROM tbProgramSetting WHERE settingID = '26'"), "1");
+}
+
+TEST_F(UserSettingsTest, SeriesRiseButNeverFallAndANumberDrawnMeanwhileIsKept)
+{
+    conn().execute("UPDATE tbFALastTransNum SET series = 99 WHERE TransName = 'ORDER'");
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, ACTIVE, PropertyCount, Salval) "
+                   "VALUES ('101', 'OFFICE EQUIPMENT', 1, 5, 100)");
+    const auto other = database().openAnother();
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        EXPECT_EQ(f.txtPO->text(), "99");
+        ASSERT_EQ(f.grdAcctCodeSetting->Rows(), 2);
+        EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 3), "5");
+        EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 4), "100.00");
+
+        // Another workstation draws a requisition number and an account series.
+        numberseries::takeDocumentSeries(*other, "REQUEST");
+        bool found = false;
+        numberseries::moveAccountSeries(*other, "101", 1, found);
+
+        f.txtPO->setText("100");
+        f.grdAcctCodeSetting->setTextMatrix(1, 4, "250.5");
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" });
+        EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 3), "6");
+
+        ui::seam::clearMessages();
+        f.txtPO->setText("99");
+        f.grdAcctCodeSetting->setTextMatrix(1, 3, "4");
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts(),
+                  (QStringList{ "Cannot assign value lesser than value loaded.", "Settings updated!" }));
+
+        ui::seam::clearMessages();
+        f.txtRR->setText("");
+        typeInto(f.txtRR, "1a2.3.");
+        EXPECT_EQ(f.txtRR->text(), "12.3");
+        f.txtPR->setText("ten");
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "The series must be a whole number." });
+    });
+    EXPECT_EQ(rowsOf("SELECT TransName, series FROM tbFALastTransNum ORDER BY TransName"),
+              (QStringList{ "JOBORDER|1", "ORDER|100", "RECEIVE|1", "REQUEST|2" }));
+    EXPECT_EQ(valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '101'"), "6");
+    EXPECT_EQ(db::Currency::parse(valueOf("SELECT Salval FROM tbFACategory WHERE CategoryID = '101'")).toString(2), "250.50");
+}
+
+TEST_F(UserSettingsTest, AFailingStatementWritesNothing)
+{
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        f.lvwPrgrmFeat->setCheckedByKey("26a", true);
+        f.txtPO->setText("50");
+        conn().execute("DROP TABLE tbFALastTransNum");
+        click(f.cmdSave);
+        ASSERT_EQ(ui::seam::messages().size(), 1);
+        EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith("There is a problem updating sequences. Error "));
+        EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);
+    });
+    EXPECT_EQ(valueOf("SELECT settingStatus FROM tbProgramSetting WHERE settingID = '26'"), "0");
+}
+
+} // namespace
