@@ -3,7 +3,7 @@
 # on SQLite, then on a throwaway PostgreSQL cluster.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --tests
 
 JOBS="${JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen

@@ -1,7 +1,6 @@
 #include "reports/dialog_parts.h"
 
 #include "controls/dtpicker.h"
-#include "ui/sendkeys.h"
 #include "ui/vb.h"
 
 #include <QDateEdit>
@@ -15,9 +14,11 @@ namespace reports {
 
 namespace {
 
+// Enter acts as Tab: the focus moves to the next control after the picker
+// (the picker's own parts are passed over).
 class EnterToTab : public QObject {
 public:
-    using QObject::QObject;
+    explicit EnterToTab(QWidget* picker) : QObject(picker), m_picker(picker) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -25,12 +26,22 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                ui::SendKeys(QStringLiteral("{TAB}"));
+                QWidget* next = m_picker->nextInFocusChain();
+                int guard = 0;
+                while (next && next != m_picker && guard++ < 500
+                       && (m_picker->isAncestorOf(next) || !next->isVisible() || !next->isEnabled()
+                           || !(next->focusPolicy() & Qt::TabFocus) || next->window() != m_picker->window()))
+                    next = next->nextInFocusChain();
+                if (next && next != m_picker)
+                    next->setFocus(Qt::TabFocusReason);
                 return true;
             }
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QWidget* m_picker;
 };
 
 } // namespace

@@ -13,7 +13,7 @@ namespace reports {
 
 // A date text of the run ("mm/dd/yy", "mm/dd/yyyy"); today when it is not a date.
 QDate dateOrToday(const QString& text);
-// Enter in the picker sends a Tab key stroke, which moves to the next control.
+// Enter in the picker moves the focus on to the next control, as Tab does.
 void enterSendsTab(controls::DTPicker* picker);
 // The frame "Messages" with an information icon and the note.
 QGroupBox* noteFrame(QWidget* parent, const char* name, const QString& title, const QString& note);

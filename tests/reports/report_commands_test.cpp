@@ -567,3 +567,80 @@ TEST_F(ReportCommandsTest, UncalledReportsPrintTheirFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportCommandsTest, PickedCodesReachTheirPositionsAndLimitTheRows)
+{
+    // Detailed by Department with a department and a section, logged first.
+    gUseDateEntryReports = true;
+    ui::seam::onModal("frmDateEntry", [&](QWidget*) {
+        frmDateEntry& d = frmDateEntry::instance();
+        answerNextPick("PHARMACY");
+        d.cmdSearch->click();
+        answerNextPick("DISPENSING");
+        d.cmdSearchSect->click();
+        d.cmdDateEntry[0]->click();
+    });
+    Viewed v;
+    watch(v);
+    ASSERT_TRUE(commands::run("department"));
+    EXPECT_EQ(v.values[5], "D02");
+    EXPECT_EQ(v.values[9], "S02");
+    EXPECT_TRUE(v.text.contains("PN-0002") && !v.text.contains("PN-0001"));
+    EXPECT_EQ(rowsOf("SELECT Remarks FROM tbFaUserLogs"), QStringList({ "Print Report : Detailed Asset Report By Department" }));
+
+    // Detailed by Category: the major category in position 5, the sort order last.
+    ui::seam::reset();
+    ui::seam::onModal("frmDateEntry", [&](QWidget*) {
+        frmDateEntry& d = frmDateEntry::instance();
+        EXPECT_EQ(d.lblRep[5]->text(), "Category");
+        EXPECT_FALSE(d.txtSectName->isVisibleTo(&d));
+        answerNextPick("IMAGING");
+        d.cmdSearch->click();
+        d.optDesc->click();
+        d.cmdDateEntry[0]->click();
+    });
+    watch(v);
+    ASSERT_TRUE(commands::run("mnuDetByCategory"));
+    EXPECT_EQ(v.values.size(), 9);
+    EXPECT_EQ(v.values[5], "00001");
+    EXPECT_EQ(v.values[8], "2");
+    // Descending by unit cost: the ultrasound first.
+    EXPECT_LT(v.text.indexOf("PN-0003"), v.text.indexOf("PN-0001"));
+    EXPECT_FALSE(v.text.contains("PN-0002"));
+
+    // The count sheet keeps the last title and searches departments.
+    ui::seam::reset();
+    ui::seam::onModal("frmDateEntry", [&](QWidget*) {
+        frmDateEntry& d = frmDateEntry::instance();
+        EXPECT_EQ(d.caption(), "Asset Countsheet Printing");
+        answerNextPick("RADIOLOGY");
+        d.cmdSearch->click();
+        d.cmdDateEntry[0]->click();
+    });
+    watch(v);
+    ASSERT_TRUE(commands::run("mnu_CountSheet"));
+    EXPECT_EQ(gReportTitle, "Asset Report by Category");
+    EXPECT_EQ(v.values[4], "D01");
+    EXPECT_TRUE(v.text.contains("PN-0001") && !v.text.contains("PN-0002"));
+
+    // The order report with a department: only that department's lines.
+    ui::seam::reset();
+    ui::seam::onModal("frmSelectDate", [&](QWidget* w) {
+        auto* d = static_cast<frmSelectDate*>(w);
+        EXPECT_TRUE(d->cmdDept->isVisibleTo(d));
+        d->dtpStartDate->setValue(QDate(2026, 3, 1));
+        answerNextPick("PHARMACY");
+        d->cmdDept->click();
+        d->cmdOption0->click();
+    });
+    watch(v);
+    ASSERT_TRUE(commands::run("mnu_POReport"));
+    EXPECT_EQ(v.values[4], "D02");
+    EXPECT_TRUE(v.text.contains("OFFICE CHAIR") && !v.text.contains("X-RAY MACHINE"));
+    // The next opener gets the dialog in its own layout.
+    EXPECT_FALSE(frmSelectDate::instance().cmdDept->isVisibleTo(&frmSelectDate::instance()));
+}
+
+} // namespace

@@ -323,3 +323,24 @@ TEST_F(ReportDialogsTest, SelectDepartmentAllOrOneDepartment)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportDialogsTest, EnterInADatePickerMovesToTheNextControl)
+{
+    frmSelectDate& d = frmSelectDate::instance();
+    d.EnableEndDate = true;
+    ui::seam::onModal("frmSelectDate", [&](QWidget*) {
+        d.activateWindow();
+        d.dtpStartDate->dateEdit()->setFocus();
+        settle();
+        pressKey(d.dtpStartDate->dateEdit(), Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(d.isVisible()); // Enter does not close the dialog
+        EXPECT_NE(QApplication::focusWidget(), d.dtpStartDate->dateEdit());
+    });
+    d.showModal();
+    EXPECT_FALSE(d.Valid);
+}
+
+} // namespace
