@@ -522,6 +522,13 @@ TEST_F(ReportCommandsTest, LapsingSummaryListsTheYearEndsOfTheRange)
     // The dialog is left cleared for the next opening.
     EXPECT_EQ(frmSelectPeriod::instance().StartDate, "");
     EXPECT_FALSE(frmSelectPeriod::instance().Valid);
+
+    // A period list holding SQL matches nothing.
+    OpenMainReport(gReportsPath + "\\AssetMonthlyDepreciation_ByYear.rpt",
+                   { "C", "A", "''202512'') OR (1 = 1", "2025-2025" });
+    ASSERT_TRUE(gReportLoaded);
+    EXPECT_TRUE(describe(*gReport).text.contains("No depreciation is recorded for these years."));
+    gReport.reset();
 }
 
 TEST_F(ReportCommandsTest, UncalledReportsPrintTheirFiles)
