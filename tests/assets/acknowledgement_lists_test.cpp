@@ -132,14 +132,14 @@ TEST_F(AcknowledgementListsTest, StoreWorkflowReadsTheStoresItemMaster)
 {
     gUseIARWorkflow = true;
     conn().execute("INSERT INTO Inventory.tbInvMaster (ItemID, ItemName, ItemDesc, GLCode, ItemStatus) "
-                   "VALUES ('200', 'STORE LAPTOP', 'STORE SPEC', '1061', 1)");
+                   "VALUES ('200', 'STORE LAPTOP', 'STORE DETAILS', '1061', 1)");
     ProcedureSpy spy("spFA_SearchMasterItem_IAR");
     openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
         EXPECT_EQ(spy.callTexts(), QStringList({ "||||1|0" }));
         const int laptop = int(column(f.gridItem, 1).indexOf("4")) + 1;
         EXPECT_EQ(f.gridItem->TextMatrix(laptop, 3), "STORE LAPTOP");
         EXPECT_EQ(f.gridItem->TextMatrix(laptop, 10), "1061"); // the store's GL code
-        EXPECT_EQ(f.gridItem->TextMatrix(laptop, 13), "STORE SPEC");
+        EXPECT_EQ(f.gridItem->TextMatrix(laptop, 13), "STORE DETAILS");
     });
 }
 
