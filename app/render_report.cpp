@@ -24,7 +24,8 @@ struct Options {
 
 const char* kUsage =
     "usage: RidovAdedu --render-report FILE [--param VALUE]... [--title TEXT] --pdf OUT [--data-folder DIR]\n"
-    "Renders the report file to a PDF file. The values go to the report's parameter fields in order.\n"
+    "Renders the report file to a PDF file. The values go to the report's parameter fields in order,\n"
+    "one value for each field.\n"
     "The database: --data-folder DIR for the embedded database, else the PostgreSQL server\n"
     "that the PGHOST, PGPORT, PGDATABASE, PGUSER and PGPASSWORD variables name, else the\n"
     "connection this workstation logs on to.\n";
@@ -95,6 +96,12 @@ int run(const Options& o)
         reporting::repointTables(*report, QStringLiteral("RIDOVADEDU"),
                                  reporting::LogOnInfo{ profile.serverName(), QStringLiteral("RIDOVADEDU"), profile.user,
                                                        profile.password });
+        // A check of a report file: the values must be the file's fields, one each.
+        const int fields = int(report->parameterFields().size());
+        if (o.params.size() != fields)
+            throw reporting::ReportError(QStringLiteral("%1 declares %2 parameter field%3 and %4 value%5 were given")
+                                             .arg(QDir::toNativeSeparators(o.file)).arg(fields).arg(fields == 1 ? "" : "s")
+                                             .arg(o.params.size()).arg(o.params.size() == 1 ? "" : "s"));
         QVariantList values;
         for (const QString& p : o.params)
             values << p;
@@ -102,6 +109,10 @@ int run(const Options& o)
         report->setConnection(&conn);
         const std::shared_ptr<const reporting::Document> rendered = report->sharedDocument();
         const reporting::Document& doc = *rendered;
+        if (doc.bodiesPrinted == 0)
+            throw reporting::ReportError(QStringLiteral("no body of %1 prints with these values").arg(QDir::toNativeSeparators(o.file)));
+        for (const QString& w : doc.warnings)
+            err << "Warning: " << w << Qt::endl;
         reporting::writePdf(doc, o.pdf, report->title());
         out << doc.pageCount() << (doc.pageCount() == 1 ? " page" : " pages") << " written to "
             << QDir::toNativeSeparators(o.pdf) << Qt::endl;
@@ -127,6 +138,10 @@ int renderReportCommand(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
+        // The program's names, before any setting is read: the saved log-on
+        // profile and the default data folder are found under them.
+        QCoreApplication::setOrganizationName(QStringLiteral("RidovAdedu"));
+        QCoreApplication::setApplicationName(QStringLiteral("RidovAdedu"));
     }
     QStringList args;
     for (int i = 0; i < argc; ++i)

@@ -114,6 +114,12 @@ void OpenMainReport(const QString& path, const ReportParameters& parameters)
     }
 }
 
+void SetReportRows(const QString& name, const db::Recordset& rows)
+{
+    if (gReport)
+        gReport->setRows(name, rows);
+}
+
 void Showreportviewer(bool showTree, const QString& caption, bool directPrint)
 {
     try {

@@ -15,6 +15,9 @@ using ReportParameters = QVariantList;
 // Finds the file (the customised copy first), loads it into gReport, sets
 // its title, re-points its tables and passes the values; sets gReportLoaded.
 void OpenMainReport(const QString& path, const ReportParameters& parameters);
+// Hands gReport rows the program computed, under the name its body's `rows`
+// statement reads; nothing happens when no report is loaded.
+void SetReportRows(const QString& name, const db::Recordset& rows);
 // Opens a new viewer window, modal, on gReport.
 void Showreportviewer(bool showTree, const QString& caption, bool directPrint);
 // The name the master-file windows call it by.

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "reporting/barcode.h"
+#include "reporting/reader.h"
 #include "ui/app.h"
 #include "ui/vb.h"
 
@@ -268,7 +269,8 @@ constexpr int kMaxRepeat = 200;
 class Renderer {
 public:
     Renderer(const ReportDefinition& def, const RenderInput& in, db::Connection& conn, const ProgressFn& progress)
-        : m_def(def), m_in(in), m_conn(conn), m_progress(progress)
+        : m_def(def), m_in(in), m_conn(conn), m_progress(progress),
+          m_reader(conn, progress ? std::function<void()>([this] { m_progress(0, 0); }) : std::function<void()>())
     {
         const QPageSize size = def.paperSize.isEmpty()
             ? QPageSize(def.paper)
@@ -287,6 +289,7 @@ public:
         m_frameX = m_left;
         m_frameW = m_contentW;
     }
+    Renderer(const Renderer&) = delete;
 
     Document run()
     {
@@ -373,6 +376,7 @@ private:
     QHash<int, QVector<double>> m_running; // running totals by column (m_cols index)
     int m_aggFrom = 0, m_aggTo = 0;
     QHash<QString, QImage> m_pictures;
+    QueryReader m_reader;
 
     // ------------------------------------------------------------ data
     QString fileLabel() const
@@ -412,29 +416,7 @@ private:
     }
 
     // The query in a read-only transaction: a report never changes the data.
-    db::Recordset readOnly(const BoundQuery& q)
-    {
-        const bool inTransaction = m_conn.transactionLevel() > 0;
-        for (const QString& s : m_conn.dialect().readOnlyBegin(inTransaction))
-            m_conn.execute(s);
-        db::Recordset rs;
-        try {
-            rs = runWithProgress(q);
-        } catch (...) {
-            for (const QString& s : m_conn.dialect().readOnlyEnd(inTransaction)) {
-                try { m_conn.execute(s); } catch (const db::DbError&) {}
-            }
-            throw;
-        }
-        for (const QString& s : m_conn.dialect().readOnlyEnd(inTransaction))
-            m_conn.execute(s);
-        return rs;
-    }
-
-    db::Recordset runWithProgress(const BoundQuery& q)
-    {
-        return m_conn.query(q.sql, q.values);
-    }
+    db::Recordset readOnly(const BoundQuery& q) { return m_reader.query(q.sql, q.values); }
 
     // ------------------------------------------------------------ pages
     int pageNumberOf(int index) const
@@ -1085,9 +1067,10 @@ private:
         const QFontMetricsF fm = metricsOf(headingStyle());
         double h = fm.lineSpacing();
         const QList<int> idx = printedIdx();
-        for (int i : idx)
-            h = qMax(h, fm.boundingRect(QRectF(0, 0, qMax(1.0, m_cols[i].width - 2 * kCellPad), 1e6),
-                                        Qt::TextWordWrap, m_headings.value(i)).height());
+        for (int i : idx) {
+            const double w = qMax(1.0, m_cols[i].width - 2 * kCellPad);
+            h = qMax(h, fm.boundingRect(QRectF(0, 0, w, 1e6), wrapFlags(fm, m_headings.value(i), w), m_headings.value(i)).height());
+        }
         return h + 2 * kRowPad + 2;
     }
 
@@ -1111,7 +1094,7 @@ private:
             d.rect = QRectF(xs[i] + kCellPad, m_y + kRowPad, c.width - 2 * kCellPad, h - 2 * kRowPad);
             d.text = m_headings.value(idx[i]);
             d.style = headingStyle();
-            d.flags = qtAlign(c.align) | Qt::AlignVCenter | Qt::TextWordWrap;
+            d.flags = qtAlign(c.align) | Qt::AlignVCenter | wrapFlags(metricsOf(d.style), d.text, d.rect.width());
             page().items << d;
             if (m_body->grid)
                 addBorders(&page().items, QRectF(xs[i], m_y, c.width, h), BorderAll);
@@ -1288,13 +1271,31 @@ private:
         return false;
     }
 
-    double totalsHeight() const
+    // The label of a total row stands left of the first column that totals.
+    double totalsLabelWidth() const
+    {
+        const QList<double> xs = columnX();
+        const QList<int> idx = printedIdx();
+        for (int i = 0; i < idx.size(); ++i)
+            if (!m_cols[idx[i]].total.isEmpty())
+                return qMax(10.0, xs[i] - m_left - 2 * kCellPad);
+        return 10;
+    }
+
+    // The height of a total row; a label wider than its room wraps.
+    double totalsHeight(const QString& label = {}) const
     {
         if (!hasTotals())
             return 0;
         TextStyle st = resolve(TextStyle{});
         st.bold = true;
-        return metricsOf(st).lineSpacing() + 2 * kRowPad + 1;
+        const QFontMetricsF fm = metricsOf(st);
+        double h = fm.lineSpacing();
+        if (!label.isEmpty()) {
+            const double w = totalsLabelWidth();
+            h = qMax(h, fm.boundingRect(QRectF(0, 0, w, 1e6), wrapFlags(fm, label, w), label).height());
+        }
+        return h + 2 * kRowPad + 1;
     }
 
     // A row of subtotals or grand totals under the columns that total, over rows [from, to).
@@ -1306,7 +1307,7 @@ private:
         m_aggTo = to;
         TextStyle st = resolve(TextStyle{});
         st.bold = true;
-        const double h = totalsHeight();
+        const double h = totalsHeight(label);
         if (checkRoom)
             ensureRoom(h);
         m_aggFrom = from;
@@ -1333,10 +1334,10 @@ private:
         if (!label.isEmpty()) {
             DocItem l;
             l.kind = DocItem::Text;
-            l.rect = QRectF(m_left + kCellPad, m_y + kRowPad + 1, qMax(10.0, left - m_left - 2 * kCellPad), h - 2 * kRowPad);
+            l.rect = QRectF(m_left + kCellPad, m_y + kRowPad + 1, totalsLabelWidth(), h - 2 * kRowPad);
             l.text = label;
             l.style = st;
-            l.flags = (firstTotal > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+            l.flags = (firstTotal > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | wrapFlags(metricsOf(st), label, l.rect.width());
             page().items << l;
         }
         for (int i = 0; i < idx.size(); ++i) {
@@ -1522,7 +1523,7 @@ private:
             m_aggFrom = start[g];
             m_aggTo = row + 1;
             if (subtotalShown(b.groups[g]))
-                h += totalsHeight();
+                h += totalsHeight(b.groups[g].totalLabel);
             h += measureBand(b.groups[g].footer);
         }
         m_row = saved;
@@ -1609,7 +1610,7 @@ private:
         QVector<bool> exported(levels, false);
         m_groupOn = QVector<bool>(levels, true);
         m_inDetail = true;
-        m_reserve = (b.pageTotals ? totalsHeight() : 0) + (b.carryForward ? totalsHeight() : 0);
+        m_reserve = (b.pageTotals ? totalsHeight(b.pageTotalLabel) : 0) + (b.carryForward ? totalsHeight(b.carriedLabel) : 0);
         for (int r = 0; r < n; ++r) {
             if (m_progress && r % 200 == 0)
                 m_progress(r, n);
