@@ -163,4 +163,30 @@ TEST_F(WorkstationLoginTest, AnOutOfDateDatabaseIsRefusedWithTheVersionAndTheCom
     EXPECT_TRUE(logOnAsWorkstation().Connected());
 }
 
+TEST_F(WorkstationLoginTest, AWorkstationLoginCannotSetUpAnEmptyDatabaseAndSaysWhoCan)
+{
+    // A new, empty database on the server, open to the login.
+    const QString empty = database().profile().database + "_empty";
+    conn().execute(QStringLiteral("CREATE DATABASE %1").arg(empty));
+    db::ConnectionProfile p = m_profile;
+    p.database = empty;
+    logon::clsCurrentUser user;
+    ASSERT_NO_THROW(user.connect(p)); // nothing is installed on connecting
+    EXPECT_TRUE(logon::UserStore(user.connection()).isEmpty());
+    logon::UserRecord admin;
+    admin.loginName = "first";
+    admin.employeeCode = "A001";
+    admin.fullName = "Santos, Maria";
+    try {
+        user.createFirstAdministrator("Saint Luke General Hospital", admin, "first password");
+        ADD_FAILURE() << "a row-rights login installed the schema";
+    } catch (const logon::LogonError& e) {
+        EXPECT_TRUE(e.message().startsWith("The database has no tables of the program yet.")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("RidovAdedu --install-schema"));
+    }
+    EXPECT_FALSE(user.Connected());
+    user.disconnect();
+    conn().execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(empty));
+}
+
 } // namespace
