@@ -7,6 +7,9 @@
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
+#include "foundation/userRights.h"
+#include "shell/shell_data.h"
+#include "logon/clsCurrentUser.h"
 #include "ui/app.h"
 #include "ui/msgbox.h"
 
@@ -98,7 +101,7 @@ void mdiRidovAdedu::buildCommands()
     open("mnuUOM", "frmBuildUOM", modalReleased());
     open("mnuAudit", "frmAuditTrailLogs", modalReleased());
     open("mnu_GeneralSetting", "mfrmMainProgSettings", modal());
-    report("mnu_UserRights");
+    m_commands.insert(QStringLiteral("mnu_UserRights"), [this] { mnu_UserRights_Click(); });
     open("mnuBegBal", "frmAssetManager", modeless());
     open("dbmanage", "frmDBManager", modeless());
 
@@ -332,4 +335,42 @@ void mdiRidovAdedu::ShowGatePassMode1()
 void mdiRidovAdedu::ShowGatePassMode2()
 {
     guarded([this] { openWindow(QStringLiteral("Gate Pass"), QStringLiteral("frmGatePass"), modeless({ { QStringLiteral("ModeForm"), QStringLiteral("2") } })); });
+}
+
+// --- System Settings ------------------------------------------------------
+
+void mdiRidovAdedu::mnu_UserRights_Click()
+{
+    try {
+        if (!gUser)
+            throw std::runtime_error("Nobody is logged on.");
+        while (!gUser->checkusersettings()) {
+            if (ui::MsgBox(QStringLiteral("Wrong Password. Please Contact EDP. Try Again?"), ui::vbOKCancel | ui::vbCritical) ==
+                ui::vbCancel)
+                return;
+        }
+        if (!HasUserSettingsRights(*gConn, gEmployeeCode)) {
+            ui::MsgBox(QStringLiteral("You dont have rights for User Settings."), ui::vbCritical, caption());
+            return;
+        }
+        openWindow(QStringLiteral("mnu_UserRights"), QStringLiteral("frmUserSettings"), modal());
+        if (m_pubUser == gEmployeeCode)
+            SetUserAccess();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error Loading User Rights. ") + QString::fromUtf8(e.what()), ui::vbCritical,
+                   QStringLiteral("MESSAGE"));
+    }
+}
+
+void mdiRidovAdedu::DisableRightsMenus()
+{
+    for (const char* name : { "mnu_RIV", "mnu_PO", "mnu_CA", "mnu_AssetManagement", "mnu_GeneralSetting", "mnu_MasterItem",
+                              "mnu_AccountCode", "mnu_MajorCategory", "mnu_Department", "mnu_Supplier",
+                              "mnu_AssetFigures_View", "mnu_RidovAdedu", "mnu_AssetFigures", "mnu_General" })
+        setItemEnabled(QLatin1String(name), false);
+}
+
+void mdiRidovAdedu::LoadUserRights(const QString& userId)
+{
+    gLookup().RightsID = shell::userRightsNumber(*gConn, userId);
 }

@@ -360,6 +360,19 @@ TEST_F(ReportCommandsTest, StatusListsChooseTheRowsAndOneHoldingSqlMatchesNothin
     EXPECT_TRUE(r.text.contains("No asset matches the report's choices.")) << r.text.toStdString();
     EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM tbFAAssetManager"), QStringList({ "4" }));
     gReport.reset();
+
+    // A value the caller does not pass filters nothing.
+    gReportTitle.clear();
+    for (const QString& file : { QString("AssetCountSheet.rpt"), QString("AssetReportByDepartment.rpt"),
+                                 QString("AssetSummarytByDepartmentSheetCount.rpt") }) {
+        OpenMainReport(gReportsPath + "\\" + file, { "C", "A" });
+        ASSERT_TRUE(gReportLoaded) << file.toStdString();
+        const QString text = describe(*gReport).text;
+        EXPECT_TRUE(file.contains("Summary") ? text.contains("370,500.00")
+                                              : text.contains("PN-0001") && text.contains("PN-0004"))
+            << file.toStdString() << text.toStdString();
+        gReport.reset();
+    }
 }
 
 TEST_F(ReportCommandsTest, CountSheetWithoutSettingSeventeenAsksForAnAccount)
