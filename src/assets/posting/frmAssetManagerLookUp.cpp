@@ -518,6 +518,7 @@ void frmAssetManagerLookUp::buildLayout()
     ps->addWidget(txtPEmpID, 4, 1);
     ps->addWidget(cmdSearchPEmp, 4, 2);
     ps->addWidget(txtPEmpName, 4, 3);
+    ps->setColumnStretch(3, 1);
 
     RA_NAMED(lvwPosted, controls::CheckListView, tabPrinting);
     lvwPosted->setMinimumHeight(260);
