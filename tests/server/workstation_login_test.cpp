@@ -5,12 +5,14 @@
 #include "db/dberror.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "foundation/mod_Main.h"
 #include "foundation/mod_Report.h"
 #include "foundation/numberseries.h"
 #include "logon/connectionprofile.h"
 #include "logon/logondialogs.h"
 #include "reporting/printing.h"
 #include "server/schema.h"
+#include "shell/mdiRidovAdedu.h"
 #include "support/logon_helpers.h"
 #include "support/reports.h"
 #include "ui/app.h"
@@ -125,6 +127,25 @@ TEST_F(WorkstationLoginTest, LogsOnDrawsANumberSavesARowAndPrints)
     for (const auto& m : ui::seam::messages())
         ADD_FAILURE() << m.text.toStdString();
     EXPECT_TRUE(testsupport::pdfText(pdf).contains("DELIVERY ROOM"));
+}
+
+TEST_F(WorkstationLoginTest, TheProgramStartsAsTheWorkstationLogin)
+{
+    logon::saveProfile(m_profile);
+    ui::seam::onModal(QStringLiteral("frmLogon"), [](QWidget* w) {
+        auto* dlg = static_cast<logon::frmLogon*>(w);
+        dlg->txtUserName->setText("clerk");
+        dlg->txtPassword->setText("clerk password");
+        dlg->txtServerPassword->setText(kPassword);
+        dlg->cmdOK->click();
+    });
+    Main();
+    for (const auto& m : ui::seam::messages())
+        ADD_FAILURE() << m.text.toStdString();
+    ASSERT_NE(gUser, nullptr);
+    EXPECT_EQ(gUser->UserID(), m_login);
+    EXPECT_TRUE(mdiRidovAdedu::exists());
+    EXPECT_EQ(gEmployeeCode, "C001");
 }
 
 TEST_F(WorkstationLoginTest, AnOutOfDateDatabaseIsRefusedWithTheVersionAndTheCommand)
