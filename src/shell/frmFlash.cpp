@@ -2,7 +2,7 @@
 
 #include "controls/flexgrid.h"
 #include "foundation/globals.h"
-#include "foundation/openers.h"
+#include "foundation/formopen.h"
 #include "shell/shell_data.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
@@ -22,7 +22,7 @@ using controls::FlexGrid;
 
 namespace {
 
-openers::Registrar opener(QStringLiteral("frmFlash"), [](const QVariantMap& args) { openers::show<frmFlash>(args, true); });
+openers::Registrar opener(QStringLiteral("frmFlash"), [](const QVariantMap& args) { openers::showForm<frmFlash>(args, true); });
 
 constexpr int kListRows = 19;
 

@@ -8,6 +8,7 @@
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
 #include "foundation/userRights.h"
+#include "reports/report_commands.h"
 #include "shell/shell_data.h"
 #include "logon/clsCurrentUser.h"
 #include "ui/app.h"
@@ -283,7 +284,7 @@ void mdiRidovAdedu::AskToClose()
         close();
 }
 
-void mdiRidovAdedu::PrintAssetReportByCategory() { guarded([this] { runReport(QStringLiteral("AssetReportByCategory")); }); }
+void mdiRidovAdedu::PrintAssetReportByCategory() { guarded([] { reports::PrintAssetReportByCategory(); }); }
 
 QStringList mdiRidovAdedu::presetAccountCodes()
 {
@@ -314,14 +315,11 @@ void mdiRidovAdedu::AccountPreset(const QString& accountCode, const QString& str
     });
 }
 
-void mdiRidovAdedu::PrintDepreciationPerMonth() { guarded([this] { runReport(QStringLiteral("DepreciationValuesPerMonth")); }); }
+void mdiRidovAdedu::PrintDepreciationPerMonth() { guarded([] { reports::PrintDepreciationHistory(); }); }
 
-void mdiRidovAdedu::PrintDepreciationPerMonthSummary()
-{
-    guarded([this] { runReport(QStringLiteral("DepreciationValuesPerMonthSummary")); });
-}
+void mdiRidovAdedu::PrintDepreciationPerMonthSummary() { guarded([] { reports::PrintDepreciationHistorySummary(); }); }
 
-void mdiRidovAdedu::PrintAssetPurchases() { guarded([this] { runReport(QStringLiteral("FixedAssetPurchases")); }); }
+void mdiRidovAdedu::PrintAssetPurchases() { guarded([] { reports::PrintAssetPurchased(); }); }
 
 void mdiRidovAdedu::ShowAssetRegister() { runMenuCommand(QStringLiteral("mnu_AssetManagement")); }
 
