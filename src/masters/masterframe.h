@@ -4,7 +4,7 @@
 // "Add/Edit" page of which one is enabled at a time, the refusal to go back
 // to the list while an entry is under way, the opener under the window's
 // class name, and the report of a failed save.
-#include "foundation/openers.h"
+#include "foundation/formopen.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -61,7 +61,7 @@ void openModal(const QVariantMap& args)
 {
     QVariantMap modal = args;
     modal.insert(openers::kModal, true);
-    openers::show<T>(modal, true);
+    openers::showForm<T>(modal, true);
 }
 
 // Registers a master-file window's opener under its class name.
