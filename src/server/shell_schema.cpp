@@ -1,6 +1,5 @@
 // Tables the main window's alerts and polls read: the department requests
-// of the hospital's request system, and the maintenance schedule columns the
-// maintenance-due check reads (the maintenance area completes that table).
+// of the hospital's request system, and an index for the maintenance-due check.
 #include "server/schema.h"
 
 namespace {
@@ -21,21 +20,8 @@ server::SchemaRegistrar shellSchema("shell", 50, [](server::SchemaBuilder& b) {
                            "RequestStatus VARCHAR(1), "
                            "TransDate TIMESTAMP"));
 
-    // Maintenance schedules: one row per asset and maintenance number.
-    b.table(QStringLiteral("tbfaAssetMaintenance"),
-            QStringLiteral("AMNum VARCHAR(20), "
-                           "PropNum VARCHAR(50), "
-                           "MaintenanceDate DATE, "
-                           "Remarks TEXT, "
-                           "CANum VARCHAR(50), "
-                           "itemCode VARCHAR(30), "
-                           "itemdesc TEXT, "
-                           "department VARCHAR(20), "
-                           "AcqDate VARCHAR(20), "
-                           "Sequence VARCHAR(1), "
-                           "NumOfDays VARCHAR(3), "
-                           "Status VARCHAR(1), "
-                           "CancelledDate VARCHAR(10)"));
+    // The maintenance-due check reads the open schedules (the reports area
+    // creates the table).
     b.index(QStringLiteral("ix_tbfaAssetMaintenance_status"), QStringLiteral("tbfaAssetMaintenance"), QStringLiteral("Status"));
 });
 
