@@ -123,6 +123,33 @@ TEST_F(UserSettingsTest, SavingOneClassificationKeepsTheOthersRights)
     EXPECT_TRUE(access("NOBODY").isEmpty());
 }
 
+TEST_F(UserSettingsTest, AFailingGrantWritesNoneAndKeepsTheTicks)
+{
+    conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES ('E002', '1', '0')");
+    // The server refuses the grant of code 3.
+    if (backend() == db::Backend::SQLite) {
+        conn().execute("CREATE TRIGGER access_guard BEFORE INSERT ON access WHEN NEW.AccessID = '3' "
+                       "BEGIN SELECT RAISE(ABORT, 'code 3 refused'); END");
+    } else {
+        conn().execute("CREATE FUNCTION access_guard() RETURNS trigger AS $$ BEGIN "
+                       "IF NEW.AccessID = '3' THEN RAISE EXCEPTION 'code 3 refused'; END IF; RETURN NEW; END $$ "
+                       "LANGUAGE plpgsql");
+        conn().execute("CREATE TRIGGER access_guard BEFORE INSERT ON access FOR EACH ROW EXECUTE FUNCTION access_guard()");
+    }
+    withWindow([&](frmUserSettings& f) {
+        enterUser(f, "E002");
+        chooseClassification(f, "Transaction Entry");
+        f.lvwAccess->setAllChecked(true);
+        click(f.cmdSave);
+        ASSERT_EQ(ui::seam::messages().size(), 1);
+        EXPECT_TRUE(ui::seam::lastMessage()->text.contains("code 3 refused"));
+        EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);
+        EXPECT_EQ(f.txtUserID->text(), "E002"); // nothing is forgotten: the save can be tried again
+        EXPECT_EQ(ticked(f).size(), 6);
+    });
+    EXPECT_EQ(access("E002"), QStringList{ "1|0" });
+}
+
 TEST_F(UserSettingsTest, TheUserPickListFillsTheUserAndItsCancelEmptiesIt)
 {
     ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
