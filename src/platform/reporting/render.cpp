@@ -785,7 +785,8 @@ private:
                                              "and its space is %4 pt wide: widen the space or shorten the code")
                                   .arg(line > 0 ? QStringLiteral("line %1: ").arg(line) : QString(), code)
                                   .arg(need, 0, 'f', 1).arg(w, 0, 'f', 1));
-        const double bw = qMin(w, qMax(bars.modules * 0.75, h * 1.5));
+        // About a point a bar where there is room; never narrower than a scanner reads.
+        const double bw = qMin(w, qMax(bars.modules * 1.5, h * 1.5));
         const double bx = align == Align::Right ? x + w - bw : align == Align::Center ? x + (w - bw) / 2 : x;
         if (out) {
             DocItem d;
