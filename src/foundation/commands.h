@@ -6,9 +6,7 @@
 // command lives with the report dialogs, yet its menu item is the main
 // window's. The area registers its command under the menu item's name; the
 // main window runs it by that name, and says the item is not available yet
-// while nothing is registered. Procedures of the main window that no item
-// calls run "AssetReportByCategory", "DepreciationValuesPerMonth",
-// "DepreciationValuesPerMonthSummary" and "FixedAssetPurchases".
+// while nothing is registered.
 namespace commands {
 
 using Command = std::function<void()>;

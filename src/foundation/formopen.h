@@ -1,9 +1,9 @@
 #pragma once
-// How a window's opener shows its one shared window object: modal when the
-// caller passes "Modal" true (or, without "Modal", when the window is modal
-// by nature), then, with "Release" true, the object is discarded once the
-// window closes; otherwise modeless, inside the main window's child-window
-// area while there is one.
+// How a window's opener shows its one shared window object: with "Caption"
+// passed, under that caption; modal when the caller passes "Modal" true (or,
+// without "Modal", when the window is modal by nature), then, with "Release"
+// true, the object is discarded once the window closes; otherwise modeless,
+// inside the main window's child-window area while there is one.
 #include "foundation/openers.h"
 
 #include <QVariantMap>
@@ -17,6 +17,8 @@ void showForm(const QVariantMap& args, bool modalByDefault, const std::function<
     T& f = T::instance();
     if (prepare)
         prepare(f);
+    if (args.contains(kCaption))
+        f.setCaption(args.value(kCaption).toString());
     if (args.value(QStringLiteral("Modal"), modalByDefault).toBool()) {
         f.showModal();
         if (args.value(QStringLiteral("Release")).toBool() && T::exists())

@@ -42,23 +42,7 @@ inline const QString kCaption = QStringLiteral("Caption");
 inline const QString kModal = QStringLiteral("Modal");
 inline const QString kRelease = QStringLiteral("Release");
 
-// Shows the shared window of class T as the reserved arguments ask (Caption,
-// Modal, Release), modal or not by default as given; the caller has set T's
-// members from the other arguments first.
-template <class T>
-void show(const QVariantMap& args, bool modalByDefault)
-{
-    T& f = T::instance();
-    if (args.contains(kCaption))
-        f.setCaption(args.value(kCaption).toString());
-    if (args.value(kModal, modalByDefault).toBool()) {
-        f.showModal();
-        if (args.value(kRelease).toBool())
-            T::release();
-    } else {
-        f.showModeless(mdiArea());
-    }
-}
+// openers::showForm (foundation/formopen.h) shows a window as they ask.
 
 // Registers an opener when the program loads.
 struct Registrar {

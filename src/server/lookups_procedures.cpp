@@ -168,9 +168,15 @@ db::Recordset searchMasterItem(db::Connection& c, const db::ProcArgs& a)
 }
 
 // spFA_LoadFAUser (mode, text). Mode '2': the program's users (right codes in
-// the department "FA"), "User Name" and "User ID". No other mode is offered.
+// the department "FA"), "User Name" and "User ID". Mode '3': the rights of
+// one user (the text is the user ID) in the department "FA": RightsID (the
+// first right code), right_code1 and right_code2. No other mode is offered.
 db::Recordset loadFAUser(db::Connection& c, const db::ProcArgs& a)
 {
+    if (a.trimmed(0) == QLatin1String("3"))
+        return c.query(QStringLiteral("SELECT right_code1 AS RightsID, right_code1, right_code2 FROM PASSWORD.TBPASSWORDMAIN "
+                                      "WHERE EMPLOYEEID = ? AND DepartmentID = 'FA'"),
+                       { a.trimmed(1) });
     const QString name = c.dialect().concat({ QStringLiteral("COALESCE(LastName, '')"), QStringLiteral("', '"),
                                               QStringLiteral("COALESCE(FirstName, '')"), QStringLiteral("' '"),
                                               QStringLiteral("COALESCE(MiddleName, '')") });

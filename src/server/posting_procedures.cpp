@@ -37,8 +37,8 @@ db::Recordset takeRecordNumber(db::Connection& conn, const db::ProcArgs&)
 
 // The received-unit search, over the program's item master or the store's.
 // Arguments: item text, account code, department, receiving number, sort
-// ("1" ascending), show posted ("1": posted units too). Missing arguments
-// read as empty. The item master's account and major category come first;
+// ("0" descending by item name, otherwise ascending), show posted ("1":
+// posted units too). Missing arguments read as empty. The item master's account and major category come first;
 // the register's own are read where the item has none.
 db::Recordset searchReceivedUnits(db::Connection& c, const db::ProcArgs& a, bool fromStore)
 {
@@ -90,7 +90,7 @@ db::Recordset searchReceivedUnits(db::Connection& c, const db::ProcArgs& a, bool
     }
     if (a.trimmed(5) != QLatin1String("1"))
         sql += QStringLiteral(" AND COALESCE(a.Posted, 0) <> 1");
-    const QString direction = a.trimmed(4) == QLatin1String("1") ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    const QString direction = a.trimmed(4) == QLatin1String("0") ? QStringLiteral("DESC") : QStringLiteral("ASC");
     sql += QStringLiteral(" ORDER BY COALESCE(%1, a.RequestedItem, '') %2, %3 %2")
                .arg(itemName, direction, d.wholeNumber(QStringLiteral("a.RecordNumber")));
     return c.query(sql, params);

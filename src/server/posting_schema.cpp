@@ -1,6 +1,5 @@
-// Tables of property acknowledgement: the register's record-number counter,
-// the memorandum receipts, and the receiving-report lines that the
-// acknowledgement reads.
+// Tables of property acknowledgement: the register's record-number counter
+// and the memorandum receipts.
 #include "server/schema.h"
 
 namespace {
@@ -39,24 +38,6 @@ server::SchemaRegistrar postingSchema("posting", 45, [](server::SchemaBuilder& b
     b.index(QStringLiteral("ix_tbFAMemoReceipt_num"), QStringLiteral("tbFAMemoReceipt"), QStringLiteral("MemoReceiptNum"));
     b.index(QStringLiteral("ix_tbFAMemoReceipt_record"), QStringLiteral("tbFAMemoReceipt"), QStringLiteral("RecordNumber"));
     b.index(QStringLiteral("ix_tbFAMemoReceipt_canum"), QStringLiteral("tbFAMemoReceipt"), QStringLiteral("CANum, DeptID"));
-
-    // Receiving-report lines, as far as the acknowledgement reads them (the
-    // receiving area completes the table).
-    b.table(QStringLiteral("tbFACADetail"),
-            QStringLiteral("CASequence VARCHAR(30), "
-                           "CANum VARCHAR(50), "
-                           "POSequence VARCHAR(30), "
-                           "PONum VARCHAR(50), "
-                           "RIVNum VARCHAR(50), "
-                           "ItemID VARCHAR(20), "
-                           "UomID VARCHAR(20), "
-                           "Quantity NUMERIC, "
-                           "UnitCost NUMERIC(19,4), "
-                           "DeptId VARCHAR(20), "
-                           "EmpID VARCHAR(20), "
-                           "specs TEXT, "
-                           "RTNum VARCHAR(20)"));
-    b.index(QStringLiteral("ix_tbFACADetail_canum"), QStringLiteral("tbFACADetail"), QStringLiteral("CANum"));
 });
 
 } // namespace

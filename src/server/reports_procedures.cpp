@@ -50,7 +50,8 @@ db::Currency monthlyFigure(const db::Recordset& rs)
 // period into tbFADepreciationLogs. A month counts from the month of
 // acquisition; the depreciation stops at cost less salvage value. An asset
 // whose row for the month exists already is left alone, so a second run adds
-// nothing. Returns the number of rows added (column Added).
+// nothing; a month that has not begun on the server's clock is skipped.
+// Returns the number of rows added (column Added).
 db::ProcedureRegistrar monthlyDepreciation("spFA_Report_MonthlyDepreciation", [](db::Connection& c, const db::ProcArgs& a) {
     const QList<QDate> months = monthsOf(a.trimmed(0));
     const QString insert = c.dialect().insertIgnoring(
@@ -60,6 +61,8 @@ db::ProcedureRegistrar monthlyDepreciation("spFA_Report_MonthlyDepreciation", []
     const QDateTime now = c.serverNow();
     qint64 added = 0;
     for (const QDate& first : months) {
+        if (first > now.date())
+            break; // a month that has not begun has no depreciation yet
         const QDate last = first.addMonths(1).addDays(-1);
         db::Recordset rs = c.query(
             QStringLiteral("SELECT RecordNumber, PropNum, ItemID, DeptID, accountcode, MajorCategory, DateAcquired, UnitCost, "

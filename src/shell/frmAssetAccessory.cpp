@@ -1,6 +1,6 @@
 #include "shell/frmAssetAccessory.h"
 
-#include "foundation/openers.h"
+#include "foundation/formopen.h"
 #include "lookups/ctlGrid.h"
 #include "ui/named.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 openers::Registrar opener(QStringLiteral("frmAssetAccessory"),
-                          [](const QVariantMap& args) { openers::show<frmAssetAccessory>(args, false); });
+                          [](const QVariantMap& args) { openers::showForm<frmAssetAccessory>(args, false); });
 } // namespace
 
 frmAssetAccessory::frmAssetAccessory()

@@ -90,6 +90,8 @@ frmUserSettings::frmUserSettings()
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdExit);
     lay->addLayout(buttons);
+    cmdEmp->setMaximumWidth(ui::twipsToPixelsX(450));
+    setMinimumSize(ui::twipsToPixelsX(10500), ui::twipsToPixelsY(7600));
     resize(ui::twipsToPixelsX(11500), ui::twipsToPixelsY(8200));
 
     txtUserID->installEventFilter(this);

@@ -1,6 +1,5 @@
 #include "shell/mdiRidovAdedu.h"
 
-#include "db/procedures.h"
 #include "foundation/clsProgramSetting.h"
 #include "foundation/clsUserAccess.h"
 #include "foundation/globals.h"
@@ -72,6 +71,9 @@ mdiRidovAdedu::mdiRidovAdedu()
     tmrCheckRIV = timer(this, QStringLiteral("tmrCheckRIV"), 5000);
     Timer1 = timer(this, QStringLiteral("Timer1"), 5000);
     Timer2 = timer(this, QStringLiteral("Timer2"), 500);
+    connect(tmrCheckRIV, &QTimer::timeout, this, [this] { tick(tmrCheckRIV, &mdiRidovAdedu::tmrCheckRIV_Timer); });
+    connect(Timer1, &QTimer::timeout, this, [this] { tick(Timer1, &mdiRidovAdedu::Timer1_Timer); });
+    connect(Timer2, &QTimer::timeout, this, [this] { tick(Timer2, &mdiRidovAdedu::Timer2_Timer); });
 }
 
 mdiRidovAdedu::~mdiRidovAdedu()
@@ -111,6 +113,13 @@ void mdiRidovAdedu::Form_Load()
         frmCenter::instance().showInside(MDIClient);
         ProgramSetting();
         SetUserAccess();
+        // A timer still on runs its tick once (none is, after the access codes).
+        if (tmrCheckRIV->isActive())
+            tmrCheckRIV_Timer();
+        if (Timer1->isActive())
+            Timer1_Timer();
+        if (Timer2->isActive())
+            Timer2_Timer();
         CheckMaintenanceDue();
         if (gWarrantyAlert)
             CheckWarrantyEnd();
@@ -229,12 +238,7 @@ void mdiRidovAdedu::applyAccess(const clsUserAccess* access)
 
 void mdiRidovAdedu::CheckMaintenanceDue()
 {
-    // The maintenance schedules live with the maintenance windows; a server
-    // without them has nothing due.
-    if (!db::ProcedureRegistry::find(QStringLiteral("spFA_CheckMaintenanceDate")))
-        return;
-    const db::Recordset rs = gConn->callProcedure(QStringLiteral("RidovAdedu..spFA_CheckMaintenanceDate"), { gServerDate });
-    if (rs.recordCount() > 0)
+    if (shell::maintenanceDue(*gConn, gServerDate).recordCount() > 0)
         openers::open(QStringLiteral("frmAlarm"), { { QStringLiteral("alertName"), QStringLiteral("MAINTENANCE") } });
 }
 
@@ -242,6 +246,48 @@ void mdiRidovAdedu::CheckWarrantyEnd()
 {
     if (shell::warrantiesEndingCount(*gConn, gConn->serverNow().date()) > 0)
         openers::open(QStringLiteral("frmAlarm"), { { QStringLiteral("alertName"), QStringLiteral("WARRANTYEND") } });
+}
+
+// --- Polling ------------------------------------------------------------
+
+void mdiRidovAdedu::tmrCheckRIV_Timer()
+{
+    if (!itemEnabled(QStringLiteral("mnu_PO"))) {
+        tmrCheckRIV->start();
+        return;
+    }
+    if (gRIVCheckFlag == QLatin1String("0")) {
+        tmrCheckRIV->stop();
+        return;
+    }
+    if (shell::pendingRequisitionLines(*gConn) > 0) {
+        Timer1->start();
+        tmrCheckRIV->setInterval(500);
+    }
+    tmrCheckRIV->start();
+}
+
+void mdiRidovAdedu::Timer1_Timer()
+{
+    if (shell::pendingDepartmentRequests(*gConn) > 0)
+        Timer1->setInterval(500);
+}
+
+void mdiRidovAdedu::Timer2_Timer()
+{
+    if (itemEnabled(QStringLiteral("mnu_CA")) && shell::unpostedPurchaseOrders(*gConn) > 0)
+        Timer2->setInterval(500);
+}
+
+void mdiRidovAdedu::tick(QTimer* timer, void (mdiRidovAdedu::*handler)())
+{
+    // A poll that fails in a tick stops its timer and says so once.
+    try {
+        (this->*handler)();
+    } catch (const std::exception& e) {
+        timer->stop();
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+    }
 }
 
 void mdiRidovAdedu::Form_Unload()

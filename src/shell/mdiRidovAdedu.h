@@ -49,6 +49,21 @@ public:
     QString caption() const { return windowTitle(); }
     QString panelText(int panel) const;
 
+    // --- Polling -----------------------------------------------------------
+    // Wakes the requisition poll: run by the requisition and order windows
+    // after a save (only while the main window is open) and by its timer.
+    // A failing poll reaches the caller.
+    void tmrCheckRIV_Timer();
+    void Timer1_Timer();
+    void Timer2_Timer();
+
+    // --- System Settings -----------------------------------------------------
+    // The password prompt, the right codes, then the user and system settings.
+    void mnu_UserRights_Click();
+    void DisableRightsMenus();
+    // Reads the user's rights number into the shared look-up object.
+    void LoadUserRights(const QString& userId);
+
     // --- Menus -------------------------------------------------------------
     // The item of that name (null when there is none).
     QAction* menuItem(const QString& name) const;
@@ -148,6 +163,7 @@ private:
     void applyMenuStates();
     void applyAccess(const clsUserAccess* access);
     void guarded(const std::function<void()>& command);
+    void tick(QTimer* timer, void (mdiRidovAdedu::*handler)());
 
     // The commands behind the items.
     void ShowAssetManager();

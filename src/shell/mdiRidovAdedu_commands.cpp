@@ -7,6 +7,10 @@
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
+#include "foundation/userRights.h"
+#include "reports/report_commands.h"
+#include "shell/shell_data.h"
+#include "logon/clsCurrentUser.h"
 #include "ui/app.h"
 #include "ui/msgbox.h"
 
@@ -98,7 +102,7 @@ void mdiRidovAdedu::buildCommands()
     open("mnuUOM", "frmBuildUOM", modalReleased());
     open("mnuAudit", "frmAuditTrailLogs", modalReleased());
     open("mnu_GeneralSetting", "mfrmMainProgSettings", modal());
-    report("mnu_UserRights");
+    m_commands.insert(QStringLiteral("mnu_UserRights"), [this] { mnu_UserRights_Click(); });
     open("mnuBegBal", "frmAssetManager", modeless());
     open("dbmanage", "frmDBManager", modeless());
 
@@ -280,7 +284,7 @@ void mdiRidovAdedu::AskToClose()
         close();
 }
 
-void mdiRidovAdedu::PrintAssetReportByCategory() { guarded([this] { runReport(QStringLiteral("AssetReportByCategory")); }); }
+void mdiRidovAdedu::PrintAssetReportByCategory() { guarded([] { reports::PrintAssetReportByCategory(); }); }
 
 QStringList mdiRidovAdedu::presetAccountCodes()
 {
@@ -311,14 +315,11 @@ void mdiRidovAdedu::AccountPreset(const QString& accountCode, const QString& str
     });
 }
 
-void mdiRidovAdedu::PrintDepreciationPerMonth() { guarded([this] { runReport(QStringLiteral("DepreciationValuesPerMonth")); }); }
+void mdiRidovAdedu::PrintDepreciationPerMonth() { guarded([] { reports::PrintDepreciationHistory(); }); }
 
-void mdiRidovAdedu::PrintDepreciationPerMonthSummary()
-{
-    guarded([this] { runReport(QStringLiteral("DepreciationValuesPerMonthSummary")); });
-}
+void mdiRidovAdedu::PrintDepreciationPerMonthSummary() { guarded([] { reports::PrintDepreciationHistorySummary(); }); }
 
-void mdiRidovAdedu::PrintAssetPurchases() { guarded([this] { runReport(QStringLiteral("FixedAssetPurchases")); }); }
+void mdiRidovAdedu::PrintAssetPurchases() { guarded([] { reports::PrintAssetPurchased(); }); }
 
 void mdiRidovAdedu::ShowAssetRegister() { runMenuCommand(QStringLiteral("mnu_AssetManagement")); }
 
@@ -332,4 +333,42 @@ void mdiRidovAdedu::ShowGatePassMode1()
 void mdiRidovAdedu::ShowGatePassMode2()
 {
     guarded([this] { openWindow(QStringLiteral("Gate Pass"), QStringLiteral("frmGatePass"), modeless({ { QStringLiteral("ModeForm"), QStringLiteral("2") } })); });
+}
+
+// --- System Settings ------------------------------------------------------
+
+void mdiRidovAdedu::mnu_UserRights_Click()
+{
+    try {
+        if (!gUser)
+            throw std::runtime_error("Nobody is logged on.");
+        while (!gUser->checkusersettings()) {
+            if (ui::MsgBox(QStringLiteral("Wrong Password. Please Contact EDP. Try Again?"), ui::vbOKCancel | ui::vbCritical) ==
+                ui::vbCancel)
+                return;
+        }
+        if (!HasUserSettingsRights(*gConn, gEmployeeCode)) {
+            ui::MsgBox(QStringLiteral("You dont have rights for User Settings."), ui::vbCritical, caption());
+            return;
+        }
+        openWindow(QStringLiteral("mnu_UserRights"), QStringLiteral("frmUserSettings"), modal());
+        if (m_pubUser == gEmployeeCode)
+            SetUserAccess();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Error Loading User Rights. ") + QString::fromUtf8(e.what()), ui::vbCritical,
+                   QStringLiteral("MESSAGE"));
+    }
+}
+
+void mdiRidovAdedu::DisableRightsMenus()
+{
+    for (const char* name : { "mnu_RIV", "mnu_PO", "mnu_CA", "mnu_AssetManagement", "mnu_GeneralSetting", "mnu_MasterItem",
+                              "mnu_AccountCode", "mnu_MajorCategory", "mnu_Department", "mnu_Supplier",
+                              "mnu_AssetFigures_View", "mnu_RidovAdedu", "mnu_AssetFigures", "mnu_General" })
+        setItemEnabled(QLatin1String(name), false);
+}
+
+void mdiRidovAdedu::LoadUserRights(const QString& userId)
+{
+    gLookup().RightsID = shell::userRightsNumber(*gConn, userId);
 }

@@ -107,7 +107,7 @@ TEST_F(AcknowledgementEntryTest, ItemLookUpFillsTheItemAndItsDepreciation)
         EXPECT_EQ(f.txtAccountIDDesc->text(), "MEDICAL EQUIPMENT");
         EXPECT_EQ(f.txtMajorID->text(), "00001");
         EXPECT_EQ(f.txtMajorIDDesc->text(), "X-RAY MACHINES");
-        EXPECT_EQ(vb::Val(f.txtUnitCost->text()), 100000);
+        EXPECT_EQ(f.txtUnitCost->text(), "100000");
         EXPECT_EQ(f.txtLife->text(), "7");
         EXPECT_EQ(f.txtManufacturer->text(), "ACME MEDICAL");
         EXPECT_EQ(f.txtSpecification->text(), "PORTABLE");

@@ -280,7 +280,7 @@ TEST_F(AcknowledgementListsTest, DoubleClickLoadsAPendingUnitWithItsDepreciation
         EXPECT_EQ(f.txtDRnum->text(), "DR-9");
         EXPECT_EQ(f.txtSuppID->text(), "S1");
         EXPECT_EQ(f.txtSupplier->text(), "ACME TRADING");
-        EXPECT_EQ(vb::Val(f.txtSalval->text()), 1000);
+        EXPECT_EQ(f.txtSalval->text(), "1000");
         EXPECT_EQ(f.txtItemID->text(), "100");
         EXPECT_EQ(f.txtItemIDDesc->text(), "XRAY MACHINE");
         EXPECT_EQ(f.txtAccountID->text(), "1061");
@@ -360,7 +360,7 @@ TEST_F(AcknowledgementListsTest, TypedReceivingNumberOffersItsDetails)
             if (k.answer == ui::vbYes) {
                 EXPECT_EQ(f.txtPONum->text(), "PO-5");
                 EXPECT_EQ(f.dtpDateAcquired->Text(), "03/15/2021");
-                EXPECT_EQ(vb::Val(f.txtUnitCost->text()), 100000);
+                EXPECT_EQ(f.txtUnitCost->text(), "100000");
                 EXPECT_EQ(f.txtquantity->text(), "1");
                 EXPECT_EQ(f.txtItemIDDesc->text(), "XRAY MACHINE");
                 EXPECT_EQ(f.txtAccountID->text(), "1061");

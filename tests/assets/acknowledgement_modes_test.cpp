@@ -179,6 +179,19 @@ TEST_F(AcknowledgementModesTest, SmallHandlers)
     });
 }
 
+TEST_F(AcknowledgementModesTest, CloseEmptiesTheListAndUnloads)
+{
+    openWindow({ { "action", "POST" } }, [](frmAssetManagerLookUp& f) {
+        ASSERT_EQ(f.gridItem->Rows(), 4);
+        f.cmdPrintPAR->setEnabled(true);
+        click(f.cmdClose);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.gridItem->Rows(), 2);
+        EXPECT_TRUE(f.gridItem->TextMatrix(1, 1).isEmpty());
+        EXPECT_FALSE(f.cmdPrintPAR->isEnabled());
+    });
+}
+
 TEST_F(AcknowledgementModesTest, StyledButtonsAreTheirOwnClass)
 {
     openWindow({ { "action", "PRINT" } }, [](frmAssetManagerLookUp& f) {

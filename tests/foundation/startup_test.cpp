@@ -155,6 +155,8 @@ TEST_F(StartupTest, StageTwoFailureNamesTheSystemDataAndKeepsOpenWindows)
 {
     logon::setInstallHook({}); // the broken table is not put back
     conn().execute("DROP TABLE PATIENT_DATA..tbHospitalInfo");
+    // The general settings open at a first run only for a user with their access code.
+    conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES (?, '6', '1')", { "E001" });
     answerLogon("jdc", "correct horse");
     Main();
     ASSERT_EQ(ui::seam::messages().size(), 1);
@@ -240,6 +242,11 @@ TEST_F(HospitalInfoTest, ARowFillsTheSettingsAndTheSignatoryNames)
 
 TEST_F(HospitalInfoTest, NoRowOpensTheGeneralSettingsInFirstRunMode)
 {
+    // Only for a user who holds the General Setting access code.
+    gEmployeeCode = "E001";
+    HospitalInfo();
+    EXPECT_FALSE(mfrmMainProgSettings::exists());
+    conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES ('E001', '6', '1')");
     HospitalInfo();
     EXPECT_TRUE(ui::seam::messages().isEmpty());
     ASSERT_TRUE(mfrmMainProgSettings::exists());
@@ -268,6 +275,7 @@ TEST_F(HospitalInfoTest, AnErrorIsReportedAndStopsTheLoadWhereItHappened)
 TEST_F(HospitalInfoTest, SavedSettingsOpenBothWindowsAtStartUpOnlyWhenMissing)
 {
     setRightCodes("E001", "A", "A");
+    conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES ('E001', '6', '1')");
     releaseStartupObjects();
     gUser = nullptr;
     m_user.reset();

@@ -137,6 +137,33 @@ TEST_F(LogonGuardTest, ADatabaseErrorWhileCheckingThePasswordIsShownAndTheDialog
     EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbCritical);
 }
 
+TEST_F(LogonGuardTest, AFailureWhileTheAdministratorIsSavedIsShownAndTheSetUpStaysOpen)
+{
+    logon::frmLogonSetup setup;
+    setup.create = [](const QString&, const logon::UserRecord&, const QString&) -> bool {
+        throw std::runtime_error("The password library cannot be initialised.");
+    };
+    bool stillOpen = false;
+    ui::seam::onModal(QStringLiteral("frmLogonSetup"), [&stillOpen](QWidget* w) {
+        auto* dlg = static_cast<logon::frmLogonSetup*>(w);
+        dlg->txtCompanyName->setText("Saint Luke General Hospital");
+        dlg->txtLoginName->setText("admin2");
+        dlg->txtEmployeeCode->setText("A002");
+        dlg->txtFullName->setText("Lim, Rosa");
+        dlg->txtPassword->setText("a good password");
+        dlg->txtConfirm->setText("a good password");
+        dlg->cmdOK->click();
+        stillOpen = dlg->isVisible();
+        dlg->cmdCancel->click();
+    });
+    setup.showModal();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(setup.outcome, logon::frmLogonSetup::Cancelled);
+    ASSERT_EQ(ui::seam::messages().size(), 1);
+    EXPECT_EQ(ui::seam::messages()[0].text,
+              "The administrator cannot be saved.\nThe password library cannot be initialised.");
+}
+
 TEST_F(LogonGuardTest, ABlankKeyFindsNothingInATableOfOneRow)
 {
     conn().execute("INSERT INTO tbFAUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure) VALUES ('BX', 'BOX')");

@@ -360,6 +360,19 @@ TEST_F(ReportCommandsTest, StatusListsChooseTheRowsAndOneHoldingSqlMatchesNothin
     EXPECT_TRUE(r.text.contains("No asset matches the report's choices.")) << r.text.toStdString();
     EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM tbFAAssetManager"), QStringList({ "4" }));
     gReport.reset();
+
+    // A value the caller does not pass filters nothing.
+    gReportTitle.clear();
+    for (const QString& file : { QString("AssetCountSheet.rpt"), QString("AssetReportByDepartment.rpt"),
+                                 QString("AssetSummarytByDepartmentSheetCount.rpt") }) {
+        OpenMainReport(gReportsPath + "\\" + file, { "C", "A" });
+        ASSERT_TRUE(gReportLoaded) << file.toStdString();
+        const QString text = describe(*gReport).text;
+        EXPECT_TRUE(file.contains("Summary") ? text.contains("370,500.00")
+                                              : text.contains("PN-0001") && text.contains("PN-0004"))
+            << file.toStdString() << text.toStdString();
+        gReport.reset();
+    }
 }
 
 TEST_F(ReportCommandsTest, CountSheetWithoutSettingSeventeenAsksForAnAccount)
@@ -467,6 +480,11 @@ TEST_F(ReportCommandsTest, TwoWorkstationsGenerateAPeriodOnce)
     EXPECT_EQ(rowsOf("SELECT period, COUNT(*) FROM tbFADepreciationLogs GROUP BY period"), QStringList({ "202601|2" }));
     // A second run of the procedure adds nothing.
     EXPECT_EQ(conn().callProcedure("spFA_Report_MonthlyDepreciation", { "202601" }).text("Added"), "0");
+    // A whole year: every month that has begun on the server's clock.
+    conn().setClockOverride(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+    EXPECT_EQ(conn().callProcedure("spFA_Report_MonthlyDepreciation", { "2026" }).text("Added"), "7"); // Feb 3, Mar 4
+    EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM tbFADepreciationLogs WHERE period > '202603'"), QStringList({ "0" }));
+    EXPECT_THROW(conn().callProcedure("spFA_Report_MonthlyDepreciation", { "2026'; --" }), db::DbError);
 }
 
 TEST_F(ReportCommandsTest, AFailedGenerationRollsBackShowsItsErrorAndPrintsNothing)

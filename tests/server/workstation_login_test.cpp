@@ -5,12 +5,14 @@
 #include "db/dberror.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "foundation/mod_Main.h"
 #include "foundation/mod_Report.h"
 #include "foundation/numberseries.h"
 #include "logon/connectionprofile.h"
 #include "logon/logondialogs.h"
 #include "reporting/printing.h"
 #include "server/schema.h"
+#include "shell/mdiRidovAdedu.h"
 #include "support/logon_helpers.h"
 #include "support/reports.h"
 #include "ui/app.h"
@@ -127,6 +129,25 @@ TEST_F(WorkstationLoginTest, LogsOnDrawsANumberSavesARowAndPrints)
     EXPECT_TRUE(testsupport::pdfText(pdf).contains("DELIVERY ROOM"));
 }
 
+TEST_F(WorkstationLoginTest, TheProgramStartsAsTheWorkstationLogin)
+{
+    logon::saveProfile(m_profile);
+    ui::seam::onModal(QStringLiteral("frmLogon"), [](QWidget* w) {
+        auto* dlg = static_cast<logon::frmLogon*>(w);
+        dlg->txtUserName->setText("clerk");
+        dlg->txtPassword->setText("clerk password");
+        dlg->txtServerPassword->setText(kPassword);
+        dlg->cmdOK->click();
+    });
+    Main();
+    for (const auto& m : ui::seam::messages())
+        ADD_FAILURE() << m.text.toStdString();
+    ASSERT_NE(gUser, nullptr);
+    EXPECT_EQ(gUser->UserID(), m_login);
+    EXPECT_TRUE(mdiRidovAdedu::exists());
+    EXPECT_EQ(gEmployeeCode, "C001");
+}
+
 TEST_F(WorkstationLoginTest, AnOutOfDateDatabaseIsRefusedWithTheVersionAndTheCommand)
 {
     conn().execute("UPDATE tbSchemaVersion SET SchemaVersion = 'a1b2c3d4e5f6'");
@@ -161,6 +182,32 @@ TEST_F(WorkstationLoginTest, AnOutOfDateDatabaseIsRefusedWithTheVersionAndTheCom
     EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
     ui::seam::reset();
     EXPECT_TRUE(logOnAsWorkstation().Connected());
+}
+
+TEST_F(WorkstationLoginTest, AWorkstationLoginCannotSetUpAnEmptyDatabaseAndSaysWhoCan)
+{
+    // A new, empty database on the server, open to the login.
+    const QString empty = database().profile().database + "_empty";
+    conn().execute(QStringLiteral("CREATE DATABASE %1").arg(empty));
+    db::ConnectionProfile p = m_profile;
+    p.database = empty;
+    logon::clsCurrentUser user;
+    ASSERT_NO_THROW(user.connect(p)); // nothing is installed on connecting
+    EXPECT_TRUE(logon::UserStore(user.connection()).isEmpty());
+    logon::UserRecord admin;
+    admin.loginName = "first";
+    admin.employeeCode = "A001";
+    admin.fullName = "Santos, Maria";
+    try {
+        user.createFirstAdministrator("Saint Luke General Hospital", admin, "first password");
+        ADD_FAILURE() << "a row-rights login installed the schema";
+    } catch (const logon::LogonError& e) {
+        EXPECT_TRUE(e.message().startsWith("The database has no tables of the program yet.")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("RidovAdedu --install-schema"));
+    }
+    EXPECT_FALSE(user.Connected());
+    user.disconnect();
+    conn().execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(empty));
 }
 
 } // namespace

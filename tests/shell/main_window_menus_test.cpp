@@ -379,7 +379,7 @@ TEST_F(MenuTest, ReportItemsRunTheirCommandsByName)
                               "mnuDetByCategory", "mnuDepreciation", "mnuLapsingSummary", "mnuAllPrs", "mnuPendingPR",
                               "MnuPostedPR", "mnuCancelledPR", "mnu_POReport", "mnuRegular", "mnuJobOrder",
                               "mnuEmergency", "mnuFree", "mnuDonation", "mnu_YearEnd", "mnu_GatePassReport",
-                              "mnuEquipmentSchedule", "mnu_PAR", "mnu_UserRights" }) {
+                              "mnuEquipmentSchedule", "mnu_PAR" }) {
         SCOPED_TRACE(item);
         if (commands::has(item))
             continue; // the area's own command is tested with it

@@ -7,6 +7,7 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "controls/maskedbox.h"
+#include "db/currency.h"
 #include "db/dberror.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/cls_global.h"
@@ -120,6 +121,20 @@ QString dateText(const db::Field& f)
 {
     const QDate d = f.toDate();
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+// A stored amount as the program writes a number: without trailing zeros,
+// whichever engine read it ("1000.0000" and "1000" both give "1000"). Text
+// that is not a number stays as it is.
+QString plainNumber(const QString& stored)
+{
+    const QString t = stored.trimmed();
+    if (t.isEmpty() || !vb::IsNumeric(t))
+        return stored;
+    QString n = db::Currency::parse(t).toString();
+    while (n.contains(QLatin1Char('.')) && (n.endsWith(QLatin1Char('0')) || n.endsWith(QLatin1Char('.'))))
+        n.chop(1);
+    return n;
 }
 
 QLineEdit* box(QLineEdit*& member, const char* name, QWidget* parent, int width = 0)
@@ -503,6 +518,7 @@ void frmAssetManagerLookUp::buildLayout()
     ps->addWidget(txtPEmpID, 4, 1);
     ps->addWidget(cmdSearchPEmp, 4, 2);
     ps->addWidget(txtPEmpName, 4, 3);
+    ps->setColumnStretch(3, 1);
 
     RA_NAMED(lvwPosted, controls::CheckListView, tabPrinting);
     lvwPosted->setMinimumHeight(260);
@@ -1011,7 +1027,7 @@ void frmAssetManagerLookUp::LoadReceivedItem()
         txtDRnum->setText(rs.text(QStringLiteral("DRNum")));
         txtSuppID->setText(rs.text(QStringLiteral("supplierID")));
         txtSupplier->setText(rs.text(QStringLiteral("supplierName")));
-        txtSalval->setText(rs.text(QStringLiteral("SalvageValue")));
+        txtSalval->setText(plainNumber(rs.text(QStringLiteral("SalvageValue"))));
     }
     txtItemID->setText(gridItem->TextMatrix(row, 4));
     txtItemIDDesc->setText(gridItem->TextMatrix(row, 3));
@@ -1061,7 +1077,7 @@ void frmAssetManagerLookUp::txtCANum_Validate()
         txtPONum->setText(rs.text(QStringLiteral("PONum")));
         if (const QString d = dateText(rs.field(QStringLiteral("DateReceived"))); !d.isEmpty())
             dtpDateAcquired->setText(d);
-        txtUnitCost->setText(rs.text(QStringLiteral("UnitCost")));
+        txtUnitCost->setText(plainNumber(rs.text(QStringLiteral("UnitCost"))));
         txtquantity->setText(QStringLiteral("1"));
         txtItemID->setText(rs.text(QStringLiteral("ItemID")));
         clsAssetManager am;
@@ -1234,7 +1250,7 @@ void frmAssetManagerLookUp::cmdItem_Click()
         if (names.SearchMajorCategory(txtMajorID->text()))
             txtMajorIDDesc->setText(names.Description);
     }
-    txtUnitCost->setText(am.ResultCode7());
+    txtUnitCost->setText(plainNumber(am.ResultCode7()));
     {
         clsAssetManager life;
         txtLife->setText(life.SearchLifeByAccount(txtAccountID->text()));
@@ -1402,6 +1418,18 @@ QStringList frmAssetManagerLookUp::PrintIntegerList(const QList<int>& values)
 
 void frmAssetManagerLookUp::mnu_accessory_Click() { openers::open(QStringLiteral("frmAssetAccessory")); }
 
+QString frmAssetManagerLookUp::GetLastPropNum(const QString& unused)
+{
+    clsAssetManager am;
+    return am.SearchNewPropertyNumber(unused);
+}
+
+std::int16_t frmAssetManagerLookUp::GetLifeYears(const QString& recordNumber)
+{
+    clsAssetManager am;
+    return am.IsExistLife(recordNumber) ? am.SearchLife(recordNumber) : am.SearchLifeMaster(recordNumber);
+}
+
 // ---- depreciation -------------------------------------------------------------------------
 
 void frmAssetManagerLookUp::ComputeDepreciation(const QString&)
@@ -1536,8 +1564,6 @@ bool frmAssetManagerLookUp::eventFilter(QObject* watched, QEvent* event)
 // part of the window is in place.
 
 void frmAssetManagerLookUp::PostMaster() {}
-QString frmAssetManagerLookUp::GetLastPropNum(const QString&) { return {}; }
-std::int16_t frmAssetManagerLookUp::GetLifeYears(const QString&) { return 0; }
 bool frmAssetManagerLookUp::LoadAssetForEdit() { return false; }
 bool frmAssetManagerLookUp::ProposeNextMRNumber() { return false; }
 void frmAssetManagerLookUp::LoadAssetImages() {}

@@ -61,6 +61,9 @@ public:
     // One query returning CurrentDateTime (the server's date and time) and
     // CurrentDate (the server's date as "mm/dd/yyyy" text).
     virtual QString serverClockQuery() const = 0;
+    // One query returning CurrentDateTime: the server's wall clock at the
+    // moment the statement runs, even inside a long transaction.
+    virtual QString wallClockQuery() const { return serverClockQuery(); }
 
     // Expression helpers (arguments are SQL expressions, never values).
     virtual QString limit(int rows) const;                  // " LIMIT n"
