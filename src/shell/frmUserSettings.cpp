@@ -106,10 +106,7 @@ frmUserSettings::frmUserSettings()
     connect(lvwAccess, &controls::CheckListView::Click, this, [this] {
         lvwAccess->setEnabled(!txtUserID->text().trimmed().isEmpty() && !txtUser->text().trimmed().isEmpty());
     });
-    connect(TabSetting, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (!m_switchingTab)
-            TabSetting_Click(tab);
-    });
+    connect(TabSetting, &QTabWidget::currentChanged, this, [this](int tab) { TabSetting_Click(tab); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { Unload(); });
 }
