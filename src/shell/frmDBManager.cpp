@@ -56,6 +56,7 @@ frmDBManager::frmDBManager()
     lay->addWidget(Frame1);
     lay->addWidget(Frame2, 1);
     lay->addWidget(Frame3);
+    setMinimumSize(ui::twipsToPixelsX(10200), ui::twipsToPixelsY(6000));
     resize(ui::twipsToPixelsX(10200), ui::twipsToPixelsY(6800));
 
     dataGrid->installEventFilter(this);

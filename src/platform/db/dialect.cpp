@@ -459,6 +459,10 @@ public:
     QString toText(const QString& expr) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
     QString likeOperatorCI() const override { return QStringLiteral("ILIKE"); }
     QString installLock() const override { return QStringLiteral("SELECT pg_advisory_xact_lock(72431)"); }
+    QString codeLock() const override
+    {
+        return QStringLiteral("SELECT pg_advisory_xact_lock(72432, hashtext(CAST(? AS TEXT)))");
+    }
     // Pattern operators, so that a "starts with" LIKE uses the index whatever the collation.
     QString searchIndexExpression(const QString& column) const override
     {
