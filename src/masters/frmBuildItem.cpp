@@ -258,6 +258,8 @@ frmBuildItem::frmBuildItem(QWidget* parent)
     for (QLineEdit* b : { txtItemCode1, txtUnitCost, txtquantity, txtLaborcost, txtUOMID, txtMajorCode, txtAccountCode })
         b->setMaximumWidth(ui::twipsToPixelsX(1500));
     txtItemDesc->setMaximumHeight(ui::twipsToPixelsY(1000));
+    for (QLineEdit* b : { txtUOM, txtMajor, txtAccount })
+        b->setMinimumWidth(ui::twipsToPixelsX(1500));
     auto* entryBox = new QVBoxLayout(entryPage);
     entryBox->addWidget(Frame2);
     for (QPushButton* b : { cmdAdd, cmdEdit, cmdPrint, cmdSave, cmdCancel, cmdAssetDelete, cmdClose, cmdSeach })
