@@ -134,6 +134,7 @@ void frmAssetMatrialsCountsheet::InitializeGrids()
     grid->setRows(2);
     ctlGrid1->grdGrid->Clear();
     ctlGrid1->grdGrid->setColumns(stock::materialsColumns());
+    ctlGrid1->setCols(int(stock::materialsColumns().size()));
     ctlGrid1->setRows(2);
     for (int col = 0; col < 5; ++col)
         ctlGrid1->SetColumnLock(col, col != 3);

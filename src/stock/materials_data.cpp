@@ -140,7 +140,7 @@ void saveCounts(db::Connection& conn, const QVector<CountLine>& lines, const QSt
         m.costFromItem = true;
         m.recordPreviousCount = withPreviousCount;
         for (const char* c : { "TransNum", "PropNum", "DeptID", "EmpID", "SupplierID" })
-            m.columns.insert(QLatin1String(c), QString());
+            m.columns.insert(QLatin1String(c), QStringLiteral(""));
         m.columns.insert(QStringLiteral("UserID"), userId.trimmed());
         stockcard::post(conn, m);
     }
