@@ -66,8 +66,11 @@ db::Recordset searchEmployee(db::Connection& conn, const db::ProcArgs& a)
 // a writer that numbered its row itself, are not repeated.
 db::Recordset takeStockCardNo(db::Connection& conn, const db::ProcArgs&)
 {
-    const QString highest = QStringLiteral("(SELECT COALESCE(MAX(%1), 0) FROM tbFAStockCard)")
-                                .arg(conn.dialect().wholeNumber(QStringLiteral("RecordNumber")));
+    // One step of the index on the record numbers' whole-number value.
+    const QString value = conn.dialect().wholeNumber(QStringLiteral("RecordNumber"));
+    const QString highest = QStringLiteral("(SELECT COALESCE((SELECT %1 FROM tbFAStockCard WHERE %1 IS NOT NULL "
+                                           "ORDER BY %1 DESC%2), 0))")
+                                .arg(value, conn.dialect().limit(1));
     const QString sql = QStringLiteral(
         "UPDATE tbFAStockCardNumber SET LastNumber = "
         "(CASE WHEN %1 > LastNumber THEN %1 ELSE LastNumber END) + 1 "

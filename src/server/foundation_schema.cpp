@@ -146,13 +146,19 @@ server::SchemaRegistrar reg("foundation", 10, [](server::SchemaBuilder& b) {
     b.index("ix_tbFaUserLogs_user", "tbFaUserLogs", "userid, Transdate");
 
     // The stock card of materials, and the counter from which its writers
-    // take record numbers inside their own transaction.
+    // take record numbers inside their own transaction. The record number is
+    // text; its whole-number value is indexed, alone (the highest number, one
+    // index step) and after the item (one item's card in number order). The
+    // queries repeat stockcard::recordValue word for word.
     b.table("tbFAStockCard",
             "RecordNumber VARCHAR(20), TransClass VARCHAR(5), TransType VARCHAR(5), TransDate VARCHAR(30), "
             "TransNum VARCHAR(30), ItemID VARCHAR(30), Quantity INTEGER, UnitCost NUMERIC(19,4), PropNum VARCHAR(50), "
             "DeptID VARCHAR(20), EmpID VARCHAR(20), SupplierID VARCHAR(20), UserID VARCHAR(20), PreviousCount INTEGER, "
             "CANum VARCHAR(30), RTNum VARCHAR(30)");
-    b.index("ix_tbFAStockCard_item", "tbFAStockCard", "ItemID");
+    const QString recordValue = b.connection() ? b.connection()->dialect().wholeNumber(QStringLiteral("RecordNumber"))
+                                               : QStringLiteral("WHOLE(RecordNumber)");
+    b.index("ix_tbFAStockCard_item", "tbFAStockCard", QStringLiteral("ItemID, ") + recordValue);
+    b.index("ix_tbFAStockCard_number", "tbFAStockCard", recordValue);
     b.table("tbFAStockCardNumber", "CounterID VARCHAR(20) NOT NULL PRIMARY KEY, LastNumber BIGINT NOT NULL");
     b.seed("tbFAStockCardNumber", { "CounterID", "LastNumber" }, { { QStringLiteral("STOCKCARD"), 0 } });
 

@@ -106,7 +106,7 @@ server::SchemaRegistrar lookupsSchema("lookups", 20, [](server::SchemaBuilder& b
                            "BrandName VARCHAR(100), "
                            "Manufacturer VARCHAR(100), "
                            "Model VARCHAR(100), "
-                           "onhand NUMERIC, "
+                           "onhand INTEGER, "
                            "sequence INTEGER, "
                            "Life INTEGER, "
                            "UserID VARCHAR(20), "
