@@ -78,6 +78,15 @@ db::Currency clsAssetManager::GetDepreciation(const QString& recordNumber, const
                 divisionByZero();
             annual = (cost - salvage) / life;
             monthly = (cost - salvage) / (life * 12);
+            // A salvage field above 1 (an amount, as the declining schemes
+            // read it) makes the salvage larger than the cost.
+            if (annual < db::Currency())
+                throw std::runtime_error(
+                    QStringLiteral("The depreciation of account %1 cannot be computed: its salvage value %2 is read as a "
+                                   "fraction of the cost by the straight-line scheme and gives a negative depreciation. "
+                                   "Please correct the account's salvage value.")
+                        .arg(accountCode.trimmed(), m_acctSalvage)
+                        .toStdString());
         } else if (scheme == QLatin1String("DB") || scheme == QLatin1String("DD")) {
             const std::int32_t salvage = vb::CLng(m_acctSalvage);
             const std::int16_t life = vb::CInt(m_acctLife);

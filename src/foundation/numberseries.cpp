@@ -102,7 +102,6 @@ bool IsSeriesResetDue(db::Connection& conn, const QString& resetBy, const QStrin
 
 DrawnNumber takeDocumentSeries(db::Connection& conn, const QString& transName)
 {
-    const QDateTime now = conn.serverNow();
     conn.beginTrans();
     try {
         // Lock the series row first: a workstation drawing at the same moment
@@ -116,8 +115,15 @@ DrawnNumber takeDocumentSeries(db::Connection& conn, const QString& transName)
         if (rs.field("resetby").isNull())
             throw vb::VbError(94, QStringLiteral("Invalid use of Null"));
         const db::Field digits = rs.field("digits");
-        const bool reset =
-            IsSeriesResetDue(conn, rs.field("resetby").text(), transName, now, rs.field("LastDrawn").toDateTime());
+        // The time of the draw is read once the row is held, from the wall
+        // clock (not the time the transaction began), and is never earlier
+        // than the series' last draw: a workstation whose wait on the row
+        // spanned a period turn draws in the new period, as the one before it did.
+        const QDateTime lastDrawn = rs.field("LastDrawn").toDateTime();
+        QDateTime now = conn.serverWallClock();
+        if (lastDrawn.isValid() && (!now.isValid() || now < lastDrawn))
+            now = lastDrawn;
+        const bool reset = IsSeriesResetDue(conn, rs.field("resetby").text(), transName, now, lastDrawn);
 
         rs = conn.query(QStringLiteral("UPDATE tbFALastTransNum SET series = CASE WHEN ? = 1 THEN 2 ELSE series + 1 END, "
                                        "LastDrawn = ? WHERE TransName = ? RETURNING series"),
@@ -133,15 +139,13 @@ DrawnNumber takeDocumentSeries(db::Connection& conn, const QString& transName)
 
 std::int64_t nextLineCounter(db::Connection& conn, const QString& column)
 {
-    db::Recordset rs;
-    if (conn.transactionLevel() > 0) {
-        // In the saving transaction: hold the counter row until the caller's
-        // spFA_IncrementSequence and commit, so no other workstation reads
-        // the same value in between.
-        rs = conn.query(QStringLiteral("UPDATE tbFALastSequence SET %1 = %1 RETURNING %1").arg(column));
-    } else {
-        rs = conn.query(QStringLiteral("SELECT %1 FROM tbFALastSequence").arg(column));
-    }
+    // Only the saving transaction may draw: it holds the counter row until
+    // its spFA_IncrementSequence and commit, so no other workstation reads
+    // the same value in between. A read outside one would be a guess that a
+    // second workstation could make as well.
+    if (conn.transactionLevel() <= 0)
+        throw db::DbError(QStringLiteral("A line sequence can only be drawn inside the transaction that saves it."));
+    const db::Recordset rs = conn.query(QStringLiteral("UPDATE tbFALastSequence SET %1 = %1 RETURNING %1").arg(column));
     return rs.eof() ? 1 : wholeNumber(rs.field(column)) + 1;
 }
 
@@ -166,6 +170,34 @@ std::int64_t moveAccountSeries(db::Connection& conn, const QString& account, int
                                         { delta, account });
     found = !rs.eof();
     return found ? rs.field("PropertyCount").toLongLong() : 0;
+}
+
+} // namespace numberseries
+
+namespace numberseries {
+
+void writePropertyNumber(db::Connection& conn, const QString& propNum, const std::function<void()>& write)
+{
+    if (conn.transactionLevel() <= 0)
+        throw db::DbError(QStringLiteral("A property number can only be stored inside the transaction that posts it."));
+    // A savepoint of its own, so that the caller's transaction can still ask
+    // why the write failed and go on to roll back as a whole.
+    conn.beginTrans();
+    try {
+        write();
+        conn.commitTrans();
+    } catch (const db::DbError&) {
+        conn.rollbackTrans();
+        if (!propNum.trimmed().isEmpty()
+            && !conn.query(QStringLiteral("SELECT PropNum FROM tbFAAssetManager WHERE PropNum = ?"), { propNum }).eof())
+            throw db::DbError(QStringLiteral("The property number %1 is already in the register. "
+                                             "Please generate the property number again.")
+                                  .arg(propNum));
+        throw;
+    } catch (...) {
+        conn.rollbackTrans();
+        throw;
+    }
 }
 
 } // namespace numberseries

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace numberseries {
 
@@ -34,8 +35,16 @@ bool IsSeriesResetDue(db::Connection& conn, const QString& resetBy, const QStrin
 std::int64_t periodsBetween(const QString& datePart, const QDateTime& from, const QDateTime& to);
 
 // The next value (counter + 1) of a tbFALastSequence column; 1 when the
-// table has no row. Inside a transaction the row stays held until it ends.
+// table has no row. The row stays held until the caller's transaction ends;
+// outside a transaction the draw is refused (db::DbError).
 std::int64_t nextLineCounter(db::Connection& conn, const QString& column);
+
+// Runs `write`, the statement that stores an asset's property number
+// `propNum`, inside the caller's transaction. A property number is unique
+// among the register's non-empty numbers (a unique index): when another
+// asset holds it already, the write fails with "The property number ... is
+// already in the register. ..." and the caller's transaction can roll back.
+void writePropertyNumber(db::Connection& conn, const QString& propNum, const std::function<void()>& write);
 
 // The per-account property series: the account's PropertyCount plus one.
 // Inside a transaction it first waits for a workstation taking a number of

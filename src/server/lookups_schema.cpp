@@ -169,6 +169,10 @@ server::SchemaRegistrar lookupsSchema("lookups", 20, [](server::SchemaBuilder& b
                            "DRNum VARCHAR(50), "
                            "KeyNum VARCHAR(30)"));
     b.index(QStringLiteral("ix_tbFAAssetManager_propnum"), QStringLiteral("tbFAAssetManager"), QStringLiteral("PropNum"));
+    // No two assets of the register share a property number; assets not yet
+    // numbered (NULL or blank) are left out.
+    b.uniqueIndexWhere(QStringLiteral("ux_tbFAAssetManager_propnum"), QStringLiteral("tbFAAssetManager"),
+                       QStringLiteral("PropNum"), QStringLiteral("PropNum IS NOT NULL AND TRIM(PropNum) <> ''"));
     b.index(QStringLiteral("ix_tbFAAssetManager_item"), QStringLiteral("tbFAAssetManager"), QStringLiteral("ItemID"));
     b.index(QStringLiteral("ix_tbFAAssetManager_dept"), QStringLiteral("tbFAAssetManager"), QStringLiteral("DeptID"));
     b.index(QStringLiteral("ix_tbFAAssetManager_emp"), QStringLiteral("tbFAAssetManager"), QStringLiteral("EmpID"));

@@ -25,7 +25,12 @@ db::ProcedureRegistrar incrementSequence("spFA_IncrementSequence", [](db::Connec
     const QString column = counterColumn(code);
     if (column.isEmpty())
         throw db::DbError(QStringLiteral("spFA_IncrementSequence: unknown counter code '%1'.").arg(code));
-    return c.query(QStringLiteral("UPDATE tbFALastSequence SET %1 = %1 + 1 RETURNING %1 AS Sequence").arg(column));
+    db::Recordset rs = c.query(QStringLiteral("UPDATE tbFALastSequence SET %1 = %1 + 1 RETURNING %1 AS Sequence").arg(column));
+    if (rs.eof()) // the table has lost its one row: nothing was counted
+        throw db::DbError(QStringLiteral("spFA_IncrementSequence: tbFALastSequence has no row; the counter '%1' was not "
+                                         "advanced.")
+                              .arg(code));
+    return rs;
 });
 
 } // namespace

@@ -125,6 +125,17 @@ void SchemaBuilder::index(const QString& indexName, const QString& table, const 
     run(m_conn->dialect().createIndex(indexName, table, columns, unique));
 }
 
+void SchemaBuilder::uniqueIndexWhere(const QString& indexName, const QString& table, const QString& columns,
+                                     const QString& where)
+{
+    if (!m_conn) {
+        run(QStringLiteral("INDEX %1 ON %2 (%3) UNIQUE WHERE %4").arg(indexName, table, columns, where));
+        return;
+    }
+    // Both engines take the condition after the column list.
+    run(m_conn->dialect().createIndex(indexName, table, columns, true) + QStringLiteral(" WHERE ") + where);
+}
+
 void SchemaBuilder::searchIndex(const QString& indexName, const QString& table, const QString& column)
 {
     index(indexName, table, m_conn ? m_conn->dialect().searchIndexExpression(column) : QStringLiteral("SEARCH %1").arg(column));

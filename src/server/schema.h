@@ -20,6 +20,9 @@ public:
     // CREATE TABLE; `name` as the code names it ("tbFAMaster", "Inventory.tbInvMaster").
     void table(const QString& name, const QString& columnsDdl);
     void index(const QString& indexName, const QString& table, const QString& columns, bool unique = false);
+    // A unique index over the rows that meet `where` only (a partial index),
+    // e.g. unique among the non-empty values of a column.
+    void uniqueIndexWhere(const QString& indexName, const QString& table, const QString& columns, const QString& where);
     // An index that serves the case-insensitive searches of a text column:
     // equality with a value and "starts with" a value, as the lists match them.
     void searchIndex(const QString& indexName, const QString& table, const QString& column);

@@ -55,6 +55,8 @@ frmAuditTrailLogs::frmAuditTrailLogs()
     buttons->addWidget(cmdAction[1]);
     buttons->addWidget(cmdAction[0]);
     lay->addLayout(buttons);
+    cmdEmp->setMaximumWidth(ui::twipsToPixelsX(450));
+    setMinimumSize(ui::twipsToPixelsX(12400), ui::twipsToPixelsY(6000));
     resize(ui::twipsToPixelsX(12400), ui::twipsToPixelsY(7200));
 
     connect(cmdEmp, &QPushButton::clicked, this, [this] { cmdEmp_Click(); });

@@ -90,6 +90,8 @@ frmUserSettings::frmUserSettings()
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdExit);
     lay->addLayout(buttons);
+    cmdEmp->setMaximumWidth(ui::twipsToPixelsX(450));
+    setMinimumSize(ui::twipsToPixelsX(10500), ui::twipsToPixelsY(7600));
     resize(ui::twipsToPixelsX(11500), ui::twipsToPixelsY(8200));
 
     txtUserID->installEventFilter(this);
@@ -104,10 +106,7 @@ frmUserSettings::frmUserSettings()
     connect(lvwAccess, &controls::CheckListView::Click, this, [this] {
         lvwAccess->setEnabled(!txtUserID->text().trimmed().isEmpty() && !txtUser->text().trimmed().isEmpty());
     });
-    connect(TabSetting, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (!m_switchingTab)
-            TabSetting_Click(tab);
-    });
+    connect(TabSetting, &QTabWidget::currentChanged, this, [this](int tab) { TabSetting_Click(tab); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { Unload(); });
 }

@@ -66,7 +66,6 @@ protected:
 private:
     QMap<QLineEdit*, QString> m_loadedSeries;
     QMap<QString, QPair<QString, QString>> m_loadedAccounts; // account: series, salvage
-    bool m_switchingTab = false;
 
     void LoadAccessTypes(const QString& classification);
     void LoadClassifications();

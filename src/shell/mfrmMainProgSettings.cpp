@@ -132,6 +132,7 @@ mfrmMainProgSettings::mfrmMainProgSettings()
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdClose);
     lay->addLayout(buttons);
+    setMinimumSize(ui::twipsToPixelsX(8400), ui::twipsToPixelsY(5000));
     resize(ui::twipsToPixelsX(8400), ui::twipsToPixelsY(5600));
 
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });

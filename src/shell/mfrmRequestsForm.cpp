@@ -81,6 +81,7 @@ mfrmRequestsForm::mfrmRequestsForm()
     lay->addWidget(Toolbar1);
     lay->addStretch(1);
     lay->addWidget(StatusBar1);
+    setMinimumSize(ui::twipsToPixelsX(9600), ui::twipsToPixelsY(4000));
     resize(ui::twipsToPixelsX(9600), ui::twipsToPixelsY(6300));
 
     connect(mnuPurchReq, &QAction::triggered, this,

@@ -132,4 +132,18 @@ TEST_F(DepreciationTest, FailuresShowTheirMessageAndGiveZero)
     gConn = &conn();
 }
 
+TEST_F(DepreciationTest, AStraightLineSalvageAboveOneIsRefusedWithTheAccountNamed)
+{
+    // An account moved from "DD" to "SL" keeps its salvage amount of 1,000.
+    account("MOVED", "SL", 5, "1000");
+    EXPECT_EQ(dep("1", "A", "0", "10000", "MOVED"), "0.00"); // not -1,998,000.00
+    EXPECT_EQ(dep("1", "M", "0", "10000", "MOVED"), "0.00");
+    ASSERT_EQ(ui::seam::messages().size(), 2);
+    const QString text = ui::seam::messages()[0].text;
+    EXPECT_TRUE(text.contains("account MOVED")) << text.toStdString();
+    EXPECT_TRUE(text.contains("salvage value 1000")) << text.toStdString();
+    // A salvage of exactly the cost's fraction 1 stays "none"; below 1 a fraction.
+    EXPECT_EQ(dep("1", "A", "0", "10000", "SL1"), "1800.00");
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "db/dberror.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
+#include "foundation/numberseries.h"
 #include "lookups/frmSearch_One.h"
 #include "support/db_fixture.h"
 #include "support/search_window.h"
@@ -195,6 +196,46 @@ TEST_F(PropertyNumberTest, AProposalTakenMeanwhileByAnotherWorkstationIsNotIssue
     EXPECT_EQ(am.GenerateItemTag("105", "", "", "587", ""), "105-587");
     other->execute("UPDATE tbFACategory SET PropertyCount = PropertyCount + 1 WHERE CategoryID = '105'");
     EXPECT_EQ(am.IncDecreSeries("I", "105"), 45);
+}
+
+// Register-wide and yearly series are counted, not reserved: two workstations
+// posting at once can compute the same number. The register refuses the
+// second one inside its transaction.
+TEST_F(PropertyNumberTest, ASecondPostingOfTheSamePropertyNumberIsRefused)
+{
+    auto post = [](db::Connection& c, const QString& record, const QVariant& propNum) {
+        numberseries::writePropertyNumber(c, propNum.toString(), [&] {
+            c.execute("INSERT INTO tbFAAssetManager (RecordNumber, ItemID, PropNum) VALUES (?, 'I1', ?)", { record, propNum });
+        });
+    };
+    {
+        db::Transaction t(conn());
+        post(conn(), "R1", "105-2026-00042");
+        t.commit();
+    }
+    auto other = database().openAnother();
+    db::Transaction t(*other);
+    try {
+        post(*other, "R2", "105-2026-00042");
+        ADD_FAILURE() << "a duplicate property number was stored";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), "The property number 105-2026-00042 is already in the register. "
+                               "Please generate the property number again.");
+    }
+    // The workstation's transaction is still usable and rolls back as a whole.
+    post(*other, "R3", "105-2026-00043");
+    t.rollback();
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE PropNum LIKE '105-2026-%'"), "1");
+
+    // Assets not numbered yet may be many.
+    db::Transaction blank(conn());
+    const QVariantList none{ "", "  ", "", QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::QString)) };
+    for (int i = 0; i < none.size(); ++i)
+        post(conn(), QStringLiteral("B%1").arg(i), none[i]);
+    blank.commit();
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE RecordNumber LIKE 'B%'"), "5");
+    // Outside a posting transaction nothing is written.
+    EXPECT_THROW(post(conn(), "R9", "105-2026-00099"), db::DbError);
 }
 
 TEST_F(PropertyNumberTest, AnUnreadableDateFailsOnlyWhenTheYearOrMonthIsUsed)

@@ -5,6 +5,7 @@
 #include "support/db_fixture.h"
 
 #include <QSet>
+#include <QTest>
 #include <future>
 
 using testsupport::DbTest;
@@ -225,12 +226,30 @@ TEST_F(SeriesTest, LineSequencesAreTheLogonYearAndTheCounterPlusOne)
 {
     clsAssetManager am;
     conn().execute("UPDATE tbFALastSequence SET RIVSequence = 56, POSequence = 0, CASequence = 311");
+    db::Transaction t(conn());
     EXPECT_EQ(am.GetAuto_RIVSequence(), "202657");
     EXPECT_EQ(am.GetAuto_POSequence(), "20261");
     EXPECT_EQ(am.GetAuto_CASequence(), "2026312");
     EXPECT_EQ(am.GetAuto_CASequence(), "2026312"); // reading does not advance
     conn().execute("DELETE FROM tbFALastSequence");
     EXPECT_EQ(am.GetAuto_POSequence(), "20261");
+    t.rollback();
+}
+
+TEST_F(SeriesTest, LineSequencesOutsideATransactionAndAMissingCounterRowAreRefused)
+{
+    clsAssetManager am;
+    // Two workstations reading outside a save would both be offered the same value.
+    try {
+        am.GetAuto_RIVSequence();
+        ADD_FAILURE() << "a draw outside a transaction was allowed";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), "A line sequence can only be drawn inside the transaction that saves it.");
+    }
+    // The counter row lost: the increment says so instead of counting nothing.
+    conn().execute("DELETE FROM tbFALastSequence");
+    db::Transaction t(conn());
+    EXPECT_THROW(conn().callProcedure("spFA_IncrementSequence", { "1" }), db::DbError);
 }
 
 TEST_F(SeriesTest, IncrementSequenceAdvancesTheCounterOfEachCode)
@@ -262,6 +281,46 @@ TEST_F(SeriesTest, ExistenceTestsCompareTheNumberUntrimmed)
     EXPECT_FALSE(am.CheckExistPO("PO-2"));
     EXPECT_TRUE(am.CheckExistCA("RR-1"));
     EXPECT_FALSE(am.CheckExistCA("rr-1x"));
+}
+
+// A workstation reads its clock before New Year, then waits on the series row
+// while another draws after midnight: the first one draws in the new year too,
+// never with the old year's prefix after the series has restarted.
+TEST_F(SeriesTest, ADrawThatWaitedAcrossNewYearTakesTheNewYearFromTheRow)
+{
+    gRIVPrefix = "PRS";
+    gPrefixSeparator = "-";
+    gDocNoWithYear = true;
+    gYearLength = 2;
+    addRequisition("PRS-25-00310", at(2025, 12, 31, 23, 50));
+    setSeries("REQUEST", 311, 5, "year");
+    auto other = database().openAnother();
+    other->setClockOverride(at(2026, 1, 1, 0, 0, 1));
+    gConn = other.get();
+    clsAssetManager second;
+    EXPECT_EQ(second.NewDocumentNumber("REQUEST"), "PRS-26-00001");
+    // The first workstation's clock still says the old year.
+    gConn = &conn();
+    conn().setClockOverride(at(2025, 12, 31, 23, 59, 59));
+    clsAssetManager first;
+    EXPECT_EQ(first.NewDocumentNumber("REQUEST"), "PRS-26-00002");
+    EXPECT_EQ(first.SeriesDrawDate(), QDate(2026, 1, 1));
+}
+
+// The draw reads the server's wall clock once the row is held: inside a
+// transaction that began long before, the time is the present one.
+TEST_F(SeriesTest, TheDrawTimeIsTheWallClockNotTheStartOfTheTransaction)
+{
+    setSeries("RECEIVE", 5, 4, "NONE");
+    db::Transaction t(conn());
+    const QDateTime began = conn().serverNow();
+    QTest::qWait(2100);
+    numberseries::takeDocumentSeries(conn(), "RECEIVE");
+    const QDateTime drawn =
+        conn().query("SELECT LastDrawn FROM tbFALastTransNum WHERE TransName = 'RECEIVE'").field("LastDrawn").toDateTime();
+    t.commit();
+    ASSERT_TRUE(drawn.isValid());
+    EXPECT_GE(began.secsTo(drawn), 1) << began.toString().toStdString() << " " << drawn.toString().toStdString();
 }
 
 // Two workstations save requisitions at the same moment, across a New Year

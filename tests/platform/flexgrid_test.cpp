@@ -4,6 +4,8 @@
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTest>
 #include <QItemSelectionModel>
 #include <cstdio>
 
@@ -126,4 +128,23 @@ TEST(FlexGrid, FillsAHundredThousandRowsOfFifteenColumnsWellUnderASecond)
     EXPECT_EQ(g.Rows(), rows + 1);
     EXPECT_EQ(g.TextMatrix(rows, cols - 1), QStringLiteral("R%1C%2").arg(rows - 1).arg(cols - 1));
     EXPECT_LT(ms, 1000);
+}
+
+TEST(FlexGrid, AHeadingActsOnTheCompleteClickNotOnThePress)
+{
+    controls::FlexGrid g;
+    g.setFormatString("Name|Code");
+    g.AddItem("Pump\t3");
+    g.resize(400, 200);
+    g.show();
+    QList<int> clicked;
+    QObject::connect(&g, &controls::FlexGrid::HeadingClick, [&](int c) { clicked << c; });
+    QHeaderView* h = g.horizontalHeader();
+    const QPoint at(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2);
+    QTest::mousePress(h->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(clicked.isEmpty());
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(clicked, QList<int>{ 1 });
+    EXPECT_EQ(g.MouseRow(), 0);
+    EXPECT_EQ(g.MouseCol(), 1);
 }

@@ -202,17 +202,35 @@ TEST_F(UserSettingsTest, SystemTabNeedsTheCodeAndKeepsTheFormatPositions)
         pressKey(f.txtFields[2], Qt::Key_Return);
         EXPECT_EQ(f.txtFields[2]->text(), "");
         EXPECT_TRUE(f.txtFields[1]->hasFocus());
-        // Picking again puts field 3 back into box 2.
+        f.txtFields[2]->setText("3");
+        // A pick from the field list fills the box.
         ui::seam::onModal("frmSearch_One", [](QWidget* w) {
             auto* s = static_cast<frmSearch_One*>(w);
             for (int r = 1; r < s->grdDispWindow->Rows(); ++r)
-                if (s->grdDispWindow->TextMatrix(r, 0) == "3")
-                    doubleClickRow(s->grdDispWindow, r, 0);
+                if (s->grdDispWindow->TextMatrix(r, 1) == "2")
+                    doubleClickRow(s->grdDispWindow, r);
         });
-        f.txtFields[2]->setFocus();
-        f.txtFields[1]->setText("");
-        pressKey(f.txtFields[2], Qt::Key_Return); // box 1 is empty: back to it
-        f.txtFields[2]->setText("3");
+        pressKey(f.txtFields[1], Qt::Key_Return);
+        EXPECT_EQ(f.txtFields[1]->text(), "2");
+        // A field already placed is refused.
+        f.txtFields[4]->setText("");
+        f.txtFields[3]->setText("6");
+        ui::seam::onModal("frmSearch_One", [](QWidget* w) {
+            auto* s = static_cast<frmSearch_One*>(w);
+            for (int r = 1; r < s->grdDispWindow->Rows(); ++r)
+                if (s->grdDispWindow->TextMatrix(r, 1) == "1")
+                    doubleClickRow(s->grdDispWindow, r);
+        });
+        f.txtFields[4]->setFocus();
+        pressKey(f.txtFields[4], Qt::Key_Return);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Cannot assign same field to format!" });
+        EXPECT_EQ(f.txtFields[4]->text(), "");
+        ui::seam::clearMessages();
+        // Cancelling the list empties the box, without a word: boxes 0, 2 and 3 stay.
+        ui::seam::onModal("frmSearch_One", [](QWidget* w) { click(static_cast<frmSearch_One*>(w)->cmdCancel); });
+        pressKey(f.txtFields[1], Qt::Key_Return);
+        EXPECT_EQ(f.txtFields[1]->text(), "");
+        EXPECT_TRUE(ui::seam::messages().isEmpty());
         f.lvwPrgrmFeat->setCheckedByKey("26a", true);
         click(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" });
@@ -241,7 +259,17 @@ TEST_F(UserSettingsTest, SeriesRiseButNeverFallAndANumberDrawnMeanwhileIsKept)
         numberseries::moveAccountSeries(*other, "101", 1, found);
 
         f.txtPO->setText("100");
-        f.grdAcctCodeSetting->setTextMatrix(1, 4, "250.5");
+        // The salvage value typed into its cell; the account code's cell takes no typing.
+        controls::GridEntry* g = f.grdAcctCodeSetting;
+        g->setFocus();
+        g->setRow(1);
+        g->setCol(1);
+        QTest::keyClicks(g, "9");
+        EXPECT_FALSE(g->isEditing());
+        g->setCol(4);
+        QTest::keyClicks(g, "250.5");
+        QTest::keyClick(g->editor(), Qt::Key_Return);
+        EXPECT_EQ(g->TextMatrix(1, 4), "250.5");
         click(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" });
         EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 3), "6");

@@ -338,6 +338,13 @@ QDateTime Connection::serverNow()
     return serverClock().field("CurrentDateTime").toDateTime();
 }
 
+QDateTime Connection::serverWallClock()
+{
+    if (m_clockOverride)
+        return *m_clockOverride;
+    return query(m_dialect->wallClockQuery()).field("CurrentDateTime").toDateTime();
+}
+
 Recordset Connection::serverClock()
 {
     if (m_clockOverride) {

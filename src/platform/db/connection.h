@@ -62,6 +62,9 @@ public:
     QDateTime serverNow();
     // The server clock as one row: CurrentDateTime and CurrentDate ("mm/dd/yyyy").
     Recordset serverClock();
+    // The server's wall clock now (serverNow may be the time the transaction
+    // began); the clock override when one is set.
+    QDateTime serverWallClock();
     void setClockOverride(std::optional<QDateTime> fixed) { m_clockOverride = std::move(fixed); }
     const std::optional<QDateTime>& clockOverride() const { return m_clockOverride; }
 

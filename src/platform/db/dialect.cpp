@@ -424,6 +424,11 @@ public:
         return QStringLiteral("SELECT LOCALTIMESTAMP(0) AS CurrentDateTime, "
                               "to_char(LOCALTIMESTAMP, 'MM/DD/YYYY') AS CurrentDate");
     }
+    // LOCALTIMESTAMP is the time the transaction began; clock_timestamp() is now.
+    QString wallClockQuery() const override
+    {
+        return QStringLiteral("SELECT CAST(clock_timestamp() AS TIMESTAMP(0)) AS CurrentDateTime");
+    }
     QString digitsOnly(const QString& t) const override { return QStringLiteral("(%1 ~ '^[0-9]+$')").arg(t); }
     // Compared as a decimal number, whatever the collation of the text.
     QString withinInt64(const QString& digits) const override
@@ -454,6 +459,10 @@ public:
     QString toText(const QString& expr) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
     QString likeOperatorCI() const override { return QStringLiteral("ILIKE"); }
     QString installLock() const override { return QStringLiteral("SELECT pg_advisory_xact_lock(72431)"); }
+    QString codeLock() const override
+    {
+        return QStringLiteral("SELECT pg_advisory_xact_lock(72432, hashtext(CAST(? AS TEXT)))");
+    }
     // Pattern operators, so that a "starts with" LIKE uses the index whatever the collation.
     QString searchIndexExpression(const QString& column) const override
     {

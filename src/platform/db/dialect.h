@@ -61,6 +61,9 @@ public:
     // One query returning CurrentDateTime (the server's date and time) and
     // CurrentDate (the server's date as "mm/dd/yyyy" text).
     virtual QString serverClockQuery() const = 0;
+    // One query returning CurrentDateTime: the server's wall clock at the
+    // moment the statement runs, even inside a long transaction.
+    virtual QString wallClockQuery() const { return serverClockQuery(); }
 
     // Expression helpers (arguments are SQL expressions, never values).
     virtual QString limit(int rows) const;                  // " LIMIT n"
@@ -101,6 +104,12 @@ public:
     virtual QString insertIgnoring(const QString& table, const QStringList& columns) const;
     // A statement that serialises schema installs between workstations; empty when none is needed.
     virtual QString installLock() const { return {}; }
+    // A statement, with one placeholder for the name of what is numbered,
+    // that holds a lock until the transaction ends, so that a second
+    // workstation drawing the next code of the same master file waits there.
+    // Empty when the engine's write transaction already serialises writers
+    // (SQLite's BEGIN IMMEDIATE).
+    virtual QString codeLock() const { return {}; }
     // Statements that create the containers of the program's databases (schemas); none for SQLite.
     virtual QStringList createDatabases() const { return {}; }
     // A query with one bound value per placeholder (database, object) that

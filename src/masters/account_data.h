@@ -1,0 +1,35 @@
+#pragma once
+// Account codes (tbFACategory): the list, the checks and the saves of the
+// account-code window. Every function runs in the caller's transaction.
+#include "db/connection.h"
+
+#include <QString>
+#include <optional>
+
+namespace masters {
+
+struct Account {
+    QString code, name, life, salvage, note;
+    QString series; // the tag series (PropertyCount); empty on an update: unchanged
+    bool active = true;
+    bool nonDepreciable = false;
+};
+
+// spFA_SearchBuildAccount: AccountCode, Account, Life, DepRMode, Active,
+// salval, PropertyCount, note, NonDepreciable.
+db::Recordset accountList(db::Connection& c, const QString& text);
+bool accountExists(db::Connection& c, const QString& code);
+// The account's stored tag series; inside a transaction it first waits for a
+// workstation taking a property number of the account and holds the row.
+// None when the account has no row.
+std::optional<qint64> storedAccountSeries(db::Connection& c, const QString& code);
+void insertAccount(db::Connection& c, const Account& a);
+// Rows written: 0 when the account is gone.
+int updateAccount(db::Connection& c, const Account& a);
+
+// True for an empty text or a number (digits, one point, a sign).
+bool isNumberOrEmpty(const QString& text);
+// A stored number as the user typed it: no trailing zeros after the point.
+QString plainNumber(const db::Field& f);
+
+} // namespace masters
