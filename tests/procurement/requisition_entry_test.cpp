@@ -238,7 +238,7 @@ TEST_F(RequisitionTest, AddChecksRunInOrder)
 {
     frmRIVDetail& f = openEntry("ADD");
     struct Case {
-        const char *item, *spec, *uom, *qty, *cost, *message;
+        const char *item, *specification, *uom, *qty, *cost, *message;
     } cases[] = {
         { " ", "S", "1", "1", "1", "Item is left blank." },
         { "A", " ", "1", "1", "1", "Specification is left blank." },
@@ -249,7 +249,7 @@ TEST_F(RequisitionTest, AddChecksRunInOrder)
     };
     for (const Case& c : cases) {
         f.txtItem->setText(c.item);
-        f.txtSpecification->setPlainText(c.spec);
+        f.txtSpecification->setPlainText(c.specification);
         f.txtUOMID->setText(c.uom);
         f.txtQuantity->setText(c.qty);
         f.txtUnitCost->setText(c.cost);
