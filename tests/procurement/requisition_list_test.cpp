@@ -147,7 +147,7 @@ TEST_F(RequisitionListTest, PostAndCancelChangeOnlyOpenRequisitions)
     frmRIVHeader& f = openList();
     // The notice comes first even without a marker.
     ui::seam::clearMessages();
-    f.button("POST")->trigger();
+    f.Toolbar1_ButtonClick("POST");
     EXPECT_EQ(ui::seam::messageTexts(),
               QStringList({ "Once RIV is posted, it will be forwarded in the Purchase Orders list and you can no longer edit it.",
                             "No request to post." }));
@@ -183,7 +183,7 @@ TEST_F(RequisitionListTest, PostAndCancelChangeOnlyOpenRequisitions)
     conn().execute("UPDATE tbFARIVHeader SET RIVStatus = '2' WHERE RIVNum = 'PRS-26-00003'");
     ui::seam::clearMessages();
     ui::seam::answers({ ui::vbOK, ui::vbYes });
-    f.button("POST")->trigger();
+    f.Toolbar1_ButtonClick("POST");
     EXPECT_EQ(ui::seam::messageTexts().last(), "You can no longer post this request because it was already cancelled.");
     EXPECT_EQ(valueOf("SELECT RIVStatus FROM tbFARIVHeader WHERE RIVNum = 'PRS-26-00003'"), "2");
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks LIKE '%PRS-26-00003'"), "0");
