@@ -20,9 +20,13 @@ const QString kHolderIs = QStringLiteral(
     "PropNum = ? AND COALESCE(DeptID, '') = ? AND COALESCE(EmpID, '') = ? AND COALESCE(SectionID, '') = ? "
     "AND COALESCE(FAStat, '') = ? AND COALESCE(isRepair, 0) = ?");
 
+// An empty text bound as text: a null QString would bind as NULL and match nothing.
+QString textOf(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
 QVariantList holderParams(const QString& propNum, const Holder& was)
 {
-    return { propNum, was.deptId, was.empId, was.sectionId, was.faStat, was.isRepair ? 1 : 0 };
+    return { textOf(propNum), textOf(was.deptId), textOf(was.empId), textOf(was.sectionId), textOf(was.faStat),
+             was.isRepair ? 1 : 0 };
 }
 } // namespace
 
@@ -88,7 +92,8 @@ bool moveAsset(db::Connection& c, const QString& propNum, const Holder& was, con
                const QString& empTo, const QString& sectionTo)
 {
     QVariantList params{ deptTo, empTo, sectionTo };
-    params << holderParams(propNum, was);
+    for (const QVariant& v : holderParams(propNum, was))
+        params.append(v);
     return c.execute(QStringLiteral("UPDATE tbFAAssetManager SET DeptID = ?, EmpID = ?, SectionID = ? WHERE ") + kHolderIs,
                      params) > 0;
 }
