@@ -10,6 +10,8 @@
 // shows it modally; the members keep their values after it closes.
 #include "ui/form.h"
 
+#include "assets/posting/posting_data.h"
+
 #include <QString>
 
 class QCheckBox;
@@ -273,6 +275,13 @@ private:
     void grdTable_DblClick();
     void mnuView_Click();
     void cmdAcknowledgeIAR_Click();
+
+    // posting
+    bool ValidateBeforePost();
+    posting::AssetEntry entryValues() const;
+    static QString duplicatePropertyMessage(const QString& number);
+    void closeAfterPost();
+    void SaveAssetImages();
 
     void layOutAttachmentGrid();
     void setPostedColumns();
