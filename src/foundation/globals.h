@@ -107,6 +107,9 @@ inline QString gTagPrintError;
 inline QString gRIVCheckFlag;
 inline bool gManualPosting = false;
 inline QString gPendingRequestNo;
+// The department request a requisition is being raised from: the same value
+// as gPendingRequestNo, under the name the requisition windows use.
+inline QString& gRequestControlNum = gPendingRequestNo;
 inline QString gPOEntryMode;
 inline QString gPONumber;
 inline QString gPOType;

@@ -1,6 +1,10 @@
 #include "controls/gridentry.h"
 
+#include "controls/flexgrid_model.h"
+#include "ui/twips.h"
+
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -202,6 +206,40 @@ bool GridEntry::eventFilter(QObject* o, QEvent* e)
         }
     }
     return FlexGrid::eventFilter(o, e);
+}
+
+void GridEntry::setColAlignmentCode(int col, int code)
+{
+    if (code == flexAlignLeftBottom) {
+        m_bottomAligned.insert(col);
+        gridModel()->setAlignment(col, int(Qt::AlignLeft | Qt::AlignBottom));
+        return;
+    }
+    m_bottomAligned.remove(col);
+    setColAlignment(col, code);
+}
+
+int GridEntry::ColAlignmentCode(int col) const
+{
+    return m_bottomAligned.contains(col) ? int(flexAlignLeftBottom) : ColAlignment(col);
+}
+
+double GridEntry::RowHeight(int row) const
+{
+    if (row <= 0)
+        return ui::pixelsToTwipsY(horizontalHeader()->height());
+    return ui::pixelsToTwipsY(rowHeight(row - 1));
+}
+
+void GridEntry::setRowHeight(int row, double twips)
+{
+    const int px = ui::twipsToPixelsY(twips);
+    if (row <= 0) {
+        horizontalHeader()->setFixedHeight(px);
+        return;
+    }
+    if (row - 1 < rowCount())
+        QTableView::setRowHeight(row - 1, px);
 }
 
 } // namespace controls

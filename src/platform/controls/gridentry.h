@@ -33,6 +33,17 @@ public:
     void setColLock(int col, bool locked);
     bool ColLock(int col) const { return m_locked.contains(col); }
 
+    // Alignment by the flex-grid codes: 1 left-centre, 2 left-bottom,
+    // 4 centre-centre, 7 right-centre, 9 general.
+    enum { flexAlignLeftBottom = 2 };
+    void setColAlignmentCode(int col, int code);
+    int ColAlignmentCode(int col) const;
+    // Height of a row in twips (row 0 is the heading row).
+    double RowHeight(int row) const;
+    void setRowHeight(int row, double twips);
+    // Removes a data row; the rows below move up.
+    void RemoveRow(int row) { RemoveItem(row); }
+
     void setEditable(bool on);
     bool Editable() const { return m_editable; }
     void setEnterMode(int mode) { m_enterMode = mode; }
@@ -63,6 +74,7 @@ private:
     int m_enterMode = EnterStays;
     int m_editRow = -1;
     int m_editCol = -1;
+    QSet<int> m_bottomAligned;
 
     bool canEdit(int row, int col) const;
     int firstEditableCol() const;

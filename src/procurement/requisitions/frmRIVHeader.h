@@ -1,0 +1,62 @@
+#pragma once
+#include "ui/form.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class QToolBar;
+namespace controls {
+class DTPicker;
+class FlexGrid;
+} // namespace controls
+
+// "PURCHASE REQUISITION": the list of requisitions, from which they are
+// raised, edited, printed, posted and cancelled. Each opening starts afresh.
+class frmRIVHeader : public ui::Form, public ui::DefaultInstance<frmRIVHeader> {
+    Q_OBJECT
+public:
+    frmRIVHeader();
+    // Opens the list modally, as the menus do.
+    static void showList();
+
+    QToolBar* Toolbar1;
+    controls::FlexGrid* gridRIV;
+    QCheckBox* chkShowPostedRIV;
+    QGroupBox* fraPostedRIV;
+    controls::DTPicker* dtRIVDate1;
+    controls::DTPicker* dtRIVDate2;
+    QPushButton* cmdSearch;
+    QCheckBox* chkShowCancelledRIV;
+    QGroupBox* fraCancelledRIV;
+    controls::DTPicker* dtRIVCDate1;
+    controls::DTPicker* dtRIVCDate2;
+    QPushButton* cmdCancelledSearch;
+
+    // The tool-bar item at a position (1 is the first; separators count).
+    QAction* buttonAt(int position) const;
+    QAction* button(const QString& key) const;
+
+    void Load_RIVHeader(const QString& status, const QString& date1, const QString& date2);
+    void Initialize_Grid();
+    void Toolbar1_ButtonClick(const QString& key);
+    void gridRIV_Click();
+    void chkShowPostedRIV_Click();
+    void chkShowCancelledRIV_Click();
+    void cmdSearch_Click();
+    void cmdCancelledSearch_Click();
+
+protected:
+    void Form_Load() override;
+
+private:
+    bool IsSelectedCancelled() const;
+    bool IsSelectedPosted() const;
+    void ClearRowMarkers();
+    void SetNoSelectionButtons();
+    void SetSelectionButtons();
+    void PrintRequisition(const QString& rivNum);
+    void postOrCancel(bool post);
+    void openEntry(const QString& action, const QString& number);
+    void reloadOpen();
+};

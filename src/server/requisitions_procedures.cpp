@@ -1,0 +1,139 @@
+// Server procedures of purchase requisitions: the header and line writes of
+// the requisition save, the line list of one requisition, and the mark on
+// the department request a requisition was raised from.
+#include "db/connection.h"
+#include "db/currency.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+
+#include <QDate>
+
+namespace {
+
+// A date argument: a date value, or a date typed as text; NULL stays NULL.
+QVariant dateArg(const db::ProcArgs& a, int i)
+{
+    if (a.isNull(i))
+        return QVariant(QMetaType(QMetaType::QDate));
+    const QVariant v = a.value(i);
+    if (v.metaType().id() == QMetaType::QDate)
+        return v;
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty())
+        return QVariant(QMetaType(QMetaType::QDate));
+    for (const char* f : { "MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd", "MM/dd/yy" }) {
+        QDate d = QDate::fromString(t, QLatin1String(f));
+        if (d.isValid()) {
+            if (QLatin1String(f) == QLatin1String("MM/dd/yy") && d.year() < 2000)
+                d = d.addYears(100);
+            return d;
+        }
+    }
+    throw db::DbError(QStringLiteral("\"%1\" is not a date.").arg(t));
+}
+
+// An amount argument as the stored fixed-point text.
+QVariant amountArg(const db::ProcArgs& a, int i)
+{
+    if (a.isNull(i) || a.trimmed(i).isEmpty())
+        return db::Currency().toVariant();
+    try {
+        return db::Currency::fromVariant(a.value(i)).toVariant();
+    } catch (const std::exception&) {
+        throw db::DbError(QStringLiteral("\"%1\" is not an amount.").arg(a.text(i)));
+    }
+}
+
+QVariantList headerValues(db::Connection& c, const db::ProcArgs& a)
+{
+    return { dateArg(a, 1), dateArg(a, 2), amountArg(a, 3), a.text(4), a.text(5), a.text(6), a.text(7),
+             a.trimmed(8) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"), a.text(9) };
+}
+
+// spFA_SaveRIVHeader (number, date, date required, total, requisitioner,
+// department, purpose, user, rush, posting remarks): a new open requisition
+// ('0'), stamped with the server's time of the insert.
+db::Recordset saveRIVHeader(db::Connection& c, const db::ProcArgs& a)
+{
+    const QString number = a.trimmed(0);
+    if (number.isEmpty())
+        throw db::DbError(QStringLiteral("A purchase requisition needs a number."));
+    QVariantList v { number };
+    v << headerValues(c, a) << c.serverNow();
+    c.execute(QStringLiteral("INSERT INTO tbFARIVHeader (RIVNum, RIVDate, RequiredDate, TotalCost, RequisitionerID, "
+                             "DepartmentID, Purpose, UserID, IsRush, PostingRemarks, RIVStatus, TransDate) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', ?)"),
+              v);
+    return {};
+}
+
+// spFA_EditRIVHeader (the same ten values): rewrites the requisition; its
+// status and the time it was stored stay.
+db::Recordset editRIVHeader(db::Connection& c, const db::ProcArgs& a)
+{
+    QVariantList v = headerValues(c, a);
+    v << a.trimmed(0);
+    const int n = c.execute(QStringLiteral("UPDATE tbFARIVHeader SET RIVDate = ?, RequiredDate = ?, TotalCost = ?, "
+                                           "RequisitionerID = ?, DepartmentID = ?, Purpose = ?, UserID = ?, IsRush = ?, "
+                                           "PostingRemarks = ? WHERE RIVNum = ?"),
+                            v);
+    if (n == 0)
+        throw db::DbError(QStringLiteral("Purchase requisition %1 does not exist.").arg(a.trimmed(0)));
+    return {};
+}
+
+// spFA_SaveRIVDetail (number, sequence, item, specification, unit, quantity,
+// unit cost, two unused texts, item code): one line, entered in the window
+// (mode '1') and on no order yet.
+db::Recordset saveRIVDetail(db::Connection& c, const db::ProcArgs& a)
+{
+    if (a.trimmed(1).isEmpty())
+        throw db::DbError(QStringLiteral("A requisition line needs a sequence number."));
+    c.execute(QStringLiteral("INSERT INTO tbFARIVDetail (RIVNum, RIVSequence, Item, Specification, UomID, Qty, UnitCost, "
+                             "ItemID, mode, IsWithPO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '1', '0')"),
+              { a.trimmed(0), a.trimmed(1), a.text(2), a.text(3), a.text(4), amountArg(a, 5), amountArg(a, 6),
+                a.text(9) });
+    return {};
+}
+
+// spFA_LoadRIVDetail (number): the lines of one requisition, in the order
+// they were numbered (the sequence as a whole number).
+db::Recordset loadRIVDetail(db::Connection& c, const db::ProcArgs& a)
+{
+    return c.query(QStringLiteral("SELECT d.Item AS item, d.Specification AS Specification, d.Qty AS Qty, "
+                                  "d.UnitCost AS UnitCost, d.RIVSequence AS RIVSequence, d.mode AS mode, "
+                                  "d.UomID AS UomID, u.UnitOfMeasure AS Uom, d.ItemID AS ItemID "
+                                  "FROM tbFARIVDetail d LEFT JOIN tbFAUnitOfMeasure u ON u.UnitOfMeasureID = d.UomID "
+                                  "WHERE d.RIVNum = ? ORDER BY %1, d.RIVSequence")
+                       .arg(c.dialect().wholeNumber(QStringLiteral("d.RIVSequence"))),
+                   { a.trimmed(0) });
+}
+
+// spFA_UpdatePRSRequest (control number): marks the department request as
+// taken into a requisition. An empty number marks nothing; a request that is
+// missing or already taken is an error, so one request never makes two
+// requisitions.
+db::Recordset updatePRSRequest(db::Connection& c, const db::ProcArgs& a)
+{
+    const QString control = a.trimmed(0);
+    if (control.isEmpty())
+        return {};
+    const int n = c.execute(QStringLiteral("UPDATE tbFADepartmentRequest SET RequestStatus = '1', TakenDate = ? "
+                                           "WHERE ControlNum = ? AND COALESCE(RequestStatus, '0') = '0'"),
+                            { c.serverNow(), control });
+    if (n > 0)
+        return {};
+    if (c.query(QStringLiteral("SELECT ControlNum FROM tbFADepartmentRequest WHERE ControlNum = ?"), { control }).eof())
+        throw db::DbError(QStringLiteral("Department request %1 does not exist.").arg(control));
+    throw db::DbError(QStringLiteral("Department request %1 has already been taken into a requisition.").arg(control));
+}
+
+db::ProcedureRegistrar r1("spFA_SaveRIVHeader", saveRIVHeader);
+db::ProcedureRegistrar r2("spFA_EditRIVHeader", editRIVHeader);
+db::ProcedureRegistrar r3("spFA_SaveRIVDetail", saveRIVDetail);
+db::ProcedureRegistrar r4("spFA_LoadRIVDetail", loadRIVDetail);
+db::ProcedureRegistrar r5("spFA_UpdatePRSRequest", updatePRSRequest);
+
+} // namespace
