@@ -3,6 +3,9 @@
 #include "assets/posting/acknowledgement_data.h"
 #include "assets/posting/depreciation.h"
 #include "assets/posting/posting_data.h"
+#include "assets/posting/receipt_data.h"
+#include "foundation/mod_Report.h"
+#include "reporting/report.h"
 #include "assets/posting/register_data.h"
 #include "foundation/mod_Global.h"
 #include "controls/checklistview.h"
@@ -1823,10 +1826,155 @@ void frmAssetManagerLookUp::closeAfterPost()
 }
 
 bool frmAssetManagerLookUp::LoadAssetForEdit() { return false; }
-bool frmAssetManagerLookUp::ProposeNextMRNumber() { return false; }
+// ---- memorandum receipts -------------------------------------------------------------------
+
+bool frmAssetManagerLookUp::ProposeNextMRNumber()
+{
+    try {
+        const std::optional<qint64> next = posting::proposeReceiptNumber(*gConn);
+        if (!next)
+            return false;
+        txtPARNum->setText(QString::number(*next));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool frmAssetManagerLookUp::MRNumberExists(const QString& number)
+{
+    return posting::receiptNumberExists(*gConn, number);
+}
+
+QStringList frmAssetManagerLookUp::selectedRecordNumbers() const
+{
+    QStringList records;
+    for (int i = 0; i < lbSelectedItems->count(); ++i)
+        records << lbSelectedItems->item(i)->text();
+    return records;
+}
+
+posting::ReceiptValues frmAssetManagerLookUp::receiptValues() const
+{
+    return { vb::CDate(gServerDate).toString(QStringLiteral("MM/dd/yyyy")), txtRecipientID->text(), txtReason->text(),
+             gEmployeeCode };
+}
+
+void frmAssetManagerLookUp::PrintMemoReceipt(const QString& receivingNumber, const QString& receiptNumber)
+{
+    const QString path = gReportsPath + QStringLiteral("\\MR.rpt");
+    const ReportParameters values{ gCompanyName.toUpper(), gHospAddress, QString(), QString(), receivingNumber,
+                                   txtDeptID->text().trimmed(), receiptNumber, txtEmpID->text().trimmed() };
+    if (gUseExternalViewer) {
+        OpenInViewerComponent(path, values);
+        return;
+    }
+    OpenMainReport(path, values);
+    if (gReportLoaded)
+        ShowReport(false, QStringLiteral("Property Acknowledgement Receipt."), false);
+}
+
+void frmAssetManagerLookUp::cmdSave_Click()
+{
+    if (txtPARNum->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("MR Number field is blank."), ui::vbInformation);
+        return;
+    }
+    if (txtRecipientID->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Accountable employee field is blank."), ui::vbInformation);
+        return;
+    }
+    const QString number = txtPARNum->text().trimmed();
+    try {
+        if (MRNumberExists(number)) {
+            ui::MsgBox(QStringLiteral("MR Number already exists!"), ui::vbInformation);
+            return;
+        }
+        if (lbSelectedItems->count() == 0) {
+            ui::MsgBox(QStringLiteral("No Selected Item/s!"), ui::vbInformation);
+            return;
+        }
+        db::Transaction tx(*gConn);
+        posting::saveReceipt(*gConn, number, selectedRecordNumbers(), receiptValues());
+        tx.commit();
+    } catch (const posting::ReceiptNumberTaken&) {
+        ui::MsgBox(QStringLiteral("MR Number already exists!"), ui::vbInformation);
+        ProposeNextMRNumber();
+        return;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()) + QStringLiteral(". Error Saving Property Acknowledgement Receipt"),
+                   ui::vbCritical);
+        return;
+    }
+    const QString saved = QStringLiteral("Memorandum receipt number ") + txtPARNum->text() +
+                          QStringLiteral(" is successfully posted.");
+    ui::MsgBox(saved, ui::vbInformation);
+    try {
+        SaveUserLog(QStringLiteral("Memorandum receipt number ") + number + QStringLiteral(" is successfully posted.(") +
+                    action + QStringLiteral(")"));
+        ClearPrintingTab();
+        PrintMemoReceipt(QString(), txtPARNum->text());
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Memorandum receipt number ") + number +
+                       QStringLiteral(" is saved, but the steps after the save failed: ") + QString::fromStdString(e.what()),
+                   ui::vbExclamation);
+    }
+    ProposeNextMRNumber();
+}
+
+void frmAssetManagerLookUp::PrintUnsavedMemoReceipt()
+{
+    if (txtRecipientID->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Accountable employee field is blank."), ui::vbInformation);
+        return;
+    }
+    // The rows live only inside this transaction: the report is rendered
+    // from them, then they are rolled back, so no other workstation sees them
+    // and nothing is left behind by a failure.
+    try {
+        db::Transaction tx(*gConn);
+        const QString temp = QStringLiteral("TEMP") + QTime::currentTime().toString(QStringLiteral("mmss"));
+        const QString caNum = posting::writeTemporaryReceipt(*gConn, temp, selectedRecordNumbers(), receiptValues());
+        const QString path = gReportsPath + QStringLiteral("\\MR.rpt");
+        const ReportParameters values{ gCompanyName.toUpper(), gHospAddress, QString(), QString(), caNum,
+                                       txtDeptID->text().trimmed(), temp, txtEmpID->text().trimmed() };
+        if (gUseExternalViewer) {
+            OpenInViewerComponent(path, values);
+            tx.rollback();
+            return;
+        }
+        OpenMainReport(path, values);
+        if (gReportLoaded && gReport)
+            gReport->document();
+        tx.rollback();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()) + QStringLiteral(". Error Printing Acknowledgement Receipt"),
+                   ui::vbCritical);
+        return;
+    }
+    if (gReportLoaded)
+        ShowReport(false, QStringLiteral("Property Acknowledgement Receipt."), false);
+}
+
+void frmAssetManagerLookUp::cmdReprint_Click()
+{
+    if (!chkPostedItems->isChecked()) {
+        PrintUnsavedMemoReceipt();
+        return;
+    }
+    QString receiving, receipt;
+    bool any = false;
+    for (int i = 0; i < lvwPosted->count(); ++i) {
+        if (!lvwPosted->checked(i))
+            continue;
+        any = true;
+        receiving = lvwPosted->SubItem(i, 2).trimmed();
+        receipt = lvwPosted->SubItem(i, 10).trimmed();
+    }
+    if (any)
+        PrintMemoReceipt(receiving, receipt);
+}
 void frmAssetManagerLookUp::LoadAssetImages() {}
-void frmAssetManagerLookUp::cmdSave_Click() {}
-void frmAssetManagerLookUp::cmdReprint_Click() {}
 void frmAssetManagerLookUp::cmdPrint_Click() {}
 void frmAssetManagerLookUp::cmdPrintPAR_Click() {}
 void frmAssetManagerLookUp::cmdPrintPropTag_Click() {}

@@ -11,6 +11,7 @@
 #include "ui/form.h"
 
 #include "assets/posting/posting_data.h"
+#include "assets/posting/receipt_data.h"
 
 #include <QString>
 
@@ -282,6 +283,13 @@ private:
     static QString duplicatePropertyMessage(const QString& number);
     void closeAfterPost();
     void SaveAssetImages();
+
+    // memorandum receipts
+    bool MRNumberExists(const QString& number);
+    void PrintMemoReceipt(const QString& receivingNumber, const QString& receiptNumber);
+    void PrintUnsavedMemoReceipt();
+    QStringList selectedRecordNumbers() const;
+    posting::ReceiptValues receiptValues() const;
 
     void layOutAttachmentGrid();
     void setPostedColumns();
