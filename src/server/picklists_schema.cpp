@@ -52,6 +52,14 @@ server::SchemaRegistrar picklistsSchema("picklists", 40, [](server::SchemaBuilde
                            "POST_RRDATE DATE"));
     b.index(QStringLiteral("ix_tbFAAssetRepair_propnum"), QStringLiteral("tbFAAssetRepair"), QStringLiteral("PropNum"));
 
+    // The last serial each movement table handed out: a save takes the next
+    // one in its own transaction, so two windows open at once never store
+    // the same serial. CounterID is the table's name.
+    b.table(QStringLiteral("tbFAMovementSerial"),
+            QStringLiteral("CounterID VARCHAR(30) NOT NULL PRIMARY KEY, LastNumber BIGINT NOT NULL"));
+    b.seed(QStringLiteral("tbFAMovementSerial"), { "CounterID", "LastNumber" },
+           { { QStringLiteral("tbFAAssetTransfer"), 0 }, { QStringLiteral("tbFAAssetRepair"), 0 } });
+
     // The payroll system's section codes.
     b.table(QStringLiteral("tbcsectioncode"),
             QStringLiteral("Code VARCHAR(20) NOT NULL PRIMARY KEY, "

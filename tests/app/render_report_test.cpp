@@ -3,6 +3,9 @@
 #include "support/db_fixture.h"
 #include "support/reports.h"
 
+#include "logon/connectionprofile.h"
+#include "support/db_fixture.h"
+
 #include <QDir>
 
 namespace {
@@ -56,6 +59,54 @@ TEST_F(RenderReportCommandTest, BadArgumentsAndMissingFilesFail)
     EXPECT_EQ(run({ "--render-report", "x.rpt" }), 2); // no --pdf
     EXPECT_EQ(run({ "--render-report", tempFolder() + "/none.rpt", "--pdf", tempFolder() + "/none.pdf" }), 1);
     EXPECT_FALSE(QFile::exists(tempFolder() + "/none.pdf"));
+}
+
+TEST_F(RenderReportCommandTest, ValuesThatDoNotMatchTheFileOrNoBodyPrintedFail)
+{
+    const QString file = testsupport::builtReportsFolder() + "/ReportBuildFiles.rpt";
+    const QString pdf = tempFolder() + "/out.pdf";
+    // Seven fields: six or eight values are not a check of the file.
+    QStringList six = { "--render-report", file, "--pdf", pdf };
+    for (int i = 0; i < 6; ++i)
+        six << "--param" << (i == 0 ? "2" : "");
+    EXPECT_EQ(run(six), 1);
+    QStringList eight = six;
+    eight << "--param" << "" << "--param" << "";
+    EXPECT_EQ(run(eight), 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+    // A type that chooses no listing prints no body.
+    QStringList none = six;
+    none[5] = "9";
+    none << "--param" << "";
+    EXPECT_EQ(run(none), 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(RenderReportCommandTest, WithoutADatabaseNamedItUsesTheSavedLogOnProfile)
+{
+    conn().execute("INSERT INTO tbFASupplier (SupplierID, SupplierName) VALUES ('S-1', 'MEDICAL SUPPLY CO.')");
+    db::ConnectionProfile p = database().profile();
+    p.password.clear(); // the saved profile holds none
+    logon::saveProfile(p);
+    const QByteArray savedDb = qgetenv("PGDATABASE");
+    qunsetenv("PGDATABASE");
+    const QString pdf = tempFolder() + "/saved.pdf";
+    QStringList args = { "RidovAdedu", "--render-report", testsupport::builtReportsFolder() + "/ReportBuildFiles.rpt",
+                         "--pdf", pdf, "--param", "4" };
+    for (int i = 0; i < 6; ++i)
+        args << "--param" << "";
+    QList<QByteArray> bytes;
+    for (const QString& a : args)
+        bytes << a.toLocal8Bit();
+    QVector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv << b.data();
+    argv << nullptr;
+    const int rc = renderReportCommand(int(bytes.size()), argv.data());
+    if (!savedDb.isNull())
+        qputenv("PGDATABASE", savedDb);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(testsupport::pdfText(pdf).contains("MEDICAL SUPPLY CO."));
 }
 
 } // namespace

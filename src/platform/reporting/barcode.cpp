@@ -18,6 +18,14 @@ BarcodeBars encodeBarcode(const QString& text, Symbology symbology)
                 throw ReportError(QStringLiteral("\"%1\" cannot be drawn as a barcode: Code 128 set A takes upper case, "
                                                  "digits and signs only").arg(text));
     }
+    // Plain Code 39 has no lower case (the library would print the upper case
+    // under a text that says otherwise).
+    if (symbology == Symbology::Code39) {
+        for (const QChar c : text)
+            if (c.isLower())
+                throw ReportError(QStringLiteral("\"%1\" cannot be drawn as a barcode: Code 39 takes upper case letters "
+                                                 "(extended Code 39 takes all of ASCII)").arg(text));
+    }
     if (symbology == Symbology::Code128C) {
         bool digits = text.size() % 2 == 0;
         for (const QChar c : text)
@@ -51,7 +59,7 @@ BarcodeBars encodeBarcode(const QString& text, Symbology symbology)
     for (zint_vector_rect* r = sym->vector->rectangles; r; r = r->next)
         if (r->colour == -1 || r->colour == 7)
             out.bars << QRectF(r->x / w, r->y / h, r->width / w, r->height / h);
-    out.modules = w;
+    out.modules = sym->width; // the vector's units are half modules
     return out;
 }
 

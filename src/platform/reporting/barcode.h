@@ -12,7 +12,7 @@ namespace reporting {
 
 struct BarcodeBars {
     QVector<QRectF> bars; // dark modules in fractions of the symbol (0..1)
-    double modules = 0;   // the symbol's width in modules, quiet zones included
+    double modules = 0;   // the symbol's width in modules
 };
 
 // Encodes the text; throws ReportError with zint's reason when the text

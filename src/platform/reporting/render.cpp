@@ -37,9 +37,17 @@ const QImage& measureDevice()
     return img;
 }
 
-QFontMetricsF metricsOf(const TextStyle& st)
+// The metrics of a style, made once: they keep the font's engine loaded, so
+// that a long report does not load its fonts again and again.
+const QFontMetricsF& metricsOf(const TextStyle& st)
 {
-    return QFontMetricsF(fontOf(st), &measureDevice());
+    thread_local QHash<QString, QFontMetricsF> cache;
+    const QString key = st.family + QLatin1Char('|') + QString::number(st.size) + QLatin1Char('|')
+        + QLatin1Char(st.bold ? 'b' : '-') + QLatin1Char(st.italic ? 'i' : '-') + QLatin1Char(st.underline ? 'u' : '-');
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, QFontMetricsF(fontOf(st), &measureDevice()));
+    return *it;
 }
 
 int qtAlign(Align a)
@@ -87,18 +95,49 @@ int wrapFlags(const QFontMetricsF& fm, const QString& text, double width)
     return Qt::TextWordWrap;
 }
 
+// The height of a text in the width, and its wrap flags; a text that fits on
+// one line is not laid out at all.
+double textBlockHeight(const QFontMetricsF& fm, const QString& text, double width, int* wrap)
+{
+    if (fm.horizontalAdvance(text) <= width) {
+        *wrap = Qt::TextWordWrap;
+        return qMax(fm.lineSpacing(), fm.height());
+    }
+    *wrap = wrapFlags(fm, text, width);
+    return fm.boundingRect(QRectF(0, 0, width, 1e6), *wrap, text).height();
+}
+
 bool isNumberFormat(const QString& f)
 {
-    return !f.isEmpty() && (f.contains('#') || f.contains('0')) && !f.contains(QRegularExpression("[dDyYhHsS]"));
+    static const QRegularExpression dateLetters(QStringLiteral("[dDyYhHsS]"));
+    return !f.isEmpty() && (f.contains('#') || f.contains('0')) && !f.contains(dateLetters);
 }
 
 bool isDateFormat(const QString& f)
 {
-    return !f.isEmpty() && !isNumberFormat(f) && f.contains(QRegularExpression("[dDyYmM]"));
+    static const QRegularExpression dateLetters(QStringLiteral("[dDyYmM]"));
+    return !f.isEmpty() && !isNumberFormat(f) && f.contains(dateLetters);
 }
 
 QDateTime asDateTime(const QVariant& v)
 {
+    // The common forms first: a date, or ISO text as the engines return it
+    // (parsing each value against every known pattern is slow on long lists).
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        if ((t.size() == 10 || t.size() == 19) && t[4] == '-' && t[7] == '-') {
+            const QDate d(t.mid(0, 4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
+            if (d.isValid() && t.size() == 10)
+                return QDateTime(d, QTime(0, 0));
+            if (d.isValid() && (t[10] == ' ' || t[10] == 'T')) {
+                const QTime tm(t.mid(11, 2).toInt(), t.mid(14, 2).toInt(), t.mid(17, 2).toInt());
+                if (tm.isValid())
+                    return QDateTime(d, tm);
+            }
+        }
+    }
     return db::Field(QString(), v).toDateTime();
 }
 
@@ -106,6 +145,13 @@ bool asNumber(const QVariant& v, double* out)
 {
     if (v.isNull() || !v.isValid())
         return false;
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+        *out = v.toDouble();
+        return true;
+    default:
+        break;
+    }
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
     if (ok)
@@ -785,7 +831,8 @@ private:
                                              "and its space is %4 pt wide: widen the space or shorten the code")
                                   .arg(line > 0 ? QStringLiteral("line %1: ").arg(line) : QString(), code)
                                   .arg(need, 0, 'f', 1).arg(w, 0, 'f', 1));
-        const double bw = qMin(w, qMax(bars.modules * 0.75, h * 1.5));
+        // About a point a bar where there is room; never narrower than a scanner reads.
+        const double bw = qMin(w, qMax(bars.modules * 1.5, h * 1.5));
         const double bx = align == Align::Right ? x + w - bw : align == Align::Center ? x + (w - bw) / 2 : x;
         if (out) {
             DocItem d;
@@ -1123,12 +1170,26 @@ private:
 
     bool cellShown(const Column& c) const { return !c.condition.readsFields() || holds(c.condition); }
 
-    double columnsRowHeight(int row) const
+    // The texts of a row's printed cells, their wrap flags and the row's
+    // height, made once per row.
+    struct RowCells {
+        int row = -1;
+        const Body* body = nullptr;
+        QStringList texts;
+        QVector<int> wrap;
+        double height = 0;
+    };
+    mutable RowCells m_cells;
+
+    const RowCells& rowCells(int row) const
     {
-        if (printed().isEmpty())
-            return 0;
+        if (m_cells.row == row && m_cells.body == m_body)
+            return m_cells;
+        m_cells = RowCells{};
+        m_cells.row = row;
+        m_cells.body = m_body;
         const TextStyle st = resolve(TextStyle{});
-        const QFontMetricsF fm = metricsOf(st);
+        const QFontMetricsF& fm = metricsOf(st);
         double h = fm.lineSpacing();
         for (int i : printedIdx()) {
             const Column& c = m_cols[i];
@@ -1136,13 +1197,26 @@ private:
             if (c.barcode != Symbology::None) {
                 if (!v.toString().trimmed().isEmpty())
                     h = qMax(h, c.barcodeHeight + fm.lineSpacing() * 0.9);
+                m_cells.texts << QString();
+                m_cells.wrap << 0;
                 continue;
             }
             const QString text = cellText(c, v);
             const double w = qMax(1.0, c.width - 2 * kCellPad);
-            h = qMax(h, fm.boundingRect(QRectF(0, 0, w, 1e6), wrapFlags(fm, text, w), text).height());
+            int wrap = 0;
+            h = qMax(h, textBlockHeight(fm, text, w, &wrap));
+            m_cells.texts << text;
+            m_cells.wrap << wrap;
         }
-        return h + 2 * kRowPad;
+        m_cells.height = h + 2 * kRowPad;
+        return m_cells;
+    }
+
+    double columnsRowHeight(int row) const
+    {
+        if (printed().isEmpty())
+            return 0;
+        return rowCells(row).height;
     }
 
     // The height a row takes: its cells, then its record band.
@@ -1182,7 +1256,8 @@ private:
                                  &page().items, 0);
                 continue;
             }
-            const QString text = cellText(c, v);
+            const RowCells& cells = rowCells(row);
+            const QString text = cells.texts.value(i);
             if (text.isEmpty())
                 continue;
             DocItem d;
@@ -1194,7 +1269,7 @@ private:
                 d.color = c.highlightColor;
                 d.style.bold = d.style.bold || c.highlightBold;
             }
-            d.flags = qtAlign(c.align) | Qt::AlignTop | wrapFlags(metricsOf(st), text, cell.width());
+            d.flags = qtAlign(c.align) | Qt::AlignTop | cells.wrap.value(i);
             page().items << d;
         }
         m_y += h;
@@ -1549,6 +1624,7 @@ private:
         m_body = &b;
         m_cols.clear();
         m_col.clear();
+        m_cells = RowCells{};
         m_rs = fetch(b.source, b.name, true);
         const QStringList cols = m_rs.columns();
         for (int i = 0; i < cols.size(); ++i)
@@ -1690,6 +1766,7 @@ private:
         m_col.clear();
         m_cols.clear();
         m_running.clear();
+        m_cells = RowCells{};
         m_row = -1;
     }
 

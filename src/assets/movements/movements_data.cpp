@@ -1,0 +1,159 @@
+#include "assets/movements/movements_data.h"
+
+#include "db/dberror.h"
+
+namespace movements {
+
+namespace {
+// The table name as one of the two known tables (never caller text).
+const QString& knownTable(const QString& table)
+{
+    if (table == kTransfers)
+        return kTransfers;
+    if (table == kRepairs)
+        return kRepairs;
+    throw db::DbError(QStringLiteral("Unknown movement table: %1").arg(table));
+}
+
+// The register's holder columns as they were when the window opened.
+const QString kHolderIs = QStringLiteral(
+    "PropNum = ? AND COALESCE(DeptID, '') = ? AND COALESCE(EmpID, '') = ? AND COALESCE(SectionID, '') = ? "
+    "AND COALESCE(FAStat, '') = ? AND COALESCE(isRepair, 0) = ?");
+
+// An empty text bound as text: a null QString would bind as NULL and match nothing.
+QString textOf(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+QVariantList holderParams(const QString& propNum, const Holder& was)
+{
+    return { textOf(propNum), textOf(was.deptId), textOf(was.empId), textOf(was.sectionId), textOf(was.faStat),
+             was.isRepair ? 1 : 0 };
+}
+} // namespace
+
+QString nextSerial(db::Connection& c, const QString& table)
+{
+    db::Recordset rs = c.callProcedure(QStringLiteral("RidovAdedu..spFA_NextMovementSerial"), { knownTable(table) });
+    return rs.recordCount() > 0 ? rs.field("Serial").text() : QStringLiteral("1");
+}
+
+QString takeSerial(db::Connection& c, const QString& table)
+{
+    db::Recordset rs = c.callProcedure(QStringLiteral("RidovAdedu..spFA_TakeMovementSerial"), { knownTable(table) });
+    return rs.field("Serial").text();
+}
+
+QString firstTransDate(db::Connection& c, const QString& table, const QString& propNum, const QDate& fallback)
+{
+    db::Recordset rs = c.query(QStringLiteral("SELECT TransferDate FROM %1 WHERE PropNum = ? ORDER BY Serial")
+                                   .arg(knownTable(table)),
+                               { propNum.trimmed() });
+    QDate d = rs.recordCount() > 0 ? rs.field("TransferDate").value().toDate() : QDate();
+    if (!d.isValid())
+        d = fallback;
+    return d.toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+Holder readHolder(db::Connection& c, const QString& propNum)
+{
+    db::Recordset rs = c.query(QStringLiteral("SELECT DeptID, EmpID, SectionID, FAStat, isRepair FROM tbFAAssetManager "
+                                              "WHERE PropNum = ? ORDER BY RecordNumber"),
+                               { propNum });
+    Holder h;
+    if (rs.recordCount() == 0)
+        return h;
+    h.found = true;
+    h.deptId = rs.field("DeptID").text();
+    h.empId = rs.field("EmpID").text();
+    h.sectionId = rs.field("SectionID").text();
+    h.faStat = rs.field("FAStat").text();
+    h.isRepair = rs.field("isRepair").toBool();
+    return h;
+}
+
+QString holderText(db::Connection& c, const QString& propNum)
+{
+    db::Recordset rs = c.query(QStringLiteral(
+        "SELECT a.DeptID AS DeptID, d.Description AS Dept, a.EmpID AS EmpID, e.EmpName AS EmpName "
+        "FROM tbFAAssetManager a LEFT JOIN vw_department d ON d.Code = a.DeptID "
+        "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID WHERE a.PropNum = ? ORDER BY a.RecordNumber"),
+        { propNum });
+    if (rs.recordCount() == 0)
+        return QStringLiteral("(no register row)");
+    const auto part = [](const QString& name, const QString& code) {
+        if (code.trimmed().isEmpty())
+            return QStringLiteral("none");
+        return name.trimmed().isEmpty() ? code.trimmed() : QStringLiteral("%1 (%2)").arg(name.trimmed(), code.trimmed());
+    };
+    return QStringLiteral("%1 / %2").arg(part(rs.field("Dept").text(), rs.field("DeptID").text()),
+                                         part(rs.field("EmpName").text(), rs.field("EmpID").text()));
+}
+
+bool moveAsset(db::Connection& c, const QString& propNum, const Holder& was, const QString& deptTo,
+               const QString& empTo, const QString& sectionTo)
+{
+    QVariantList params{ deptTo, empTo, sectionTo };
+    for (const QVariant& v : holderParams(propNum, was))
+        params.append(v);
+    return c.execute(QStringLiteral("UPDATE tbFAAssetManager SET DeptID = ?, EmpID = ?, SectionID = ? WHERE ") + kHolderIs,
+                     params) > 0;
+}
+
+bool markUnderRepair(db::Connection& c, const QString& propNum, const Holder& was)
+{
+    return c.execute(QStringLiteral("UPDATE tbFAAssetManager SET isRepair = 1 WHERE ") + kHolderIs,
+                     holderParams(propNum, was)) > 0;
+}
+
+void insertTransfer(db::Connection& c, const TransferRow& r)
+{
+    c.execute(QStringLiteral(
+                  "INSERT INTO tbFAAssetTransfer (Serial, PropNum, DeptFrom, EmpFrom, DeptTo, EmpTo, MRNum, TransferDate, "
+                  "Reason, Transdate, posted, UserID, PostedDate, PostedBy, SectionID) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+              { r.serial, r.propNum, r.deptFrom, r.empFrom, r.deptTo, r.empTo, r.serial, r.transferDate, r.reason,
+                r.logOnDate, r.userId, r.logOnDate, r.userId, r.sectionId });
+}
+
+void insertRepair(db::Connection& c, const RepairRow& r)
+{
+    c.execute(QStringLiteral(
+                  "INSERT INTO tbFAAssetRepair (Serial, PropNum, DeptFrom, EmpFrom, DeptTo, EmpTo, MRNum, TransferDate, "
+                  "Reason, Transdate, UserID, RepairType, Posted, Remarks) "
+                  "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, ?)"),
+              { r.serial, r.propNum, r.deptFrom, r.empFrom, r.deptTo, r.serial, r.repairDate, r.reason, r.logOnDate,
+                r.userId, r.repairType, r.remarks });
+}
+
+int cancelTransfer(db::Connection& c, const QString& propNum, const QString& serial, const QString& userId)
+{
+    return c.execute(QStringLiteral("UPDATE tbFAAssetTransfer SET Cancelled = 1, CancelledBy = ?, CancelledDate = ? "
+                                    "WHERE PropNum = ? AND Serial = ? AND COALESCE(posted, 0) = 1 "
+                                    "AND COALESCE(Cancelled, 0) = 0"),
+                     { userId, c.serverWallClock(), propNum, serial });
+}
+
+Cancellation transferCancellation(db::Connection& c, const QString& propNum, const QString& serial)
+{
+    db::Recordset rs = c.query(QStringLiteral("SELECT CancelledBy, CancelledDate FROM tbFAAssetTransfer "
+                                              "WHERE PropNum = ? AND Serial = ? AND COALESCE(Cancelled, 0) = 1"),
+                               { propNum, serial });
+    Cancellation k;
+    if (rs.recordCount() == 0)
+        return k;
+    k.cancelled = true;
+    k.by = rs.field("CancelledBy").text();
+    k.when = rs.field("CancelledDate").value().toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    return k;
+}
+
+db::Recordset transferHistory(db::Connection& c, const QString& propNum)
+{
+    return c.callProcedure(QStringLiteral("RidovAdedu..spFA_Load_AssetTransferHistory"), { propNum.trimmed() });
+}
+
+db::Recordset repairHistory(db::Connection& c, const QString& propNum)
+{
+    return c.callProcedure(QStringLiteral("RidovAdedu..spFA_Load_AssetRepairHistory"), { propNum.trimmed() });
+}
+
+} // namespace movements

@@ -1,0 +1,68 @@
+#pragma once
+// Queries and saves of the transfer and repair records: the serials, the
+// asset's holder as the posting windows saw it, the posted rows and their
+// effect on the register. Every function runs in the caller's transaction.
+#include "db/connection.h"
+
+#include <QDate>
+#include <QString>
+
+namespace movements {
+
+inline const QString kTransfers = QStringLiteral("tbFAAssetTransfer");
+inline const QString kRepairs = QStringLiteral("tbFAAssetRepair");
+
+// The serial a new row of `table` would get (shown before the save).
+QString nextSerial(db::Connection& c, const QString& table);
+// Takes the serial of a new row of `table` from its counter; call inside the
+// saving transaction.
+QString takeSerial(db::Connection& c, const QString& table);
+// The transfer date of the asset's row of `table` first by serial as text,
+// "mm/dd/yyyy"; `fallback` formatted so when the asset has no row (or the
+// row no date).
+QString firstTransDate(db::Connection& c, const QString& table, const QString& propNum, const QDate& fallback);
+
+// What the register says of an asset's holder and state.
+struct Holder {
+    bool found = false;
+    QString deptId, empId, sectionId, faStat;
+    bool isRepair = false;
+};
+Holder readHolder(db::Connection& c, const QString& propNum);
+// "department (code) / officer (ID)" of the asset's present holder.
+QString holderText(db::Connection& c, const QString& propNum);
+
+// Moves the asset to a new department, officer and section, but only while
+// the register still shows `was` (department, officer, section, status and
+// repair mark). False when it does not: nothing was changed.
+bool moveAsset(db::Connection& c, const QString& propNum, const Holder& was, const QString& deptTo,
+               const QString& empTo, const QString& sectionTo);
+// Marks the asset as under repair, on the same condition.
+bool markUnderRepair(db::Connection& c, const QString& propNum, const Holder& was);
+
+struct TransferRow {
+    QString serial, propNum, deptFrom, empFrom, deptTo, empTo, reason, sectionId, userId;
+    QDate transferDate, logOnDate;
+};
+void insertTransfer(db::Connection& c, const TransferRow& row);
+
+struct RepairRow {
+    QString serial, propNum, deptFrom, empFrom, deptTo, reason, remarks, repairType, userId;
+    QDate repairDate, logOnDate;
+};
+void insertRepair(db::Connection& c, const RepairRow& row);
+
+// Cancels the asset's posted transfer `serial` when it is not cancelled yet.
+// Returns the rows changed (0 or 1).
+int cancelTransfer(db::Connection& c, const QString& propNum, const QString& serial, const QString& userId);
+// Who cancelled the transfer and when ("mm/dd/yyyy"); empty when it is not cancelled.
+struct Cancellation {
+    bool cancelled = false;
+    QString by, when;
+};
+Cancellation transferCancellation(db::Connection& c, const QString& propNum, const QString& serial);
+
+db::Recordset transferHistory(db::Connection& c, const QString& propNum);
+db::Recordset repairHistory(db::Connection& c, const QString& propNum);
+
+} // namespace movements

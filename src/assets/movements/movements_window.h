@@ -1,0 +1,29 @@
+#pragma once
+// What the transfer and repair posting windows share: their opener, the
+// report output and the date of the run.
+#include "foundation/formopen.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+namespace movements {
+
+// The log-on date (today for the whole run).
+QDate logOnDate();
+// Prints a report file of the reports folder as the program's settings ask
+// (outside viewer or the viewer window).
+void printReport(const QString& file, const QVariantList& params, const QString& caption);
+
+// Shows the window modally, a fresh object each time, with the named
+// arguments set on its public members by `apply`.
+template <class T>
+void openPosting(const QVariantMap& args, void (*apply)(T&, const QVariantMap&))
+{
+    QVariantMap modal = args;
+    modal.insert(openers::kModal, true);
+    modal.insert(openers::kRelease, true);
+    openers::showForm<T>(modal, true, [&](T& f) { apply(f, args); });
+}
+
+} // namespace movements

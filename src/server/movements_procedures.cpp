@@ -1,0 +1,121 @@
+// Server procedures of the transfer and repair records: the serials of both
+// tables and the posted history of one asset.
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+
+namespace {
+
+// The movement table an argument names; anything else is refused, so no
+// text of the caller ever reaches the statement.
+QString movementTable(const db::ProcArgs& a)
+{
+    const QString name = a.trimmed(0);
+    for (const char* known : { "tbFAAssetTransfer", "tbFAAssetRepair" })
+        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return QLatin1String(known);
+    throw db::DbError(QStringLiteral("Unknown movement table: %1").arg(name));
+}
+
+// The greatest serial of the table that is a whole number, 0 when none is.
+QString highestSerial(db::Connection& conn, const QString& table)
+{
+    return QStringLiteral("(SELECT COALESCE(MAX(%1), 0) FROM %2)")
+        .arg(conn.dialect().wholeNumber(QStringLiteral("Serial")), table);
+}
+
+// spFA_NextMovementSerial (table): the serial a new row of the table would
+// get, as Serial: the greatest whole-number serial (or the last one handed
+// out, when that is greater) plus one; "1" for an empty table.
+db::Recordset nextMovementSerial(db::Connection& conn, const db::ProcArgs& a)
+{
+    const QString table = movementTable(a);
+    const QString highest = highestSerial(conn, table);
+    return conn.query(QStringLiteral("SELECT CAST((CASE WHEN %1 > COALESCE(MAX(LastNumber), 0) THEN %1 "
+                                     "ELSE COALESCE(MAX(LastNumber), 0) END) + 1 AS BIGINT) AS Serial "
+                                     "FROM tbFAMovementSerial WHERE CounterID = ?").arg(highest),
+                      { table });
+}
+
+// spFA_TakeMovementSerial (table): takes the next serial of the table from
+// its counter in the caller's transaction, as Serial. The counter never falls
+// behind the serials already stored, so rows written before it existed are
+// not repeated; a second saver waits on the counter row until the first
+// commits and then gets the number after it.
+db::Recordset takeMovementSerial(db::Connection& conn, const db::ProcArgs& a)
+{
+    const QString table = movementTable(a);
+    const QString highest = highestSerial(conn, table);
+    const QString sql = QStringLiteral(
+        "UPDATE tbFAMovementSerial SET LastNumber = "
+        "(CASE WHEN %1 > LastNumber THEN %1 ELSE LastNumber END) + 1 "
+        "WHERE CounterID = ? RETURNING LastNumber AS Serial").arg(highest);
+    db::Recordset rs = conn.returning(sql, { table });
+    if (rs.recordCount() > 0)
+        return rs;
+    conn.execute(conn.dialect().insertIgnoring(QStringLiteral("tbFAMovementSerial"), { "CounterID", "LastNumber" }),
+                 { table, 0 });
+    rs = conn.returning(sql, { table });
+    if (rs.recordCount() == 0)
+        throw db::DbError(QStringLiteral("The serial counter of %1 cannot be read.").arg(table));
+    return rs;
+}
+
+// spFA_Load_AssetTransferHistory (property number): the asset's posted
+// transfers that are not cancelled, by serial as a number, with the names of
+// the departments and officers; dates as "mm/dd/yyyy".
+db::Recordset loadTransferHistory(db::Connection& conn, const db::ProcArgs& a)
+{
+    const db::Dialect& d = conn.dialect();
+    const QString sql = QStringLiteral(
+        "SELECT t.PropNum AS propNum, COALESCE(df.Description, t.DeptFrom) AS deptFromdesc, "
+        "COALESCE(ef.EmpName, t.EmpFrom) AS empfromname, COALESCE(dt.Description, t.DeptTo) AS DeptToDesc, "
+        "COALESCE(et.EmpName, t.EmpTo) AS EmpToName, t.MRNum AS MRNum, %1 AS TransferDate, t.Reason AS REASON, "
+        "%2 AS Transdate, t.UserID AS UserID, t.Serial AS Serial, t.EmpTo AS EmpTo, t.EmpFrom AS Empfrom, "
+        "t.SectionID AS SectionID "
+        "FROM tbFAAssetTransfer t "
+        "LEFT JOIN vw_department df ON df.Code = t.DeptFrom "
+        "LEFT JOIN vw_department dt ON dt.Code = t.DeptTo "
+        "LEFT JOIN vw_Emp ef ON ef.empnum = t.EmpFrom "
+        "LEFT JOIN vw_Emp et ON et.empnum = t.EmpTo "
+        "WHERE t.PropNum = ? AND COALESCE(t.posted, 0) = 1 AND COALESCE(t.Cancelled, 0) = 0 "
+        "ORDER BY %3, t.Serial")
+        .arg(d.mdyText(QStringLiteral("t.TransferDate")), d.mdyText(QStringLiteral("t.Transdate")),
+             d.wholeNumber(QStringLiteral("t.Serial")));
+    return conn.query(sql, { a.trimmed(0) });
+}
+
+// spFA_Load_AssetRepairHistory (property number): the asset's posted repairs
+// that are not cancelled, by serial as a number, with the item's name, the
+// names of the holding department and officer, and the repairer (department
+// in house, supplier outside) as RepairedBy; dates as "mm/dd/yyyy".
+db::Recordset loadRepairHistory(db::Connection& conn, const db::ProcArgs& a)
+{
+    const db::Dialect& d = conn.dialect();
+    const QString sql = QStringLiteral(
+        "SELECT r.PropNum AS propNum, m.Item AS item, COALESCE(df.Description, r.DeptFrom) AS DeptFrom, "
+        "COALESCE(ef.EmpName, r.EmpFrom) AS Empfrom, r.MRNum AS MRNum, %1 AS TransferDate, r.Reason AS REASON, "
+        "r.Remarks AS Remarks, %2 AS Transdate, r.UserID AS UserID, r.Serial AS Serial, r.RepairType AS RepairType, "
+        "CASE WHEN r.RepairType = '1' THEN COALESCE(s.SupplierName, r.DeptTo) "
+        "ELSE COALESCE(dt.Description, r.DeptTo) END AS RepairedBy "
+        "FROM tbFAAssetRepair r "
+        "LEFT JOIN tbFAAssetManager am ON am.RecordNumber = (SELECT MIN(x.RecordNumber) FROM tbFAAssetManager x "
+        "WHERE x.PropNum = r.PropNum) "
+        "LEFT JOIN tbFAMaster m ON m.ItemCode = am.ItemID "
+        "LEFT JOIN vw_department df ON df.Code = r.DeptFrom "
+        "LEFT JOIN vw_department dt ON dt.Code = r.DeptTo "
+        "LEFT JOIN tbFASupplier s ON s.SupplierID = r.DeptTo "
+        "LEFT JOIN vw_Emp ef ON ef.empnum = r.EmpFrom "
+        "WHERE r.PropNum = ? AND COALESCE(r.Posted, 0) = 1 AND COALESCE(r.cancelled, 0) = 0 "
+        "ORDER BY %3, r.Serial")
+        .arg(d.mdyText(QStringLiteral("r.TransferDate")), d.mdyText(QStringLiteral("r.Transdate")),
+             d.wholeNumber(QStringLiteral("r.Serial")));
+    return conn.query(sql, { a.trimmed(0) });
+}
+
+db::ProcedureRegistrar r1("spFA_NextMovementSerial", nextMovementSerial);
+db::ProcedureRegistrar r2("spFA_TakeMovementSerial", takeMovementSerial);
+db::ProcedureRegistrar r3("spFA_Load_AssetTransferHistory", loadTransferHistory);
+db::ProcedureRegistrar r4("spFA_Load_AssetRepairHistory", loadRepairHistory);
+
+} // namespace
