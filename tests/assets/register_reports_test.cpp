@@ -1,0 +1,192 @@
+// The register browser's reports print real rows: the list report the
+// rows of the list search in the grid's order, the history reports an
+// asset's repairs and transfers, the tag sheet decodable tags.
+#include "assets/register_browser_fixture.h"
+#include "controls/flexgrid.h"
+#include "reporting/report.h"
+#include "support/openers_stub.h"
+#include "reports/frmSelectDate.h"
+#include "support/reports.h"
+#include "ui/seam.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+struct Viewed {
+    QString caption;
+    QStringList values;
+    QString text;
+    QImage page;
+};
+
+Viewed describe(reporting::Report& r, const QString& name)
+{
+    Viewed v;
+    for (const auto& f : r.parameterFields()) {
+        const QVariant x = f.currentValue();
+        v.values << (x.typeId() == QMetaType::QDate ? x.toDate().toString("MM/dd/yyyy") : x.toString());
+    }
+    const reporting::Document& d = r.document();
+    QStringList all;
+    for (int i = 0; i < d.pageCount(); ++i)
+        all << d.pageTexts(i);
+    v.text = all.join('|');
+    if (d.pageCount() > 0) {
+        v.page = d.pageImage(0, 200);
+        const QString folder = qEnvironmentVariable("RA_TEST_PICTURES");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            d.pageImage(0, 90).save(QDir(folder).filePath(name + ".png"));
+        }
+    }
+    return v;
+}
+
+class RegisterReportsTest : public testsupport::RegisterBrowserTest {
+protected:
+    void SetUp() override
+    {
+        RegisterBrowserTest::SetUp();
+        QDir().mkpath(tempFolder() + "/Reports");
+        for (const QString& f : QDir(testsupport::builtReportsFolder()).entryList({ "*.rpt" }, QDir::Files))
+            QFile::copy(testsupport::builtReportsFolder() + "/" + f, tempFolder() + "/Reports/" + f);
+        gReportsPath = tempFolder() + "\\Reports";
+        gCompanyName = QStringLiteral("St. Luke Hospital");
+        gHospAddress = QStringLiteral("12 Main Street");
+    }
+    Viewed watch(const QString& name)
+    {
+        Viewed v;
+        ui::seam::onModal("frmReportViewer", [&v, name](QWidget* w) {
+            v = describe(*gReport, name);
+            v.caption = w->windowTitle();
+        });
+        return v;
+    }
+    void watchInto(Viewed& v, const QString& name)
+    {
+        ui::seam::onModal("frmReportViewer", [&v, name](QWidget* w) {
+            v = describe(*gReport, name);
+            v.caption = w->windowTitle();
+        });
+    }
+};
+
+TEST_F(RegisterReportsTest, AssetListPrintsTheGridsAssetsInItsOrder)
+{
+    frmAssetManager& f = open(QString());
+    f.cmbSortBy->setCurrentIndex(1);
+    emit f.cmbSortBy->activated(1); // unit cost
+    f.txtPropSerial->setText(QStringLiteral(" "));
+    f.TBAssetManager_ButtonClick(1);
+    QStringList grid;
+    for (int r = 1; r < f.gridDepartment->Rows(); ++r)
+        grid << f.gridDepartment->TextMatrix(r, 1);
+    ASSERT_EQ(grid.size(), 3);
+    Viewed v;
+    watchInto(v, "AssetList");
+    ui::seam::answers({ ui::vbNo, ui::vbNo }); // no title of its own, no export
+    f.TBAssetManager_ButtonClick(3);
+    EXPECT_EQ(v.caption, "Asset List");
+    EXPECT_EQ(v.values, (QStringList{ "ST. LUKE HOSPITAL", "12 Main Street", "", "", "", "", "", "", "0", "", "", "", "", "" }));
+    EXPECT_EQ(ui::seam::messageTexts(),
+              (QStringList{ "You want to edit report title?", "Do you wish to export the report?" }));
+    EXPECT_TRUE(v.text.contains("Asset Search Result"));
+    int at = -1;
+    for (const QString& n : grid) {
+        const int here = v.text.indexOf(n);
+        EXPECT_GT(here, at) << n.toStdString();
+        at = here;
+    }
+    EXPECT_TRUE(v.text.contains("Asset count: 3"));
+    EXPECT_TRUE(v.text.contains("198,000.00"));
+    EXPECT_EQ(rowsOf("SELECT Remarks FROM tbFaUserLogs ORDER BY LogID"),
+              (QStringList{ "Print Report : Asset Searched Result", "Printed asset manager list" }));
+
+    // A title of the user's own; the warranty mode reaches the report too.
+    open(QStringLiteral("WARRANTYEND"));
+    f.TBAssetManager_ButtonClick(1);
+    watchInto(v, "AssetList_warranty");
+    ui::seam::answers({ ui::vbYes, ui::vbNo });
+    ui::seam::answerText(QStringLiteral("Warranty Check"));
+    f.TBAssetManager_ButtonClick(3);
+    EXPECT_EQ(v.values.value(13), "4");
+    EXPECT_TRUE(v.text.contains("Warranty Check"));
+    EXPECT_TRUE(v.text.contains("1061-2015-0001"));
+    EXPECT_FALSE(v.text.contains("1204-2022-0002"));
+    f.Unload();
+}
+
+TEST_F(RegisterReportsTest, HistoriesListTheAssetsRepairsAndTransfersFromTheFirst)
+{
+    conn().execute("INSERT INTO tbFAAssetRepair (Serial, PropNum, TransferDate, Reason, Posted) "
+                   "VALUES ('0001', '1204-2021-0001', '2022-12-05', 'SCREEN REPLACED', 1)");
+    conn().execute("INSERT INTO tbFAAssetTransfer (Serial, PropNum, TransferDate, DeptFrom, DeptTo, Reason, posted) "
+                   "VALUES ('0007', '1204-2021-0001', '2023-01-15', '0203', '0301', 'REASSIGNED', 1)");
+    frmAssetManager& f = open(QString());
+    f.TBAssetManager_ButtonClick(1);
+    f.gridDepartment->setRow(2);
+    Viewed v;
+    watchInto(v, "AssetRepairHistory");
+    f.RepairHistory();
+    EXPECT_EQ(v.caption, "Asset Repair History");
+    EXPECT_EQ(v.values, (QStringList{ "ST. LUKE HOSPITAL", "12 Main Street", "1204-2021-0001", "12/05/2022", "08/10/2023" }));
+    EXPECT_TRUE(v.text.contains("SCREEN REPLACED"));
+    EXPECT_TRUE(v.text.contains("LAPTOP 50% OFF_X"));
+    watchInto(v, "AssetTransferHistory");
+    f.TransferHistory();
+    EXPECT_EQ(v.caption, "Asset Transfer History");
+    EXPECT_EQ(v.values.value(3), "01/15/2023");
+    EXPECT_TRUE(v.text.contains("REASSIGNED"));
+    EXPECT_TRUE(v.text.contains("RADIOLOGY"));
+    f.Unload();
+}
+
+TEST_F(RegisterReportsTest, TagSheetOfThePeriodDecodes)
+{
+    gClientName = QStringLiteral("TVRB");
+    frmAssetManager& f = open(QString());
+    EXPECT_TRUE(f.mnuPrint->menuAction()->isVisible());
+    // Cancelled: the browser closes all the same, no report.
+    ui::seam::onModal("frmSelectDate", [](QWidget* w) { w->close(); });
+    f.mnupropTag->trigger();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(ui::seam::modalsShown().contains("frmReportViewer"));
+
+    open(QString());
+    ui::seam::onModal("frmSelectDate", [](QWidget* w) {
+        auto& d = static_cast<frmSelectDate&>(*w);
+        d.StartDate = QStringLiteral("01/01/2015");
+        d.EndDate = QStringLiteral("12/31/2021");
+        d.Valid = true;
+        d.Hide();
+    });
+    Viewed v;
+    watchInto(v, "PrintAllPropertyNumber");
+    f.mnupropTag->trigger();
+    EXPECT_EQ(v.caption, "Property Tags");
+    EXPECT_EQ(v.values, (QStringList{ "01/01/2015", "12/31/2021", "ST. LUKE HOSPITAL" }));
+    EXPECT_TRUE(v.text.contains("1061-2015-0001"));
+    EXPECT_TRUE(v.text.contains("1204-2021-0001"));
+    EXPECT_FALSE(v.text.contains("1204-2022-0002"));
+    const QString zbar = QStandardPaths::findExecutable("zbarimg");
+    if (zbar.isEmpty())
+        GTEST_SKIP() << "zbarimg is not installed";
+    const QString png = tempFolder() + "/tags.png";
+    ASSERT_TRUE(v.page.save(png));
+    QProcess p;
+    p.start(zbar, { "--quiet", "--raw", png });
+    ASSERT_TRUE(p.waitForFinished(30000));
+    QStringList codes = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{ "1061-2015-0001", "1204-2021-0001" }));
+}
+
+} // namespace
