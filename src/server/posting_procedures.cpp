@@ -3,7 +3,11 @@
 // details of a unit or of a receiving report.
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/currency.h"
 #include "db/procedures.h"
+
+#include <QDate>
+#include <algorithm>
 
 namespace {
 
@@ -233,6 +237,109 @@ db::Recordset loadCADetail(db::Connection& c, const db::ProcArgs& a)
                    { a.trimmed(0) });
 }
 
+// spFA_SaveIntoMaster (item code, item name, unit-of-measure ID, quantity,
+// user): the item master row of an item that has none, counting the posted
+// unit. An existing row is left alone.
+db::Recordset saveIntoMaster(db::Connection& c, const db::ProcArgs& a)
+{
+    const QString item = a.trimmed(0);
+    if (item.isEmpty())
+        throw db::DbError(QStringLiteral("spFA_SaveIntoMaster: the item code is empty."));
+    if (c.scalar(QStringLiteral("SELECT ItemCode FROM tbFAMaster WHERE ItemCode = ?"), { item }).isValid())
+        return {};
+    bool ok = false;
+    const qint64 quantity = a.trimmed(3).toLongLong(&ok);
+    c.execute(QStringLiteral("INSERT INTO tbFAMaster (ItemCode, Item, UomID, Quantity, Active, UserID, TransDate) "
+                             "VALUES (?, ?, ?, ?, 1, ?, ?)"),
+              { item, a.trimmed(1), a.isNull(2) || a.trimmed(2).isEmpty() ? QVariant() : QVariant(a.trimmed(2)),
+                ok ? quantity : 1, a.trimmed(4), c.serverNow().date() });
+    return {};
+}
+
+// spFA_SaveIntoMasterDepartment (key number, PONum, RIVNum, CANum, item
+// code, department, quantity, unit cost, date received, user,
+// specification, warranty start, warranty end): one master-department row.
+// The row counts posted units: it starts at 1, whatever quantity the line
+// received.
+db::Recordset saveIntoMasterDepartment(db::Connection& c, const db::ProcArgs& a)
+{
+    auto valueOrNull = [&](int i) { return a.isNull(i) || a.trimmed(i).isEmpty() ? QVariant() : a.value(i); };
+    c.execute(QStringLiteral("INSERT INTO tbFAMasterDepartment (KeyNum, PONum, RIVNum, CANum, Itemcode, DepartmentID, "
+                             "Quantity, UnitCost, DateReceived, Specification, WarrantyBDate, WarrantyEDate) "
+                             "VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+              { a.trimmed(0), valueOrNull(1), valueOrNull(2), valueOrNull(3), a.trimmed(4), valueOrNull(5),
+                valueOrNull(7), valueOrNull(8), valueOrNull(10), valueOrNull(11), valueOrNull(12) });
+    return {};
+}
+
+// spFA_AddAssetToDepreciationLogs (record number): the posted unit joins
+// every period of the depreciation schedule already generated from the
+// month of its acquisition on, with the figures the monthly run would have
+// given it: straight line from the stored monthly amount, never beyond cost
+// less salvage. A period that already has the unit's row keeps it.
+db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& a)
+{
+    const db::Recordset rs = c.query(
+        QStringLiteral("SELECT RecordNumber, PropNum, ItemID, DeptID, accountcode, MajorCategory, DateAcquired, UnitCost, "
+                       "SalvageValue, DepreMonthly FROM tbFAAssetManager WHERE RecordNumber = ? "
+                       "AND COALESCE(Posted, 0) = 1 AND COALESCE(Cancelled, 0) = 0"),
+        { a.trimmed(0) });
+    if (rs.eof())
+        return {};
+    const QDate acquired = rs.field(QStringLiteral("DateAcquired")).toDate();
+    const db::Currency monthly = rs.field(QStringLiteral("DepreMonthly")).toCurrency();
+    if (!acquired.isValid() || monthly <= db::Currency())
+        return {};
+    const db::Currency cost = rs.field(QStringLiteral("UnitCost")).toCurrency();
+    db::Currency ceiling = cost - rs.field(QStringLiteral("SalvageValue")).toCurrency();
+    if (ceiling < db::Currency())
+        ceiling = db::Currency();
+    const QString insert = c.dialect().insertIgnoring(
+        QStringLiteral("tbFADepreciationLogs"),
+        { "period", "RecordNumber", "PropNum", "ItemID", "DeptID", "accountcode", "MajorCategory", "DateAcquired", "UnitCost",
+          "Depreciation", "AccumulatedDepreciation", "BookValue", "TransDate" });
+    const QString from = acquired.toString(QStringLiteral("yyyyMM"));
+    db::Recordset periods = c.query(QStringLiteral("SELECT DISTINCT period FROM tbFADepreciationLogs WHERE period >= ? "
+                                                   "ORDER BY period"),
+                                    { from });
+    const QDateTime now = c.serverNow();
+    for (; !periods.eof(); periods.moveNext()) {
+        const QString period = periods.field(QStringLiteral("period")).text();
+        const QDate first = QDate::fromString(period + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+        if (!first.isValid())
+            continue;
+        const qint64 elapsed = (first.year() * 12 + first.month()) - (acquired.year() * 12 + acquired.month()) + 1;
+        const db::Currency upTo = std::min(monthly * elapsed, ceiling);
+        const db::Currency expense = upTo - std::min(monthly * (elapsed - 1), ceiling);
+        if (expense <= db::Currency())
+            continue;
+        c.execute(insert, { period, rs.text(QStringLiteral("RecordNumber")), rs.value(QStringLiteral("PropNum")),
+                            rs.value(QStringLiteral("ItemID")), rs.value(QStringLiteral("DeptID")),
+                            rs.value(QStringLiteral("accountcode")), rs.value(QStringLiteral("MajorCategory")), acquired,
+                            cost.toVariant(), expense.toVariant(), upTo.toVariant(), (cost - upTo).toVariant(), now });
+    }
+    return {};
+}
+
+// spFA_InsertMemoReceipt: one receipt row. Eleven values from the property
+// acknowledgement window (receipt number, CANum, department, date
+// "mm/dd/yyyy", recipient, designation, remarks, user, item ID, flag,
+// record number) or the memorandum receipt window's eight.
+db::Recordset insertMemoReceipt(db::Connection& c, const db::ProcArgs& a)
+{
+    const QString number = a.trimmed(0);
+    if (number.isEmpty())
+        throw db::DbError(QStringLiteral("spFA_InsertMemoReceipt: the receipt number is empty."));
+    const QDate date = QDate::fromString(a.trimmed(3), QStringLiteral("MM/dd/yyyy"));
+    auto textOrNull = [&](int i) { return i < a.count() && !a.isNull(i) ? QVariant(a.text(i)) : QVariant(); };
+    c.execute(QStringLiteral("INSERT INTO tbFAMemoReceipt (MemoReceiptNum, CANum, DeptID, MemoReceiptDate, RecipientID, "
+                             "Designation, Remarks, UserID, ItemID, Flag, RecordNumber, TransDate) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              { number, a.trimmed(1), a.trimmed(2), date.isValid() ? QVariant(date) : QVariant(), a.trimmed(4),
+                a.text(5), a.text(6), a.trimmed(7), textOrNull(8), textOrNull(9), textOrNull(10), c.serverNow() });
+    return {};
+}
+
 db::ProcedureRegistrar r1("spFA_TakeRecordNumber", takeRecordNumber);
 db::ProcedureRegistrar r2("spFA_SearchMasterItem", searchMasterItem);
 db::ProcedureRegistrar r3("spFA_SearchMasterItem_IAR", searchMasterItemIar);
@@ -241,5 +348,9 @@ db::ProcedureRegistrar r5("spFA_SearchMasterItem_forPAR_Reprint", searchMasterIt
 db::ProcedureRegistrar r6("spFA_LoadMasterDepartment", loadMasterDepartment);
 db::ProcedureRegistrar r7("spFA_LoadMasterDepartment_IAR", loadMasterDepartmentIar);
 db::ProcedureRegistrar r8("spFA_LoadCADetail", loadCADetail);
+db::ProcedureRegistrar r9("spFA_SaveIntoMaster", saveIntoMaster);
+db::ProcedureRegistrar r10("spFA_SaveIntoMasterDepartment", saveIntoMasterDepartment);
+db::ProcedureRegistrar r11("spFA_AddAssetToDepreciationLogs", addAssetToDepreciationLogs);
+db::ProcedureRegistrar r12("spFA_InsertMemoReceipt", insertMemoReceipt);
 
 } // namespace

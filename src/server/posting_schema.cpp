@@ -19,6 +19,13 @@ server::SchemaRegistrar postingSchema("posting", 45, [](server::SchemaBuilder& b
         : QStringLiteral("WHOLE(RecordNumber)");
     b.index(QStringLiteral("ix_tbFAAssetManager_recordvalue"), QStringLiteral("tbFAAssetManager"), recordValue);
 
+    // The posting key: every posting updates this one row first, so two
+    // workstations posting run one after the other up to their commit, and
+    // the duplicate property-number test of the second sees the first.
+    b.table(QStringLiteral("tbFAPostingKey"),
+            QStringLiteral("KeyID INTEGER NOT NULL PRIMARY KEY, Postings BIGINT NOT NULL DEFAULT 0"));
+    b.seed(QStringLiteral("tbFAPostingKey"), { "KeyID", "Postings" }, { { 1, 0 } });
+
     // Memorandum receipts: one row per unit and receipt. UserID is the user
     // who saved it; ItemID, Flag and RecordNumber name the unit when the
     // property acknowledgement window issued the receipt.

@@ -2,6 +2,12 @@
 
 #include "assets/posting/acknowledgement_data.h"
 #include "assets/posting/depreciation.h"
+#include "assets/posting/posting_data.h"
+#include "assets/posting/receipt_data.h"
+#include "foundation/mod_Report.h"
+#include "reporting/report.h"
+#include "assets/posting/register_data.h"
+#include "foundation/mod_Global.h"
 #include "controls/checklistview.h"
 #include "controls/cpvbutton.h"
 #include "controls/dtpicker.h"
@@ -1563,18 +1569,416 @@ bool frmAssetManagerLookUp::eventFilter(QObject* watched, QEvent* event)
 // acknowledgement: each is called from here and does its work once that
 // part of the window is in place.
 
-void frmAssetManagerLookUp::PostMaster() {}
+// ---- property-number generation ------------------------------------------------------
+
+void frmAssetManagerLookUp::cmdGenerateProp_Click()
+{
+    try {
+        const QString series = posting::propertySeriesOverride(*gConn, txtRecorNumber->text(), gYearlyPropertySeries);
+        const QString title = QStringLiteral("GENERATE PROPERTY TAG");
+        if (gClientName == QLatin1String("TOLM")) {
+            if (txtAccountID->text().isEmpty()) {
+                ui::MsgBox(QStringLiteral("Account Code field is blank."), ui::vbInformation, title);
+                return;
+            }
+            if (txtDeptID->text().isEmpty()) {
+                ui::MsgBox(QStringLiteral("Department field is blank."), ui::vbInformation, title);
+                return;
+            }
+        }
+        const QString noDate = QStringLiteral("Unable to generate property tag. Date Purchased is blank.");
+        const bool dateIncomplete = dtpDateAcquired->Text().contains(QLatin1Char('_'));
+        if (dateIncomplete && gClientName == QLatin1String("TOLM")) {
+            ui::MsgBox(noDate, ui::vbInformation, title);
+            return;
+        }
+        clsAssetManager am;
+        QString tag;
+        try {
+            tag = am.GenerateItemTag(txtAccountID->text(), txtDeptID->text(), dtpDateAcquired->Text(), series,
+                                     txtItemID->text());
+        } catch (const std::exception&) {
+            // A format with the year or month needs the date, for every client.
+            if (!dateIncomplete)
+                throw;
+            ui::MsgBox(noDate, ui::vbInformation, title);
+            return;
+        }
+        if (tag.isEmpty()) {
+            ui::MsgBox(QStringLiteral("there was a problem generating a tag number. Please contact IRM/EDP."),
+                       ui::vbInformation);
+            return;
+        }
+        if (gClientName == QLatin1String("HALDU")) {
+            if (txtAccountID->text().isEmpty()) {
+                ui::MsgBox(QStringLiteral("Account code is left blank."), ui::vbInformation);
+                return;
+            }
+            const QDate today = vb::CDate(gServerDate2);
+            txtPropertyNum->setText(QStringLiteral("%1").arg(today.year(), 4, 10, QChar('0')) + QLatin1Char('-') +
+                                    txtAccountID->text() + QLatin1Char('-') + tag);
+            return;
+        }
+        txtPropertyNum->setText(tag);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+    }
+}
+
+// ---- posting ------------------------------------------------------------------------------
+
+bool frmAssetManagerLookUp::ValidateBeforePost()
+{
+    auto empty = [](const QLineEdit* e) { return e->text().trimmed().isEmpty(); };
+    const QString caption = windowTitle();
+    auto fail = [&](const QString& text, int icon, std::optional<QString> title, QWidget* focus) {
+        ui::MsgBox(text, icon, title);
+        if (focus)
+            focus->setFocus();
+        return false;
+    };
+    if (empty(txtItemID) && empty(txtItemIDDesc))
+        return fail(QStringLiteral("Item is Blank please contact IRM/EDP for assistance."), ui::vbCritical, caption, txtItemID);
+    if (empty(txtDeptID))
+        return fail(QStringLiteral("Accountable Dept is Blank please assign a department."), ui::vbCritical, caption, txtDeptID);
+    if (empty(txtEmpID))
+        return fail(QStringLiteral("Accountable Employee is Blank please assign an employee."), ui::vbCritical, caption, nullptr);
+    if (empty(txtLife) && !IsNonDepreciable)
+        return fail(QStringLiteral("Life Span is Blank please assign Life Span in years."), ui::vbCritical, caption, nullptr);
+    if (empty(txtAccountID) && empty(txtAccountIDDesc))
+        return fail(QStringLiteral("Account Code is Blank please assign Account Code."), ui::vbCritical, caption, txtAccountID);
+    if (empty(txtPropertyNum))
+        return fail(QStringLiteral("Property Number is Blank please assign item's property number."), ui::vbCritical, caption,
+                    txtPropertyNum);
+    if (empty(txtUnitCost))
+        return fail(QStringLiteral("Unit Cost field is left blank. Please fill out cost per unit field."), ui::vbCritical,
+                    caption, txtUnitCost);
+    if (dtpDateAcquired->Text().contains(QLatin1Char('_')))
+        return fail(QStringLiteral("Date Acquired is left blank."), ui::vbCritical, caption, dtpDateAcquired);
+    const bool post = action == QLatin1String("POST");
+    if (post && empty(txtCANum) && gRequireRRNumber)
+        return fail(QStringLiteral("Please fill out RR number field."), ui::vbCritical, caption, nullptr);
+    if (post && posting::propertyNumberTaken(*gConn, txtPropertyNum->text(), txtRecorNumber->text()))
+        return fail(duplicatePropertyMessage(txtPropertyNum->text().trimmed()), ui::vbCritical, QStringLiteral("Validation"),
+                    nullptr);
+    if (IsNonDepreciable)
+        return true;
+    if (txtLife->text().trimmed() == QLatin1String("0"))
+        return fail(QStringLiteral("Life Span is INVALID"), ui::vbInformation, caption, nullptr);
+    db::Currency cost, salvage;
+    try {
+        cost = db::Currency::parse(txtUnitCost->text().trimmed());
+        salvage = txtSalval->text().trimmed().isEmpty() ? db::Currency() : db::Currency::parse(txtSalval->text().trimmed());
+    } catch (const std::exception&) {
+        return fail(QStringLiteral("Unit Cost and Salvage Value must be numbers."), ui::vbExclamation, std::nullopt, nullptr);
+    }
+    if (cost < salvage)
+        return fail(QStringLiteral("Invalid Salvage Value. It must be lesser than Unit Cost."), ui::vbExclamation,
+                    std::nullopt, nullptr);
+    return true;
+}
+
+QString frmAssetManagerLookUp::duplicatePropertyMessage(const QString& number)
+{
+    return QStringLiteral("Property Number : ") + number + QStringLiteral(" already exist.") + QStringLiteral("\n\n") +
+           QStringLiteral("Please update property tag sequence at Account Code Build File / Contact IT Department.");
+}
+
+posting::AssetEntry frmAssetManagerLookUp::entryValues() const
+{
+    posting::AssetEntry e;
+    e.mode = action;
+    e.manual = action == QLatin1String("POST") && gManualPosting;
+    e.nonDepreciable = IsNonDepreciable;
+    e.recordNumber = action == QLatin1String("POST") ? txtRecorNumber->text() : RecordNumber;
+    e.itemId = txtItemID->text();
+    e.itemName = txtItemIDDesc->text();
+    e.deptId = txtDeptID->text();
+    e.section = txtSection->text();
+    e.location = txtLocation->text();
+    e.empId = txtEmpID->text();
+    e.remarks = txtRemarks->text();
+    e.accountId = txtAccountID->text();
+    e.majorId = txtMajorID->text();
+    e.unitCost = txtUnitCost->text();
+    e.serial = txtSerialCode->text();
+    e.supplierId = txtSuppID->text();
+    e.invoice = txtInvNum->text();
+    e.life = txtLife->text();
+    e.monthly = txtMonthlyDep->text();
+    e.dateFullDepre = txtDateFullyDepre->text();
+    e.salvage = txtSalval->text();
+    e.caNum = txtCANum->text();
+    e.poNum = txtPONum->text();
+    e.rivNum = txtRIVNum->text();
+    e.propertyNumber = txtPropertyNum->text();
+    e.retired = chkRetired->isChecked();
+    e.retiredDate = dtpRetired->Text();
+    e.retiredAmount = txtRetiredAmt->text();
+    e.dateAcquired = dtpDateAcquired->Text();
+    e.warrantyStart = dtpWarrantyStart->Text();
+    e.warrantyEnd = dtpWarrantyEnd->Text();
+    e.employeeCode = gEmployeeCode;
+    e.transDate = vb::CDate(gServerDate2);
+    return e;
+}
+
+void frmAssetManagerLookUp::PostMaster() { posting::updateMasterQuantities(*gConn, entryValues()); }
+
+void frmAssetManagerLookUp::SaveAssetImages() {}
+
+void frmAssetManagerLookUp::cmdPost_Click()
+{
+    if (ui::MsgBox(QStringLiteral("Do you want to ") + action +
+                       QStringLiteral(" this item to the Asset List? Click NO to continue editting details."),
+                   ui::vbQuestion | ui::vbYesNo, windowTitle()) == ui::vbNo)
+        return;
+    if (!ValidateBeforePost())
+        return;
+    const bool manual = action == QLatin1String("POST") && gManualPosting;
+    const QString unsaved = QStringLiteral("Saving of data is not successful. Please save the data again. ");
+    try {
+        db::Transaction tx(*gConn);
+        // The depreciation fields are refreshed from the entry fields; a unit
+        // whose depreciation cannot be computed is not posted.
+        if (!IsNonDepreciable) {
+            posting::DepreciationFields f{ txtLife, txtLifeMonths, txtDateFullyDepre, txtRemLifeMonths, txtSalval,
+                                           txtMonthlyDep, txtAccumDepre, txtRemainingValue };
+            try {
+                posting::computeDepreciation(f, txtUnitCost->text(), dtpDateAcquired->Text(), gServerDate, gServerDate2);
+            } catch (const std::exception& e) {
+                tx.rollback();
+                ui::MsgBox(QStringLiteral("I cant display item depreciation details. (") +
+                               QString::fromStdString(e.what()) + QStringLiteral(")"),
+                           ui::vbCritical);
+                return;
+            }
+        }
+        posting::AssetEntry e = entryValues();
+        try {
+            posting::postAsset(*gConn, e, [&] {
+                txtRecorNumber->setText(e.recordNumber);
+                clsAssetManager am;
+                am.IncDecreSeries(QStringLiteral("I"), txtAccountID->text());
+            });
+        } catch (const posting::DuplicatePropertyNumber& dup) {
+            tx.rollback();
+            ui::MsgBox(duplicatePropertyMessage(dup.propertyNumber), ui::vbCritical, QStringLiteral("Validation"));
+            return;
+        }
+        if (gEnableAssetImages)
+            SaveAssetImages();
+        tx.commit();
+    } catch (const posting::ManualInsertFailed& e) {
+        ui::MsgBox(e.message, ui::vbInformation);
+        ui::MsgBox(unsaved, ui::vbExclamation);
+        txtRecorNumber->clear();
+        closeAfterPost();
+        return;
+    } catch (const std::exception& e) {
+        ui::MsgBox(unsaved + QString::fromStdString(e.what()), ui::vbExclamation);
+        if (manual)
+            txtRecorNumber->clear();
+        closeAfterPost();
+        return;
+    }
+    // The posting is committed: a failure from here on does not undo it.
+    try {
+        ui::MsgBox(QStringLiteral("Item ") + txtItemIDDesc->text() + QStringLiteral(" is successfully Saved."),
+                   ui::vbInformation);
+        SaveUserLog(QStringLiteral("Saved/Edited Asset Details : ") + txtPropertyNum->text() + QStringLiteral("-") +
+                    txtItemIDDesc->text());
+        if (manual && ui::MsgBox(QStringLiteral("You want to add new with same item details?"),
+                                 ui::vbQuestion | ui::vbYesNo) == ui::vbYes) {
+            // The next unit is a new register row: its property number and
+            // record number are taken afresh.
+            txtPropertyNum->clear();
+            txtRecorNumber->clear();
+            cmdGenerateProp->setFocus();
+            return;
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Item ") + txtItemIDDesc->text() +
+                       QStringLiteral(" is saved, but the steps after the save failed: ") +
+                       QString::fromStdString(e.what()),
+                   ui::vbExclamation);
+    }
+    closeAfterPost();
+}
+
+void frmAssetManagerLookUp::closeAfterPost()
+{
+    try {
+        ClearEntryFields();
+        setTab(TabEntry, false, false);
+        setTab(TabDelivered, true, true);
+        if (action != QLatin1String("EDIT")) {
+            ProposeNextMRNumber();
+            tabAcct->setCurrentIndex(TabDelivered);
+            if (gManualPosting)
+                Unload();
+        } else {
+            Unload();
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbExclamation);
+    }
+}
+
 bool frmAssetManagerLookUp::LoadAssetForEdit() { return false; }
-bool frmAssetManagerLookUp::ProposeNextMRNumber() { return false; }
+// ---- memorandum receipts -------------------------------------------------------------------
+
+bool frmAssetManagerLookUp::ProposeNextMRNumber()
+{
+    try {
+        const std::optional<qint64> next = posting::proposeReceiptNumber(*gConn);
+        if (!next)
+            return false;
+        txtPARNum->setText(QString::number(*next));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool frmAssetManagerLookUp::MRNumberExists(const QString& number)
+{
+    return posting::receiptNumberExists(*gConn, number);
+}
+
+QStringList frmAssetManagerLookUp::selectedRecordNumbers() const
+{
+    QStringList records;
+    for (int i = 0; i < lbSelectedItems->count(); ++i)
+        records << lbSelectedItems->item(i)->text();
+    return records;
+}
+
+posting::ReceiptValues frmAssetManagerLookUp::receiptValues() const
+{
+    return { vb::CDate(gServerDate).toString(QStringLiteral("MM/dd/yyyy")), txtRecipientID->text(), txtReason->text(),
+             gEmployeeCode };
+}
+
+void frmAssetManagerLookUp::PrintMemoReceipt(const QString& receivingNumber, const QString& receiptNumber)
+{
+    const QString path = gReportsPath + QStringLiteral("\\MR.rpt");
+    const ReportParameters values{ gCompanyName.toUpper(), gHospAddress, QString(), QString(), receivingNumber,
+                                   txtDeptID->text().trimmed(), receiptNumber, txtEmpID->text().trimmed() };
+    if (gUseExternalViewer) {
+        OpenInViewerComponent(path, values);
+        return;
+    }
+    OpenMainReport(path, values);
+    if (gReportLoaded)
+        ShowReport(false, QStringLiteral("Property Acknowledgement Receipt."), false);
+}
+
+void frmAssetManagerLookUp::cmdSave_Click()
+{
+    if (txtPARNum->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("MR Number field is blank."), ui::vbInformation);
+        return;
+    }
+    if (txtRecipientID->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Accountable employee field is blank."), ui::vbInformation);
+        return;
+    }
+    const QString number = txtPARNum->text().trimmed();
+    try {
+        if (MRNumberExists(number)) {
+            ui::MsgBox(QStringLiteral("MR Number already exists!"), ui::vbInformation);
+            return;
+        }
+        if (lbSelectedItems->count() == 0) {
+            ui::MsgBox(QStringLiteral("No Selected Item/s!"), ui::vbInformation);
+            return;
+        }
+        db::Transaction tx(*gConn);
+        posting::saveReceipt(*gConn, number, selectedRecordNumbers(), receiptValues());
+        tx.commit();
+    } catch (const posting::ReceiptNumberTaken&) {
+        ui::MsgBox(QStringLiteral("MR Number already exists!"), ui::vbInformation);
+        ProposeNextMRNumber();
+        return;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()) + QStringLiteral(". Error Saving Property Acknowledgement Receipt"),
+                   ui::vbCritical);
+        return;
+    }
+    const QString saved = QStringLiteral("Memorandum receipt number ") + txtPARNum->text() +
+                          QStringLiteral(" is successfully posted.");
+    ui::MsgBox(saved, ui::vbInformation);
+    try {
+        SaveUserLog(QStringLiteral("Memorandum receipt number ") + number + QStringLiteral(" is successfully posted.(") +
+                    action + QStringLiteral(")"));
+        ClearPrintingTab();
+        PrintMemoReceipt(QString(), txtPARNum->text());
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Memorandum receipt number ") + number +
+                       QStringLiteral(" is saved, but the steps after the save failed: ") + QString::fromStdString(e.what()),
+                   ui::vbExclamation);
+    }
+    ProposeNextMRNumber();
+}
+
+void frmAssetManagerLookUp::PrintUnsavedMemoReceipt()
+{
+    if (txtRecipientID->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Accountable employee field is blank."), ui::vbInformation);
+        return;
+    }
+    // The rows live only inside this transaction: the report is rendered
+    // from them, then they are rolled back, so no other workstation sees them
+    // and nothing is left behind by a failure.
+    try {
+        db::Transaction tx(*gConn);
+        const QString temp = QStringLiteral("TEMP") + QTime::currentTime().toString(QStringLiteral("mmss"));
+        const QString caNum = posting::writeTemporaryReceipt(*gConn, temp, selectedRecordNumbers(), receiptValues());
+        const QString path = gReportsPath + QStringLiteral("\\MR.rpt");
+        const ReportParameters values{ gCompanyName.toUpper(), gHospAddress, QString(), QString(), caNum,
+                                       txtDeptID->text().trimmed(), temp, txtEmpID->text().trimmed() };
+        if (gUseExternalViewer) {
+            OpenInViewerComponent(path, values);
+            tx.rollback();
+            return;
+        }
+        OpenMainReport(path, values);
+        if (gReportLoaded && gReport)
+            gReport->document();
+        tx.rollback();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()) + QStringLiteral(". Error Printing Acknowledgement Receipt"),
+                   ui::vbCritical);
+        return;
+    }
+    if (gReportLoaded)
+        ShowReport(false, QStringLiteral("Property Acknowledgement Receipt."), false);
+}
+
+void frmAssetManagerLookUp::cmdReprint_Click()
+{
+    if (!chkPostedItems->isChecked()) {
+        PrintUnsavedMemoReceipt();
+        return;
+    }
+    QString receiving, receipt;
+    bool any = false;
+    for (int i = 0; i < lvwPosted->count(); ++i) {
+        if (!lvwPosted->checked(i))
+            continue;
+        any = true;
+        receiving = lvwPosted->SubItem(i, 2).trimmed();
+        receipt = lvwPosted->SubItem(i, 10).trimmed();
+    }
+    if (any)
+        PrintMemoReceipt(receiving, receipt);
+}
 void frmAssetManagerLookUp::LoadAssetImages() {}
-void frmAssetManagerLookUp::cmdPost_Click() {}
-void frmAssetManagerLookUp::cmdSave_Click() {}
-void frmAssetManagerLookUp::cmdReprint_Click() {}
 void frmAssetManagerLookUp::cmdPrint_Click() {}
 void frmAssetManagerLookUp::cmdPrintPAR_Click() {}
 void frmAssetManagerLookUp::cmdPrintPropTag_Click() {}
 void frmAssetManagerLookUp::btnPrintLedger_Click() {}
-void frmAssetManagerLookUp::cmdGenerateProp_Click() {}
 void frmAssetManagerLookUp::cmdBrowse_Click() {}
 void frmAssetManagerLookUp::cmdCapture_Click() {}
 void frmAssetManagerLookUp::grdTable_DblClick() {}

@@ -10,6 +10,9 @@
 // shows it modally; the members keep their values after it closes.
 #include "ui/form.h"
 
+#include "assets/posting/posting_data.h"
+#include "assets/posting/receipt_data.h"
+
 #include <QString>
 
 class QCheckBox;
@@ -273,6 +276,20 @@ private:
     void grdTable_DblClick();
     void mnuView_Click();
     void cmdAcknowledgeIAR_Click();
+
+    // posting
+    bool ValidateBeforePost();
+    posting::AssetEntry entryValues() const;
+    static QString duplicatePropertyMessage(const QString& number);
+    void closeAfterPost();
+    void SaveAssetImages();
+
+    // memorandum receipts
+    bool MRNumberExists(const QString& number);
+    void PrintMemoReceipt(const QString& receivingNumber, const QString& receiptNumber);
+    void PrintUnsavedMemoReceipt();
+    QStringList selectedRecordNumbers() const;
+    posting::ReceiptValues receiptValues() const;
 
     void layOutAttachmentGrid();
     void setPostedColumns();

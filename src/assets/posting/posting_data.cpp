@@ -1,0 +1,174 @@
+#include "assets/posting/posting_data.h"
+
+#include "assets/posting/register_data.h"
+#include "db/currency.h"
+#include "db/dberror.h"
+
+namespace posting {
+
+namespace {
+
+QVariant textOrNull(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+// A number typed into a field ("12,500.00" is 12500); NULL when empty.
+QVariant numberOrNull(const QString& text, const char* what)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    try {
+        return db::Currency::parse(t).toVariant();
+    } catch (const std::exception&) {
+        throw db::DbError(QStringLiteral("%1 \"%2\" is not a number.").arg(QLatin1String(what), t));
+    }
+}
+
+} // namespace
+
+QVariant maskedDate(const QString& text)
+{
+    if (text.contains(QLatin1Char('_')) || text.trimmed().isEmpty())
+        return {};
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("MM/dd/yyyy"));
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+void lockPostings(db::Connection& c)
+{
+    c.execute(QStringLiteral("UPDATE tbFAPostingKey SET Postings = Postings + 1 WHERE KeyID = 1"));
+}
+
+void insertManualAsset(db::Connection& c, AssetEntry& e)
+{
+    e.recordNumber = QString::number(takeRecordNumber(c));
+    c.execute(QStringLiteral("INSERT INTO tbFAAssetManager (RecordNumber, CANum, PONum, RIVNum, ItemID, Quantity, "
+                             "Cancelled, Posted, WarrantyStart, WarrantyEnd, SupplierID, IVNum, DateAcquired) "
+                             "VALUES (?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, ?, ?)"),
+              { e.recordNumber, e.caNum.trimmed(), e.poNum.trimmed(), e.rivNum.trimmed(), e.itemId.trimmed(),
+                maskedDate(e.warrantyStart), maskedDate(e.warrantyEnd), e.supplierId.trimmed(), e.invoice.trimmed(),
+                maskedDate(e.dateAcquired) });
+}
+
+bool masterDepartmentExists(db::Connection& c, const QString& caNum, const QString& deptId, const QString& itemCode)
+{
+    return c.scalar(QStringLiteral("SELECT KeyNum FROM tbFAMasterDepartment WHERE CANum = ? "
+                                   "AND COALESCE(DepartmentID, '') = ? AND Itemcode = ?") +
+                        c.dialect().limit(1),
+                    { caNum, deptId, itemCode })
+        .isValid();
+}
+
+void updateMasterQuantities(db::Connection& c, const AssetEntry& e)
+{
+    const QString item = e.itemId.trimmed();
+    db::Recordset lines = c.callProcedure(QStringLiteral("RidovAdedu..spFA_LoadCADetail"), { e.caNum.trimmed() });
+    // The unit's line is the report's first line of its item.
+    bool found = false;
+    for (; !lines.eof(); lines.moveNext()) {
+        if (lines.field(QStringLiteral("ItemID")).text().trimmed() == item) {
+            found = true;
+            break;
+        }
+    }
+    const QString uom = found ? lines.field(QStringLiteral("UomID")).text() : QString();
+    if (c.scalar(QStringLiteral("SELECT ItemCode FROM tbFAMaster WHERE ItemCode = ?"), { item }).isValid())
+        c.execute(QStringLiteral("UPDATE tbFAMaster SET Quantity = COALESCE(Quantity, 0) + 1 WHERE ItemCode = ?"), { item });
+    else
+        c.callProcedure(QStringLiteral("RidovAdedu..spFA_SaveIntoMaster"),
+                        { item, e.itemName.trimmed(), uom, QStringLiteral("1"), e.employeeCode });
+    if (!found)
+        return;
+    const QString caNum = lines.field(QStringLiteral("CANum")).text();
+    const QString dept = lines.field(QStringLiteral("DepartmentID")).text();
+    if (masterDepartmentExists(c, caNum, dept, item)) {
+        c.execute(QStringLiteral("UPDATE tbFAMasterDepartment SET Quantity = COALESCE(Quantity, 0) + 1 WHERE KeyNum = "
+                                 "(SELECT MIN(KeyNum) FROM tbFAMasterDepartment WHERE CANum = ? "
+                                 "AND COALESCE(DepartmentID, '') = ? AND Itemcode = ?)"),
+                  { caNum, dept, item });
+        return;
+    }
+    const db::Recordset seq = c.callProcedure(QStringLiteral("RidovAdedu..spFA_IncrementSequence"), { QStringLiteral("4") });
+    const QString keyNum = QStringLiteral("%1").arg(e.transDate.year(), 4, 10, QChar('0')) + seq.field(QStringLiteral("Sequence")).text();
+    c.callProcedure(QStringLiteral("RidovAdedu..spFA_SaveIntoMasterDepartment"),
+                    { keyNum, lines.field(QStringLiteral("PONum")).value(), lines.field(QStringLiteral("RIVNum")).value(),
+                      caNum, item, dept, lines.field(QStringLiteral("Quantity")).value(),
+                      lines.field(QStringLiteral("UnitCost")).value(), lines.field(QStringLiteral("DateReceived")).value(),
+                      e.employeeCode, lines.field(QStringLiteral("Specification")).value(),
+                      lines.field(QStringLiteral("WarrantyBDate")).value(),
+                      lines.field(QStringLiteral("WarrantyEDate")).value() });
+}
+
+void saveAssetRecord(db::Connection& c, const AssetEntry& e)
+{
+    const QString key = e.recordNumber.trimmed();
+    const QVariant cost = numberOrNull(e.unitCost, "Unit cost");
+    const QVariant monthly = e.nonDepreciable ? QVariant(db::Currency().toVariant()) : numberOrNull(e.monthly, "Monthly depreciation");
+    const QVariant fullDate = e.nonDepreciable ? QVariant() : maskedDate(e.dateFullDepre);
+    const int n = c.execute(
+        QStringLiteral("UPDATE tbFAAssetManager SET ItemID = ?, Posted = 1, TransDate = ?, DeptID = ?, SectionID = ?, "
+                       "Location = ?, EmpID = ?, DateAcquired = ?, Remarks = ?, accountcode = ?, MajorCategory = ?, "
+                       "WarrantyStart = ?, WarrantyEnd = ?, UnitCost = ?, PropSerial = ?, SupplierID = ?, IVNum = ?, "
+                       "Life = ?, DepreMonthly = ?, DateFullDepre = ?, SalvageValue = ?, CANum = ?, PONum = ?, "
+                       "IsRetired = ?, RetirementDate = ?, RetiredAmount = ?, FAStat = '0', PropNum = ? "
+                       "WHERE RecordNumber = ?"),
+        { e.itemId.trimmed(), e.transDate,
+          e.deptId.trimmed(), e.section.trimmed(), e.location.trimmed(), e.empId.trimmed(), maskedDate(e.dateAcquired),
+          e.remarks.trimmed(), e.accountId.trimmed(), e.majorId.trimmed(), maskedDate(e.warrantyStart),
+          maskedDate(e.warrantyEnd), cost, e.serial, e.supplierId, e.invoice, numberOrNull(e.life, "Life"), monthly,
+          fullDate, numberOrNull(e.salvage, "Salvage value"), e.caNum, e.poNum, e.retired ? 1 : 0,
+          maskedDate(e.retiredDate), numberOrNull(e.retiredAmount, "Retired amount"), e.propertyNumber.trimmed(), key });
+    if (n != 1)
+        throw db::DbError(QStringLiteral("The register has no asset with record number %1.").arg(key));
+}
+
+void addToDepreciationLogs(db::Connection& c, const QString& recordNumber)
+{
+    c.callProcedure(QStringLiteral("RidovAdedu..spFA_AddAssetToDepreciationLogs"), { recordNumber.trimmed() });
+}
+
+void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& afterInsert)
+{
+    const bool post = e.mode == QLatin1String("POST");
+    if (post) {
+        lockPostings(c);
+        if (propertyNumberTaken(c, e.propertyNumber, e.manual ? QString() : e.recordNumber))
+            throw DuplicatePropertyNumber(e.propertyNumber.trimmed());
+    }
+    if (post && e.manual) {
+        try {
+            insertManualAsset(c, e);
+        } catch (const std::exception& failure) {
+            throw ManualInsertFailed(QString::fromStdString(failure.what()));
+        }
+        if (afterInsert)
+            afterInsert();
+    }
+    if (e.mode != QLatin1String("EDIT"))
+        updateMasterQuantities(c, e);
+    saveAssetRecord(c, e);
+    if (post)
+        addToDepreciationLogs(c, e.recordNumber);
+}
+
+QString propertySeriesOverride(db::Connection& c, const QString& recordNumber, bool yearlySeries)
+{
+    if (!yearlySeries)
+        return recordNumber;
+    const db::Recordset rs = c.query(QStringLiteral("SELECT PropertySeries, RecordNumber FROM tbFAAssetManager "
+                                                    "WHERE RecordNumber = ?"),
+                                     { recordNumber });
+    if (rs.eof())
+        return {};
+    const QString series = rs.field(QStringLiteral("PropertySeries")).text().trimmed();
+    bool ok = false;
+    const qint64 value = series.toLongLong(&ok);
+    if (series.isEmpty() || (ok && value == 0))
+        return rs.field(QStringLiteral("RecordNumber")).text();
+    return series;
+}
+
+} // namespace posting

@@ -1,0 +1,80 @@
+#pragma once
+// The save behind "Post to Asset Manager": the register row of a unit, its
+// item-master and master-department counts and its place in the server's
+// depreciation schedule. Every function runs on the caller's connection, in
+// the caller's one transaction, with every value bound.
+#include "db/connection.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <stdexcept>
+
+namespace posting {
+
+// The entry fields of one unit as the save stores them (texts as typed;
+// the function trims where the register wants trimmed values).
+struct AssetEntry {
+    QString mode;             // "POST", "EDIT", ...
+    bool manual = false;      // a unit typed in by hand (mode "POST" only)
+    bool nonDepreciable = false;
+    // The row to save: the unit's record number in mode "POST" (filled by the
+    // manual insert), the window's RecordNumber in every other mode.
+    QString recordNumber;
+    QString itemId, itemName, deptId, section, location, empId, remarks, accountId, majorId;
+    QString unitCost, serial, supplierId, invoice, life, monthly, dateFullDepre, salvage;
+    QString caNum, poNum, rivNum, propertyNumber;
+    bool retired = false;
+    QString retiredDate, retiredAmount;
+    QString dateAcquired, warrantyStart, warrantyEnd; // "mm/dd/yyyy", with "_" where unfilled
+    QString employeeCode;     // the user who saves
+    QDate transDate;          // the log-on server date
+};
+
+// Another register row carries the property number: nothing was kept.
+class DuplicatePropertyNumber : public std::runtime_error {
+public:
+    explicit DuplicatePropertyNumber(const QString& number)
+        : std::runtime_error(number.toStdString()), propertyNumber(number) {}
+    QString propertyNumber;
+};
+
+// The manual unit's register row could not be inserted (its message).
+class ManualInsertFailed : public std::runtime_error {
+public:
+    explicit ManualInsertFailed(const QString& text) : std::runtime_error(text.toStdString()), message(text) {}
+    QString message;
+};
+
+// A "mm/dd/yyyy" text as a date; NULL while the mask holds a "_" or the text
+// is no date.
+QVariant maskedDate(const QString& text);
+
+// Takes the posting key: two workstations posting run one after the other
+// from here to their commit, so the duplicate test, the master-department
+// row and the register update of one posting see every earlier posting.
+void lockPostings(db::Connection& c);
+
+// The whole save of one unit (the window's confirmation, checks and messages
+// aside). Mode "POST" first takes the posting key and tests the property
+// number again (DuplicatePropertyNumber); a manual unit gets its register
+// row and record number (written back into `e.recordNumber`) and then
+// `afterInsert` runs (the account's series step); outside mode "EDIT" the
+// master counts rise; the register row is rewritten; mode "POST" adds the
+// unit to the depreciation schedule.
+void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& afterInsert = {});
+
+// The parts of postAsset, for the window's named members.
+void insertManualAsset(db::Connection& c, AssetEntry& e);
+void updateMasterQuantities(db::Connection& c, const AssetEntry& e);
+bool masterDepartmentExists(db::Connection& c, const QString& caNum, const QString& deptId, const QString& itemCode);
+void saveAssetRecord(db::Connection& c, const AssetEntry& e);
+void addToDepreciationLogs(db::Connection& c, const QString& recordNumber);
+
+// The series override of property-number generation: with yearly series,
+// the stored series of the register row (its record number when the series
+// is empty or 0; empty without a row); otherwise the record number as typed.
+QString propertySeriesOverride(db::Connection& c, const QString& recordNumber, bool yearlySeries);
+
+} // namespace posting

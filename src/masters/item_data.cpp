@@ -1,0 +1,130 @@
+#include "masters/item_data.h"
+
+#include "masters/codes.h"
+
+#include <QRegularExpression>
+
+namespace masters {
+
+const QList<ItemCodeHolder>& itemCodeHolders()
+{
+    static const QList<ItemCodeHolder> holders{
+        { QStringLiteral("tbFAAssetManager"), QStringLiteral("ItemID"), QStringLiteral("registered assets") },
+        { QStringLiteral("tbFAMasterDepartment"), QStringLiteral("Itemcode"), QStringLiteral("received units") },
+        { QStringLiteral("tbFARIVDetail"), QStringLiteral("ItemID"), QStringLiteral("purchase requests") },
+        { QStringLiteral("tbFAPODetail"), QStringLiteral("ItemID"), QStringLiteral("purchase orders") },
+        { QStringLiteral("tbFAStockCard"), QStringLiteral("ItemID"), QStringLiteral("stock cards") },
+    };
+    return holders;
+}
+
+db::Recordset itemList(db::Connection& c, const QString& name, const QString& source, const QString& code,
+                       const QString& account)
+{
+    return c.callProcedure(QStringLiteral("spFA_SearchItem"), { name, source, code, account });
+}
+
+bool itemCodeExists(db::Connection& c, const QString& code)
+{
+    return c.query(QStringLiteral("SELECT ItemCode FROM tbFAMaster WHERE ItemCode = ?"), { code }).recordCount() > 0;
+}
+
+QString takeItemCode(db::Connection& c) { return nextCode(c, QStringLiteral("tbFAMaster"), QStringLiteral("ItemCode")); }
+
+std::optional<double> parseAmount(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d{1,3}(,\d{3})+|\d+)(\.\d*)?$|^[+-]?\.\d+$)"));
+    const QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    QString plain = t;
+    plain.remove(QLatin1Char(','));
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+QString amountText(const QString& text)
+{
+    QString plain = text.trimmed();
+    plain.remove(QLatin1Char(','));
+    return plain.isEmpty() ? QStringLiteral("0") : plain;
+}
+
+namespace {
+QVariantList editedValues(const Item& i)
+{
+    return { i.name.trimmed().toUpper(), i.account.trimmed(), i.major.trimmed(), i.uom.trimmed(), i.active ? 1 : 0,
+             i.userId.trimmed(), i.date, 0, i.description.trimmed(), i.fixedAsset ? QStringLiteral("1") : QStringLiteral("2"),
+             amountText(i.unitCost), amountText(i.quantity), amountText(i.laborCost), i.brand, i.manufacturer, i.model };
+}
+} // namespace
+
+void insertItem(db::Connection& c, const Item& item)
+{
+    QVariantList params{ item.code.trimmed() };
+    params << editedValues(item);
+    c.execute(QStringLiteral("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, MajorCode, UomID, Active, UserID, TransDate, "
+                             "Life, Specification, ItemType, UnitCost, Quantity, LaborCost, BrandName, Manufacturer, Model) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              params);
+}
+
+int updateItem(db::Connection& c, const Item& item)
+{
+    QVariantList params = editedValues(item);
+    params << item.code.trimmed();
+    return c.execute(QStringLiteral("UPDATE tbFAMaster SET Item = ?, AcctCode = ?, MajorCode = ?, UomID = ?, Active = ?, "
+                                    "UserID = ?, TransDate = ?, Life = ?, Specification = ?, ItemType = ?, UnitCost = ?, "
+                                    "Quantity = ?, LaborCost = ?, BrandName = ?, Manufacturer = ?, Model = ? "
+                                    "WHERE ItemCode = ?"),
+                     params);
+}
+
+QStringList itemCodeUses(db::Connection& c, const QString& code)
+{
+    QStringList uses;
+    for (const ItemCodeHolder& h : itemCodeHolders()) {
+        // The holders' names are the program's own, never the user's text.
+        const db::Recordset rs = c.query(
+            QStringLiteral("SELECT 1 AS Used FROM %1 WHERE %2 = ?").arg(h.table, h.column) + c.dialect().limit(1), { code });
+        if (!rs.eof())
+            uses << h.what;
+    }
+    return uses;
+}
+
+int deleteItem(db::Connection& c, const QString& code)
+{
+    const int rows = c.execute(QStringLiteral("DELETE FROM tbFAMaster WHERE ItemCode = ?"), { code });
+    c.execute(QStringLiteral("DELETE FROM tbFainvMaster WHERE ItemID = ?"), { code });
+    return rows;
+}
+
+db::Recordset storeItems(db::Connection& c, const QString& name, const QString& code)
+{
+    QString sql = QStringLiteral("SELECT ItemID, ItemName, ItemDesc FROM Inventory.tbInvMaster WHERE (ItemName = ? OR ")
+        + c.dialect().likeCI(QStringLiteral("ItemName")) + QStringLiteral(")");
+    QVariantList params{ name, db::Dialect::likePattern(name, true, true) };
+    if (!code.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND ItemID = ?");
+        params << code.trimmed();
+    }
+    return c.query(sql + QStringLiteral(" ORDER BY ItemName, ItemID"), params);
+}
+
+db::Recordset storeItemsByFlag(db::Connection& c, bool isFA)
+{
+    return c.callProcedure(QStringLiteral("spFA_LoadIsFA"), { isFA ? QStringLiteral("1") : QStringLiteral("0") });
+}
+
+int updateStoreItem(db::Connection& c, const StoreItem& s)
+{
+    return c.execute(QStringLiteral("UPDATE tbFainvMaster SET itemname = ?, itemdesc = ?, supplierid = '', manufacturerid = '', "
+                                    "Unitofmeasureid = ?, glcode = ?, itemcategory = ?, barcode = '', itemstatus = ?, IsFA = ? "
+                                    "WHERE ItemID = ?"),
+                     { s.name.trimmed(), s.description.trimmed(), s.uom.trimmed(), s.id.trimmed(), s.account.trimmed(),
+                       s.active ? 1 : 0, s.fixedAsset ? 1 : 0, s.id.trimmed() });
+}
+
+} // namespace masters

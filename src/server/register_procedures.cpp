@@ -1,0 +1,192 @@
+// Server procedures of the register browser: the register's one list search
+// and the preparation of a search's property numbers for tag printing.
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/dialect.h"
+#include "db/procedures.h"
+#include "server/schema.h"
+
+#include <QDate>
+
+namespace {
+
+// The prepared property numbers of a search, one set per workstation.
+server::SchemaRegistrar registerSchema("register", 60, [](server::SchemaBuilder& b) {
+    b.table(QStringLiteral("tbFAAssetPropNumTemp"),
+            QStringLiteral("Workstation VARCHAR(150) NOT NULL, "
+                           "Seq INTEGER NOT NULL, "
+                           "PropNum VARCHAR(100), "
+                           "ItemName VARCHAR(255), "
+                           "PreparedAt TIMESTAMP"));
+    b.index(QStringLiteral("ix_tbFAAssetPropNumTemp_ws"), QStringLiteral("tbFAAssetPropNumTemp"),
+            QStringLiteral("Workstation, Seq"));
+});
+
+// The list's filters, each at its own position whichever call form was used.
+struct ListFilters {
+    QString text, account, major, dept, emp, limit, sortField, sortMode, condition, section, serial, mode;
+};
+
+// The eleven- and twelve-value calls carry every filter in order; the older
+// seven-value call (search text, account, major, department, limit, sort
+// field, sort mode) has no employee, condition, section or serial.
+ListFilters readFilters(const db::ProcArgs& a)
+{
+    ListFilters f;
+    f.text = a.trimmed(0);
+    f.account = a.trimmed(1);
+    f.major = a.trimmed(2);
+    f.dept = a.trimmed(3);
+    if (a.count() <= 7) {
+        f.limit = a.trimmed(4);
+        f.sortField = a.trimmed(5);
+        f.sortMode = a.trimmed(6);
+        return f;
+    }
+    f.emp = a.trimmed(4);
+    f.limit = a.trimmed(5);
+    f.sortField = a.trimmed(6);
+    f.sortMode = a.trimmed(7);
+    f.condition = a.trimmed(8);
+    f.section = a.trimmed(9);
+    f.serial = a.trimmed(10);
+    f.mode = a.trimmed(11);
+    return f;
+}
+
+const QString kAccount = QStringLiteral("COALESCE(NULLIF(TRIM(m.AcctCode), ''), a.accountcode)");
+const QString kMajor = QStringLiteral("COALESCE(NULLIF(TRIM(m.MajorCode), ''), a.MajorCategory)");
+const QString kItemName = QStringLiteral("COALESCE(m.Item, a.RequestedItem)");
+const QString kStatus = QStringLiteral("COALESCE(NULLIF(TRIM(a.FAStat), ''), '0')");
+
+// The FROM and WHERE of the list for the filters, with their bound values.
+QString listWhere(db::Connection& c, const ListFilters& f, QVariantList& params)
+{
+    const db::Dialect& d = c.dialect();
+    QString sql = QStringLiteral(
+        "FROM tbFAAssetManager a "
+        "LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID "
+        "LEFT JOIN tbFACategory ac ON ac.CategoryID = %1 "
+        "LEFT JOIN tbFAMajorCategory mj ON mj.MajorCode = %2 "
+        "LEFT JOIN vw_department dp ON dp.Code = a.DeptID "
+        "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID "
+        "LEFT JOIN tbFADepartment sc ON sc.DeptID = a.SectionID "
+        "LEFT JOIN tbFAAssetStatus st ON st.FAStatID = %3 "
+        "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0")
+                      .arg(kAccount, kMajor, kStatus);
+    if (!f.text.isEmpty()) {
+        const QString pattern = db::Dialect::likePattern(f.text, true, true);
+        sql += QStringLiteral(" AND (%1 OR %2)").arg(d.likeCI(QStringLiteral("a.PropNum")), d.likeCI(kItemName));
+        params << pattern << pattern;
+    }
+    const auto exact = [&](const QString& expr, const QString& value) {
+        if (value.isEmpty())
+            return;
+        sql += QStringLiteral(" AND %1 = ?").arg(expr);
+        params << value;
+    };
+    exact(kAccount, f.account);
+    exact(kMajor, f.major);
+    exact(QStringLiteral("a.DeptID"), f.dept);
+    exact(QStringLiteral("a.EmpID"), f.emp);
+    exact(QStringLiteral("a.SectionID"), f.section);
+    if (!f.serial.isEmpty()) {
+        sql += QStringLiteral(" AND %1").arg(d.likeCI(QStringLiteral("a.PropSerial")));
+        params << db::Dialect::likePattern(f.serial, true, true);
+    }
+    const QDate today = c.serverNow().date();
+    if (f.limit == QLatin1String("0")) {
+        sql += QStringLiteral(" AND (a.DateFullDepre IS NULL OR a.DateFullDepre > ?)");
+        params << today;
+    } else if (f.limit == QLatin1String("1")) {
+        sql += QStringLiteral(" AND a.DateFullDepre <= ?");
+        params << today;
+    }
+    if (!f.condition.isEmpty()) {
+        // The position of the status in the statuses ordered by their code,
+        // the order in which the browser lists them.
+        bool ok = false;
+        const int position = f.condition.toInt(&ok);
+        if (!ok || position < 0) {
+            sql += QStringLiteral(" AND 1 = 0");
+        } else {
+            sql += QStringLiteral(" AND %1 = (SELECT s.FAStatID FROM tbFAAssetStatus s ORDER BY s.FAStatID "
+                                  "LIMIT 1 OFFSET ?)").arg(kStatus);
+            params << position;
+        }
+    }
+    if (f.mode == QLatin1String("4")) {
+        // The main window's warranty check: warranties that ended at most
+        // four calendar months ago, and those that end later.
+        sql += QStringLiteral(" AND a.WarrantyEnd IS NOT NULL AND a.WarrantyEnd >= ?");
+        params << today.addMonths(-4);
+    }
+    return sql;
+}
+
+// spFA_Load_AssetManagerList: the posted, uncancelled assets of the register
+// under the browser's filters (see docs/architecture.md, "Register browser").
+db::Recordset loadAssetManagerList(db::Connection& c, const db::ProcArgs& a)
+{
+    const ListFilters f = readFilters(a);
+    QVariantList params;
+    params << c.serverNow().date();
+    const QString where = listWhere(c, f, params);
+    const QString direction = f.sortMode == QLatin1String("2") ? QStringLiteral(" DESC") : QString();
+    QString order;
+    if (f.sortField == QLatin1String("0"))
+        order = QStringLiteral("a.UnitCost") + direction + QStringLiteral(", ");
+    else if (f.sortField == QLatin1String("1"))
+        order = QStringLiteral("a.DateAcquired") + direction + QStringLiteral(", ");
+    else if (f.sortField == QLatin1String("2"))
+        order = QStringLiteral("UPPER(%1)").arg(kItemName) + direction + QStringLiteral(", ");
+    const QString sql = QStringLiteral(
+        "SELECT a.PropNum AS PropertyNumber, a.ItemID AS ItemID, %1 AS ItemName, a.DeptID AS DeptId, "
+        "dp.Description AS department, a.EmpID AS EmpID, e.EmpName AS Employee, %2 AS AccountCode, "
+        "ac.Category AS Account, %3 AS MajorCategoryID, mj.Major AS MajorCategory, a.CANum AS CANum, "
+        "a.PONum AS PONum, sc.Department AS SectionName, a.FAStat AS FAStat, "
+        "CASE WHEN a.DateFullDepre IS NOT NULL AND a.DateFullDepre <= ? THEN '1' ELSE '0' END AS depreciated, "
+        "a.DateAcquired AS DateAcquired, a.RecordNumber AS RecordNumber, "
+        "COALESCE(m.Specification, '') AS Specification, a.IVNum AS Invoice, a.WarrantyStart AS WarrantyStart, "
+        "a.WarrantyEnd AS WarrantyEnd, st.FAStatus AS FAStatus, a.RIVNum AS RIVNum, a.UnitCost AS UnitCost "
+        "%4 ORDER BY %5a.PropNum%6, a.RecordNumber")
+                            .arg(kItemName, kAccount, kMajor, where, order, direction);
+    return c.query(sql, params);
+}
+
+// spFA_Load_AssetPropNum_Temp: prepares the property numbers of a search
+// (search text, account, major category, department) for the tag report,
+// as the rows of the preparing workstation (fifth value): its earlier set is
+// replaced, no other workstation's is touched. The placeholder text of the
+// search box, or any blank text, means no search text.
+db::Recordset loadAssetPropNumTemp(db::Connection& c, const db::ProcArgs& a)
+{
+    const QString workstation = a.trimmed(4);
+    if (workstation.isEmpty())
+        throw db::DbError(QStringLiteral("The workstation preparing the property numbers is not named."));
+    ListFilters f;
+    f.text = a.trimmed(0);
+    if (f.text == QLatin1String("(PROPERTY # / ITEM NAME)"))
+        f.text.clear();
+    f.account = a.trimmed(1);
+    f.major = a.trimmed(2);
+    f.dept = a.trimmed(3);
+    QVariantList params;
+    const QString where = listWhere(c, f, params);
+    c.execute(QStringLiteral("DELETE FROM tbFAAssetPropNumTemp WHERE Workstation = ?"), { workstation });
+    const db::Recordset rs = c.query(
+        QStringLiteral("SELECT a.PropNum AS PropNum, %1 AS ItemName %2 ORDER BY a.PropNum, a.RecordNumber").arg(kItemName, where),
+        params);
+    const QDateTime now = c.serverNow();
+    int seq = 0;
+    for (db::Recordset r = rs; !r.eof(); r.moveNext())
+        c.execute(QStringLiteral("INSERT INTO tbFAAssetPropNumTemp (Workstation, Seq, PropNum, ItemName, PreparedAt) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  { workstation, ++seq, r.value(QStringLiteral("PropNum")), r.value(QStringLiteral("ItemName")), now });
+    return {};
+}
+
+db::ProcedureRegistrar r1(QStringLiteral("spFA_Load_AssetManagerList"), loadAssetManagerList);
+db::ProcedureRegistrar r2(QStringLiteral("spFA_Load_AssetPropNum_Temp"), loadAssetPropNumTemp);
+
+} // namespace

@@ -1,0 +1,466 @@
+// Property numbers and "Post to Asset Manager": received units, units typed
+// by hand and posted assets, every table the save writes, its failures and
+// two workstations posting one number.
+#include "assets/acknowledgement_fixture.h"
+#include "assets/posting/posting_data.h"
+#include "controls/cpvbutton.h"
+#include "controls/maskedbox.h"
+#include "db/procedures.h"
+#include "support/procedure_spy.h"
+#include "support/qt_printers.h"
+#include "support/widgets.h"
+#include "ui/vb.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <chrono>
+#include <thread>
+
+using namespace testsupport;
+
+namespace {
+
+// Makes a server procedure fail until the object goes.
+class FailingProcedure {
+public:
+    explicit FailingProcedure(const QString& name) : m_name(name), m_original(*db::ProcedureRegistry::find(name))
+    {
+        db::ProcedureRegistry::add(name, [name](db::Connection&, const db::ProcArgs&) -> db::Recordset {
+            throw db::DbError(name + QStringLiteral(" failed"));
+        });
+    }
+    ~FailingProcedure() { db::ProcedureRegistry::add(m_name, m_original); }
+
+private:
+    QString m_name;
+    db::Procedure m_original;
+};
+
+class PostingTest : public AcknowledgementTest {
+protected:
+    void SetUp() override
+    {
+        AcknowledgementTest::SetUp();
+        gManualPosting = false;
+        gAssetTagSeparator = "-";
+        gPadPropertySeries = true;
+        gAssetSeriesLength = 4;
+        gClientName = "XYZ";
+        conn().execute("UPDATE tbFACategory SET PropertyCount = 41 WHERE CategoryID = '1061'");
+        format({ "1", "3", "6" });
+    }
+    void format(const QStringList& ids)
+    {
+        conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '0', SEQUENCE = NULL");
+        for (int i = 0; i < ids.size(); ++i)
+            conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '1', SEQUENCE = ? WHERE ID = ?", { QString::number(i), ids[i] });
+    }
+    // Loads pending unit `record` from the delivered list, as a double click does.
+    void loadPending(frmAssetManagerLookUp& f, const QString& record)
+    {
+        click(f.cmdSearchRRList);
+        for (int r = 1; r < f.gridItem->Rows(); ++r)
+            if (f.gridItem->TextMatrix(r, 1) == record) {
+                f.gridItem->setRow(r);
+                f.gridItem->setCol(3);
+                pressKey(f.gridItem, Qt::Key_Return);
+                return;
+            }
+        ADD_FAILURE() << "no pending unit " << record.toStdString();
+    }
+    // Types a manual unit of account 1204.
+    static void typeManualUnit(frmAssetManagerLookUp& f)
+    {
+        f.txtItemID->setText("200");
+        f.txtItemIDDesc->setText("LAPTOP");
+        f.txtDeptID->setText("0301");
+        f.txtEmpID->setText("E1");
+        f.txtAccountID->setText("1204");
+        f.txtAccountIDDesc->setText("IT EQUIPMENT");
+        f.txtMajorID->setText("00002");
+        f.txtLife->setText("5");
+        f.txtSalval->setText("500");
+        f.txtUnitCost->setText("12,500.00");
+        f.dtpDateAcquired->setText("03/15/2023");
+        f.txtPropertyNum->setText("1204-2023-0042");
+    }
+    static posting::AssetEntry received(const QString& record, const QString& propNum)
+    {
+        posting::AssetEntry e;
+        e.mode = "POST";
+        e.recordNumber = record;
+        e.itemId = "100";
+        e.itemName = "XRAY MACHINE";
+        e.deptId = "0203";
+        e.empId = "E1";
+        e.accountId = "1061";
+        e.unitCost = "100000";
+        e.life = "7";
+        e.monthly = "1178.57";
+        e.dateFullDepre = "03/15/2028";
+        e.salvage = "1000";
+        e.caNum = "CA-001";
+        e.propertyNumber = propNum;
+        e.dateAcquired = "03/15/2021";
+        e.warrantyStart = e.warrantyEnd = e.retiredDate = "__/__/____";
+        e.transDate = QDate(2023, 8, 10);
+        return e;
+    }
+    QString registerRow(const QString& record)
+    {
+        return valueOf("SELECT COALESCE(PropNum, '') || '|' || COALESCE(CAST(Posted AS VARCHAR(5)), 'n') || '|' || "
+                       "COALESCE(FAStat, 'n') FROM tbFAAssetManager WHERE RecordNumber = ?",
+                       { record });
+    }
+    QString snapshot()
+    {
+        return rowsOf("SELECT RecordNumber, PropNum, Posted, FAStat, UnitCost FROM tbFAAssetManager ORDER BY RecordNumber")
+                   .join(';') +
+               rowsOf("SELECT ItemCode, Quantity FROM tbFAMaster ORDER BY ItemCode").join(';') +
+               rowsOf("SELECT KeyNum, Quantity FROM tbFAMasterDepartment ORDER BY KeyNum").join(';') +
+               rowsOf("SELECT period, RecordNumber FROM tbFADepreciationLogs ORDER BY period, RecordNumber").join(';') +
+               rowsOf("SELECT CategoryID, PropertyCount FROM tbFACategory ORDER BY CategoryID").join(';') +
+               rowsOf("SELECT KeyNum FROM tbFALastSequence").join(';');
+    }
+};
+
+TEST_F(PostingTest, GeneratedPropertyNumbers)
+{
+    struct Case {
+        QString client;
+        QStringList format;
+        std::function<void()> settings;
+        QString account, dept, date, record;
+        QString expected; // the property number, or the message shown
+    };
+    const QList<Case> cases{
+        { "XYZ", { "1", "3", "6" }, [] {}, "1061", "0203", "03/15/2023", "", "1061-2023-0042" },
+        { "XYZ", { "1", "3", "6" }, [] {}, "1061", "0203", "03/15/2023", "587", "1061-2023-0587" },
+        { "XYZ", {}, [] { gPadPropertySeries = false; }, "1061", "0203", "03/15/2023", "587", "587" },
+        { "HALDU", { "6" }, [] { gServerDate2 = "08/10/24"; }, "1061", "0203", "03/15/2023", "", "2024-1061-0042" },
+        { "HALDU", { "6" }, [] {}, "", "0203", "03/15/2023", "", "Account code is left blank." },
+        { "TOLM", { "6" }, [] {}, "", "", "03/15/2023", "", "Account Code field is blank." },
+        { "TOLM", { "6" }, [] {}, "1061", "", "03/15/2023", "", "Department field is blank." },
+        { "TOLM", { "6" }, [] {}, "1061", "0203", "__/__/____", "", "Unable to generate property tag. Date Purchased is blank." },
+        { "XYZ", { "1", "3", "6" }, [] {}, "1061", "0203", "__/__/____", "", "Unable to generate property tag. Date Purchased is blank." },
+        { "XYZ", { "1", "6" }, [] {}, "1061", "0203", "__/__/____", "", "1061-0042" },
+        // Yearly series: the stored series of the row, or its record number.
+        { "XYZ", { "6" }, [] { gYearlyPropertySeries = true; }, "1061", "0203", "03/15/2023", "2", "0002" },
+        { "XYZ", { "6" }, [] { gYearlyPropertySeries = true; }, "1061", "0203", "03/15/2023", "4", "0012" },
+    };
+    conn().execute("UPDATE tbFAAssetManager SET PropertySeries = '0' WHERE RecordNumber = '2'");
+    conn().execute("UPDATE tbFAAssetManager SET PropertySeries = '12' WHERE RecordNumber = '4'");
+    gManualPosting = true;
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.expected.toStdString());
+            gClientName = k.client;
+            gYearlyPropertySeries = false;
+            gPadPropertySeries = true;
+            gServerDate2 = "08/10/23";
+            k.settings();
+            format(k.format);
+            f.txtAccountID->setText(k.account);
+            f.txtDeptID->setText(k.dept);
+            f.dtpDateAcquired->setText(k.date);
+            f.txtRecorNumber->setText(k.record);
+            f.txtItemID->setText("100");
+            f.txtPropertyNum->setText("OLD");
+            ui::seam::clearMessages();
+            click(f.cmdGenerateProp);
+            if (ui::seam::messages().isEmpty()) {
+                EXPECT_EQ(f.txtPropertyNum->text(), k.expected);
+            } else {
+                EXPECT_EQ(ui::seam::messages().size(), 1);
+                EXPECT_EQ(ui::seam::lastMessage()->text, k.expected);
+                EXPECT_EQ(f.txtPropertyNum->text(), "OLD");
+            }
+        }
+        // Generating moves no counter.
+        EXPECT_EQ(valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '1061'"), "41");
+    });
+}
+
+TEST_F(PostingTest, TheChecksBeforePostingInTheirOrder)
+{
+    gRequireRRNumber = true;
+    struct Case {
+        std::function<void(frmAssetManagerLookUp&)> change;
+        QString message;
+        int icon;
+        QString title; // empty: the window's caption
+        QString focus;
+    };
+    const QString dup = "Property Number : 1061-2021-0002 already exist.\n\n"
+                        "Please update property tag sequence at Account Code Build File / Contact IT Department.";
+    const QList<Case> cases{
+        { [](auto& f) { f.txtItemID->clear(); f.txtItemIDDesc->clear(); }, "Item is Blank please contact IRM/EDP for assistance.", ui::vbCritical, "", "txtItemID" },
+        { [](auto& f) { f.txtDeptID->clear(); }, "Accountable Dept is Blank please assign a department.", ui::vbCritical, "", "txtDeptID" },
+        { [](auto& f) { f.txtEmpID->setText(" "); }, "Accountable Employee is Blank please assign an employee.", ui::vbCritical, "", "" },
+        { [](auto& f) { f.txtLife->clear(); }, "Life Span is Blank please assign Life Span in years.", ui::vbCritical, "", "" },
+        { [](auto& f) { f.txtAccountID->clear(); f.txtAccountIDDesc->clear(); }, "Account Code is Blank please assign Account Code.", ui::vbCritical, "", "txtAccountID" },
+        { [](auto& f) { f.txtPropertyNum->clear(); }, "Property Number is Blank please assign item's property number.", ui::vbCritical, "", "txtPropertyNum" },
+        { [](auto& f) { f.txtUnitCost->clear(); }, "Unit Cost field is left blank. Please fill out cost per unit field.", ui::vbCritical, "", "txtUnitCost" },
+        { [](auto& f) { f.dtpDateAcquired->setText("03/__/2021"); }, "Date Acquired is left blank.", ui::vbCritical, "", "dtpDateAcquired" },
+        { [](auto& f) { f.txtCANum->clear(); }, "Please fill out RR number field.", ui::vbCritical, "", "" },
+        { [](auto& f) { f.txtPropertyNum->setText("1061-2021-0002"); }, dup, ui::vbCritical, "Validation", "" },
+        { [](auto& f) { f.txtLife->setText("0"); }, "Life Span is INVALID", ui::vbInformation, "", "" },
+        { [](auto& f) { f.txtSalval->setText("100001"); }, "Invalid Salvage Value. It must be lesser than Unit Cost.", ui::vbExclamation, "RidovAdedu", "" },
+        { [](auto& f) { f.txtSalval->setText("1O0"); }, "Unit Cost and Salvage Value must be numbers.", ui::vbExclamation, "RidovAdedu", "" },
+    };
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        f.activateWindow();
+        loadPending(f, "1");
+        f.txtPropertyNum->setText("1061-2021-0001");
+        QMap<QLineEdit*, QString> loaded;
+        for (QLineEdit* e : f.findChildren<QLineEdit*>())
+            loaded[e] = e->text();
+        auto restore = [&] {
+            for (auto it = loaded.begin(); it != loaded.end(); ++it)
+                it.key()->setText(it.value());
+        };
+        const QString before = snapshot();
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.message.toStdString());
+            restore();
+            k.change(f);
+            f.txtRemarks->setFocus();
+            ui::seam::clearMessages();
+            ui::seam::answer(ui::vbYes);
+            click(f.cmdPost);
+            ASSERT_EQ(ui::seam::messages().size(), 2) << ui::seam::messageTexts().join("|").toStdString();
+            const ui::seam::Message m = ui::seam::messages().at(1);
+            EXPECT_EQ(m.text.toStdString(), k.message.toStdString());
+            EXPECT_EQ(m.icon, k.icon);
+            if (k.title.isEmpty())
+                EXPECT_EQ(m.title, f.windowTitle());
+            else if (k.title != "RidovAdedu")
+                EXPECT_EQ(m.title, k.title);
+            settle();
+            if (!k.focus.isEmpty() && f.findChild<QWidget*>(k.focus)->isEnabled())
+                EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), k.focus.toStdString());
+        }
+        // No to the question keeps everything.
+        restore();
+        ui::seam::clearMessages();
+        ui::seam::answer(ui::vbNo);
+        click(f.cmdPost);
+        EXPECT_EQ(ui::seam::messages().size(), 1);
+        EXPECT_EQ(snapshot(), before);
+    });
+}
+
+TEST_F(PostingTest, AReceivedUnitIsPostedWithItsCountsAndSchedule)
+{
+    // A period generated earlier: the unit joins it.
+    conn().execute("INSERT INTO tbFADepreciationLogs (period, RecordNumber, Depreciation) VALUES ('202106', '2', 10)");
+    conn().execute("INSERT INTO tbFADepreciationLogs (period, RecordNumber, Depreciation) VALUES ('202012', '2', 10)");
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        loadPending(f, "1");
+        f.txtPropertyNum->setText("1061-2021-0001");
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_EQ(ui::seam::messageTexts(),
+                  QStringList({ "Do you want to POST this item to the Asset List? Click NO to continue editting details.",
+                                "Item XRAY MACHINE is successfully Saved." }));
+        EXPECT_EQ(visibleTabs(f), QStringList({ "Delivered List" }));
+        EXPECT_TRUE(f.txtItemID->text().isEmpty());
+    });
+    EXPECT_EQ(rowsOf("SELECT PropNum, Posted, FAStat, CAST(UnitCost * 100 AS INTEGER), CAST(DepreMonthly * 100 AS INTEGER), "
+                     "DateFullDepre, DeptID, EmpID FROM tbFAAssetManager WHERE RecordNumber = '1'"),
+              QStringList({ "1061-2021-0001|1|0|10000000|117857|2028-03-15|0203|E1" }));
+    EXPECT_EQ(valueOf("SELECT Quantity FROM tbFAMaster WHERE ItemCode = '100'"), "1");
+    EXPECT_EQ(valueOf("SELECT Quantity FROM tbFAMasterDepartment WHERE KeyNum = '20210001'"), "3");
+    EXPECT_EQ(rowsOf("SELECT period, CAST(Depreciation * 100 AS INTEGER), CAST(AccumulatedDepreciation * 100 AS INTEGER) "
+                     "FROM tbFADepreciationLogs WHERE RecordNumber = '1'"),
+              QStringList({ "202106|117857|471428" }));
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs WHERE Remarks LIKE 'Saved/Edited Asset Details : 1061-2021-0001-XRAY MACHINE%'"),
+              "1");
+}
+
+TEST_F(PostingTest, AReceivedUnitWithoutItsMasterDepartmentRowMakesOneCountingFromOne)
+{
+    conn().execute("DELETE FROM tbFAMasterDepartment");
+    conn().execute("UPDATE tbFAMaster SET Quantity = 4 WHERE ItemCode = '100'");
+    // Unit 7 of the same line.
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, CANum, PONum, ItemID, Quantity, Cancelled, Posted, DeptID, EmpID, "
+                   "UnitCost, DateAcquired, SalvageValue) VALUES ('7', 'CA-001', 'PO-5', '100', 1, 0, 0, '0203', 'E1', 100000, "
+                   "'2021-03-15', 1000)");
+    for (const QString& record : { QString("1"), QString("7") }) {
+        openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+            loadPending(f, record);
+            f.txtPropertyNum->setText("P-" + record);
+            ui::seam::answers({ ui::vbYes });
+            click(f.cmdPost);
+        });
+    }
+    EXPECT_EQ(rowsOf("SELECT KeyNum, CANum, Itemcode, DepartmentID, Quantity FROM tbFAMasterDepartment"),
+              QStringList({ "20231|CA-001|100|0203|2" }));
+    EXPECT_EQ(valueOf("SELECT Quantity FROM tbFAMaster WHERE ItemCode = '100'"), "6");
+    EXPECT_EQ(valueOf("SELECT KeyNum FROM tbFALastSequence"), "1");
+}
+
+TEST_F(PostingTest, AManualUnitGetsItsRowNumberAndSeriesAndMayBeFollowedByAnother)
+{
+    gManualPosting = true;
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        typeManualUnit(f);
+        ui::seam::answers({ ui::vbYes, ui::vbOK, ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_EQ(ui::seam::lastMessage()->text, "You want to add new with same item details?");
+        EXPECT_TRUE(f.txtPropertyNum->text().isEmpty());
+        EXPECT_TRUE(f.txtRecorNumber->text().isEmpty());
+        EXPECT_EQ(f.txtItemID->text(), "200");
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), f.cmdGenerateProp);
+        // The next unit: a new number from the series, a new row.
+        click(f.cmdGenerateProp);
+        EXPECT_EQ(f.txtPropertyNum->text(), "1204-2023-0002");
+        ui::seam::answers({ ui::vbYes, ui::vbOK, ui::vbNo });
+        click(f.cmdPost);
+    });
+    EXPECT_EQ(rowsOf("SELECT RecordNumber, PropNum, Posted, CAST(UnitCost AS INTEGER), CAST(Quantity AS INTEGER), "
+                     "CAST(SalvageValue AS INTEGER) FROM tbFAAssetManager WHERE RecordNumber IN ('7', '8') ORDER BY RecordNumber"),
+              QStringList({ "7|1204-2023-0042|1|12500|1|500", "8|1204-2023-0002|1|12500|1|500" }));
+    EXPECT_EQ(valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '1204'"), "2");
+    EXPECT_EQ(valueOf("SELECT Quantity FROM tbFAMaster WHERE ItemCode = '200'"), "2");
+}
+
+TEST_F(PostingTest, AManualUnitOnAnEmptyRegisterIsRecordOne)
+{
+    conn().execute("DELETE FROM tbFAMemoReceipt");
+    conn().execute("DELETE FROM tbFAAssetManager");
+    conn().execute("DELETE FROM tbFAMaster WHERE ItemCode = '200'");
+    gManualPosting = true;
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        typeManualUnit(f);
+        ui::seam::answers({ ui::vbYes, ui::vbOK, ui::vbNo });
+        click(f.cmdPost);
+    });
+    EXPECT_EQ(rowsOf("SELECT RecordNumber, PropNum FROM tbFAAssetManager"), QStringList({ "1|1204-2023-0042" }));
+    // An item without its master row gets one, counting the unit.
+    EXPECT_EQ(rowsOf("SELECT ItemCode, Item, Quantity FROM tbFAMaster WHERE ItemCode = '200'"), QStringList({ "200|LAPTOP|1" }));
+}
+
+TEST_F(PostingTest, AFailureAtAnyStepKeepsNothing)
+{
+    struct Case { QString procedure; bool manual; QStringList texts; };
+    const QString unsaved = "Saving of data is not successful. Please save the data again. ";
+    const QList<Case> cases{
+        { "spFA_TakeRecordNumber", true, { "spFA_TakeRecordNumber failed", unsaved } },
+        { "spFA_LoadCADetail", true, { unsaved + "spFA_LoadCADetail failed" } },
+        { "spFA_SaveIntoMaster", true, { unsaved + "spFA_SaveIntoMaster failed" } },
+        { "spFA_IncrementSequence", false, { unsaved + "spFA_IncrementSequence failed" } },
+        { "spFA_SaveIntoMasterDepartment", false, { unsaved + "spFA_SaveIntoMasterDepartment failed" } },
+        { "spFA_AddAssetToDepreciationLogs", false, { unsaved + "spFA_AddAssetToDepreciationLogs failed" } },
+    };
+    conn().execute("DELETE FROM tbFAMasterDepartment");
+    conn().execute("DELETE FROM tbFAMaster WHERE ItemCode = '200'");
+    const QString before = snapshot();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.procedure.toStdString());
+        gManualPosting = k.manual;
+        FailingProcedure failing(k.procedure);
+        openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+            if (k.manual)
+                typeManualUnit(f);
+            else {
+                loadPending(f, "1");
+                f.txtPropertyNum->setText("1061-2021-0001");
+            }
+            ui::seam::clearMessages();
+            ui::seam::answers({ ui::vbYes });
+            click(f.cmdPost);
+            EXPECT_EQ(ui::seam::messageTexts().mid(1), k.texts);
+        });
+        EXPECT_EQ(snapshot(), before);
+    }
+    // A depreciation that cannot be computed stops the posting with its message.
+    gManualPosting = false;
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        loadPending(f, "1");
+        f.txtPropertyNum->setText("1061-2021-0001");
+        f.txtLife->setText("7x");
+        ui::seam::clearMessages();
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        ASSERT_EQ(ui::seam::messages().size(), 2);
+        EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith("I cant display item depreciation details. ("));
+    });
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(PostingTest, ANonDepreciableUnitStoresNoSchedule)
+{
+    conn().execute("INSERT INTO tbFADepreciationLogs (period, RecordNumber, Depreciation) VALUES ('202106', '2', 10)");
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        loadPending(f, "1"); // the loader leaves a depreciable unit's figures in the fields
+        f.IsNonDepreciable = true; // as the item look-up of a non-depreciable account sets it
+        f.txtPropertyNum->setText("LAND-1");
+        f.txtLife->clear();
+        f.txtSalval->setText("200000");
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_EQ(ui::seam::lastMessage()->text, "Item XRAY MACHINE is successfully Saved.");
+    });
+    EXPECT_EQ(rowsOf("SELECT PropNum, CAST(DepreMonthly AS INTEGER), DateFullDepre FROM tbFAAssetManager WHERE RecordNumber = '1'"),
+              QStringList({ "LAND-1|0|<null>" }));
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFADepreciationLogs WHERE RecordNumber = '1'"), "0");
+}
+
+TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)
+{
+    auto other = database().openAnother();
+    posting::AssetEntry first = received("1", "1061-2021-0001");
+    posting::AssetEntry second = received("7", "1061-2021-0001");
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, CANum, ItemID, Quantity, Cancelled, Posted, DeptID) "
+                   "VALUES ('7', 'CA-001', '100', 1, 0, 0, '0203')");
+    conn().execute("DELETE FROM tbFAMasterDepartment");
+    db::Transaction t(conn());
+    posting::postAsset(conn(), first);
+    bool refused = false;
+    QString otherError;
+    std::thread workstation([&] {
+        try {
+            db::Transaction t2(*other);
+            posting::postAsset(*other, second);
+            t2.commit();
+        } catch (const posting::DuplicatePropertyNumber&) {
+            refused = true;
+        } catch (const std::exception& e) {
+            otherError = QString::fromStdString(e.what());
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    t.commit();
+    workstation.join();
+    EXPECT_TRUE(refused) << otherError.toStdString();
+    EXPECT_EQ(rowsOf("SELECT RecordNumber FROM tbFAAssetManager WHERE PropNum = '1061-2021-0001'"), QStringList({ "1" }));
+    EXPECT_EQ(registerRow("7"), "|0|n");
+    EXPECT_EQ(rowsOf("SELECT Quantity FROM tbFAMasterDepartment"), QStringList({ "1" }));
+
+    // Two different numbers of one line at once: one master-department row counting both.
+    posting::AssetEntry third = received("7", "1061-2021-0007");
+    db::Transaction t3(conn());
+    conn().execute("DELETE FROM tbFAMasterDepartment");
+    posting::AssetEntry again = received("1", "1061-2021-0001");
+    posting::postAsset(conn(), again);
+    std::thread other2([&] {
+        try {
+            db::Transaction t4(*other);
+            posting::postAsset(*other, third);
+            t4.commit();
+        } catch (const std::exception& e) {
+            otherError = QString::fromStdString(e.what());
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    t3.commit();
+    other2.join();
+    EXPECT_EQ(rowsOf("SELECT Quantity FROM tbFAMasterDepartment"), QStringList({ "2" })) << otherError.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// Memorandum receipts of the printing tab: the proposal, the checks, a save
+// of ticked units and the unsaved print that leaves no row behind.
+#include "assets/acknowledgement_fixture.h"
+#include "support/qt_printers.h"
+#include "support/widgets.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace testsupport;
+
+namespace {
+
+class ReceiptsTest : public AcknowledgementTest {};
+
+TEST_F(ReceiptsTest, SaveChecksAndStoresOneRowPerTickedUnit)
+{
+    conn().execute("UPDATE tbFALastSequence SET mrnum = 1023");
+    openWindow({ { "action", "PRINT" } }, [&](frmAssetManagerLookUp& f) {
+        EXPECT_EQ(f.txtPARNum->text(), "1024");
+        ui::seam::clearMessages();
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "Accountable employee field is blank." }));
+        f.txtRecipientID->setText("E1");
+        ui::seam::clearMessages();
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "No Selected Item/s!" }));
+        f.lbSelectedItems->addItems({ "1", "2", "4" });
+        f.txtReason->setText("FOR WARD USE");
+        ui::seam::clearMessages();
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts().first(), "Memorandum receipt number 1024 is successfully posted.");
+        EXPECT_EQ(f.txtPARNum->text(), "1025");
+        EXPECT_EQ(f.lbSelectedItems->count(), 0);
+    });
+    EXPECT_EQ(rowsOf("SELECT MemoReceiptNum, RecordNumber, CANum, DeptID, ItemID, RecipientID, Remarks, Flag FROM tbFAMemoReceipt "
+                     "WHERE MemoReceiptNum = '1024' ORDER BY RecordNumber"),
+              QStringList({ "1024|1|CA-001|0203|100|E1|FOR WARD USE|1", "1024|2|CA-001|0203|100|E1|FOR WARD USE|1",
+                            "1024|4|CA-003|0301|200|E1|FOR WARD USE|1" }));
+    EXPECT_EQ(valueOf("SELECT mrnum FROM tbFALastSequence"), "1024");
+}
+
+TEST_F(ReceiptsTest, ANumberTakenMeanwhileOrAGoneUnitKeepsNothing)
+{
+    conn().execute("UPDATE tbFALastSequence SET mrnum = 5");
+    // A lagging counter: the proposal is above the stored numbers.
+    conn().execute("INSERT INTO tbFAMemoReceipt (MemoReceiptNum, RecordNumber) VALUES ('9', '5')");
+    openWindow({ { "action", "PRINT" } }, [&](frmAssetManagerLookUp& f) {
+        EXPECT_EQ(f.txtPARNum->text(), "10");
+        f.txtRecipientID->setText("E1");
+        f.lbSelectedItems->addItems({ "1", "77" });
+        ui::seam::clearMessages();
+        click(f.cmdSave);
+        ASSERT_EQ(ui::seam::messages().size(), 1);
+        EXPECT_TRUE(ui::seam::lastMessage()->text.endsWith(". Error Saving Property Acknowledgement Receipt"));
+        EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE MemoReceiptNum = '10'"), "0");
+        // Another workstation takes 10 meanwhile.
+        conn().execute("UPDATE tbFALastSequence SET mrnum = 10");
+        f.lbSelectedItems->clear();
+        f.lbSelectedItems->addItems({ "1" });
+        ui::seam::clearMessages();
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "MR Number already exists!" }));
+        EXPECT_EQ(f.txtPARNum->text(), "11");
+        // The unsaved print leaves no temporary row.
+        ui::seam::clearMessages();
+        click(f.cmdReprint);
+    });
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE MemoReceiptNum LIKE 'TEMP%'"), "0");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt"), "2");
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+// The register browser: the list procedure's rules on real rows, the search
+// fields' values in their call positions, the grid, sorting, picking for
+// maintenance and gate passes, and the commands that hand rows on.
+#include "assets/register/frmAssetManager.h"
+#include "controls/checklistview.h"
+#include "controls/flexgrid.h"
+#include "db/procedures.h"
+#include "foundation/globals.h"
+#include "foundation/openers.h"
+#include "support/db_fixture.h"
+#include "support/openers_stub.h"
+#include "support/procedure_spy.h"
+#include "support/widgets.h"
+#include "ui/seam.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+using testsupport::child;
+
+class RegisterBrowserTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        gServerDate = QStringLiteral("08/10/23");
+        gServerDate2 = QStringLiteral("08/10/2023");
+        conn().setClockOverride(QDateTime(QDate(2023, 8, 10), QTime(9, 0)));
+        gEmployeeCode = QStringLiteral("E001");
+        const QStringList rows{
+            "INSERT INTO tbFACategory (CategoryID, Category, Life, Active) VALUES ('1061', 'MEDICAL EQUIPMENT', 7, 1)",
+            "INSERT INTO tbFACategory (CategoryID, Category, Life, Active) VALUES ('1204', 'IT EQUIPMENT', 5, 1)",
+            "INSERT INTO tbFAMajorCategory (MajorCode, Major, Active, Account) VALUES ('00001', 'X-RAY MACHINES', 1, '1061')",
+            "INSERT INTO tbFAMajorCategory (MajorCode, Major, Active, Account) VALUES ('00002', 'COMPUTERS', 1, '1204')",
+            "INSERT INTO tbFAMaster (ItemCode, Item, Specification, AcctCode, MajorCode, ItemType, Active) "
+            "VALUES ('100', 'XRAY MACHINE', 'PORTABLE', '1061', '00001', '1', 1)",
+            "INSERT INTO tbFAMaster (ItemCode, Item, Specification, AcctCode, MajorCode, ItemType, Active) "
+            "VALUES ('200', 'LAPTOP 50% OFF_X', '14 INCH', '1204', '00002', '1', 1)",
+            "INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, MajorCode, ItemType, Active) "
+            "VALUES ('300', 'O''BRIEN CHAIR', '1204', '00002', '1', 1)",
+            "INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('0203', 'RADIOLOGY', 1)",
+            "INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('0301', 'PHARMACY', 1)",
+            "INSERT INTO tbFADepartment (DeptID, Department, PDeptID, Status) VALUES ('07', 'X-RAY ROOM', '0203', 1)",
+            "INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, MiddleName, EmployeeStatusCode) VALUES ('E1', 'CRUZ', 'ANA', 'B', '1')",
+            "INSERT INTO tbFAAssetStatus (FAStatID, FAStatus) VALUES ('2', 'FOR REPAIR')",
+            "INSERT INTO tbFAAssetStatus (FAStatID, FAStatus) VALUES ('1', 'UNSERVICEABLE')",
+            // P1: x-ray, fully depreciated, warranty ended 3 months back; P2: laptop, status 1;
+            // P3: chair, warranty ended 5 months back; P4 not posted; P5 cancelled.
+            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, Cancelled, DeptID, SectionID, EmpID, "
+            "UnitCost, DateAcquired, DateFullDepre, WarrantyStart, WarrantyEnd, PropSerial, CANum, PONum, RIVNum, IVNum, FAStat) "
+            "VALUES ('1', '1061-2015-0001', '100', 1, 0, '0203', '07', 'E1', 150000, '2015-01-10', '2022-01-10', "
+            "'2015-01-10', '2023-05-20', 'SN-XR-1', 'CA-1', 'PO-1', 'RIV-1', 'IV-1', '0')",
+            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, Cancelled, DeptID, EmpID, UnitCost, "
+            "DateAcquired, DateFullDepre, PropSerial, CANum, FAStat) VALUES ('2', '1204-2021-0001', '200', 1, NULL, '0301', "
+            "'E1', 45000, '2021-06-01', '2026-06-01', 'LT-77', 'CA-2', '1')",
+            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, Cancelled, DeptID, UnitCost, DateAcquired, "
+            "WarrantyEnd, CANum) VALUES ('3', '1204-2022-0002', '300', 1, 0, '0301', 3000, '2022-02-02', '2023-03-09', 'CA-3')",
+            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, Cancelled, DeptID) "
+            "VALUES ('4', '1204-2023-0009', '200', 0, 0, '0301')",
+            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, Cancelled, DeptID) "
+            "VALUES ('5', '1204-2023-0010', '200', 1, 1, '0301')",
+        };
+        for (const QString& sql : rows)
+            conn().execute(sql);
+    }
+
+    QStringList numbers(const QVariantList& args)
+    {
+        QStringList out;
+        for (db::Recordset rs = conn().callProcedure(QStringLiteral("RidovAdedu..spFA_Load_AssetManagerList"), args);
+             !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("PropertyNumber"));
+        return out;
+    }
+
+    static QVariantList call(std::initializer_list<std::pair<int, QString>> set, int count = 11)
+    {
+        QVariantList v;
+        for (int i = 0; i < count; ++i)
+            v << QString();
+        for (const auto& [i, value] : set)
+            v[i] = value;
+        return v;
+    }
+
+    frmAssetManager& open(const QString& mode)
+    {
+        EXPECT_TRUE(openers::open(QStringLiteral("frmAssetManager"), { { QStringLiteral("ModeForm"), mode } }));
+        return frmAssetManager::instance();
+    }
+
+    QString picture(const QString& name) const
+    {
+        const QString folder = qEnvironmentVariable("RA_TEST_PICTURES");
+        if (folder.isEmpty())
+            return {};
+        QDir().mkpath(folder);
+        return QDir(folder).filePath(name);
+    }
+};
+
+TEST_F(RegisterBrowserTest, ListProcedureAppliesEachFilterToPostedUncancelledAssets)
+{
+    const QStringList all{ "1061-2015-0001", "1204-2021-0001", "1204-2022-0002" };
+    struct Case { const char* what; QVariantList args; QStringList expected; };
+    const QList<Case> cases{
+        { "nothing set", call({}), all },
+        { "number part", call({ { 0, "2021" } }), { "1204-2021-0001" } },
+        { "item name, any case", call({ { 0, "xray" } }), { "1061-2015-0001" } },
+        { "percent is literal", call({ { 0, "50%" } }), { "1204-2021-0001" } },
+        { "underscore is literal", call({ { 0, "F_X" } }), { "1204-2021-0001" } },
+        { "underscore matches no other letter", call({ { 0, "O_B" } }), {} },
+        { "apostrophe", call({ { 0, "o'brien" } }), { "1204-2022-0002" } },
+        { "account of the item master", call({ { 1, "1204" } }), { "1204-2021-0001", "1204-2022-0002" } },
+        { "major category", call({ { 2, "00001" } }), { "1061-2015-0001" } },
+        { "department exact", call({ { 3, "030" } }), {} },
+        { "department", call({ { 3, "0301" } }), { "1204-2021-0001", "1204-2022-0002" } },
+        { "employee", call({ { 4, "E1" } }), { "1061-2015-0001", "1204-2021-0001" } },
+        { "not fully depreciated", call({ { 5, "0" } }), { "1204-2021-0001", "1204-2022-0002" } },
+        { "fully depreciated", call({ { 5, "1" } }), { "1061-2015-0001" } },
+        { "section", call({ { 9, "07" } }), { "1061-2015-0001" } },
+        { "serial contains", call({ { 10, "xr" } }), { "1061-2015-0001" } },
+        // Statuses by code: 0 SERVICEABLE, 1 UNSERVICEABLE, 2 FOR REPAIR; no status reads as 0.
+        { "condition 0", call({ { 8, "0" } }), { "1061-2015-0001", "1204-2022-0002" } },
+        { "condition 1", call({ { 8, "1" } }), { "1204-2021-0001" } },
+        { "condition 2", call({ { 8, "2" } }), {} },
+        { "warranty check", call({ { 11, "4" } }, 12), { "1061-2015-0001" } },
+        { "sort by cost", call({ { 6, "0" } }), { "1204-2022-0002", "1204-2021-0001", "1061-2015-0001" } },
+        { "sort by cost, descending", call({ { 6, "0" }, { 7, "2" } }), all },
+        { "sort by date acquired", call({ { 6, "1" } }), all },
+        { "sort by name", call({ { 6, "2" } }), { "1204-2021-0001", "1204-2022-0002", "1061-2015-0001" } },
+        { "sort by name, descending", call({ { 6, "2" }, { 7, "2" } }),
+          { "1061-2015-0001", "1204-2022-0002", "1204-2021-0001" } },
+        // The seven-value call: text, account, major, department, limit, sort field, sort mode.
+        { "seven values", call({ { 1, "1204" }, { 4, "0" }, { 5, "0" }, { 6, "2" } }, 7),
+          { "1204-2021-0001", "1204-2022-0002" } },
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(numbers(k.args), k.expected) << k.what;
+
+    const db::Recordset rs = conn().callProcedure(QStringLiteral("spFA_Load_AssetManagerList"), call({ { 0, "0001" } }));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.text("ItemName"), "XRAY MACHINE");
+    EXPECT_EQ(rs.text("department"), "RADIOLOGY");
+    EXPECT_EQ(rs.text("SectionName"), "X-RAY ROOM");
+    EXPECT_EQ(rs.text("Account"), "MEDICAL EQUIPMENT");
+    EXPECT_EQ(rs.text("depreciated"), "1");
+    EXPECT_EQ(rs.text("FAStatus"), "SERVICEABLE");
+    EXPECT_EQ(rs.text("RIVNum"), "RIV-1");
+    EXPECT_EQ(rs.text("Invoice"), "IV-1");
+}
+
+TEST_F(RegisterBrowserTest, SearchFieldsReachTheirCallPositions)
+{
+    testsupport::ProcedureSpy spy(QStringLiteral("spFA_Load_AssetManagerList"));
+    frmAssetManager& f = open(QString());
+    // Everything empty: eleven empty texts; the placeholder counts as empty.
+    EXPECT_EQ(f.txtItemCode->text(), "(PROPERTY # / ITEM NAME)");
+    EXPECT_TRUE(f.optAsc->isChecked());
+    f.TBAssetManager_ButtonClick(1);
+    ASSERT_EQ(spy.calls.size(), 1);
+    EXPECT_EQ(spy.callTexts().last(), "||||||||||");
+
+    f.txtItemCode->setFocus();
+    testsupport::typeInto(f.txtItemCode, QStringLiteral("lap"));
+    EXPECT_EQ(f.txtItemCode->text(), "LAP");
+    f.cmbSortBy->setCurrentIndex(1);
+    emit f.cmbSortBy->activated(1);
+    f.cmbSortBy->setCurrentIndex(0);
+    emit f.cmbSortBy->activated(0); // the blank entry keeps "Unit Cost"
+    emit f.byCondition->activated(2);
+    emit f.cmbLimitSearch->activated(1);
+    f.optDesc->click();
+    f.txtPropSerial->setText(QStringLiteral("  LT "));
+    testsupport::pressKey(f.txtItemCode, Qt::Key_Return);
+    EXPECT_EQ(spy.callTexts().last(), "LAP|||||0|0|2|1||LT");
+    EXPECT_EQ(f.lblCount->text(), "Asset Count : 1");
+    EXPECT_EQ(f.gridDepartment->TextMatrix(1, 1), "1204-2021-0001");
+
+    // The warranty mode adds "4"; setting it on the open window lays it out anew.
+    open(QStringLiteral("WARRANTYEND"));
+    f.txtItemCode->clear();
+    f.ShowItemCodePlaceholder();
+    f.TBAssetManager_ButtonClick(1);
+    EXPECT_EQ(spy.calls.last().size(), 12);
+    EXPECT_EQ(spy.calls.last().last().toString(), "4");
+    open(QStringLiteral("MAINTENANCE"));
+    EXPECT_TRUE(f.lvwPosted->isVisibleTo(&f));
+    EXPECT_FALSE(f.gridDepartment->isVisibleTo(&f));
+    f.Unload();
+    EXPECT_TRUE(f.ModeForm.isEmpty());
+}
+
+TEST_F(RegisterBrowserTest, GridMarksCountsAndToolBarFollowTheSearch)
+{
+    gShowRepairButton = true;
+    gShowTransferButton = false;
+    gCanUpdateAssetStatus = false;
+    frmAssetManager& f = open(QString());
+    EXPECT_FALSE(f.button(2)->isVisible());
+    EXPECT_FALSE(f.button(3)->isEnabled());
+    EXPECT_FALSE(f.button(5)->isEnabled());
+    EXPECT_FALSE(f.button(6)->isVisible());
+    f.TBAssetManager_ButtonClick(1);
+    EXPECT_EQ(f.lblCount->text(), "Asset Count : 3");
+    EXPECT_EQ(f.gridDepartment->Rows(), 4);
+    EXPECT_EQ(f.gridDepartment->TextMatrix(0, 1), "Property Number");
+    EXPECT_EQ(f.gridDepartment->TextMatrix(1, 2), "100 ");
+    EXPECT_EQ(f.gridDepartment->TextMatrix(1, 5), "2015-01-10");
+    EXPECT_EQ(f.gridDepartment->TextMatrix(1, 18), "1");
+    EXPECT_EQ(f.gridDepartment->TextMatrix(1, 19), "1");
+    EXPECT_TRUE(f.button(3)->isEnabled());
+    EXPECT_FALSE(f.button(4)->isEnabled()); // no access code 34
+    EXPECT_TRUE(f.button(5)->isEnabled());
+    EXPECT_FALSE(f.button(6)->isVisible());
+    if (const QString p = picture("frmAssetManager_browse.png"); !p.isEmpty())
+        testsupport::savePicture(&f, p);
+
+    // Sorting continues the toggle of the search window.
+    gGridSortColumn = 3;
+    gGridSortOrder = 1;
+    f.SortGridByColumn(3);
+    EXPECT_EQ(f.gridDepartment->TextMatrix(0, 3), "< Item Name");
+    EXPECT_EQ(f.gridDepartment->TextMatrix(1, 3), "XRAY MACHINE");
+    f.SortGridByColumn(1);
+    EXPECT_EQ(f.gridDepartment->TextMatrix(0, 3), "Item Name");
+    EXPECT_EQ(f.gridDepartment->TextMatrix(0, 1), "> Property Number");
+    EXPECT_EQ(f.gridDepartment->TextMatrix(1, 1), "1061-2015-0001");
+
+    // A search without rows: two empty rows, count 0, buttons 2 to 4 off, 5 kept.
+    f.txtItemCode->setProperty("placeholderShown", false);
+    f.txtItemCode->setText(QStringLiteral("NOTHING"));
+    f.TBAssetManager_ButtonClick(1);
+    EXPECT_EQ(f.gridDepartment->Rows(), 2);
+    EXPECT_EQ(f.gridDepartment->TextMatrix(0, 1), "");
+    EXPECT_EQ(f.lblCount->text(), "Asset Count : 0");
+    EXPECT_FALSE(f.button(3)->isEnabled());
+    EXPECT_TRUE(f.button(5)->isEnabled());
+    // Repair of an empty row: the message, nothing opened.
+    bool opened = false;
+    testsupport::OpenerStub repair(QStringLiteral("frmAssetRepair"), [&](const QVariantMap&) { opened = true; });
+    f.TBAssetManager_ButtonClick(5);
+    EXPECT_FALSE(opened);
+    ASSERT_TRUE(ui::seam::lastMessage());
+    EXPECT_EQ(ui::seam::lastMessage()->text, "No Item was selected.");
+    EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);
+    f.Unload();
+}
+
+TEST_F(RegisterBrowserTest, RepairAndTransferHandTheCurrentRowOn)
+{
+    frmAssetManager& f = open(QString());
+    f.TBAssetManager_ButtonClick(1);
+    f.gridDepartment->setRow(2);
+    QVariantMap repair, transfer;
+    testsupport::OpenerStub r(QStringLiteral("frmAssetRepair"), [&](const QVariantMap& a) { repair = a; });
+    testsupport::OpenerStub t(QStringLiteral("frmAssetTransfer"), [&](const QVariantMap& a) { transfer = a; });
+    f.Repair();
+    f.Transfer();
+    EXPECT_EQ(repair.value("FormType").toString(), "1");
+    EXPECT_EQ(repair.value("propNum").toString(), "1204-2021-0001");
+    EXPECT_EQ(repair.value("DeptId").toString(), "0301");
+    EXPECT_EQ(repair.value("dept").toString(), "PHARMACY");
+    EXPECT_EQ(repair.value("EmpID").toString(), "E1");
+    EXPECT_EQ(repair.value("ItemName").toString(), "LAPTOP 50% OFF_X");
+    EXPECT_EQ(repair.value("Remarks").toString(), "");
+    EXPECT_TRUE(repair.value("CanRepair").toBool());
+    EXPECT_EQ(transfer.value("propNum").toString(), "1204-2021-0001");
+    EXPECT_FALSE(transfer.contains("Remarks"));
+
+    // The first repair and transfer dates; today without any.
+    conn().execute("INSERT INTO tbFAAssetRepair (Serial, PropNum, TransferDate) VALUES ('0002', '1204-2021-0001', '2023-02-01')");
+    conn().execute("INSERT INTO tbFAAssetRepair (Serial, PropNum, TransferDate) VALUES ('0001', '1204-2021-0001', '2022-12-05')");
+    EXPECT_EQ(f.GetFirstRep(QStringLiteral(" 1204-2021-0001 ")), "12/05/2022");
+    EXPECT_EQ(f.GetFirstTrans(QStringLiteral("1204-2021-0001")), "08/10/2023");
+
+    // Editing an asset needs the acknowledgement right.
+    QVariantMap edit;
+    testsupport::OpenerStub e(QStringLiteral("frmAssetManagerLookUp"), [&](const QVariantMap& a) { edit = a; });
+    f.gridDepartment_DblClick();
+    EXPECT_TRUE(edit.isEmpty());
+    EXPECT_EQ(ui::seam::lastMessage()->text, "You have no access to edit posted assets.");
+    conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES ('E001', '21', '1')");
+    f.gridDepartment_DblClick();
+    EXPECT_EQ(edit.value("action").toString(), "EDIT");
+    EXPECT_EQ(edit.value("PropertyNumber").toString(), "1204-2021-0001");
+    EXPECT_EQ(edit.value("RecordNumber").toString(), "2");
+    f.Unload();
+}
+
+TEST_F(RegisterBrowserTest, PickingHandsTheTickedAssetsOverInListOrder)
+{
+    struct Case { const char* mode; const char* window; const char* caption; QString column4; bool modal; };
+    const QList<Case> cases{ { "MAINTENANCE", "frmAMDetail", "Maintenance", "0301", false },
+                             { "GATEPASS", "frmGatePassDetails", "Gatepass", "PHARMACY", true } };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mode);
+        frmAssetManager& f = open(QLatin1String(k.mode));
+        EXPECT_EQ(f.button(2)->text(), k.caption);
+        EXPECT_FALSE(f.button(3)->isVisible());
+        EXPECT_TRUE(f.button(8)->isVisible());
+        f.TBAssetManager_ButtonClick(1);
+        ASSERT_EQ(f.lvwPosted->count(), 3);
+        EXPECT_TRUE(f.lvwPosted->ghosted(0));
+        if (QString p = picture(QStringLiteral("frmAssetManager_%1.png").arg(QLatin1String(k.mode))); !p.isEmpty())
+            testsupport::savePicture(&f, p);
+        // A tick dropped by a new search does not count.
+        f.lvwPosted->setChecked(0, true);
+        f.TBAssetManager_ButtonClick(1);
+        f.lvwPosted->setChecked(2, true);
+        f.lvwPosted->setChecked(1, true);
+        QVariantMap args;
+        testsupport::OpenerStub s(QLatin1String(k.window), [&](const QVariantMap& a) { args = a; });
+        f.TBAssetManager_ButtonClick(2);
+        EXPECT_EQ(args.value("action").toString(), "ADD");
+        EXPECT_EQ(args.value("initGrid").toString(), "1");
+        EXPECT_EQ(args.value(openers::kModal).toBool(), k.modal);
+        const QVariantList rows = args.value("gridDepartment").toList();
+        ASSERT_EQ(rows.size(), 2);
+        const QStringList first = rows[0].toStringList();
+        EXPECT_EQ(first, (QStringList{ "", "1204-2021-0001", "200 ", "LAPTOP 50% OFF_X", k.column4, "2021-06-01", "CA-2", "E1" }));
+        EXPECT_EQ(rows[1].toStringList().value(1), "1204-2022-0002");
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(f.ModeForm.isEmpty());
+    }
+    // None ticked: the document opens with no rows.
+    frmAssetManager& f = open(QStringLiteral("GATEPASS"));
+    f.TBAssetManager_ButtonClick(1);
+    QVariantMap args;
+    testsupport::OpenerStub s(QStringLiteral("frmGatePassDetails"), [&](const QVariantMap& a) { args = a; });
+    f.TBAssetManager_ButtonClick(2);
+    EXPECT_TRUE(args.value("gridDepartment").toList().isEmpty());
+}
+
+TEST_F(RegisterBrowserTest, PreparedPropertyNumbersBelongToTheirWorkstation)
+{
+    const auto prepare = [&](const QString& text, const QString& ws) {
+        conn().callProcedure(QStringLiteral("spFA_Load_AssetPropNum_Temp"), { text, QString(), QString(), QString(), ws });
+    };
+    prepare(QStringLiteral("(PROPERTY # / ITEM NAME)"), QStringLiteral("WS1/E1"));
+    prepare(QStringLiteral("laptop"), QStringLiteral("WS2/E2"));
+    prepare(QStringLiteral("1204"), QStringLiteral("WS1/E1")); // replaces the first set
+    EXPECT_EQ(rowsOf("SELECT Workstation, Seq, PropNum FROM tbFAAssetPropNumTemp ORDER BY Workstation, Seq"),
+              (QStringList{ "WS1/E1|1|1204-2021-0001", "WS1/E1|2|1204-2022-0002", "WS2/E2|1|1204-2021-0001" }));
+    EXPECT_THROW(prepare(QString(), QString()), db::DbError);
+}
+
+} // namespace
