@@ -343,8 +343,7 @@ bool frmBuildItem::CheckItemCodeIfExists(const QString& itemCode) { return maste
 
 QString frmBuildItem::get_nextsequence()
 {
-    const db::Recordset rs = gConn->query(QStringLiteral("SELECT MAX(sequence) AS Highest FROM tbFAMaster"));
-    return QString::number((rs.eof() ? 0 : rs.field("Highest").toLongLong(0)) + 1);
+    return QString::number(masters::highestItemSequence(*gConn) + 1);
 }
 
 void frmBuildItem::InitItemGrid()

@@ -29,6 +29,12 @@ bool itemCodeExists(db::Connection& c, const QString& code)
     return c.query(QStringLiteral("SELECT ItemCode FROM tbFAMaster WHERE ItemCode = ?"), { code }).recordCount() > 0;
 }
 
+qint64 highestItemSequence(db::Connection& c)
+{
+    const db::Recordset rs = c.query(QStringLiteral("SELECT MAX(sequence) AS Highest FROM tbFAMaster"));
+    return rs.eof() ? 0 : rs.field("Highest").toLongLong(0);
+}
+
 QString takeItemCode(db::Connection& c) { return nextCode(c, QStringLiteral("tbFAMaster"), QStringLiteral("ItemCode")); }
 
 std::optional<double> parseAmount(const QString& text)

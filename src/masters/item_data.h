@@ -32,6 +32,8 @@ struct Item {
 db::Recordset itemList(db::Connection& c, const QString& name, const QString& source, const QString& code,
                        const QString& account);
 bool itemCodeExists(db::Connection& c, const QString& code);
+// The highest sequence the item master holds (0 when none).
+qint64 highestItemSequence(db::Connection& c);
 // The code for a new item: the highest whole-number item code plus one,
 // taken under the numbering lock of the item master.
 QString takeItemCode(db::Connection& c);
