@@ -430,6 +430,12 @@ void frmBuildDepartment::cmdSave_Click()
     LoadDepartments(QString());
     masters::showListPage(tab1);
     fraAddEdit->setEnabled(false);
+    EndDepartmentEntry();
+}
+
+// The entry is closed: the list's buttons are offered again.
+void frmBuildDepartment::EndDepartmentEntry()
+{
     cmdSave->setEnabled(false);
     cmdCancel->setEnabled(false);
     cmdAdd->setEnabled(true);
@@ -441,11 +447,7 @@ void frmBuildDepartment::cmdCancel_Click()
 {
     ClearDepartmentEntry();
     masters::showListPage(tab1);
-    cmdSave->setEnabled(false);
-    cmdCancel->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
-    m_newDepartment = false;
+    EndDepartmentEntry();
 }
 
 void frmBuildDepartment::cmdDeptHead_Click()
@@ -564,6 +566,11 @@ void frmBuildDepartment::cmdSave0_Click()
     InitSectionGrid();
     LoadSections(QString());
     masters::showListPage(tab3);
+    EndSectionEntry();
+}
+
+void frmBuildDepartment::EndSectionEntry()
+{
     cmdSave0->setEnabled(false);
     cmdCancel0->setEnabled(false);
     cmdAdd0->setEnabled(true);
@@ -575,11 +582,7 @@ void frmBuildDepartment::cmdCancel0_Click()
 {
     ClearSectionEntry();
     masters::showListPage(tab3);
-    cmdSave0->setEnabled(false);
-    cmdCancel0->setEnabled(false);
-    cmdAdd0->setEnabled(true);
-    cmdEdit0->setEnabled(true);
-    m_newSection = false;
+    EndSectionEntry();
 }
 
 void frmBuildDepartment::cmdSecDept_Click()

@@ -63,6 +63,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void EndDepartmentEntry();
+    void EndSectionEntry();
     // Whether the entry on each page is a new row, and the code an edited section was loaded with.
     bool m_newDepartment = false;
     bool m_newSection = false;

@@ -240,11 +240,10 @@ TEST_F(BuildAccountTest, TheMaintenanceButtonOpensItForAUserWithCodeNine)
         frmCodeLookUp& look = frmCodeLookUp::instance();
         look.Object = "1";
         look.Load_Account("");
-        ui::seam::onModal("frmCodeLookUp", [](QWidget* w) {
+        const bool mayOpen = QString(code) == "9";
+        ui::seam::onModal("frmCodeLookUp", [mayOpen](QWidget* w) {
             auto* b = w->findChild<QPushButton*>("cmdMaintenance");
-            EXPECT_EQ(b->isEnabled(), frmCodeLookUp::instance().Object == "1" && ui::seam::modalsShown().size() == 1
-                                          ? b->isEnabled()
-                                          : b->isEnabled());
+            EXPECT_EQ(b->isEnabled(), mayOpen);
             click(b);
         });
         look.showModal();
