@@ -180,19 +180,11 @@ void RequestWindow::Form_Load()
 
 void RequestWindow::Initialize_Grid()
 {
-    gridHist->setFixedRows(1);
-    gridHist->setCols(7);
     if (gridHist->Rows() < 1)
         gridHist->setRows(1);
     gridHist->Clear();
-    static const QStringList heads{ "", "Property #", "Item ID", "Item Name", "Source Dept.", "Accountable Officer", "" };
-    static const int widths[] = { 100, 1000, 0, 2500, 2500, 2500, -1 };
-    for (int c = 0; c < 7; ++c) {
-        gridHist->setTextMatrix(0, c, heads[c]);
-        if (widths[c] >= 0)
-            gridHist->setColWidth(c, widths[c]);
-    }
-    gridHist->setSelectionMode(controls::FlexGrid::flexSelectionByRow);
+    layOutGrid(gridHist, { "", "Property #", "Item ID", "Item Name", "Source Dept.", "Accountable Officer", "" },
+               { 100, 1000, 0, 2500, 2500, 2500, -1 });
 }
 
 void RequestWindow::Clear_Field()
@@ -227,11 +219,7 @@ void RequestWindow::LoadGrid()
             gridHist->setRows(1);
             return;
         }
-        static const char* fields[] = { nullptr, "propNum", "ItemID", "item", "department", "EmpName", "Serial" };
-        gridHist->setRows(rs.recordCount() + 1);
-        for (int r = 1; !rs.eof(); rs.moveNext(), ++r)
-            for (int c = 1; c < 7; ++c)
-                gridHist->setTextMatrix(r, c, rs.field(QLatin1String(fields[c])).text());
+        fillGrid(gridHist, rs, { "", "propNum", "ItemID", "item", "department", "EmpName", "Serial" });
     } catch (const std::exception& e) {
         ui::MsgBox(errorText(e), ui::vbCritical, caption());
     }
