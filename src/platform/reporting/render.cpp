@@ -439,6 +439,8 @@ private:
                                       .arg(what, src.rows));
             return *it;
         }
+        if (!src.procedure.isEmpty())
+            return callProcedure(src, what, underMaster);
         if (!isReadingQuery(src.sql))
             throw ReportError(QStringLiteral("%1, line %2: the query of %3 is not a query; a report only reads (SELECT or WITH)")
                                   .arg(fileLabel()).arg(src.line).arg(what));
@@ -458,6 +460,38 @@ private:
             return readOnly(q);
         } catch (const db::DbError& e) {
             throw ReportError(QStringLiteral("the query of %1 failed: %2").arg(what, e.message()));
+        }
+    }
+
+    // A procedure source: its arguments are the report's parameter values
+    // (?Name), master fields (@Name) or texts, in order; it runs read-only on
+    // the caller's connection, as the program's own calls of it do.
+    db::Recordset callProcedure(const DataSource& src, const QString& what, bool underMaster)
+    {
+        QVariantList values;
+        for (const QString& a : src.arguments) {
+            if (a.startsWith('?') && a.size() > 1) {
+                const int idx = parameterIndex(m_def, a.mid(1));
+                if (idx < 0)
+                    throw ReportError(QStringLiteral("%1 passes the parameter %2, which the report does not declare")
+                                          .arg(what, a.mid(1)));
+                values << m_in.parameterValues.value(idx);
+            } else if (a.startsWith('@') && a.size() > 1) {
+                const int c = (underMaster && m_def.master.isSet()) ? m_masterCol.value(a.mid(1).toLower(), -1) : -1;
+                if (c < 0)
+                    throw ReportError(QStringLiteral("%1 passes the master field %2, which no master query returns")
+                                          .arg(what, a.mid(1)));
+                values << (m_masterRow >= 0 ? m_master.rows()[m_masterRow].value(c) : QVariant());
+            } else {
+                values << a;
+            }
+        }
+        if (m_progress)
+            m_progress(0, 0);
+        try {
+            return readOnlyCall(m_conn, src.procedure, values);
+        } catch (const db::DbError& e) {
+            throw ReportError(QStringLiteral("the procedure %1 of %2 failed: %3").arg(src.procedure, what, e.message()));
         }
     }
 
