@@ -125,6 +125,13 @@ void GridEntry::moveAfterEnter()
     }
 }
 
+bool GridEntry::enterPassesOn()
+{
+    int keyCode = 13;
+    Q_EMIT EnterKeyDown(keyCode);
+    return keyCode != 0;
+}
+
 void GridEntry::moveRows(int delta)
 {
     const int row = Row() + delta;
@@ -149,7 +156,8 @@ void GridEntry::keyPressEvent(QKeyEvent* e)
         case Qt::Key_Enter:
             if (canEdit(Row(), Col())) {
                 emitKeyDown(e);
-                moveAfterEnter();
+                if (enterPassesOn())
+                    moveAfterEnter();
                 return;
             }
             break;
@@ -195,7 +203,8 @@ bool GridEntry::eventFilter(QObject* o, QEvent* e)
             case Qt::Key_Enter:
                 endEdit(true);
                 emitKeyDown(k);
-                moveAfterEnter();
+                if (enterPassesOn())
+                    moveAfterEnter();
                 return true;
             case Qt::Key_Tab:
                 endEdit(true);
