@@ -124,6 +124,13 @@ void insertRepair(db::Connection& c, const RepairRow& r)
                 r.userId, r.repairType, r.remarks });
 }
 
+int updateRepair(db::Connection& c, const RepairRow& r)
+{
+    return c.execute(QStringLiteral("UPDATE tbFAAssetRepair SET DeptTo = ?, TransferDate = ?, Reason = ?, Transdate = ?, "
+                                    "Posted = 1, RepairType = ?, UserID = ? WHERE PropNum = ? AND Serial = ?"),
+                     { r.deptTo, r.repairDate, r.reason, r.logOnDate, r.repairType, r.userId, r.propNum, r.serial });
+}
+
 int cancelTransfer(db::Connection& c, const QString& propNum, const QString& serial, const QString& userId)
 {
     return c.execute(QStringLiteral("UPDATE tbFAAssetTransfer SET Cancelled = 1, CancelledBy = ?, CancelledDate = ? "

@@ -51,6 +51,8 @@ struct RepairRow {
     QDate repairDate, logOnDate;
 };
 void insertRepair(db::Connection& c, const RepairRow& row);
+// Rewrites the asset's repair row `row.serial` with the posting's values.
+int updateRepair(db::Connection& c, const RepairRow& row);
 
 // Cancels the asset's posted transfer `serial` when it is not cancelled yet.
 // Returns the rows changed (0 or 1).
