@@ -243,15 +243,8 @@ QString frmAMDetail::sequenceCode() const
 
 void frmAMDetail::gridDepartment_Click()
 {
-    const int r = gridDepartment->Row();
-    if (r < 1)
-        return;
-    txtPropNum->setText(gridDepartment->TextMatrix(r, cPropNum));
-    txtCANum->setText(gridDepartment->TextMatrix(r, cRRNum));
-    txtItemCode->setText(gridDepartment->TextMatrix(r, cItemCode));
-    txtItemDesc->setText(gridDepartment->TextMatrix(r, cItemDesc));
-    txtDept->setText(gridDepartment->TextMatrix(r, cDept));
-    txtAcqDate->setText(gridDepartment->TextMatrix(r, cAcqDate));
+    maintenance::showRowInBoxes(gridDepartment, { { cPropNum, txtPropNum }, { cRRNum, txtCANum }, { cItemCode, txtItemCode },
+                                                  { cItemDesc, txtItemDesc }, { cDept, txtDept }, { cAcqDate, txtAcqDate } });
 }
 
 void frmAMDetail::cmdCancel_Click() { Unload(); }

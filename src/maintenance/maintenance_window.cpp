@@ -83,6 +83,15 @@ void insertHandedAsset(controls::FlexGrid* grid, int row, const QStringList& cel
     grid->AddItem(texts.join(QLatin1Char('\t')), row);
 }
 
+void showRowInBoxes(const controls::FlexGrid* grid, const QList<std::pair<int, QLineEdit*>>& boxes)
+{
+    const int r = grid->Row();
+    if (r < 1)
+        return;
+    for (const auto& [col, box] : boxes)
+        box->setText(grid->TextMatrix(r, col));
+}
+
 void pickRequisitioner(QLineEdit* id, QLineEdit* name)
 {
     try {

@@ -42,6 +42,10 @@ void prepareAssetGrid(controls::FlexGrid* grid, const QString& rows, const QStri
 // column 0 left empty.
 void insertHandedAsset(controls::FlexGrid* grid, int row, const QStringList& cells);
 
+// The clicked grid row shown in the display boxes: each box takes the cell
+// of its column.
+void showRowInBoxes(const controls::FlexGrid* grid, const QList<std::pair<int, QLineEdit*>>& boxes);
+
 // The employee pick list on the ID box's text: fills the ID and name and
 // moves on, or empties both and says "No requisitioner selected.".
 void pickRequisitioner(QLineEdit* id, QLineEdit* name);
