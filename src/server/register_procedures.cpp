@@ -20,6 +20,13 @@ server::SchemaRegistrar registerSchema("register", 60, [](server::SchemaBuilder&
                            "PreparedAt TIMESTAMP"));
     b.index(QStringLiteral("ix_tbFAAssetPropNumTemp_ws"), QStringLiteral("tbFAAssetPropNumTemp"),
             QStringLiteral("Workstation, Seq"));
+    // The register in the list search's order (property number, then record
+    // number): an unsorted search reads it in order, with no sort of its own.
+    b.index(QStringLiteral("ix_tbFAAssetManager_propnum_record"), QStringLiteral("tbFAAssetManager"),
+            QStringLiteral("PropNum, RecordNumber"));
+    // The register by acquisition date: the barcode printing's period.
+    b.index(QStringLiteral("ix_tbFAAssetManager_dateacquired"), QStringLiteral("tbFAAssetManager"),
+            QStringLiteral("DateAcquired"));
 });
 
 // The list's filters, each at its own position whichever call form was used.
@@ -72,7 +79,7 @@ QString listWhere(db::Connection& c, const ListFilters& f, QVariantList& params)
         "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID "
         "LEFT JOIN tbFADepartment sc ON sc.DeptID = a.SectionID "
         "LEFT JOIN tbFAAssetStatus st ON st.FAStatID = %3 "
-        "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0")
+        "WHERE a.Posted = 1 AND (a.Cancelled IS NULL OR a.Cancelled = 0)")
                       .arg(kAccount, kMajor, kStatus);
     if (!f.text.isEmpty()) {
         const QString pattern = db::Dialect::likePattern(f.text, true, true);

@@ -99,6 +99,8 @@ public:
     void setCellFontBold(bool bold);
     // Every cell of a row.
     void setRowBackColor(int row, const QColor& c);
+    // One cell's colour, the current cell staying where it is (marking many rows).
+    void setCellBackColor(int row, int col, const QColor& c);
 
     void setSelectionMode(int mode);
     // Data rows' texts of one column.
