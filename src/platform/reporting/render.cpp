@@ -19,6 +19,12 @@ namespace reporting {
 
 namespace {
 
+QHash<QString, RowsSource>& rowsSources()
+{
+    static QHash<QString, RowsSource> sources;
+    return sources;
+}
+
 const QString kPagesMark = QStringLiteral("\x01PAGES\x01");
 constexpr double kCellPad = 2.5;     // points left and right of a cell's text
 constexpr double kRowPad = 1.5;      // points above and below a row
@@ -434,6 +440,8 @@ private:
     {
         if (!src.rows.isEmpty()) {
             const auto it = m_in.rows.constFind(src.rows.toLower());
+            if (it == m_in.rows.constEnd() && rowsSources().contains(src.rows.toLower()))
+                return computedRows(rowsSources().value(src.rows.toLower()), what, underMaster);
             if (it == m_in.rows.constEnd())
                 throw ReportError(QStringLiteral("%1 reads the rows %2, which the program has not handed the report")
                                       .arg(what, src.rows));
@@ -460,6 +468,31 @@ private:
             return readOnly(q);
         } catch (const db::DbError& e) {
             throw ReportError(QStringLiteral("the query of %1 failed: %2").arg(what, e.message()));
+        }
+    }
+
+    db::Recordset computedRows(const RowsSource& source, const QString& what, bool underMaster)
+    {
+        const FieldFn field = [this, underMaster, what](const QString& name) -> QVariant {
+            if (name.startsWith(QLatin1Char('?'))) {
+                const int i = parameterIndex(m_def, name.mid(1));
+                if (i < 0)
+                    throw ReportError(QStringLiteral("the rows of %1 need the parameter %2, which the report does not declare")
+                                          .arg(what, name.mid(1)));
+                return m_in.parameterValues.value(i);
+            }
+            const int c = underMaster && m_def.master.isSet() ? m_masterCol.value(name.toLower(), -1) : -1;
+            if (c < 0)
+                throw ReportError(QStringLiteral("the rows of %1 need the master field %2, which the master query does not return")
+                                      .arg(what, name));
+            return m_masterRow >= 0 ? m_master.rows()[m_masterRow].value(c) : QVariant();
+        };
+        try {
+            return source(field);
+        } catch (const ReportError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ReportError(QStringLiteral("the rows of %1 could not be computed: %2").arg(what, QString::fromUtf8(e.what())));
         }
     }
 
@@ -1869,6 +1902,11 @@ private:
 };
 
 } // namespace
+
+void registerRowsSource(const QString& name, RowsSource source)
+{
+    rowsSources().insert(name.toLower(), std::move(source));
+}
 
 Document renderReport(const ReportDefinition& def, const RenderInput& input, db::Connection& conn, const ProgressFn& progress)
 {
