@@ -125,6 +125,13 @@ void GridEntry::moveAfterEnter()
     }
 }
 
+bool GridEntry::enterPassesOn()
+{
+    int keyCode = 13;
+    Q_EMIT EnterKeyDown(keyCode);
+    return keyCode != 0;
+}
+
 void GridEntry::moveRows(int delta)
 {
     const int row = Row() + delta;
@@ -148,7 +155,9 @@ void GridEntry::keyPressEvent(QKeyEvent* e)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (canEdit(Row(), Col())) {
-                moveAfterEnter();
+                emitKeyDown(e);
+                if (enterPassesOn())
+                    moveAfterEnter();
                 return;
             }
             break;
@@ -168,8 +177,17 @@ void GridEntry::keyPressEvent(QKeyEvent* e)
 void GridEntry::mouseDoubleClickEvent(QMouseEvent* e)
 {
     FlexGrid::mouseDoubleClickEvent(e);
-    if (m_editable)
+    if (m_editable && m_doubleClickEdits)
         startEdit();
+}
+
+void GridEntry::emitKeyDown(const QKeyEvent* e)
+{
+    int shift = 0;
+    if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
+    if (e->modifiers() & Qt::ControlModifier) shift |= 2;
+    if (e->modifiers() & Qt::AltModifier) shift |= 4;
+    Q_EMIT KeyDown(e->key(), shift);
 }
 
 bool GridEntry::eventFilter(QObject* o, QEvent* e)
@@ -184,7 +202,9 @@ bool GridEntry::eventFilter(QObject* o, QEvent* e)
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 endEdit(true);
-                moveAfterEnter();
+                emitKeyDown(k);
+                if (enterPassesOn())
+                    moveAfterEnter();
                 return true;
             case Qt::Key_Tab:
                 endEdit(true);
@@ -192,10 +212,12 @@ bool GridEntry::eventFilter(QObject* o, QEvent* e)
                 return true;
             case Qt::Key_Up:
                 endEdit(true);
+                emitKeyDown(k);
                 moveRows(-1);
                 return true;
             case Qt::Key_Down:
                 endEdit(true);
+                emitKeyDown(k);
                 moveRows(1);
                 return true;
             default:
@@ -222,24 +244,6 @@ void GridEntry::setColAlignmentCode(int col, int code)
 int GridEntry::ColAlignmentCode(int col) const
 {
     return m_bottomAligned.contains(col) ? int(flexAlignLeftBottom) : ColAlignment(col);
-}
-
-double GridEntry::RowHeight(int row) const
-{
-    if (row <= 0)
-        return ui::pixelsToTwipsY(horizontalHeader()->height());
-    return ui::pixelsToTwipsY(rowHeight(row - 1));
-}
-
-void GridEntry::setRowHeight(int row, double twips)
-{
-    const int px = ui::twipsToPixelsY(twips);
-    if (row <= 0) {
-        horizontalHeader()->setFixedHeight(px);
-        return;
-    }
-    if (row - 1 < rowCount())
-        QTableView::setRowHeight(row - 1, px);
 }
 
 } // namespace controls
