@@ -206,18 +206,11 @@ void frmAssetRepair::Form_Load()
 void frmAssetRepair::Initialize_Grid()
 {
     gridHist->Clear();
-    gridHist->setFixedRows(1);
-    gridHist->setCols(12);
     gridHist->setRows(1);
-    static const QStringList heads{ "", "Property #", "Item Name", "Source Dept.", "Previous Officer", "Trans num",
-                                    "Transfer Date", "Reason", "User Remarks", "Transaction Date", "Transacted by", "" };
-    static const int widths[] = { 100, 1000, 2500, 1500, 1500, 0, 1500, 0, 2500, 1500, 1500, -1 };
-    for (int c = 0; c < 12; ++c) {
-        gridHist->setTextMatrix(0, c, heads[c]);
-        if (widths[c] >= 0)
-            gridHist->setColWidth(c, widths[c]);
-    }
-    gridHist->setSelectionMode(controls::FlexGrid::flexSelectionByRow);
+    movements::layOutGrid(gridHist,
+                          { "", "Property #", "Item Name", "Source Dept.", "Previous Officer", "Trans num",
+                            "Transfer Date", "Reason", "User Remarks", "Transaction Date", "Transacted by", "" },
+                          { 100, 1000, 2500, 1500, 1500, 0, 1500, 0, 2500, 1500, 1500, -1 });
 }
 
 void frmAssetRepair::Clear_Field()
@@ -238,12 +231,9 @@ void frmAssetRepair::LoadGrid()
         db::Recordset rs = movements::repairHistory(*gConn, propNum);
         if (rs.recordCount() == 0)
             return;
-        static const char* fields[] = { nullptr,        "propNum", "item",      "DeptFrom", "Empfrom", "MRNum",
-                                        "TransferDate", "REASON",  "Remarks",   "Transdate", "UserID", "Serial" };
-        gridHist->setRows(rs.recordCount() + 1);
-        for (int r = 1; !rs.eof(); rs.moveNext(), ++r)
-            for (int c = 0; c < 12; ++c)
-                gridHist->setTextMatrix(r, c, fields[c] ? rs.field(QLatin1String(fields[c])).text() : QString());
+        movements::fillGrid(gridHist, rs,
+                            { "", "propNum", "item", "DeptFrom", "Empfrom", "MRNum", "TransferDate", "REASON",
+                              "Remarks", "Transdate", "UserID", "Serial" });
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
     }
