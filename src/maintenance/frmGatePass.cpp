@@ -10,6 +10,7 @@
 #include "maintenance/gatepass_print.h"
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
+#include "maintenance/maintenance_window.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
@@ -327,16 +328,13 @@ void frmGatePass::cmdSave_Click()
     }
     QString number;
     try {
-        db::Transaction t(*gConn);
-        number = QString::number(maintenance::takeGatePassNumber(*gConn));
         maintenance::GatePass g;
-        g.number = number;
         g.requisitionerId = txtRequisitionerID->text().trimmed();
         g.departmentId = txtDepartmentID->text().trimmed();
         g.returnDepartmentId = txtReturnDeptID->text().trimmed();
         g.requestDate = dtRequestDate->Value();
         g.returnDate = dtReturnDate->Value();
-        maintenance::saveGatePass(*gConn, g);
+        QList<maintenance::GatePassLine> lines;
         for (int r = 1; r < gridGatePass->Rows(); ++r) {
             if (gridGatePass->TextMatrix(r, cCode).trimmed().isEmpty())
                 continue;
@@ -344,9 +342,10 @@ void frmGatePass::cmdSave_Click()
             l.itemCode = TrimTrailingNewLines(gridGatePass->TextMatrix(r, cCode));
             l.quantity = gridGatePass->TextMatrix(r, cQuantity).trimmed();
             l.remarks = gridGatePass->TextMatrix(r, cRemarks).trimmed();
-            maintenance::saveGatePassLine(*gConn, number, l);
+            lines << l;
         }
-        maintenance::advanceGatePassNumber(*gConn);
+        db::Transaction t(*gConn);
+        number = maintenance::saveNewGatePass(*gConn, g, lines);
         t.commit();
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
@@ -484,56 +483,14 @@ void frmGatePass::cmdCancelGatepass_Click()
 
 // --- Pick lists --------------------------------------------------------------
 
-void frmGatePass::cmdRequisitioner_Click()
-{
-    try {
-        clsAssetManager am;
-        if (am.BrowseEmployee(txtRequisitionerID->text())) {
-            txtRequisitionerID->setText(am.Code);
-            txtRequisitioner->setText(am.Description);
-            ui::SendKeys(QStringLiteral("{TAB}"));
-        } else {
-            txtRequisitionerID->clear();
-            txtRequisitioner->clear();
-            ui::MsgBox(QStringLiteral("No requisitioner selected."), ui::vbExclamation, kTitle);
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
-}
+void frmGatePass::cmdRequisitioner_Click() { maintenance::pickRequisitioner(txtRequisitionerID, txtRequisitioner); }
 
 void frmGatePass::cmdDepartment_Click()
 {
-    try {
-        clsAssetManager am;
-        if (am.BrowseDepartmentS(QString(), gSetting16Value)) {
-            txtDepartmentID->setText(am.Code);
-            txtDepartment->setText(am.Description);
-            ui::SendKeys(QStringLiteral("{TAB}"));
-        } else {
-            txtDepartmentID->clear();
-            txtDepartment->clear();
-            ui::MsgBox(QStringLiteral("No Department selected."), ui::vbExclamation, kTitle);
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
+    maintenance::pickDepartment(txtDepartmentID, txtDepartment, QStringLiteral("No Department selected."));
 }
 
 void frmGatePass::cmdRDept_Click()
 {
-    try {
-        clsAssetManager am;
-        if (am.BrowseDepartmentS(QString(), gSetting16Value)) {
-            txtReturnDeptID->setText(am.Code);
-            txtRDepartment->setText(am.Description);
-            ui::SendKeys(QStringLiteral("{TAB}"));
-        } else {
-            txtReturnDeptID->clear();
-            txtRDepartment->clear();
-            ui::MsgBox(QStringLiteral("No Returning Department selected."), ui::vbExclamation, kTitle);
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
+    maintenance::pickDepartment(txtReturnDeptID, txtRDepartment, QStringLiteral("No Returning Department selected."));
 }

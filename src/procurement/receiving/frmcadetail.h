@@ -143,6 +143,10 @@ public:
     // The ID kept beside the chosen delivery status (empty for none).
     QString deliveryStatusID() const;
 
+    // The warning before the back-order list opens: False when the user
+    // declines to go on without invoice, delivery number, status or remarks.
+    bool Check_HeaderInfo();
+
     // The line-entry boxes and values the posted-order picker writes into.
     orders::ReceivingLineHost lineHost();
 
@@ -191,6 +195,10 @@ private:
     QString strEditCASequence;
     bool m_closeConfirmed = false;
 
+    void Save_CA();
+    bool Validate_CA();
+    bool Check_QtyReceived() const;
+    void Save_CADetail(const QString& caNum);
     void ApplyManualMode();
     void IsItemInGrid(const QString& itemCode, bool& found) const;
     void LoadJobOrderLine(const QString& key1, const QString& key2);

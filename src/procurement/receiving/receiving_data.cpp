@@ -80,3 +80,66 @@ QStringList invoiceNumbers(db::Connection& c, const QString& caNum, const QStrin
 }
 
 } // namespace receiving
+
+namespace receiving {
+
+void resetBackorder(db::Connection& c, const QString& poSequence)
+{
+    if (poSequence.trimmed().isEmpty())
+        return;
+    c.execute(QStringLiteral("UPDATE tbFACADetail SET IsBackorder = 0 WHERE POSequence = ? AND COALESCE(RTNum, '') = ''"),
+              { poSequence.trimmed() });
+}
+
+void releaseOwnOrderLines(db::Connection& c, const QString& caNum)
+{
+    c.execute(QStringLiteral("UPDATE tbFAPODetail SET IsWithCA = '0' WHERE POSequence IN "
+                             "(SELECT d.POSequence FROM tbFACADetail d WHERE d.CANum = ? AND COALESCE(d.RTNum, '') = '' "
+                             "AND COALESCE(d.POSequence, '') <> '')"),
+              { caNum.trimmed() });
+}
+
+void deleteLines(db::Connection& c, const QString& caNum)
+{
+    c.execute(QStringLiteral("DELETE FROM tbFACADetail WHERE CANum = ? AND COALESCE(RTNum, '') = ''"), { caNum.trimmed() });
+}
+
+void deleteInvoiceNumbers(db::Connection& c, const QString& caNum)
+{
+    c.execute(QStringLiteral("DELETE FROM tbFAIVNum WHERE CANum = ?"), { caNum.trimmed() });
+}
+
+bool claimOrderLine(db::Connection& c, const QString& poSequence, const QString& caNum)
+{
+    // The lock first: a second workstation waits here until the first commits,
+    // and its next statement then sees what the first stored.
+    const int locked = c.execute(QStringLiteral("UPDATE tbFAPODetail SET IsWithCA = IsWithCA WHERE POSequence = ?"),
+                                 { poSequence.trimmed() });
+    if (locked == 0)
+        return false;
+    const db::Recordset rs = c.query(
+        QStringLiteral("SELECT COALESCE(p.IsWithCA, '0') AS IsWithCA, p.Quantity AS Quantity, h.POStatus AS POStatus, "
+                       "(SELECT COALESCE(SUM(d.Quantity), 0) FROM tbFACADetail d JOIN tbFACAHeader r ON r.CANum = d.CANum "
+                       "AND COALESCE(r.transType, '') <> 'RET' WHERE d.POSequence = p.POSequence AND d.CANum <> ? "
+                       "AND COALESCE(d.RTNum, '') = '' AND COALESCE(r.CAStatus, '1') <> '2') AS Received "
+                       "FROM tbFAPODetail p LEFT JOIN tbFAPOHeader h ON h.PONum = p.PONum WHERE p.POSequence = ?"),
+        { caNum.trimmed(), poSequence.trimmed() });
+    if (rs.eof() || rs.text("POStatus") != QLatin1String("3"))
+        return false;
+    const bool free = rs.text("IsWithCA") != QLatin1String("1");
+    const bool owed = rs.field("Quantity").toCurrency() > rs.field("Received").toCurrency();
+    if (!free && !owed)
+        return false;
+    c.execute(QStringLiteral("UPDATE tbFAPODetail SET IsWithCA = '1' WHERE POSequence = ?"), { poSequence.trimmed() });
+    return true;
+}
+
+void markRepairReceived(db::Connection& c, const QString& serial, const QString& jobOrder, const QString& caNum,
+                        const QDateTime& when)
+{
+    c.execute(QStringLiteral("UPDATE tbFAAssetRepair SET po = ?, post_po = 1, post_podate = ?, RR = ?, POST_RR = 1, "
+                             "POST_RRDATE = ? WHERE Serial = ?"),
+              { jobOrder.trimmed(), when.date(), caNum.trimmed(), when.date(), serial.trimmed() });
+}
+
+} // namespace receiving

@@ -5,6 +5,7 @@
 #include "db/currency.h"
 #include "db/recordset.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -33,5 +34,23 @@ db::Recordset lines(db::Connection& c, const QString& caNum);
 // The report's invoice numbers stored under the delivery receipt, in the
 // order they were saved.
 QStringList invoiceNumbers(db::Connection& c, const QString& caNum, const QString& drNum);
+
+// --- The save, in the caller's transaction ---------------------------------
+
+// Every earlier line of the order line loses its back-order mark.
+void resetBackorder(db::Connection& c, const QString& poSequence);
+// The order lines this report holds are free again (before the report's own
+// lines are written anew); returns nothing.
+void releaseOwnOrderLines(db::Connection& c, const QString& caNum);
+void deleteLines(db::Connection& c, const QString& caNum);
+void deleteInvoiceNumbers(db::Connection& c, const QString& caNum);
+// Claims the order line for this report: the line is locked, then taken when
+// its order is still posted and the line is free or still owed after the
+// receipts of the other reports that are not cancelled. False when another
+// report took it (or its order is no longer posted).
+bool claimOrderLine(db::Connection& c, const QString& poSequence, const QString& caNum);
+// The repair a manually received job order pays for is marked received.
+void markRepairReceived(db::Connection& c, const QString& serial, const QString& jobOrder, const QString& caNum,
+                        const QDateTime& when);
 
 } // namespace receiving
