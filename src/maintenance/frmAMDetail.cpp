@@ -135,6 +135,7 @@ frmAMDetail::frmAMDetail()
     layout->addWidget(fraList, 1);
     layout->addLayout(lower);
     layout->addLayout(buttons);
+    setMinimumSize(900, 560);
     resize(980, 600);
 
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);

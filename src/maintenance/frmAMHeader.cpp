@@ -116,6 +116,7 @@ frmAMHeader::frmAMHeader()
     layout->addWidget(Toolbar1);
     layout->addWidget(frame);
     layout->addWidget(gridMaintenance, 1);
+    setMinimumSize(1000, 520);
     resize(1150, 600);
 
     connect(gridMaintenance, &FlexGrid::Click, this, &frmAMHeader::gridMaintenance_Click);

@@ -97,6 +97,8 @@ frmGatePass::frmGatePass()
     g2->addWidget(new QLabel(QStringLiteral("Return Date:"), Frame2), row, 0);
     g2->addWidget(dtReturnDate, row, 1);
     g2->setColumnStretch(3, 1);
+    for (QLineEdit* name : { txtRequisitioner, txtDepartment })
+        name->setMinimumWidth(200);
 
     RA_NAMED(Frame3, QGroupBox, this)->setTitle(QStringLiteral("Item(s) Detail Entry"));
     RA_NAMED(gridGatePass, GridEntry, Frame3);
@@ -131,6 +133,7 @@ frmGatePass::frmGatePass()
     layout->addWidget(Frame2);
     layout->addWidget(Frame3, 1);
     layout->addLayout(buttons);
+    setMinimumSize(760, 540);
     resize(860, 600);
 
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);

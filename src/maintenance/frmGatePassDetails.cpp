@@ -116,6 +116,8 @@ frmGatePassDetails::frmGatePassDetails()
     buttons->addWidget(cmdClose);
     g2->addLayout(buttons, 6, 0, 1, 4);
     g2->setColumnStretch(3, 1);
+    for (QLineEdit* name : { txtRequisitioner, txtDepartment })
+        name->setMinimumWidth(200);
 
     RA_NAMED(Frame3, QGroupBox, this)->setTitle(QStringLiteral("Item Details"));
     RA_NAMED(txtPropNum, QLineEdit, Frame3);
@@ -139,6 +141,7 @@ frmGatePassDetails::frmGatePassDetails()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(gridDepartment, 1);
+    setMinimumSize(900, 500);
     resize(1000, 560);
 
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);

@@ -104,6 +104,7 @@ frmGatePassHeader::frmGatePassHeader()
     layout->addWidget(Toolbar1);
     layout->addLayout(options);
     layout->addWidget(Frame3, 1);
+    setMinimumSize(960, 480);
     resize(1100, 560);
 
     connect(gridMaintenance, &FlexGrid::Click, this, &frmGatePassHeader::gridMaintenance_Click);

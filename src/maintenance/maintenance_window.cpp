@@ -57,6 +57,7 @@ void layLabelledBoxes(QGroupBox* frame, const QList<std::pair<const char*, QLine
     auto* g = new QGridLayout(frame);
     int row = 0;
     for (const auto& [label, box] : boxes) {
+        box->setMinimumWidth(170);
         g->addWidget(new QLabel(QLatin1String(label), frame), row, 0);
         g->addWidget(box, row++, 1);
     }

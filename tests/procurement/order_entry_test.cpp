@@ -150,6 +150,67 @@ TEST_F(OrderTest, SavedOrderNumbersWithAndWithoutTheJobOrderSeries)
     EXPECT_EQ(rowsOf("SELECT POSequence, ItemID, Quantity, UnitCost, IsFree, IsWithCA, LaborCost FROM tbFAPODetail ORDER BY PONum"),
               QStringList({ "20263|4|2|250|0|0|0", "20261|4|2|250|0|0|0", "20262|4|2|250|0|0|0", "20264|4|2|250|0|0|0" }));
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks LIKE 'Saved Purchase Order : %'"), "4");
+    EXPECT_EQ(gRIVCheckFlag, "0"); // the main window stops looking for lines waiting for an order
+}
+
+// Totals read grouped amounts, count blank cells as 0 and round to the cent;
+// the pending check colours lines that name an item without quantity or cost.
+TEST_F(OrderTest, TotalsAndThePendingCheck)
+{
+    frmPODetail& f = openNew();
+    header(f, 1);
+    ctlGrid* g = f.gridPO;
+    g->setRows(4);
+    g->SetText(1, P::cTotal, "1,234.50");
+    g->SetText(2, P::cTotal, "100");
+    EXPECT_DOUBLE_EQ(f.Compute_TotalCost(), 1334.5);
+    EXPECT_EQ(g->GetText(3, P::cTotal), "0"); // the blank entry row's cell
+    g->SetText(1, P::cDiscount, "0.125");
+    EXPECT_DOUBLE_EQ(f.Compute_Discount(), 0.13);
+
+    putLine(f, 1, "4", "0", "250.00");
+    putLine(f, 2, "1", "1", "100.00");
+    f.txtNetCost->setText("");
+    f.txtFreeGoods->setText("");
+    EXPECT_TRUE(f.chk_gridPO_pending()); // nothing to pay
+    EXPECT_EQ(g->grdGrid->CellBackColor(1, P::cItem), QColor(255, 128, 128));
+    EXPECT_EQ(g->grdGrid->CellBackColor(2, P::cItem), QColor(255, 255, 255));
+    f.txtNetCost->setText("100");
+    EXPECT_FALSE(f.chk_gridPO_pending()); // a marked line alone does not make it pending
+    g->SetText(1, P::cQty, "1");
+    f.chk_gridPO_pending();
+    EXPECT_EQ(g->grdGrid->CellBackColor(1, P::cItem), QColor(255, 255, 255));
+}
+
+// Close asks while the order still has nothing to pay; the close box and
+// Escape close as the user expects; nothing is saved.
+TEST_F(OrderTest, ClosingAPendingOrderAsksFirst)
+{
+    frmPODetail& f = openNew();
+    header(f, 1);
+    putLine(f, 1, "4", "0", "250.00");
+    ui::seam::answer(ui::vbNo);
+    f.cmdClose->click();
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "There is a pending PO. Do you want to close it now?" });
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.gridPO->GetText(1, P::cItemID), "4");
+    ui::seam::answer(ui::vbYes);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    // A complete order closes without a question, and so does the close box.
+    frmPODetail& g = openNew();
+    header(g, 1);
+    putLine(g, 1, "4", "2", "250.00");
+    ui::seam::clearMessages();
+    g.cmdClose->click();
+    EXPECT_FALSE(g.isVisible());
+    frmPODetail& h = openNew();
+    header(h, 1);
+    putLine(h, 1, "4", "0", "250.00");
+    h.close();
+    EXPECT_FALSE(h.isVisible());
+    EXPECT_TRUE(ui::seam::messageTexts().isEmpty());
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAPOHeader"), "0");
 }
 
 // Each refusal before the save, in the order the save checks them; none

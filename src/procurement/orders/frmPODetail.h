@@ -92,6 +92,9 @@ public:
     // a changed selection runs Proceed Entry.
     void SetPOType(std::int16_t type);
     void LoadPOFooter(const QString& number);
+    // Chooses a terms entry (name, 100 blanks, ID) as the list fills it; an
+    // entry no longer listed is added, so that the order keeps its terms.
+    void setTermText(const QString& text);
     void Load_PODetail(const QString& number);
     void Load_POFree(const QString& number);
 
@@ -194,7 +197,6 @@ private:
     double columnTotal(ctlGrid* grid, int col);
     void setFrames(bool enabled);
     void showEntry(bool shown);
-    void setTermText(const QString& text);
     void setApproverText(const QString& text);
 
     // Grid handlers.

@@ -250,6 +250,13 @@ QString unpost(db::Connection& c, const QString& number)
     return kUnposted;
 }
 
+QString requisitionDate(db::Connection& c, const QString& rivNum)
+{
+    const db::Recordset rs = c.query(QStringLiteral("SELECT RIVDate FROM tbFARIVHeader WHERE RIVNum = ?"), { rivNum });
+    const QDate d = rs.eof() ? QDate() : rs.field("RIVDate").toDate();
+    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
 db::Recordset loadRequisitionLines(db::Connection& c, const QString& mode, const QString& date, const QString& rivNum,
                                    const QString& departmentId, const QString& requisitionerId)
 {

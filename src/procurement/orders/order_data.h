@@ -139,6 +139,9 @@ QString cancel(db::Connection& c, const QString& number);
 // a receiving report holds it, any other status as it stands.
 QString unpost(db::Connection& c, const QString& number);
 
+// The date of a requisition ("mm/dd/yyyy"; empty when there is none).
+QString requisitionDate(db::Connection& c, const QString& rivNum);
+
 // ---- the requisition-line picker --------------------------------------------
 
 // spFA_LoadRIVList with its six values.
