@@ -217,7 +217,18 @@ bool frmPODetail::SavePO()
                 orders::deleteLines(*gConn, number);
             }
         }
-        const int year = vb::CDate(gServerDate).year();
+        // Each line's sequence is read and the counter advanced in this
+        // transaction: a new order saves the line first, an edited one
+        // advances first.
+        const auto nextSequence = [&am] { return am.GetAuto_POSequence(); };
+        const auto saveWithSequence = [&](auto&& saveLine) {
+            const QString sequence = nextSequence();
+            if (!isNew)
+                orders::advanceLineCounter(*gConn);
+            saveLine(sequence);
+            if (isNew)
+                orders::advanceLineCounter(*gConn);
+        };
         for (int r = 1; refusal.isEmpty() && r < gridPO->Rows(); ++r) {
             if (gridPO->GetText(r, cItemID).trimmed().isEmpty())
                 continue;
@@ -235,7 +246,7 @@ bool frmPODetail::SavePO()
             l.unitCost = amountOf(gridPO->GetText(r, cUnitCost));
             l.discount = amountOf(gridPO->GetText(r, cDiscount));
             l.laborCost = amountOf(gridPO->GetText(r, cLabor));
-            orders::saveLine(*gConn, h, orders::takeLineSequence(*gConn, year), l);
+            saveWithSequence([&](const QString& sequence) { orders::saveLine(*gConn, h, sequence, l); });
             if (!orders::takeRequisitionLine(*gConn, l.rivSequence)) {
                 const QString item = gridPO->GetText(r, cItem).trimmed().isEmpty() ? gridPO->GetText(r, cRequest).trimmed()
                                                                                     : gridPO->GetText(r, cItem).trimmed();
@@ -253,7 +264,7 @@ bool frmPODetail::SavePO()
             l.quantity = amountOf(gridPOFree->GetText(r, fQty));
             l.unitCost = amountOf(gridPOFree->GetText(r, fUnitCost));
             l.rrType = TrimTrailingNewLines(gridPOFree->GetText(r, fRRType));
-            orders::saveFreeLine(*gConn, h, orders::takeLineSequence(*gConn, year), l);
+            saveWithSequence([&](const QString& sequence) { orders::saveFreeLine(*gConn, h, sequence, l); });
         }
         if (refusal.isEmpty()) {
             SaveUserLog((isNew ? QStringLiteral("Saved Purchase Order : ") : QStringLiteral("Edited Purchase Order : ")) + number);
