@@ -144,6 +144,12 @@ void frmPODetail::SaveAndPrint(bool printAfter)
 
 bool frmPODetail::SavePO()
 {
+    // The stored totals are those of the lines, whatever the boxes were
+    // given (the list fills them with the stored values of an edited order).
+    if (gridPO->Rows() >= 2) {
+        txtTotalCost->setText(PlainNumber(Compute_TotalCost()));
+        txtDiscount->setText(PlainNumber(Compute_Discount()));
+    }
     const db::Currency discount = amountOf(txtDiscount->text());
     if (!(discount < amountOf(txtTotalCost->text()))) {
         ui::MsgBox(QStringLiteral("Invalid discount. Please enter discount lesser than the total amount."), ui::vbExclamation,
