@@ -89,6 +89,12 @@ TEST_F(AssetTransferTest, SaveMovesTheAssetAndWritesOnePostedRow)
         ASSERT_EQ(f.gridHist->Rows(), 2);
         EXPECT_EQ(f.gridHist->TextMatrix(1, 6), QStringLiteral("REYES, BEN"));
         f.gridHist->setRow(1);
+        testsupport::ShownReport history;
+        watchReport(history, "asset_transfer_history");
+        f.cmdPrintHistory->click();
+        EXPECT_EQ(history.values, (QStringList{ "ST. LUKE HOSPITAL", "12 Main Street", "P-1", "", "" }));
+        EXPECT_TRUE(history.text.contains("Whole history")) << history.text.toStdString();
+        EXPECT_TRUE(history.text.contains("REASSIGNED"));
         ui::seam::answers({ ui::vbYes, ui::vbOK, ui::vbYes });
         f.cpvCancel->click();
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("Cancelled."));
