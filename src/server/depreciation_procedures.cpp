@@ -45,6 +45,12 @@ QString ordinal(int n)
 
 } // namespace
 
+QString periodCovered(const QDate& start, const QDate& end)
+{
+    const QString mdy = QStringLiteral("MM/dd/yyyy");
+    return start.toString(mdy) + QStringLiteral(" - ") + end.toString(mdy);
+}
+
 QString yearHeading(int k) { return ordinal(k) + QStringLiteral(" Year "); }
 
 db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& args)
@@ -169,11 +175,14 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
         }
     }
     need = std::min(need, available);
-    const QStringList kept = cols.mid(0, first + need);
+    // The period covered as the grid shows it, then the years.
+    const int start = int(cols.indexOf(QStringLiteral("StartDate"))), end = int(cols.indexOf(QStringLiteral("EndDate")));
+    const QStringList kept = cols.mid(0, first) + QStringList{ QStringLiteral("PeriodCovered") } + cols.mid(first, need);
     QVector<QVariantList> rows;
     rows.reserve(rs.rows().size());
     for (const QVariantList& row : rs.rows())
-        rows << row.mid(0, first + need);
+        rows << row.mid(0, first) + QVariantList{ periodCovered(row.value(start).toDate(), row.value(end).toDate()) }
+                    + row.mid(first, need);
     return db::Recordset::fromRows(kept, rows);
 }
 

@@ -29,13 +29,16 @@ enum class Kind { Depreciation, BookValue };
 db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& args);
 
 // The schedule reports' rows: the mode "2" result of the account and dates,
-// with as many year columns as the rows need and at least the account's life
-// and one.
+// with PeriodCovered (as periodCovered gives it) before the years and as
+// many year columns as the rows need, at least the account's life and one.
 db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account, const QDate& from, const QDate& to);
 
 // The names the schedule report files read their rows by (reporting::RowSource).
 inline constexpr const char* kDepreciationRows = "DepreciationSchedule";
 inline constexpr const char* kBookValueRows = "BookValueSchedule";
+
+// "mm/dd/yyyy - mm/dd/yyyy", the grids' and reports' period covered.
+QString periodCovered(const QDate& start, const QDate& end);
 
 // The heading of year column k: "1st Year ", "2nd Year ", ... "21st Year ".
 QString yearHeading(int k);
