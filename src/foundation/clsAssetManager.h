@@ -3,6 +3,7 @@
 // pick lists, draw document numbers, build property numbers and print tags.
 // Each window keeps its own instance; results come back in the members below,
 // and a member that an operation does not fill keeps what was there.
+#include "db/connection.h"
 #include "db/currency.h"
 
 #include <QDate>
@@ -240,6 +241,8 @@ public:
     // The next item code: the highest code plus one (1 for an empty master).
     // Every stored code must be a whole number; otherwise an error is thrown.
     std::int32_t Get_NextItemCode();
+    // The same on a given connection (a save's own, inside its transaction).
+    static std::int32_t Get_NextItemCode(db::Connection& c);
     // The item's specification (key not trimmed); a failure is shown and
     // answers "".
     QString GetItemSpecification(const QString& itemCode);

@@ -64,21 +64,28 @@ std::optional<db::Field> firstValue(const QString& sql, const QVariantList& para
 // The highest whole number that a text column holds (NULL and blank count as
 // none). A value that is not a whole number is an error, as the number could
 // not be trusted otherwise.
-qint64 highestWholeNumber(const QString& table, const QString& column)
+qint64 highestWholeNumber(db::Connection& c, const QString& table, const QString& column)
 {
-    db::Connection& c = connection();
     const QString number = c.dialect().wholeNumber(column);
+    gSQL = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, c.dialect().wholeNumberTooLarge(column));
     // A number beyond 64 bits overflows alike on every engine.
-    if (!openShared(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, c.dialect().wholeNumberTooLarge(column))).eof())
+    if (!c.query(gSQL).eof())
         throw vb::VbError(vb::errOverflow, QStringLiteral("Overflow"));
-    const db::Recordset bad = openShared(QStringLiteral("SELECT %1 AS Code FROM %2 WHERE %1 IS NOT NULL AND TRIM(%1) <> '' "
-                                                        "AND %3 IS NULL ORDER BY %1")
-                                             .arg(column, table, number) + c.dialect().limit(1));
+    gSQL = QStringLiteral("SELECT %1 AS Code FROM %2 WHERE %1 IS NOT NULL AND TRIM(%1) <> '' AND %3 IS NULL ORDER BY %1")
+               .arg(column, table, number)
+        + c.dialect().limit(1);
+    const db::Recordset bad = c.query(gSQL);
     if (!bad.eof())
         throw db::DbError(QStringLiteral("Conversion failed when converting the value '%1' of %2.%3 to a whole number.")
                               .arg(bad.field(0).text(), table, column));
-    const auto highest = firstValue(QStringLiteral("SELECT MAX(%1) AS Highest FROM %2").arg(number, table), {});
-    return highest ? highest->toLongLong(0) : 0;
+    gSQL = QStringLiteral("SELECT MAX(%1) AS Highest FROM %2").arg(number, table);
+    const db::Recordset rs = c.query(gSQL);
+    return rs.eof() ? 0 : rs.field(0).toLongLong(0);
+}
+
+qint64 highestWholeNumber(const QString& table, const QString& column)
+{
+    return highestWholeNumber(connection(), table, column);
 }
 
 // A column of the item master, as the engine names it, and whether it holds numbers.
@@ -357,9 +364,11 @@ QString clsAssetManager::SearchItemType(const QString& itemCode)
     return v ? v->text() : QString();
 }
 
-std::int32_t clsAssetManager::Get_NextItemCode()
+std::int32_t clsAssetManager::Get_NextItemCode() { return Get_NextItemCode(connection()); }
+
+std::int32_t clsAssetManager::Get_NextItemCode(db::Connection& c)
 {
-    const qint64 highest = highestWholeNumber(QStringLiteral("tbFAMaster"), QStringLiteral("ItemCode"));
+    const qint64 highest = highestWholeNumber(c, QStringLiteral("tbFAMaster"), QStringLiteral("ItemCode"));
     if (highest >= std::numeric_limits<std::int32_t>::max())
         throw vb::VbError(vb::errOverflow, QStringLiteral("Overflow"));
     return std::int32_t(highest + 1);

@@ -5,26 +5,17 @@
 #include "foundation/clsAssetManager.h"
 
 #include "foundation/globals.h"
+#include "foundation/movement_filters.h"
 #include "foundation/picklist.h"
 
 namespace {
-
-// A flag or code column compared as text, whatever type the column has.
-QString asText(const QString& column) { return gConn->dialect().toText(column); }
 
 // The register's assets with their items; an asset without an item row is
 // never listed.
 const QString kAssetsWithItems = QStringLiteral(" FROM tbFAAssetManager a JOIN tbFAMaster m ON m.ItemCode = a.ItemID");
 
 // The asset has a repair request that is neither posted nor cancelled.
-const QString kOpenRepair = QStringLiteral(
-    "EXISTS (SELECT 1 FROM tbFAAssetRepair r WHERE r.PropNum = a.PropNum "
-    "AND COALESCE(r.Posted, 0) = 0 AND COALESCE(r.cancelled, 0) = 0)");
-
-// The asset has a transfer that is not posted and names a requester.
-const QString kPendingTransfer = QStringLiteral(
-    "EXISTS (SELECT 1 FROM tbFAAssetTransfer t WHERE t.PropNum = a.PropNum "
-    "AND COALESCE(t.posted, 0) = 0 AND COALESCE(t.RequestedBy, '') <> '')");
+const QString kOpenRepair = movementfilters::openRepairRequest();
 
 // A register list searched on the item name.
 picklist::List registerList(const QString& caption, const QString& columns, const QString& sources,
@@ -76,7 +67,7 @@ bool clsAssetManager::BrowseRepairAll(const QString& criteria)
 {
     const picklist::List l = registerList(
         QStringLiteral("List of Items"), QStringLiteral("a.PropNum, a.ItemID, m.Item"), QString(),
-        QStringLiteral("COALESCE(%1, '') = '0' AND COALESCE(%2, '0') = '0'").arg(asText("a.FAStat"), asText("a.isRepair")),
+        movementfilters::repairAll(gConn->dialect()),
         {}, { "PropNum", "ItemID", "Item" }, { 3500, 1000, 5500 });
     const picklist::Pick p = picklist::show(l, criteria, picklist::Window::Shared);
     takePick(p.ResultCode, { { PickTo::Code, 1 } });
@@ -99,7 +90,7 @@ bool clsAssetManager::BrowseRepairUserId(const QString& criteria, const QString&
     const picklist::List l = registerList(
         QStringLiteral("List of Items"), QStringLiteral("a.PropNum, a.ItemID, m.Item, d.Description"),
         QStringLiteral(" LEFT JOIN vw_department d ON d.Code = a.DeptID"),
-        QStringLiteral("%1 = '1' AND a.EmpID = ? AND NOT ").arg(asText("a.posted")) + kOpenRepair,
+        movementfilters::repairByUser(gConn->dialect()),
         { employeeId.trimmed() }, { "PropNum", "ItemID", "Item", "Pdept" }, { 1000, 1500, 4000 });
     const picklist::Pick p = picklist::show(l, criteria, picklist::Window::Shared);
     takePick(p.ResultCode, { { PickTo::Code, 1 } });
@@ -111,7 +102,7 @@ bool clsAssetManager::BrowseTransferUserId(const QString& criteria, const QStrin
     const picklist::List l = registerList(
         QStringLiteral("List of Items for Transfer"), QStringLiteral("a.PropNum, a.ItemID, m.Item, d.Description"),
         QStringLiteral(" LEFT JOIN vw_department d ON d.Code = a.DeptID"),
-        QStringLiteral("a.EmpID = ? AND NOT ") + kPendingTransfer, { employeeId.trimmed() },
+        movementfilters::transferByUser(), { employeeId.trimmed() },
         { "PropNum", "ItemID", "Item", "Department" }, { 7500, 1500, 1500 });
     const picklist::Pick p = picklist::show(l, criteria, picklist::Window::Shared);
     takePick(p.ResultCode, { { PickTo::Code, 1 } });
@@ -123,7 +114,7 @@ bool clsAssetManager::BrowseTransferDept(const QString& criteria, const QString&
     const picklist::List l = registerList(
         QStringLiteral("List of Items for Transfer"), QStringLiteral("a.PropNum, a.ItemID, m.Item, d.Description"),
         QStringLiteral(" LEFT JOIN vw_department d ON d.Code = a.DeptID"),
-        QStringLiteral("a.DeptID = ? AND NOT ") + kPendingTransfer, { departmentCode.trimmed() },
+        movementfilters::transferByDept(), { departmentCode.trimmed() },
         { "PropNum", "ItemID", "Item", "Department" }, { 7500, 1500, 1500 });
     const picklist::Pick p = picklist::show(l, criteria, picklist::Window::Shared);
     takePick(p.ResultCode, { { PickTo::Code, 1 } });

@@ -1,6 +1,7 @@
 #include "masters/item_data.h"
 
 #include "masters/codes.h"
+#include "foundation/clsAssetManager.h"
 
 #include <QRegularExpression>
 
@@ -35,7 +36,11 @@ qint64 highestItemSequence(db::Connection& c)
     return rs.eof() ? 0 : rs.field("Highest").toLongLong(0);
 }
 
-QString takeItemCode(db::Connection& c) { return nextCode(c, QStringLiteral("tbFAMaster"), QStringLiteral("ItemCode")); }
+QString takeItemCode(db::Connection& c)
+{
+    lockCodes(c, QStringLiteral("tbFAMaster"));
+    return QString::number(clsAssetManager::Get_NextItemCode(c));
+}
 
 std::optional<double> parseAmount(const QString& text)
 {

@@ -34,8 +34,9 @@ db::Recordset itemList(db::Connection& c, const QString& name, const QString& so
 bool itemCodeExists(db::Connection& c, const QString& code);
 // The highest sequence the item master holds (0 when none).
 qint64 highestItemSequence(db::Connection& c);
-// The code for a new item: the highest whole-number item code plus one,
-// taken under the numbering lock of the item master.
+// The code for a new item (Get_NextItemCode: the highest item code plus one,
+// every stored code a whole number), taken under the numbering lock of the
+// item master inside the caller's transaction.
 QString takeItemCode(db::Connection& c);
 void insertItem(db::Connection& c, const Item& item);
 // Writes the columns the window edits, in place (onhand and sequence stay); rows written.

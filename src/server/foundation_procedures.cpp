@@ -64,8 +64,17 @@ db::Recordset searchEmployee(db::Connection& conn, const db::ProcArgs& a)
 // the counter in the caller's transaction. The counter never falls behind the
 // numbers already on the stock card, so rows written before it existed, or by
 // a writer that numbered its row itself, are not repeated.
-db::Recordset takeStockCardNo(db::Connection& conn, const db::ProcArgs&)
+// An optional count takes that many consecutive numbers at once and returns
+// the last of them.
+db::Recordset takeStockCardNo(db::Connection& conn, const db::ProcArgs& args)
 {
+    qint64 count = 1;
+    if (!args.isNull(0)) {
+        bool ok = false;
+        count = args.value(0).toLongLong(&ok);
+        if (!ok || count < 1)
+            throw db::DbError(QStringLiteral("spFA_TakeStockCardNo takes a count of 1 or more."));
+    }
     // One step of the index on the record numbers' whole-number value.
     const QString value = conn.dialect().wholeNumber(QStringLiteral("RecordNumber"));
     const QString highest = QStringLiteral("(SELECT COALESCE((SELECT %1 FROM tbFAStockCard WHERE %1 IS NOT NULL "
@@ -73,8 +82,8 @@ db::Recordset takeStockCardNo(db::Connection& conn, const db::ProcArgs&)
                                 .arg(value, conn.dialect().limit(1));
     const QString sql = QStringLiteral(
         "UPDATE tbFAStockCardNumber SET LastNumber = "
-        "(CASE WHEN %1 > LastNumber THEN %1 ELSE LastNumber END) + 1 "
-        "WHERE CounterID = 'STOCKCARD' RETURNING LastNumber AS RecordNumber").arg(highest);
+        "(CASE WHEN %1 > LastNumber THEN %1 ELSE LastNumber END) + %2 "
+        "WHERE CounterID = 'STOCKCARD' RETURNING LastNumber AS RecordNumber").arg(highest).arg(count);
     db::Recordset rs = conn.returning(sql);
     if (rs.recordCount() > 0)
         return rs;

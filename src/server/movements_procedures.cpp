@@ -1,5 +1,5 @@
 // Server procedures of the transfer and repair records: the serials of both
-// tables and the posted history of one asset.
+// tables, the posted history of one asset, and the open requests.
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -113,9 +113,93 @@ db::Recordset loadRepairHistory(db::Connection& conn, const db::ProcArgs& a)
     return conn.query(sql, { a.trimmed(0) });
 }
 
+// The request rows of a movement table with the asset's item and the names
+// of the department and officer it was requested from. `t` is the row.
+QString requestSelect(const QString& table, const QString& extraColumns)
+{
+    return QStringLiteral(
+        "SELECT t.PropNum AS propNum, t.Serial AS Serial, a.ItemID AS ItemID, m.Item AS item, "
+        "t.EmpFrom AS Empfrom, COALESCE(e.EmpName, t.EmpFrom) AS empfromname, "
+        "COALESCE(e.EmpName, t.EmpFrom) AS EmpName, t.DeptFrom AS DeptFrom, "
+        "COALESCE(d.Description, t.DeptFrom) AS deptFromdesc, COALESCE(d.Description, t.DeptFrom) AS department") +
+           extraColumns +
+           QStringLiteral(" FROM %1 t "
+                          "LEFT JOIN tbFAAssetManager a ON a.RecordNumber = (SELECT MIN(x.RecordNumber) "
+                          "FROM tbFAAssetManager x WHERE x.PropNum = t.PropNum) "
+                          "LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID "
+                          "LEFT JOIN vw_department d ON d.Code = t.DeptFrom "
+                          "LEFT JOIN vw_Emp e ON e.empnum = t.EmpFrom "
+                          "WHERE COALESCE(t.posted, 0) = 0 ").arg(table);
+}
+
+// The open requests (neither posted nor cancelled) that `condition` (one
+// bound value, twice when it says so) picks, by serial as a number.
+db::Recordset openRequests(db::Connection& conn, const QString& table, const QString& condition,
+                           const QVariantList& params)
+{
+    const QString sql = requestSelect(table, QString()) +
+                        QStringLiteral("AND COALESCE(t.Cancelled, 0) = 0 AND ") + condition +
+                        QStringLiteral(" ORDER BY %1, t.Serial").arg(conn.dialect().wholeNumber(QStringLiteral("t.Serial")));
+    return conn.query(sql, params);
+}
+
+// spFA_LoadTransferRequest_perUser (employee code): the open transfer
+// requests of the assets requested from that officer.
+db::Recordset transferRequestsPerUser(db::Connection& conn, const db::ProcArgs& a)
+{
+    return openRequests(conn, QStringLiteral("tbFAAssetTransfer"), QStringLiteral("t.EmpFrom = ?"), { a.trimmed(0) });
+}
+
+// spFA_LoadTransferRequest_perDept (department description): the open
+// transfer requests from the department of that description; all of them
+// for an empty description.
+db::Recordset transferRequestsPerDept(db::Connection& conn, const db::ProcArgs& a)
+{
+    return openRequests(conn, QStringLiteral("tbFAAssetTransfer"), QStringLiteral("(COALESCE(?, '') = '' OR d.Description = ?)"),
+                        { a.trimmed(0), a.trimmed(0) });
+}
+
+// spFA_LoadRepairRequest_perUser (employee code): as for transfers.
+db::Recordset repairRequestsPerUser(db::Connection& conn, const db::ProcArgs& a)
+{
+    return openRequests(conn, QStringLiteral("tbFAAssetRepair"), QStringLiteral("t.EmpFrom = ?"), { a.trimmed(0) });
+}
+
+// spFA_LoadRepairRequest_perDept (department code): the open repair requests
+// from that department; all of them for an empty code.
+db::Recordset repairRequestsPerDept(db::Connection& conn, const db::ProcArgs& a)
+{
+    return openRequests(conn, QStringLiteral("tbFAAssetRepair"), QStringLiteral("(COALESCE(?, '') = '' OR t.DeptFrom = ?)"),
+                        { a.trimmed(0), a.trimmed(0) });
+}
+
+// spFA_Load_AssetTransfer (serial): the transfer request of that serial, its
+// reason as Remarks and its transfer date as "mm/dd/yyyy".
+db::Recordset loadTransferRequest(db::Connection& conn, const db::ProcArgs& a)
+{
+    const QString extra = QStringLiteral(", t.Reason AS Remarks, %1 AS TransferDate")
+                              .arg(conn.dialect().mdyText(QStringLiteral("t.TransferDate")));
+    return conn.query(requestSelect(QStringLiteral("tbFAAssetTransfer"), extra) + QStringLiteral("AND t.Serial = ?"),
+                      { a.trimmed(0) });
+}
+
+// spFA_Load_AssetRepair (serial): the repair request of that serial.
+db::Recordset loadRepairRequest(db::Connection& conn, const db::ProcArgs& a)
+{
+    return conn.query(requestSelect(QStringLiteral("tbFAAssetRepair"), QStringLiteral(", t.Remarks AS Remarks")) +
+                          QStringLiteral("AND t.Serial = ?"),
+                      { a.trimmed(0) });
+}
+
 db::ProcedureRegistrar r1("spFA_NextMovementSerial", nextMovementSerial);
 db::ProcedureRegistrar r2("spFA_TakeMovementSerial", takeMovementSerial);
 db::ProcedureRegistrar r3("spFA_Load_AssetTransferHistory", loadTransferHistory);
 db::ProcedureRegistrar r4("spFA_Load_AssetRepairHistory", loadRepairHistory);
+db::ProcedureRegistrar r5("spFA_LoadTransferRequest_perUser", transferRequestsPerUser);
+db::ProcedureRegistrar r6("spFA_LoadTransferRequest_perDept", transferRequestsPerDept);
+db::ProcedureRegistrar r7("spFA_LoadRepairRequest_perUser", repairRequestsPerUser);
+db::ProcedureRegistrar r8("spFA_LoadRepairRequest_perDept", repairRequestsPerDept);
+db::ProcedureRegistrar r9("spFA_Load_AssetTransfer", loadTransferRequest);
+db::ProcedureRegistrar r10("spFA_Load_AssetRepair", loadRepairRequest);
 
 } // namespace

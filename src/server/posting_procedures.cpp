@@ -195,7 +195,7 @@ db::Recordset loadUnitDetails(db::Connection& c, const db::ProcArgs& a, bool fro
         "COALESCE(a.KeyNum, md.KeyNum) AS KeyNum, COALESCE(a.IVNum, h.IVNum) AS IVNum, "
         "COALESCE(a.DRNum, h.DRNum) AS DRNum, a.SupplierID AS supplierID, "
         "COALESCE(s.SupplierName, %3) AS supplierName, a.SalvageValue AS SalvageValue, "
-        "dp.Description AS department "
+        "dp.Description AS department, %5 AS PropDesc "
         "FROM tbFAAssetManager a "
         "LEFT JOIN tbFAMasterDepartment md ON md.KeyNum = (SELECT MIN(x.KeyNum) FROM tbFAMasterDepartment x "
         "  WHERE x.KeyNum = a.KeyNum OR (a.KeyNum IS NULL AND x.CANum = a.CANum AND x.Itemcode = a.ItemID "
@@ -210,12 +210,27 @@ db::Recordset loadUnitDetails(db::Connection& c, const db::ProcArgs& a, bool fro
                                  fromStore ? QStringLiteral("si.SupplierName") : QStringLiteral("NULL"),
                                  fromStore ? QStringLiteral("LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = a.ItemID "
                                                             "LEFT JOIN Inventory.tbInvSupplier si ON si.SupplierID = a.SupplierID")
-                                           : QStringLiteral("LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID"));
+                                           : QStringLiteral("LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID"),
+                                 fromStore ? QStringLiteral("COALESCE(m.ItemName, a.RequestedItem)")
+                                           : QStringLiteral("COALESCE(m.Item, a.RequestedItem)"));
     return c.query(sql, { a.trimmed(0) });
 }
 
 // spFA_LoadMasterDepartment (record number): the unit's receiving details.
-db::Recordset loadMasterDepartment(db::Connection& c, const db::ProcArgs& a) { return loadUnitDetails(c, a, false); }
+// With a second value "ITEM" the first is an item code: the details of the
+// item's newest posted, uncancelled unit (the maintenance asset look-up).
+db::Recordset loadMasterDepartment(db::Connection& c, const db::ProcArgs& a)
+{
+    if (a.trimmed(1).compare(QLatin1String("ITEM"), Qt::CaseInsensitive) != 0)
+        return loadUnitDetails(c, a, false);
+    const QString number = QStringLiteral("%1").arg(c.dialect().wholeNumber(QStringLiteral("RecordNumber")));
+    const QVariant newest = c.scalar(QStringLiteral("SELECT RecordNumber FROM tbFAAssetManager WHERE ItemID = ? "
+                                                    "AND COALESCE(Posted, 0) = 1 AND COALESCE(Cancelled, 0) = 0 "
+                                                    "ORDER BY %1 DESC%2")
+                                         .arg(number, c.dialect().limit(1)),
+                                     { a.trimmed(0) });
+    return loadUnitDetails(c, db::ProcArgs({ newest.isValid() && !newest.isNull() ? newest.toString() : QString() }), false);
+}
 // spFA_LoadMasterDepartment_IAR (record number): the same for a unit of the
 // store's receiving reports.
 db::Recordset loadMasterDepartmentIar(db::Connection& c, const db::ProcArgs& a) { return loadUnitDetails(c, a, true); }

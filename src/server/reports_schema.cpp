@@ -20,7 +20,7 @@ server::SchemaRegistrar reportsSchema("reports", 40, [](server::SchemaBuilder& b
                            "Sequence VARCHAR(1), "
                            "NumOfDays VARCHAR(3), "
                            "Status VARCHAR(1), "
-                           "CancelledDate VARCHAR(10), "
+                           "CancelledDate DATE, "
                            "PRIMARY KEY (AMNum, PropNum)"));
     b.index(QStringLiteral("ix_tbfaAssetMaintenance_date"), QStringLiteral("tbfaAssetMaintenance"),
             QStringLiteral("MaintenanceDate"));
@@ -45,7 +45,8 @@ server::SchemaRegistrar reportsSchema("reports", 40, [](server::SchemaBuilder& b
                            "propNum VARCHAR(100), "
                            "rrnum VARCHAR(50), "
                            "Quantity NUMERIC, "
-                           "remarks TEXT"));
+                           "remarks TEXT, "
+                           "LineOrder INTEGER"));
     b.index(QStringLiteral("ix_tbfagatepassdetail_num"), QStringLiteral("tbfagatepassdetail"), QStringLiteral("GatePassNum"));
 
     // Receiving report lines (purchase-return lines share the table).

@@ -4,6 +4,7 @@
 // department requests and purchase orders.
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/dialect.h"
 #include "db/procedures.h"
 #include "server/shell_procedures.h"
 #include "ui/vb.h"
@@ -164,16 +165,26 @@ db::Recordset loadRequestList(db::Connection& c, const db::ProcArgs&)
 
 // spFA_LoadPOHeader (status, start date, end date): the orders of a status
 // ('1' unposted, '2' cancelled, '3' posted), with order dates between the two
-// dates when both are given, by order number.
+// dates when both are given, by order number. Terms is the name of the
+// order's terms and Currency the name of its currency (the store's lists),
+// supplierName the supplier's; a value an order lacks is empty. The date is
+// "mm/dd/yyyy" text, the flags are 1 or 0.
 db::Recordset loadPOHeader(db::Connection& c, const db::ProcArgs& a)
 {
     QString sql = QStringLiteral(
-        "SELECT h.PONum, h.PODate, h.TotalCost AS totalCost, h.TermsID AS termsid, h.Terms, h.Discount, h.NetCost, "
-        "h.SupplierID AS supplierID, s.SupplierName AS supplierName, h.Remarks, h.Footer, h.IsVAT, h.IsAccredited, "
-        "h.procurementid, '' AS Procurement, h.CurrencyID, cu.Currency, h.POStatus AS postatus, h.Warranty, "
-        "h.DeliveryTerms, h.IsManual AS isManual "
-        "FROM tbFAPOHeader h LEFT JOIN tbFASupplier s ON s.SupplierID = h.SupplierID "
-        "LEFT JOIN Inventory.tbinvCurrency cu ON cu.CurrencyID = h.CurrencyID WHERE h.POStatus = ?");
+        "SELECT h.PONum, %1 AS PODate, COALESCE(h.TotalCost, 0) AS totalCost, COALESCE(h.TermsID, '') AS termsid, "
+        "COALESCE(t.Terms, '') AS Terms, COALESCE(h.Discount, 0) AS Discount, COALESCE(h.NetCost, 0) AS NetCost, "
+        "COALESCE(h.SupplierID, '') AS supplierID, COALESCE(s.SupplierName, '') AS supplierName, "
+        "COALESCE(h.Remarks, '') AS Remarks, COALESCE(h.Footer, '') AS Footer, "
+        "CASE WHEN h.IsVAT = '1' THEN 1 ELSE 0 END AS IsVAT, "
+        "CASE WHEN h.IsAccredited = '1' THEN 1 ELSE 0 END AS IsAccredited, "
+        "COALESCE(h.procurementid, '') AS procurementid, '' AS Procurement, COALESCE(h.CurrencyID, '') AS CurrencyID, "
+        "COALESCE(cu.Currency, '') AS Currency, h.POStatus AS postatus, COALESCE(h.Warranty, '') AS Warranty, "
+        "COALESCE(h.DeliveryTerms, '') AS DeliveryTerms, COALESCE(h.IsManual, 0) AS isManual "
+        "FROM tbFAPOHeader h LEFT JOIN vw_supplier s ON s.SupplierID = h.SupplierID "
+        "LEFT JOIN Inventory.tbInvTerms t ON t.TermsID = h.TermsID "
+        "LEFT JOIN Inventory.tbinvCurrency cu ON cu.CurrencyID = h.CurrencyID WHERE h.POStatus = ?")
+                      .arg(c.dialect().mdyText(QStringLiteral("h.PODate")));
     QVariantList params{ a.trimmed(0) };
     if (!a.trimmed(1).isEmpty() && !a.trimmed(2).isEmpty()) {
         const QDate from = dateOf(a.value(1)), to = dateOf(a.value(2));

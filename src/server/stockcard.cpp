@@ -2,6 +2,7 @@
 
 #include "db/dberror.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace stockcard {
@@ -23,9 +24,11 @@ void checkRange(qint64 value, const QString& itemId)
         throw StockError(QStringLiteral("The quantity of item %1 is out of range.").arg(itemId));
 }
 
-qint64 drawNumber(db::Connection& conn)
+// The last of `count` consecutive record numbers (one by default).
+qint64 drawNumber(db::Connection& conn, qint64 count = 1)
 {
-    const db::Recordset rs = conn.callProcedure(QStringLiteral("RidovAdedu..spFA_TakeStockCardNo"));
+    const db::Recordset rs = count == 1 ? conn.callProcedure(QStringLiteral("RidovAdedu..spFA_TakeStockCardNo"))
+                                        : conn.callProcedure(QStringLiteral("RidovAdedu..spFA_TakeStockCardNo"), { count });
     if (rs.isEmpty())
         throw db::DbError(QStringLiteral("The stock-card counter cannot be read."));
     return rs.field(QStringLiteral("RecordNumber")).toLongLong();
@@ -168,6 +171,106 @@ Posted post(db::Connection& conn, const Movement& m)
     out.quantity = *m.quantity;
     out.onHand = rs.field(QStringLiteral("onhand")).toLongLong();
     checkRange(out.onHand, item);
+    return out;
+}
+
+QVector<Posted> postCounts(db::Connection& conn, const QVector<Movement>& counts)
+{
+    for (const Movement& m : counts) {
+        if (!isCount(m))
+            throw db::DbError(QStringLiteral("Only counts are posted together."));
+        if (m.itemId.trimmed().isEmpty())
+            throw StockError(QStringLiteral("A stock movement needs an item."));
+        if (m.quantity)
+            checkRange(*m.quantity, m.itemId.trimmed());
+    }
+    QVector<Posted> out;
+    if (counts.isEmpty())
+        return out;
+    out.reserve(counts.size());
+
+    // The counter first: one draw for the whole count.
+    qint64 number = drawNumber(conn, counts.size()) - counts.size() + 1;
+
+    // Then the items, a block at a time in the order given (the caller sorts
+    // them by item code). A block locks its items and reads them in one
+    // statement, writes its card rows in one and the on-hand in one.
+    constexpr int kBlock = 400;
+    for (int start = 0; start < counts.size(); start += kBlock) {
+        const int n = std::min<int>(kBlock, counts.size() - start);
+        QStringList codes;
+        for (int i = start; i < start + n; ++i)
+            if (!codes.contains(counts[i].itemId.trimmed()))
+                codes << counts[i].itemId.trimmed();
+        const QString marks = QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        QVariantList codeValues(codes.cbegin(), codes.cend());
+        QHash<QString, ItemState> items;
+        for (db::Recordset rs = conn.returning(
+                 QStringLiteral("UPDATE RidovAdedu..tbFAMaster SET onhand = onhand WHERE ItemCode IN (%1) "
+                                "RETURNING ItemCode, onhand, UnitCost").arg(marks),
+                 codeValues);
+             !rs.eof(); rs.moveNext())
+            items.insert(rs.field(QStringLiteral("ItemCode")).text(),
+                         { rs.field(QStringLiteral("onhand")).toLongLong(), rs.field(QStringLiteral("UnitCost")).toCurrency() });
+
+        // Every row has the same columns; a value a movement lacks is NULL.
+        QStringList extra;
+        for (int i = start; i < start + n; ++i)
+            for (auto it = counts[i].columns.cbegin(); it != counts[i].columns.cend(); ++it) {
+                const bool costTwice = it.key() == QLatin1String("UnitCost") && counts[i].costFromItem;
+                if (!kWriterColumns.contains(it.key()) || costTwice)
+                    throw db::DbError(QStringLiteral("The stock card has no column %1 for this movement.").arg(it.key()));
+                if (it.key() != QLatin1String("UnitCost") && !extra.contains(it.key()))
+                    extra << it.key();
+            }
+        const QStringList names = QStringList({ "RecordNumber", "ItemID", "Quantity", "TransType", "TransClass",
+                                                "TransDate", "PreviousCount", "UnitCost" })
+            + extra;
+        QStringList rowMarks(names.size(), QStringLiteral("?"));
+        rowMarks[5] = conn.dialect().mdyText(QStringLiteral("?"));
+        const QString rowMark = QStringLiteral("(") + rowMarks.join(QStringLiteral(", ")) + QStringLiteral(")");
+        const QVariant nullText{ QMetaType(QMetaType::QString) };
+        QVariantList values;
+        values.reserve(n * names.size());
+        for (int i = start; i < start + n; ++i) {
+            const Movement& m = counts[i];
+            const QString item = m.itemId.trimmed();
+            auto it = items.find(item);
+            if (it == items.end())
+                throw StockError(QStringLiteral("Item %1 is not in the item master.").arg(item));
+            const qint64 quantity = m.quantity.value_or(it->onHand);
+            checkRange(quantity, item);
+            values << QString::number(number) << item << quantity << m.transType
+                   << (m.transClass.isEmpty() ? nullText : QVariant(m.transClass))
+                   << (m.transDate ? QVariant(*m.transDate) : QVariant(QMetaType(QMetaType::QDate)))
+                   << (m.recordPreviousCount ? QVariant(it->onHand) : QVariant(QMetaType(QMetaType::LongLong)))
+                   << (m.costFromItem                            ? it->unitCost.rounded(2).toVariant()
+                           : m.columns.contains(QStringLiteral("UnitCost")) ? m.columns.value(QStringLiteral("UnitCost"))
+                                                                            : QVariant(QMetaType(QMetaType::Double)));
+            for (const QString& c : extra)
+                values << (m.columns.contains(c) ? m.columns.value(c) : nullText);
+            Posted p;
+            p.recordNumber = number++;
+            p.quantity = quantity;
+            p.onHand = quantity;
+            out << p;
+            it->onHand = quantity; // a second count of the item replaces this one
+        }
+        conn.execute(QStringLiteral("INSERT INTO RidovAdedu..tbFAStockCard (%1) VALUES ")
+                             .arg(names.join(QStringLiteral(", ")))
+                         + QStringList(n, rowMark).join(QStringLiteral(", ")),
+                     values);
+
+        QString cases;
+        QVariantList setValues;
+        for (const QString& code : codes) {
+            cases += QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)");
+            setValues << code << items.value(code).onHand;
+        }
+        conn.execute(QStringLiteral("UPDATE RidovAdedu..tbFAMaster SET onhand = CASE ItemCode%1 END WHERE ItemCode IN (%2)")
+                         .arg(cases, marks),
+                     setValues + codeValues);
+    }
     return out;
 }
 

@@ -62,6 +62,12 @@ constexpr qint64 kMaxQuantity = 2147483647LL;
 
 Posted post(db::Connection& conn, const Movement& m);
 
+// Posts many counts in one go, with the effect of posting each in turn: the
+// record numbers drawn at once, then the items locked, read and written a
+// block at a time in the order given (sort by item code, as post's callers
+// do). Every movement must be a count.
+QVector<Posted> postCounts(db::Connection& conn, const QVector<Movement>& counts);
+
 // Writes the row that cancels the row of that record number and gives its
 // effect on the on-hand back: same class, type, document and item, the
 // quantity negated (a line total as cost negated too). A count is cancelled

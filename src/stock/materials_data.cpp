@@ -129,6 +129,8 @@ void saveCounts(db::Connection& conn, const QVector<CountLine>& lines, const QSt
     // Items in item-code order, so two saves never wait on each other in a circle.
     std::stable_sort(order.begin(), order.end(), [](const CountLine* a, const CountLine* b) { return a->itemId < b->itemId; });
     const QDate today = conn.serverNow().date();
+    QVector<stockcard::Movement> counts;
+    counts.reserve(order.size());
     for (const CountLine* l : order) {
         stockcard::Movement m;
         m.transClass = QStringLiteral("ADJ");
@@ -142,8 +144,9 @@ void saveCounts(db::Connection& conn, const QVector<CountLine>& lines, const QSt
         for (const char* c : { "TransNum", "PropNum", "DeptID", "EmpID", "SupplierID" })
             m.columns.insert(QLatin1String(c), QStringLiteral(""));
         m.columns.insert(QStringLiteral("UserID"), userId.trimmed());
-        stockcard::post(conn, m);
+        counts << m;
     }
+    stockcard::postCounts(conn, counts);
 }
 
 } // namespace stock

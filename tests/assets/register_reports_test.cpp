@@ -2,6 +2,11 @@
 // rows of the list search in the grid's order, the history reports an
 // asset's repairs and transfers, the tag sheet decodable tags.
 #include "assets/register_browser_fixture.h"
+#include "foundation/mod_Report.h"
+#include "render_report.h"
+#include "reporting/outside.h"
+#include "reporting/viewer.h"
+#include "reporting/reportfile.h"
 #include "controls/flexgrid.h"
 #include "reporting/report.h"
 #include "support/openers_stub.h"
@@ -15,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 #include <QStandardPaths>
 
 namespace {
@@ -187,6 +193,100 @@ TEST_F(RegisterReportsTest, TagSheetOfThePeriodDecodes)
     QStringList codes = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     codes.sort();
     EXPECT_EQ(codes, (QStringList{ "1061-2015-0001", "1204-2021-0001" }));
+}
+
+// The list report reads the list search itself, so the outside viewer and
+// the command line print the same rows as the program's own output.
+TEST_F(RegisterReportsTest, AssetListReadsTheListSearchOnEveryRoute)
+{
+    const QString pdf = tempFolder() + "/list.pdf";
+    QStringList args{ "RidovAdedu", "--render-report", testsupport::builtReportsFolder() + "/AssetList.rpt" };
+    // Department 0301, sorted by unit cost, descending.
+    const QStringList values{ "ST. LUKE HOSPITAL", "12 Main Street", "", "", "", "0301", "", "", "0", "2", "", "", "", "" };
+    for (const QString& v : values)
+        args << "--param" << v;
+    args << "--pdf" << pdf;
+    QByteArray savedDb;
+    if (backend() == db::Backend::SQLite) {
+        args << "--data-folder" << database().profile().dataFolder;
+    } else {
+        savedDb = qgetenv("PGDATABASE");
+        qputenv("PGDATABASE", database().profile().database.toUtf8());
+    }
+    QList<QByteArray> bytes;
+    for (const QString& a : args)
+        bytes << a.toLocal8Bit();
+    QVector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv << b.data();
+    argv << nullptr;
+    const int rc = renderReportCommand(int(bytes.size()), argv.data());
+    if (backend() != db::Backend::SQLite)
+        qputenv("PGDATABASE", savedDb);
+    ASSERT_EQ(rc, 0);
+    const QString text = testsupport::pdfText(pdf);
+    const qsizetype laptop = text.indexOf("1204-2021-0001"), chair = text.indexOf("1204-2022-0002");
+    EXPECT_GE(laptop, 0) << text.toStdString();
+    EXPECT_GT(chair, laptop);
+    EXPECT_FALSE(text.contains("1061-2015-0001"));
+    EXPECT_FALSE(text.contains("1204-2023-0009")); // not posted
+    EXPECT_TRUE(text.contains("Asset count: 2"));
+    EXPECT_TRUE(text.contains("48,000.00"));
+
+    // The outside viewer opens the file with the browser's values as texts.
+    gUseExternalViewer = true;
+    frmAssetManager& f = open(QString());
+    QTest::keyClicks(f.txtItemCode, QStringLiteral("laptop"));
+    f.TBAssetManager_ButtonClick(1);
+    ASSERT_EQ(f.gridDepartment->Rows(), 2);
+    QString shown;
+    ui::seam::onModal("OutsideReportViewer", [&](QWidget* w) {
+        auto* win = static_cast<reporting::OutsideViewerWindow*>(w);
+        const auto report = win->viewer->reportSource();
+        ASSERT_NE(report, nullptr);
+        const reporting::Document& d = report->document();
+        for (int i = 0; i < d.pageCount(); ++i)
+            shown += d.pageTexts(i).join('|');
+    });
+    f.TBAssetManager_ButtonClick(3);
+    EXPECT_TRUE(shown.contains("1204-2021-0001")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Asset count: 1")) << shown.toStdString();
+    EXPECT_TRUE(ui::seam::messageTexts().isEmpty()) << ui::seam::messageTexts().join('|').toStdString();
+    gUseExternalViewer = false;
+    f.Unload();
+}
+
+// A report's procedure runs read-only: one that writes fails the render and
+// leaves the data as it was.
+TEST_F(RegisterReportsTest, AReportsProcedureOnlyReads)
+{
+    testsupport::writeTextFile(tempFolder() + "/Reports/Prepare.rpt",
+                               "report-format 1\n"
+                               "parameter Workstation text\n"
+                               "body Numbers\n"
+                               "  procedure spFA_Load_AssetPropNum_Temp \"\" \"\" \"\" \"\" ?Workstation\n"
+                               "  column \"No.\" PropNum width=1in\n"
+                               "end\n");
+    auto prepare = reporting::Report::open(tempFolder() + "/Reports/Prepare.rpt");
+    reporting::setParameterValues(*prepare, { QStringLiteral("WS-1") });
+    prepare->setConnection(&conn());
+    EXPECT_THROW(prepare->document(), std::exception);
+    EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM tbFAAssetPropNumTemp"), QStringList{ "0" });
+    // A parameter the file does not declare is named.
+    testsupport::writeTextFile(tempFolder() + "/Reports/Undeclared.rpt",
+                               "report-format 1\n"
+                               "body Assets\n"
+                               "  procedure spFA_Load_AssetManagerList ?Nothing\n"
+                               "  column \"No.\" PropertyNumber width=1in\n"
+                               "end\n");
+    auto undeclared = reporting::Report::open(tempFolder() + "/Reports/Undeclared.rpt");
+    undeclared->setConnection(&conn());
+    try {
+        undeclared->document();
+        ADD_FAILURE() << "rendered";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("Nothing")) << e.what();
+    }
 }
 
 } // namespace

@@ -151,7 +151,7 @@ TEST_F(BuildItemTest, StoreItemsAreTakenOverUnderTheirIdOrTheNextCode)
         click(f.optLOAD[0]);
         EXPECT_FALSE(f.cmdAdd->isVisible());
         EXPECT_EQ(f.cmdEdit->text(), "Add to FA Master File");
-        for (const char* code : { "S-77", "9" }) {
+        for (const char* code : { "9", "S-77" }) {
             selectCode(f, code);
             click(f.cmdEdit);
             EXPECT_EQ(f.txtItemCode1->text(), QString(code) == "9" ? "NEW" : "S-77");
@@ -162,6 +162,25 @@ TEST_F(BuildItemTest, StoreItemsAreTakenOverUnderTheirIdOrTheNextCode)
     EXPECT_EQ(valueOf("SELECT Item FROM tbFAMaster WHERE ItemCode = 'S-77'"), "STORE MONITOR");
     // The taken code 9 went to the next number.
     EXPECT_EQ(valueOf("SELECT Item FROM tbFAMaster WHERE ItemCode = '11'"), "STORE X-RAY");
+
+    // New codes are numbered by Get_NextItemCode, which needs every stored
+    // code to be a whole number: with "S-77" stored the save is refused with
+    // the server's reason, and nothing is written.
+    const QString before = valueOf("SELECT COUNT(*) FROM tbFAMaster");
+    open([&](frmBuildItem& f) {
+        click(f.cmdAdd);
+        f.txtItem1->setText("SUCTION MACHINE");
+        f.txtUOMID->setText("1250");
+        f.txtUnitCost->setText("100");
+        f.txtquantity->setText("1");
+        f.txtAccountCode->setText("101");
+        f.txtItemDesc->setPlainText("PORTABLE");
+        click(f.cmdSave);
+        EXPECT_EQ(f.txtItem1->text(), "SUCTION MACHINE");
+    });
+    EXPECT_TRUE(S(shownMessages()).starts_with("Data not successfully saved.Conversion failed when converting the value 'S-77'"))
+        << S(shownMessages());
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMaster"), before);
 }
 
 TEST_F(BuildItemTest, DeleteIsRefusedWhileARecordHoldsTheCode)

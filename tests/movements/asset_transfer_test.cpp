@@ -3,10 +3,8 @@
 #include "assets/movements/frmAssetTransfer.h"
 #include "assets/movements/movements_data.h"
 #include "controls/flexgrid.h"
-#include "foundation/globals.h"
 #include "foundation/openers.h"
-#include "support/db_fixture.h"
-#include "ui/seam.h"
+#include "movements/movements_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,23 +13,8 @@
 
 namespace {
 
-class AssetTransferTest : public testsupport::DbTest {
+class AssetTransferTest : public testsupport::MovementsTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        gServerDate = gServerDate2 = QStringLiteral("08/10/23");
-        gEmployeeCode = QStringLiteral("U1");
-        for (const char* sql : {
-                 "INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('0203', 'RADIOLOGY', 1)",
-                 "INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('0301', 'PHARMACY', 1)",
-                 "INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, EmployeeStatusCode) VALUES ('E1', 'CRUZ', 'ANA', '1')",
-                 "INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, EmployeeStatusCode) VALUES ('E2', 'REYES', 'BEN', '1')",
-                 "INSERT INTO tbFAAssetManager (RecordNumber, ItemID, Quantity, Cancelled, Posted, PropNum, DeptID, EmpID, "
-                 "SectionID) VALUES ('1', '100', 1, 0, 1, 'P-1', '0203', 'E1', 'S9')" })
-            conn().execute(QLatin1String(sql));
-    }
-
     void openTransfer(const std::function<void(frmAssetTransfer&)>& drive)
     {
         bool shown = false;
@@ -71,6 +54,8 @@ TEST_F(AssetTransferTest, SerialsAreWholeNumbersPlusOne)
 
 TEST_F(AssetTransferTest, SaveMovesTheAssetAndWritesOnePostedRow)
 {
+    testsupport::ShownReport form;
+    watchReport(form, "asset_transfer_form");
     openTransfer([&](frmAssetTransfer& f) {
         EXPECT_EQ(f.txtSerial->text(), QStringLiteral("1"));
         EXPECT_TRUE(f.txtSourceEmpID->isReadOnly());
@@ -78,9 +63,17 @@ TEST_F(AssetTransferTest, SaveMovesTheAssetAndWritesOnePostedRow)
         f.cmdSave->click();
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("No entry on Receiving Department."));
         fill(f);
+        picture(&f, "frmAssetTransfer");
         f.cmdSave->click();
     });
     EXPECT_TRUE(ui::seam::messageTexts().contains(QStringLiteral("Transaction Saved."))) << ui::seam::messageTexts().join("|").toStdString();
+    ASSERT_TRUE(form.shown) << ui::seam::messageTexts().join("|").toStdString();
+    EXPECT_EQ(form.caption, QStringLiteral("Asset Transfer Form"));
+    EXPECT_EQ(form.values, (QStringList{ "ST. LUKE HOSPITAL", "12 Main Street", "E2", "08/10/2023", "P-1", "1" }));
+    for (const char* s : { "TRANSFER OF ACCOUNTABILITY", "XRAY MACHINE", "RADIOLOGY", "CRUZ, ANA",
+                           "PHARMACY", "REYES, BEN", "REASSIGNED" })
+        EXPECT_TRUE(form.text.contains(QLatin1String(s))) << s << " in " << form.text.toStdString();
+    EXPECT_FALSE(form.text.contains("CANCELLED"));
     db::Recordset a = conn().query(QStringLiteral("SELECT DeptID, EmpID, SectionID FROM tbFAAssetManager WHERE PropNum = 'P-1'"));
     EXPECT_EQ(a.field("DeptID").text(), QStringLiteral("0301"));
     EXPECT_EQ(a.field("EmpID").text(), QStringLiteral("E2"));
@@ -95,13 +88,20 @@ TEST_F(AssetTransferTest, SaveMovesTheAssetAndWritesOnePostedRow)
         ASSERT_EQ(f.gridHist->Rows(), 2);
         EXPECT_EQ(f.gridHist->TextMatrix(1, 6), QStringLiteral("REYES, BEN"));
         f.gridHist->setRow(1);
-        ui::seam::answers({ ui::vbYes, ui::vbYes });
+        ui::seam::answers({ ui::vbYes, ui::vbOK, ui::vbYes });
         f.cpvCancel->click();
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("Cancelled."));
         f.cpvCancel->click();
-        EXPECT_NE(ui::seam::lastMessage()->text, QStringLiteral("Cancelled.")) << ui::seam::lastMessage()->text.toStdString();
+        EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith(QStringLiteral("This transfer was already cancelled by U1 on ")))
+            << ui::seam::lastMessage()->text.toStdString();
+        // The reprint of a cancelled transfer says so.
+        testsupport::ShownReport again;
+        watchReport(again, "asset_transfer_cancelled");
+        f.cmdPrint->click();
+        EXPECT_TRUE(again.text.contains("CANCELLED")) << again.text.toStdString();
         f.Unload();
     });
+    EXPECT_EQ(valueOf("SELECT CancelledBy FROM tbFAAssetTransfer"), "U1");
 }
 
 TEST_F(AssetTransferTest, AHolderChangedElsewhereRefusesTheSave)
@@ -116,6 +116,55 @@ TEST_F(AssetTransferTest, AHolderChangedElsewhereRefusesTheSave)
         f.Unload();
     });
     EXPECT_EQ(conn().query(QStringLiteral("SELECT Serial FROM tbFAAssetTransfer")).recordCount(), 0);
+}
+
+TEST_F(AssetTransferTest, OfTwoWorkstationsTransferringOneAssetOnlyTheFirstPosts)
+{
+    auto other = database().openAnother();
+    openTransfer([&](frmAssetTransfer& first) {
+        fill(first);
+        db::Connection* mine = gConn;
+        gConn = other.get();
+        {
+            frmAssetTransfer second;
+            second.FormType = QStringLiteral("1");
+            second.propNum = QStringLiteral("P-1");
+            second.DeptId = QStringLiteral("0203");
+            second.EmpID = QStringLiteral("E1");
+            second.ItemName = QStringLiteral("XRAY MACHINE");
+            ui::seam::onModal(QStringLiteral("frmAssetTransfer"), [&](QWidget*) {
+                EXPECT_EQ(second.txtSerial->text(), first.txtSerial->text());
+                second.txtReceivingDepartmentID->setText(QStringLiteral("0203"));
+                second.txtRecipientID->setText(QStringLiteral("E2"));
+                second.txtReason->setText(QStringLiteral("SECOND"));
+                second.cmdSave->click();
+            });
+            second.showModal();
+        }
+        gConn = mine;
+        first.cmdSave->click();
+        EXPECT_TRUE(ui::seam::lastMessage()->text.contains(QStringLiteral("RADIOLOGY (0203) / REYES, BEN (E2)")))
+            << ui::seam::lastMessage()->text.toStdString();
+        EXPECT_EQ(first.txtReason->text(), QStringLiteral("REASSIGNED"));
+        first.Unload();
+    });
+    EXPECT_EQ(rowsOf("SELECT Serial, Reason FROM tbFAAssetTransfer"), (QStringList{ "1|SECOND" }));
+    EXPECT_EQ(valueOf("SELECT DeptID || '|' || EmpID FROM tbFAAssetManager WHERE PropNum = 'P-1'"), "0203|E2");
+}
+
+TEST_F(AssetTransferTest, AFailureHalfwayLeavesTheAssetWhereItWas)
+{
+    testsupport::FailingProcedure failing(QStringLiteral("spFA_TakeMovementSerial"), QStringLiteral("disk full"));
+    openTransfer([&](frmAssetTransfer& f) {
+        fill(f);
+        f.cmdSave->click();
+        EXPECT_TRUE(ui::seam::lastMessage()->text.contains(QStringLiteral("disk full")));
+        EXPECT_TRUE(f.isVisible());
+        f.Unload();
+    });
+    EXPECT_EQ(valueOf("SELECT DeptID || '|' || EmpID || '|' || SectionID FROM tbFAAssetManager"), "0203|E1|S9");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetTransfer"), "0");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs"), "0");
 }
 
 } // namespace

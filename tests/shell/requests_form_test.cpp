@@ -50,9 +50,13 @@ TEST_F(RequestsFormTest, ARequesterGetsTheRequestsWindowWithItsNameAndNoMenuExit
         keys << a->objectName();
     EXPECT_EQ(keys, (QStringList{ "PurchReq", "RepReq", "TransReq", "Exit" }));
 
-    // A request window that is not built yet says so; an unknown key does nothing.
+    // The repair and transfer buttons open their request windows modally; an unknown key does nothing.
+    for (const char* name : { "frmAssetRepairRequest", "frmAssetTransferRequest" })
+        ui::seam::onModal(QLatin1String(name), [](QWidget* w) { w->close(); });
     form().Toolbar1_ButtonClick("RepReq");
-    EXPECT_EQ(ui::seam::messageTexts().last(), "Repair Request is not available yet.");
+    form().Toolbar1_ButtonClick("TransReq");
+    EXPECT_TRUE(ui::seam::modalsShown().contains("frmAssetRepairRequest"));
+    EXPECT_TRUE(ui::seam::modalsShown().contains("frmAssetTransferRequest"));
     const auto shown = ui::seam::messages().size();
     form().Toolbar1_ButtonClick("Nothing");
     EXPECT_EQ(ui::seam::messages().size(), shown);

@@ -219,22 +219,25 @@ TEST_F(MaterialsWindowsTest, AFailureOnTheThirdOfFiveRowsLeavesNothing)
 {
     testsupport::addMaterial(conn(), "C400", "Clamp", 1);
     testsupport::addMaterial(conn(), "C500", "Coil", 2);
-    const db::Procedure original = *db::ProcedureRegistry::find("spFA_TakeStockCardNo");
-    int calls = 0;
-    db::ProcedureRegistry::add("spFA_TakeStockCardNo", [&](db::Connection& c, const db::ProcArgs& a) {
-        if (++calls == 3)
-            throw db::DbError("disk full");
-        return original(c, a);
-    });
+    // The server refuses the card row of the third item (in item-code order).
+    if (backend() == db::Backend::PostgreSQL) {
+        conn().execute("CREATE FUNCTION fail_c400() RETURNS trigger AS $$ BEGIN "
+                       "IF NEW.ItemID = 'C400' THEN RAISE EXCEPTION 'disk full'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        conn().execute("CREATE TRIGGER fail_c400 BEFORE INSERT ON tbFAStockCard FOR EACH ROW EXECUTE FUNCTION fail_c400()");
+    } else {
+        conn().execute("CREATE TRIGGER fail_c400 BEFORE INSERT ON tbFAStockCard WHEN NEW.ItemID = 'C400' "
+                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }
+    const QString counter = valueOf("SELECT LastNumber FROM tbFAStockCardNumber");
     ui::seam::answers({ ui::vbYes });
     ui::seam::onModal("frmAssetMatrialsCountsheet", [&](QWidget* wd) { press(static_cast<ui::Form*>(wd), "SAVE"); });
     openers::open("frmAssetMatrialsCountsheet");
-    db::ProcedureRegistry::add("spFA_TakeStockCardNo", original);
-    EXPECT_EQ(calls, 3);
     ASSERT_EQ(ui::seam::messages().size(), 2);
-    EXPECT_EQ(ui::seam::messages()[1].text, "The count was not saved: disk full");
+    EXPECT_TRUE(ui::seam::messages()[1].text.startsWith("The count was not saved: "));
+    EXPECT_TRUE(ui::seam::messages()[1].text.contains("disk full"));
     EXPECT_EQ(ui::seam::messages()[1].icon, ui::vbCritical);
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAStockCard"), "0");
+    EXPECT_EQ(valueOf("SELECT LastNumber FROM tbFAStockCardNumber"), counter);
     EXPECT_EQ(onHands(), QStringList({ "A100|<null>", "A200|10", "B300|-2", "C400|1", "C500|2", "F1|5" }));
 }
 
@@ -276,8 +279,14 @@ TEST_F(MaterialsWindowsTest, FortyThousandItemsAreCountedInOneSave)
     conn().execute("DELETE FROM tbFAMaster");
     {
         db::Transaction t(conn());
-        for (int i = 0; i < 40000; ++i)
-            testsupport::addMaterial(conn(), QString("M%1").arg(i, 5, 10, QChar('0')), "Part", i % 7, "1");
+        for (int start = 0; start < 40000; start += 250) {
+            QVariantList values;
+            for (int i = start; i < start + 250; ++i)
+                values << QString("M%1").arg(i, 5, 10, QChar('0')) << i % 7;
+            conn().execute("INSERT INTO tbFAMaster (ItemCode, Item, ItemType, Active, onhand, UnitCost) VALUES "
+                               + QStringList(250, "(?, 'Part', '2', 1, ?, 1)").join(", "),
+                           values);
+        }
         t.commit();
     }
     ui::seam::answers({ ui::vbYes });

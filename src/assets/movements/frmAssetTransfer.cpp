@@ -176,20 +176,12 @@ void frmAssetTransfer::Form_Load()
 void frmAssetTransfer::Initialize_Grid()
 {
     gridHist->Clear();
-    gridHist->setFixedRows(1);
-    gridHist->setCols(15);
     gridHist->setRows(1);
-    static const QStringList heads{ "", "Property #", "Item Name", "Source Dept.", "Previous Officer",
-                                    "Receiving Dept.", "Receiving Officer", "Trans num", "Transfer Date", "Reason",
-                                    "Transaction Date", "Transacted by", "Serial", "Receiving Officer Code",
-                                    "Previous Officer Code" };
-    static const int widths[] = { 100, 1000, 0, 1500, 1500, 1500, 1500, 1500, 1500, 2500, 1500, 1500, -1, 0, 0 };
-    for (int c = 0; c < 15; ++c) {
-        gridHist->setTextMatrix(0, c, heads[c]);
-        if (widths[c] >= 0)
-            gridHist->setColWidth(c, widths[c]);
-    }
-    gridHist->setSelectionMode(controls::FlexGrid::flexSelectionByRow);
+    movements::layOutGrid(gridHist,
+                          { "", "Property #", "Item Name", "Source Dept.", "Previous Officer", "Receiving Dept.",
+                            "Receiving Officer", "Trans num", "Transfer Date", "Reason", "Transaction Date",
+                            "Transacted by", "Serial", "Receiving Officer Code", "Previous Officer Code" },
+                          { 100, 1000, 0, 1500, 1500, 1500, 1500, 1500, 1500, 2500, 1500, 1500, -1, 0, 0 });
 }
 
 void frmAssetTransfer::Clear_Field()
@@ -213,13 +205,9 @@ void frmAssetTransfer::LoadGrid()
             Initialize_Grid();
             return;
         }
-        static const char* fields[] = { nullptr, "propNum", nullptr, "deptFromdesc", "empfromname", "DeptToDesc",
-                                        "EmpToName", "MRNum", "TransferDate", "REASON", "Transdate", "UserID",
-                                        "Serial", "EmpTo", "Empfrom" };
-        gridHist->setRows(rs.recordCount() + 1);
-        for (int r = 1; !rs.eof(); rs.moveNext(), ++r)
-            for (int c = 0; c < 15; ++c)
-                gridHist->setTextMatrix(r, c, fields[c] ? rs.field(QLatin1String(fields[c])).text() : QString());
+        movements::fillGrid(gridHist, rs,
+                            { "", "propNum", "", "deptFromdesc", "empfromname", "DeptToDesc", "EmpToName", "MRNum",
+                              "TransferDate", "REASON", "Transdate", "UserID", "Serial", "EmpTo", "Empfrom" });
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
     }

@@ -1,6 +1,7 @@
 #include "assets/movements/movements_data.h"
 
 #include "db/dberror.h"
+#include "foundation/movement_filters.h"
 
 namespace movements {
 
@@ -124,6 +125,13 @@ void insertRepair(db::Connection& c, const RepairRow& r)
                 r.userId, r.repairType, r.remarks });
 }
 
+int updateRepair(db::Connection& c, const RepairRow& r)
+{
+    return c.execute(QStringLiteral("UPDATE tbFAAssetRepair SET DeptTo = ?, TransferDate = ?, Reason = ?, Transdate = ?, "
+                                    "Posted = 1, RepairType = ?, UserID = ? WHERE PropNum = ? AND Serial = ?"),
+                     { r.deptTo, r.repairDate, r.reason, r.logOnDate, r.repairType, r.userId, r.propNum, r.serial });
+}
+
 int cancelTransfer(db::Connection& c, const QString& propNum, const QString& serial, const QString& userId)
 {
     return c.execute(QStringLiteral("UPDATE tbFAAssetTransfer SET Cancelled = 1, CancelledBy = ?, CancelledDate = ? "
@@ -144,6 +152,70 @@ Cancellation transferCancellation(db::Connection& c, const QString& propNum, con
     k.by = rs.field("CancelledBy").text();
     k.when = rs.field("CancelledDate").value().toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
     return k;
+}
+
+bool offeredForRequest(db::Connection& c, RequestList list, const QString& key, const QString& propNum,
+                       const QString& replacing)
+{
+    const bool replaces = !replacing.trimmed().isEmpty();
+    const auto notThis = [&](const char* alias) {
+        return replaces ? QStringLiteral(" AND %1.Serial <> ?").arg(QLatin1String(alias)) : QString();
+    };
+    QString filter;
+    QVariantList params{ propNum };
+    switch (list) {
+    case RequestList::TransferByUser:
+        filter = movementfilters::transferByUser(notThis("t"));
+        break;
+    case RequestList::TransferByDept:
+        filter = movementfilters::transferByDept(notThis("t"));
+        break;
+    case RequestList::RepairAll:
+        filter = movementfilters::repairAll(c.dialect());
+        break;
+    case RequestList::RepairByUser:
+        filter = movementfilters::repairByUser(c.dialect(), notThis("r"));
+        break;
+    }
+    if (list != RequestList::RepairAll) {
+        params.append(key.trimmed());
+        if (replaces)
+            params.append(replacing.trimmed());
+    }
+    return c.query(QStringLiteral("SELECT a.PropNum FROM tbFAAssetManager a JOIN tbFAMaster m ON m.ItemCode = a.ItemID "
+                                  "WHERE a.PropNum = ? AND ") + filter,
+                   params)
+               .recordCount() > 0;
+}
+
+void insertTransferRequest(db::Connection& c, const RequestRow& r)
+{
+    c.execute(QStringLiteral("INSERT INTO tbFAAssetTransfer (Serial, PropNum, DeptFrom, EmpFrom, Reason, RequestedBy) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"),
+              { r.serial, r.propNum, textOf(r.deptFrom), textOf(r.empFrom), textOf(r.text), textOf(r.requestedBy) });
+}
+
+void insertRepairRequest(db::Connection& c, const RequestRow& r)
+{
+    c.execute(QStringLiteral("INSERT INTO tbFAAssetRepair (Serial, PropNum, DeptFrom, EmpFrom, Remarks) "
+                             "VALUES (?, ?, ?, ?, ?)"),
+              { r.serial, r.propNum, textOf(r.deptFrom), textOf(r.empFrom), textOf(r.text) });
+}
+
+int deleteRequest(db::Connection& c, const QString& table, const QString& serial)
+{
+    return c.execute(QStringLiteral("DELETE FROM %1 WHERE Serial = ? AND COALESCE(posted, 0) = 0").arg(knownTable(table)),
+                     { serial });
+}
+
+int cancelRequest(db::Connection& c, const QString& table, const QString& serial, const QString& userId,
+                  const QDate& logOnDate)
+{
+    // (Both tables spell the flags alike; the engines compare names without case.)
+    return c.execute(QStringLiteral("UPDATE %1 SET Cancelled = 1, CancelledBy = ?, CancelledDate = ? "
+                                    "WHERE Serial = ? AND COALESCE(posted, 0) = 0 AND COALESCE(Cancelled, 0) = 0")
+                         .arg(knownTable(table)),
+                     { userId.trimmed(), QDateTime(logOnDate, QTime(0, 0)), serial });
 }
 
 db::Recordset transferHistory(db::Connection& c, const QString& propNum)

@@ -51,6 +51,8 @@ struct RepairRow {
     QDate repairDate, logOnDate;
 };
 void insertRepair(db::Connection& c, const RepairRow& row);
+// Rewrites the asset's repair row `row.serial` with the posting's values.
+int updateRepair(db::Connection& c, const RepairRow& row);
 
 // Cancels the asset's posted transfer `serial` when it is not cancelled yet.
 // Returns the rows changed (0 or 1).
@@ -61,6 +63,30 @@ struct Cancellation {
     QString by, when;
 };
 Cancellation transferCancellation(db::Connection& c, const QString& propNum, const QString& serial);
+
+// ---- requests (rows that are not posted)
+
+// The pick list a request window offers its assets from.
+enum class RequestList { TransferByUser, TransferByDept, RepairAll, RepairByUser };
+// True when the list would offer the asset: `key` is the list's employee ID
+// or department code; a request of serial `replacing` does not count as
+// blocking it.
+bool offeredForRequest(db::Connection& c, RequestList list, const QString& key, const QString& propNum,
+                       const QString& replacing);
+
+struct RequestRow {
+    QString serial, propNum, deptFrom, empFrom, text, requestedBy;
+};
+// A transfer request: `text` is the reason; `requestedBy` the requester's code.
+void insertTransferRequest(db::Connection& c, const RequestRow& row);
+// A repair request: `text` is the remarks.
+void insertRepairRequest(db::Connection& c, const RequestRow& row);
+// Deletes the request `serial` of `table`; a posted row is never deleted.
+int deleteRequest(db::Connection& c, const QString& table, const QString& serial);
+// Cancels the request `serial` of `table` while it is open (neither posted
+// nor cancelled). Returns the rows changed (0 or 1).
+int cancelRequest(db::Connection& c, const QString& table, const QString& serial, const QString& userId,
+                  const QDate& logOnDate);
 
 db::Recordset transferHistory(db::Connection& c, const QString& propNum);
 db::Recordset repairHistory(db::Connection& c, const QString& propNum);

@@ -3,11 +3,24 @@
 // report output and the date of the run.
 #include "foundation/formopen.h"
 
+#include "db/recordset.h"
+
 #include <QDate>
+#include <QStringList>
 #include <QString>
 #include <QVariantList>
 
+namespace controls { class FlexGrid; }
+
 namespace movements {
+
+// Lays a history or request list out: one heading row with `headings`, the
+// column widths in twips (a negative width keeps the grid's default), rows
+// selected whole.
+void layOutGrid(controls::FlexGrid* grid, const QStringList& headings, const QList<int>& widths);
+// Fills data rows 1.. from the recordset: column c from the result column
+// `fields[c]` as text (none for an empty name).
+void fillGrid(controls::FlexGrid* grid, db::Recordset& rs, const QStringList& fields);
 
 // The log-on date (today for the whole run).
 QDate logOnDate();

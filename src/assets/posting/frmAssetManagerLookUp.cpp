@@ -19,6 +19,7 @@
 #include "foundation/cls_global.h"
 #include "foundation/globals.h"
 #include "foundation/openers.h"
+#include "foundation/propertytag.h"
 #include "lookups/frmCodeLookUp.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
@@ -44,6 +45,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -1975,10 +1977,86 @@ void frmAssetManagerLookUp::cmdReprint_Click()
         PrintMemoReceipt(receiving, receipt);
 }
 void frmAssetManagerLookUp::LoadAssetImages() {}
-void frmAssetManagerLookUp::cmdPrint_Click() {}
-void frmAssetManagerLookUp::cmdPrintPAR_Click() {}
-void frmAssetManagerLookUp::cmdPrintPropTag_Click() {}
-void frmAssetManagerLookUp::btnPrintLedger_Click() {}
+// ---- printing -----------------------------------------------------------------------------
+
+void frmAssetManagerLookUp::printThrough(const QString& file, const ReportParameters& values, const QString& caption,
+                                         bool outsideAllowed)
+{
+    const QString path = gReportsPath + QStringLiteral("\\") + file;
+    if (outsideAllowed && gUseExternalViewer) {
+        OpenInViewerComponent(path, values);
+        return;
+    }
+    OpenMainReport(path, values);
+    if (gReportLoaded)
+        ShowReport(true, caption, false);
+}
+
+void frmAssetManagerLookUp::cmdPrint_Click()
+{
+    const QString propNum = txtPropertyNum->text();
+    try {
+        SaveUserLog(QStringLiteral("Printed Tag ") + txtItemID->text() + QStringLiteral(":") + propNum);
+        const QString barcode = PropertyBarcodeText(gClientName, propNum, dtpDateAcquired->Text(), txtDeptID->text());
+        if (!gPrintPropertyTags)
+            return;
+        const ReportParameters values{ gCompanyName.toUpper(), gHospAddress.toUpper(), propNum, barcode,
+                                       txtItemIDDesc->text(), txtDeptIDDesc->text(), txtMajorIDDesc->text(),
+                                       dtpDateAcquired->Text(), txtLocation->text(), txtSupplier->text(),
+                                       txtDeptID->text(), txtLocation->text(), txtSerialCode->text(), propNum };
+        printThrough(QStringLiteral("PrintPropertyNumber.rpt"), values, QStringLiteral("Property Tag"), true);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+    }
+}
+
+void frmAssetManagerLookUp::btnPrintLedger_Click()
+{
+    const QString propNum = txtPropertyNum->text();
+    try {
+        printThrough(QStringLiteral("DepreciationLedger.rpt"),
+                     { gCompanyName.toUpper(), gHospAddress.toUpper(), propNum },
+                     QStringLiteral("Asset Depreciation History"), false);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+    }
+    SaveUserLog(QStringLiteral("Printed Ledger Report : ") + propNum);
+}
+
+QString frmAssetManagerLookUp::DetailedBarcodeText() const
+{
+    const QString propNum = txtPropertyNum->text();
+    const QString dept = txtDeptID->text();
+    const QString tail = ZeroPadded(dept.trimmed(), QStringLiteral("0000")) + ZeroPadded(dept, QStringLiteral("00"));
+    const QString date = dtpDateAcquired->Text();
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    if (!date.contains(digit)) // the empty box, "__/__/____"
+        return gClientName + ZeroPadded(propNum.right(5), QStringLiteral("00000")) + QStringLiteral("000000") + tail;
+    const QDate acquired = vb::CDate(date);
+    if (!acquired.isValid())
+        throw vb::VbError(vb::errTypeMismatch, QStringLiteral("Type mismatch"));
+    return gClientName + propNum.right(5) + QString::number(acquired.month()) + QString::number(acquired.day()) +
+           QString::number(acquired.year()).right(2) + tail;
+}
+
+void frmAssetManagerLookUp::cmdPrintPropTag_Click()
+{
+    try {
+        const ReportParameters values{ gCompanyName.toUpper(), txtPropertyNum->text(), DetailedBarcodeText(),
+                                       txtItemIDDesc->text(), txtDeptIDDesc->text(), txtMajorID->text(),
+                                       dtpDateAcquired->Text(), txtSection->text(), txtSupplier->text() };
+        printThrough(QStringLiteral("PrintPropertyNumber.rpt"), values, QStringLiteral("Depreciations Details"), true);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+    }
+}
+
+void frmAssetManagerLookUp::cmdPrintPAR_Click()
+{
+    if (gReportLoaded)
+        ShowReport(false, QStringLiteral("Property Acknowledgement Report, Semi-expendable and Non-expendable Property"),
+                   false);
+}
 void frmAssetManagerLookUp::cmdBrowse_Click() {}
 void frmAssetManagerLookUp::cmdCapture_Click() {}
 void frmAssetManagerLookUp::grdTable_DblClick() {}

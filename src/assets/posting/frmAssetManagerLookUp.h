@@ -291,6 +291,10 @@ private:
     QStringList selectedRecordNumbers() const;
     posting::ReceiptValues receiptValues() const;
 
+    // printing
+    void printThrough(const QString& file, const QVariantList& values, const QString& caption, bool outsideAllowed);
+    QString DetailedBarcodeText() const;
+
     void layOutAttachmentGrid();
     void setPostedColumns();
     void nextField();

@@ -68,14 +68,6 @@ void frmAssetManager::outputReport(const QString& file, const QVariantList& valu
             return;
         }
         OpenMainReport(path, values);
-        if (gReportLoaded && file == QLatin1String("\\AssetList.rpt")) {
-            // The list report prints the rows of the list procedure for the
-            // same values, in its order.
-            QStringList call;
-            for (int i = 2; i < values.size(); ++i)
-                call << values.at(i).toString();
-            SetReportRows(QStringLiteral("Assets"), registerbrowser::loadAssetList(*gConn, call));
-        }
         if (exportQuestion && gReportLoaded)
             ExportReportToExcel(path);
         if (gReportLoaded)

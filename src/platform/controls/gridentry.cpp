@@ -125,6 +125,13 @@ void GridEntry::moveAfterEnter()
     }
 }
 
+bool GridEntry::enterPassesOn()
+{
+    int keyCode = 13;
+    Q_EMIT EnterKeyDown(keyCode);
+    return keyCode != 0;
+}
+
 void GridEntry::moveRows(int delta)
 {
     const int row = Row() + delta;
@@ -148,7 +155,8 @@ void GridEntry::keyPressEvent(QKeyEvent* e)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (canEdit(Row(), Col())) {
-                moveAfterEnter();
+                if (enterPassesOn())
+                    moveAfterEnter();
                 return;
             }
             break;
@@ -184,7 +192,8 @@ bool GridEntry::eventFilter(QObject* o, QEvent* e)
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 endEdit(true);
-                moveAfterEnter();
+                if (enterPassesOn())
+                    moveAfterEnter();
                 return true;
             case Qt::Key_Tab:
                 endEdit(true);

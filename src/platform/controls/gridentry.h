@@ -61,6 +61,10 @@ public:
 Q_SIGNALS:
     // The editor's text was written into the cell.
     void AfterEdit(int row, int col);
+    // Enter (KeyCode 13) was pressed in the grid or in the cell editor, after
+    // the editor's text went into the cell. A host that moves the current
+    // cell itself sets KeyCode to 0, and the grid then does not move on.
+    void EnterKeyDown(int& KeyCode);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -79,6 +83,8 @@ private:
     bool canEdit(int row, int col) const;
     int firstEditableCol() const;
     void moveAfterEnter();
+    // Tells the host of Enter; false when the host took the move over.
+    bool enterPassesOn();
     void moveRows(int delta);
 };
 

@@ -12,14 +12,18 @@
 
 namespace reporting {
 
-db::Recordset readOnlyQuery(db::Connection& conn, const QString& sql, const QVariantList& values)
+namespace {
+
+// `read` between the dialect's read-only statements: whatever it runs may
+// only read.
+db::Recordset readOnly(db::Connection& conn, const std::function<db::Recordset()>& read)
 {
     const bool inTransaction = conn.transactionLevel() > 0;
     for (const QString& s : conn.dialect().readOnlyBegin(inTransaction))
         conn.execute(s);
     db::Recordset rs;
     try {
-        rs = conn.query(sql, values);
+        rs = read();
     } catch (...) {
         for (const QString& s : conn.dialect().readOnlyEnd(inTransaction)) {
             try { conn.execute(s); } catch (const db::DbError&) {}
@@ -29,6 +33,18 @@ db::Recordset readOnlyQuery(db::Connection& conn, const QString& sql, const QVar
     for (const QString& s : conn.dialect().readOnlyEnd(inTransaction))
         conn.execute(s);
     return rs;
+}
+
+} // namespace
+
+db::Recordset readOnlyQuery(db::Connection& conn, const QString& sql, const QVariantList& values)
+{
+    return readOnly(conn, [&] { return conn.query(sql, values); });
+}
+
+db::Recordset readOnlyCall(db::Connection& conn, const QString& procedure, const QVariantList& values)
+{
+    return readOnly(conn, [&] { return conn.callProcedure(procedure, values); });
 }
 
 // The reading thread: it opens its own connection with the caller's profile

@@ -15,6 +15,8 @@ namespace reporting {
 
 // Runs one query between the dialect's read-only statements on `conn`.
 db::Recordset readOnlyQuery(db::Connection& conn, const QString& sql, const QVariantList& values);
+// Calls a server procedure the same way: a procedure that writes fails.
+db::Recordset readOnlyCall(db::Connection& conn, const QString& procedure, const QVariantList& values);
 
 class QueryReader {
 public:

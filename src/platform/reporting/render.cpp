@@ -19,6 +19,12 @@ namespace reporting {
 
 namespace {
 
+QHash<QString, RowsSource>& rowsSources()
+{
+    static QHash<QString, RowsSource> sources;
+    return sources;
+}
+
 const QString kPagesMark = QStringLiteral("\x01PAGES\x01");
 constexpr double kCellPad = 2.5;     // points left and right of a cell's text
 constexpr double kRowPad = 1.5;      // points above and below a row
@@ -445,11 +451,15 @@ private:
     {
         if (!src.rows.isEmpty()) {
             const auto it = m_in.rows.constFind(src.rows.toLower());
+            if (it == m_in.rows.constEnd() && rowsSources().contains(src.rows.toLower()))
+                return computedRows(rowsSources().value(src.rows.toLower()), what, underMaster);
             if (it == m_in.rows.constEnd())
                 throw ReportError(QStringLiteral("%1 reads the rows %2, which the program has not handed the report")
                                       .arg(what, src.rows));
             return *it;
         }
+        if (!src.procedure.isEmpty())
+            return callProcedure(src, what, underMaster);
         if (!isReadingQuery(src.sql))
             throw ReportError(QStringLiteral("%1, line %2: the query of %3 is not a query; a report only reads (SELECT or WITH)")
                                   .arg(fileLabel()).arg(src.line).arg(what));
@@ -469,6 +479,63 @@ private:
             return readOnly(q);
         } catch (const db::DbError& e) {
             throw ReportError(QStringLiteral("the query of %1 failed: %2").arg(what, e.message()));
+        }
+    }
+
+    db::Recordset computedRows(const RowsSource& source, const QString& what, bool underMaster)
+    {
+        const FieldFn field = [this, underMaster, what](const QString& name) -> QVariant {
+            if (name.startsWith(QLatin1Char('?'))) {
+                const int i = parameterIndex(m_def, name.mid(1));
+                if (i < 0)
+                    throw ReportError(QStringLiteral("the rows of %1 need the parameter %2, which the report does not declare")
+                                          .arg(what, name.mid(1)));
+                return m_in.parameterValues.value(i);
+            }
+            const int c = underMaster && m_def.master.isSet() ? m_masterCol.value(name.toLower(), -1) : -1;
+            if (c < 0)
+                throw ReportError(QStringLiteral("the rows of %1 need the master field %2, which the master query does not return")
+                                      .arg(what, name));
+            return m_masterRow >= 0 ? m_master.rows()[m_masterRow].value(c) : QVariant();
+        };
+        try {
+            return source(field);
+        } catch (const ReportError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw ReportError(QStringLiteral("the rows of %1 could not be computed: %2").arg(what, QString::fromUtf8(e.what())));
+        }
+    }
+
+    // A procedure source: its arguments are the report's parameter values
+    // (?Name), master fields (@Name) or texts, in order; it runs read-only on
+    // the caller's connection, as the program's own calls of it do.
+    db::Recordset callProcedure(const DataSource& src, const QString& what, bool underMaster)
+    {
+        QVariantList values;
+        for (const QString& a : src.arguments) {
+            if (a.startsWith('?') && a.size() > 1) {
+                const int idx = parameterIndex(m_def, a.mid(1));
+                if (idx < 0)
+                    throw ReportError(QStringLiteral("%1 passes the parameter %2, which the report does not declare")
+                                          .arg(what, a.mid(1)));
+                values << m_in.parameterValues.value(idx);
+            } else if (a.startsWith('@') && a.size() > 1) {
+                const int c = (underMaster && m_def.master.isSet()) ? m_masterCol.value(a.mid(1).toLower(), -1) : -1;
+                if (c < 0)
+                    throw ReportError(QStringLiteral("%1 passes the master field %2, which no master query returns")
+                                          .arg(what, a.mid(1)));
+                values << (m_masterRow >= 0 ? m_master.rows()[m_masterRow].value(c) : QVariant());
+            } else {
+                values << a;
+            }
+        }
+        if (m_progress)
+            m_progress(0, 0);
+        try {
+            return readOnlyCall(m_conn, src.procedure, values);
+        } catch (const db::DbError& e) {
+            throw ReportError(QStringLiteral("the procedure %1 of %2 failed: %3").arg(src.procedure, what, e.message()));
         }
     }
 
@@ -1933,6 +2000,11 @@ private:
 };
 
 } // namespace
+
+void registerRowsSource(const QString& name, RowsSource source)
+{
+    rowsSources().insert(name.toLower(), std::move(source));
+}
 
 Document renderReport(const ReportDefinition& def, const RenderInput& input, db::Connection& conn, const ProgressFn& progress)
 {

@@ -29,6 +29,17 @@ struct RenderInput {
     QString pictureFolder;                    // where picture files are found; the program folder when empty
 };
 
+// Rows the program computes from the report's own values, for a `rows`
+// statement whose rows the caller has not handed over (a schedule that every
+// caller of the report would otherwise have to build). `field` gives a field
+// of the master row, or with a leading "?" a parameter field's value.
+using FieldFn = std::function<QVariant(const QString&)>;
+using RowsSource = std::function<db::Recordset(const FieldFn& field)>;
+void registerRowsSource(const QString& name, RowsSource source);
+struct RowsSourceRegistrar {
+    RowsSourceRegistrar(const QString& name, RowsSource source) { registerRowsSource(name, std::move(source)); }
+};
+
 Document renderReport(const ReportDefinition& def, const RenderInput& input, db::Connection& conn,
                       const ProgressFn& progress = {});
 

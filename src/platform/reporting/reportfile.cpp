@@ -484,7 +484,7 @@ private:
             const QString kw = s.word(0).toLower();
             if (kw == "end")
                 break;
-            if (kw == "query" || kw == "rows") {
+            if (kw == "query" || kw == "rows" || kw == "procedure") {
                 if (b.source.isSet())
                     fail(s.line, QStringLiteral("body %1 has a query or rows already").arg(b.name));
                 b.source = source(s);
@@ -519,12 +519,18 @@ private:
         return b;
     }
 
-    // "query" followed by the query's lines and "end", or "rows Name".
+    // "query" followed by the query's lines and "end", "rows Name", or
+    // "procedure Name argument...".
     DataSource source(const Statement& s)
     {
         DataSource d;
         d.line = s.line;
-        if (s.word(0).compare("rows", Qt::CaseInsensitive) == 0) {
+        if (s.word(0).compare("procedure", Qt::CaseInsensitive) == 0) {
+            d.procedure = s.word(1);
+            d.arguments = s.words.mid(2);
+            if (d.procedure.isEmpty())
+                fail(s.line, QStringLiteral("procedure needs the name of the server procedure"));
+        } else if (s.word(0).compare("rows", Qt::CaseInsensitive) == 0) {
             d.rows = s.word(1);
             if (d.rows.isEmpty())
                 fail(s.line, QStringLiteral("rows needs the name the program hands the rows under"));
@@ -547,7 +553,7 @@ private:
             const QString kw = s.word(0).toLower();
             if (kw == "end")
                 break;
-            if ((kw == "query" || kw == "rows") && !m.source.isSet())
+            if ((kw == "query" || kw == "rows" || kw == "procedure") && !m.source.isSet())
                 m.source = source(s);
             else
                 fail(s.line, QStringLiteral("a master holds one query (or rows)"));

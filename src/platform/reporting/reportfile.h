@@ -121,13 +121,16 @@ struct ColumnSet {
     int line = 0;
 };
 
-// Where a body's or the master's rows come from: a query, or rows the program
-// hands the report by name before it renders.
+// Where a body's or the master's rows come from: a query, rows the program
+// hands the report by name before it renders, or the result of a server
+// procedure called with the report's values.
 struct DataSource {
     QString sql;                // with {Table}, {?Parameter} and {@MasterField} references
     QString rows;               // the name of program-supplied rows
-    int line = 0;               // the line of the query (or rows) statement
-    bool isSet() const { return !sql.trimmed().isEmpty() || !rows.isEmpty(); }
+    QString procedure;          // the name of a registered server procedure
+    QStringList arguments;      // its arguments in order: ?Parameter, @MasterField or a text
+    int line = 0;               // the line of the query (or rows, procedure) statement
+    bool isSet() const { return !sql.trimmed().isEmpty() || !rows.isEmpty() || !procedure.isEmpty(); }
 };
 
 // Labels laid out across and down a sheet; the body's record band is one label.

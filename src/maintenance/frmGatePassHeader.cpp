@@ -1,0 +1,344 @@
+#include "maintenance/frmGatePassHeader.h"
+
+#include "controls/dtpicker.h"
+#include "controls/flexgrid.h"
+#include "db/connection.h"
+#include "foundation/globals.h"
+#include "foundation/mod_Global.h"
+#include "foundation/openers.h"
+#include "maintenance/frmGatePassDetails.h"
+#include "maintenance/gatepass_print.h"
+#include "maintenance/maintenance_access.h"
+#include "maintenance/maintenance_data.h"
+#include "ui/msgbox.h"
+#include "ui/named.h"
+#include "ui/vb.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using controls::FlexGrid;
+
+namespace {
+
+openers::Registrar opener(QStringLiteral("frmGatePassHeader"), [](const QVariantMap&) {
+    if (maintenance::mayOpen(maintenance::kGatePassAccess))
+        frmGatePassHeader::showList();
+});
+
+const QString kTitle = QStringLiteral("Message");
+const QString kMarker = QStringLiteral("---->");
+
+enum { cNumber = 1, cRequisitionerID = 2, cStatus = 11 };
+constexpr int kColumns = 12;
+
+struct ToolButton {
+    const char* key;
+    const char* caption;
+    const char* tip;
+};
+const ToolButton kButtons[] = { { "NEW", "New", "" },
+                                { "EDIT", "Edit", "Edit details from list" },
+                                { "CANCEL", "Cancel", "" },
+                                { "PRINT", "Print", "Print Selected Item" },
+                                { "REFRESH", "Refresh", "Refresh List" },
+                                { "POST", "Post", "Update Selected Item" },
+                                { "CLOSE", "Exit", "Close Form" } };
+
+QString dateText(const db::Field& f)
+{
+    const QDate d = f.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+} // namespace
+
+void frmGatePassHeader::showList()
+{
+    release();
+    instance().showModal();
+    release();
+}
+
+frmGatePassHeader::frmGatePassHeader()
+{
+    setObjectName(QStringLiteral("frmGatePassHeader"));
+    setCaption(QStringLiteral("Gate Pass Request List"));
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const ToolButton& b : kButtons) {
+        QAction* a = Toolbar1->addAction(QString::fromLatin1(b.caption));
+        a->setObjectName(QLatin1String(b.key));
+        a->setData(QString::fromLatin1(b.key));
+        if (*b.tip)
+            a->setToolTip(QString::fromLatin1(b.tip));
+        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a->data().toString()); });
+    }
+
+    RA_NAMED(Frame5, QGroupBox, this)->setTitle(QStringLiteral("Display Options"));
+    RA_NAMED(chkCancelled, QCheckBox, Frame5)->setText(QStringLiteral("Show &Cancelled"));
+    RA_NAMED(chkDone, QCheckBox, Frame5)->setText(QStringLiteral("Show &Done"));
+    RA_NAMED(fraCancelled, QGroupBox, this);
+    RA_NAMED(fraDone, QGroupBox, this);
+    RA_NAMED(dtCDate1, controls::DTPicker, fraCancelled);
+    RA_NAMED(dtCDate2, controls::DTPicker, fraCancelled);
+    RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelled)->setText(QStringLiteral("Search"));
+    RA_NAMED(dtDDate1, controls::DTPicker, fraDone);
+    RA_NAMED(dtDDate2, controls::DTPicker, fraDone);
+    RA_NAMED(cmdSearch, QPushButton, fraDone)->setText(QStringLiteral("Search"));
+    for (QPushButton* b : { cmdSearch, cmdCancelledSearch })
+        b->setAutoDefault(false);
+    auto dateRow = [](QGroupBox* f, controls::DTPicker* from, controls::DTPicker* to, QPushButton* search) {
+        auto* l = new QHBoxLayout(f);
+        l->addWidget(new QLabel(QStringLiteral("From"), f));
+        l->addWidget(from);
+        l->addWidget(new QLabel(QStringLiteral("To"), f));
+        l->addWidget(to);
+        l->addWidget(search);
+    };
+    dateRow(fraCancelled, dtCDate1, dtCDate2, cmdCancelledSearch);
+    dateRow(fraDone, dtDDate1, dtDDate2, cmdSearch);
+    auto* boxes = new QVBoxLayout(Frame5);
+    boxes->addWidget(chkCancelled);
+    boxes->addWidget(chkDone);
+
+    auto* Frame3 = new QGroupBox(this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    RA_NAMED(gridMaintenance, FlexGrid, Frame3);
+    gridMaintenance->setSelectionMode(FlexGrid::flexSelectionByRow);
+    (new QVBoxLayout(Frame3))->addWidget(gridMaintenance);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(Frame5);
+    auto* ranges = new QVBoxLayout;
+    ranges->addWidget(fraCancelled);
+    ranges->addWidget(fraDone);
+    options->addLayout(ranges);
+    options->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Toolbar1);
+    layout->addLayout(options);
+    layout->addWidget(Frame3, 1);
+    resize(1100, 560);
+
+    connect(gridMaintenance, &FlexGrid::Click, this, &frmGatePassHeader::gridMaintenance_Click);
+    connect(chkCancelled, &QCheckBox::clicked, this, &frmGatePassHeader::chkCancelled_Click);
+    connect(chkDone, &QCheckBox::clicked, this, &frmGatePassHeader::chkDone_Click);
+    connect(cmdCancelledSearch, &QPushButton::clicked, this, [this] { Load_GatePass(QStringLiteral("2")); });
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { Load_GatePass(QStringLiteral("3")); });
+}
+
+QAction* frmGatePassHeader::button(const QString& key) const { return Toolbar1->findChild<QAction*>(key); }
+
+void frmGatePassHeader::Form_Load()
+{
+    CenterForm(this);
+    prepareGrid();
+    ClearRowMarkers();
+    chkCancelled->setChecked(false);
+    chkDone->setChecked(false);
+    fraCancelled->hide();
+    fraDone->hide();
+    const QDate today = vb::CDate(gServerDate);
+    for (controls::DTPicker* p : { dtCDate1, dtCDate2, dtDDate1, dtDDate2 })
+        p->setValue(today);
+    Load_GatePass(QStringLiteral("1"));
+}
+
+void frmGatePassHeader::prepareGrid()
+{
+    FlexGrid* g = gridMaintenance;
+    g->clearRows();
+    g->setCols(kColumns);
+    g->setRows(2);
+    const char* headings[] = { "", "Pass#", "RequisitionerID", "Requisitioner Name", "DepartmentID", "Department",
+                               "Request", "Return", "GLCode", "Item", "Remarks", "status" };
+    for (int c = 0; c < kColumns; ++c)
+        g->setTextMatrix(0, c, QLatin1String(headings[c]));
+}
+
+void frmGatePassHeader::Load_GatePass(const QString& mode)
+{
+    const bool cancelled = mode == QLatin1String("2");
+    db::Recordset rs;
+    try {
+        rs = maintenance::loadGatePasses(*gConn, mode, (cancelled ? dtCDate1 : dtDDate1)->Value(),
+                                         (cancelled ? dtCDate2 : dtDDate2)->Value());
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        return;
+    }
+    FlexGrid* g = gridMaintenance;
+    g->Clear();
+    prepareGrid();
+    if (rs.recordCount() > 0) {
+        g->setRows(rs.recordCount() + 1);
+        int r = 1;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++r) {
+            g->setTextMatrix(r, 1, rs.field("GatePassNum").text());
+            g->setTextMatrix(r, 2, rs.field("RequisitionerID").text());
+            g->setTextMatrix(r, 3, rs.field("RequisitionerName").text());
+            g->setTextMatrix(r, 4, rs.field("DepartmentID").text());
+            g->setTextMatrix(r, 5, rs.field("Department").text());
+            g->setTextMatrix(r, 6, dateText(rs.field("RequestDate")));
+            g->setTextMatrix(r, 7, dateText(rs.field("ReturnDate")));
+            g->setTextMatrix(r, cStatus, rs.field("status").text());
+        }
+        g->setRow(1);
+    }
+    const double widths[] = { 400, 1000, 0, 4000, 0, 3000, 1800, 1800, 0, 3000, 3000, 0 };
+    for (int c = 0; c < kColumns; ++c)
+        g->setColWidth(c, widths[c]);
+}
+
+void frmGatePassHeader::ClearRowMarkers()
+{
+    for (int r = 1; r < gridMaintenance->Rows(); ++r)
+        gridMaintenance->setTextMatrix(r, 0, QString());
+}
+
+void frmGatePassHeader::gridMaintenance_Click()
+{
+    const int r = gridMaintenance->Row();
+    if (r < 1 || gridMaintenance->TextMatrix(r, cNumber).isEmpty())
+        return;
+    ClearRowMarkers();
+    if (!gridMaintenance->TextMatrix(r, cRequisitionerID).trimmed().isEmpty())
+        gridMaintenance->setTextMatrix(r, 0, kMarker);
+}
+
+void frmGatePassHeader::chkCancelled_Click()
+{
+    Load_GatePass(QStringLiteral("1"));
+    if (chkCancelled->isChecked()) {
+        fraCancelled->show();
+        if (chkDone->isChecked()) {
+            chkDone->setChecked(false);
+            chkDone_Click();
+        }
+        fraDone->hide();
+    } else {
+        fraCancelled->hide();
+    }
+}
+
+void frmGatePassHeader::chkDone_Click()
+{
+    Load_GatePass(QStringLiteral("1"));
+    if (chkDone->isChecked()) {
+        fraDone->show();
+        fraCancelled->hide();
+        if (chkCancelled->isChecked()) {
+            chkCancelled->setChecked(false);
+            chkCancelled_Click();
+        }
+    } else {
+        fraDone->hide();
+    }
+}
+
+void frmGatePassHeader::Toolbar1_ButtonClick(const QString& key)
+{
+    const int r = gridMaintenance->Row();
+    const bool guarded = key == QLatin1String("PRINT") || key == QLatin1String("POST") || key == QLatin1String("CANCEL") ||
+                         key == QLatin1String("EDIT");
+    if (guarded && gridMaintenance->TextMatrix(1, cNumber).isEmpty())
+        return;
+    const QString number = r >= 1 ? gridMaintenance->TextMatrix(r, cNumber) : QString();
+    const QString status = r >= 1 ? gridMaintenance->TextMatrix(r, cStatus) : QString();
+    const auto refuse = [this](const QString& text) {
+        ui::MsgBox(text, ui::vbExclamation, kTitle);
+        ClearRowMarkers();
+    };
+    if (key == QLatin1String("NEW")) {
+        Unload();
+        try {
+            if (!openers::open(QStringLiteral("frmAssetManager"),
+                               { { QStringLiteral("ModeForm"), QStringLiteral("GATEPASS") }, { openers::kModal, false } }))
+                ui::MsgBox(QStringLiteral("Fixed Asset List is not available yet."), ui::vbInformation);
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        }
+    } else if (key == QLatin1String("EDIT")) {
+        if (status == maintenance::kCancelled)
+            return refuse(QStringLiteral("You can no longer edit because it was already cancelled."));
+        if (status == maintenance::kFinished)
+            return refuse(QStringLiteral("You can no longer edit because it was already returned."));
+        frmGatePassDetails::openForEdit(number);
+    } else if (key == QLatin1String("POST") || key == QLatin1String("CANCEL")) {
+        changeStatus(key == QLatin1String("POST"));
+    } else if (key == QLatin1String("PRINT")) {
+        if (status == maintenance::kCancelled)
+            return refuse(QStringLiteral("You can no longer print because it was already cancelled."));
+        try {
+            if (maintenance::printGatePass(number))
+                SaveUserLog(QStringLiteral("Printed gate pass : ") + number);
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        }
+    } else if (key == QLatin1String("REFRESH")) {
+        Load_GatePass(QStringLiteral("1"));
+    } else if (key == QLatin1String("CLOSE")) {
+        Unload();
+    }
+}
+
+void frmGatePassHeader::changeStatus(bool post)
+{
+    const int r = gridMaintenance->Row();
+    const QString number = gridMaintenance->TextMatrix(r, cNumber);
+    const auto refusal = [post](const QString& status) {
+        if (status == maintenance::kCancelled)
+            return post ? QStringLiteral("You can no longer update this because it was already cancelled.")
+                        : QStringLiteral("You can no longer cancel because it was already cancelled.");
+        return post ? QStringLiteral("You can no longer update this because it is already returned.")
+                    : QStringLiteral("You can no longer cancel because it was already returned.");
+    };
+    const QString listed = gridMaintenance->TextMatrix(r, cStatus);
+    if (listed == maintenance::kCancelled || listed == maintenance::kFinished) {
+        ui::MsgBox(refusal(listed), ui::vbExclamation, kTitle);
+        ClearRowMarkers();
+        return;
+    }
+    if (post) {
+        if (ui::MsgBox(QStringLiteral("Update item as returned?"), ui::vbQuestion | ui::vbYesNo, kTitle) != ui::vbYes)
+            return;
+    } else {
+        ui::MsgBox(QStringLiteral("Once a Gate Pass details is cancelled, you can no longer process it."), ui::vbInformation,
+                   QStringLiteral("Warning"));
+        if (ui::MsgBox(QStringLiteral("Do you want to cancel this Gatepass Details?"), ui::vbQuestion | ui::vbYesNo, kTitle) !=
+            ui::vbYes)
+            return;
+    }
+    QString was;
+    try {
+        db::Transaction t(*gConn);
+        // Posted or cancelled on another workstation since the list was read?
+        was = maintenance::lockGatePassStatus(*gConn, number).value_or(maintenance::kCancelled);
+        if (maintenance::isOpenStatus(was)) {
+            maintenance::setGatePassStatus(*gConn, number, post ? maintenance::kFinished : maintenance::kCancelled);
+            SaveUserLog((post ? QStringLiteral("Posted gate pass : ") : QStringLiteral("Cancelled gate pass : ")) + number);
+            t.commit();
+        } else {
+            t.rollback();
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        return;
+    }
+    if (maintenance::isOpenStatus(was))
+        ui::MsgBox(post ? QStringLiteral("Item(s) updated.") : QStringLiteral("Gate pass details has been cancelled."),
+                   ui::vbInformation, kTitle);
+    else
+        ui::MsgBox(refusal(was), ui::vbExclamation, kTitle);
+    Load_GatePass(QStringLiteral("1"));
+}
