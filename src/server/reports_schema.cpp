@@ -72,6 +72,8 @@ server::SchemaRegistrar reportsSchema("reports", 40, [](server::SchemaBuilder& b
                            "CAClass INTEGER, "
                            "TempLaborCost NUMERIC(19,4), "
                            "IsPosted INTEGER, "
+                           "isManual VARCHAR(1), "
+                           "ItemDesc TEXT, "
                            "RTNum VARCHAR(20), "
                            "RetQty NUMERIC, "
                            "RetCost NUMERIC(19,4), "

@@ -1,6 +1,7 @@
 // Server procedures of purchase requisitions: the header and line writes of
-// the requisition save, the line list of one requisition, and the mark on
-// the department request a requisition was raised from.
+// the requisition save, the line list of one requisition, the requested lines
+// of a department request, and the mark on the department request a
+// requisition was raised from.
 #include "db/connection.h"
 #include "db/currency.h"
 #include "db/dberror.h"
@@ -130,10 +131,24 @@ db::Recordset updatePRSRequest(db::Connection& c, const db::ProcArgs& a)
     throw db::DbError(QStringLiteral("Department request %1 has already been taken into a requisition.").arg(control));
 }
 
+// spFA_LoadTempRIVDetail (control number): the requested lines of one
+// department request in the order they were entered, with the unit's name
+// from the unit master.
+db::Recordset loadTempRIVDetail(db::Connection& c, const db::ProcArgs& a)
+{
+    return c.query(QStringLiteral("SELECT d.item AS item, d.Specification AS Specification, d.UomID AS UomID, "
+                                  "u.UnitOfMeasure AS UnitofMeasure, d.Qty AS Qty, d.UnitCost AS UnitCost, d.mode AS mode "
+                                  "FROM tbFADepartmentRequestDetail d "
+                                  "LEFT JOIN tbFAUnitOfMeasure u ON u.UnitOfMeasureID = d.UomID "
+                                  "WHERE d.ControlNum = ? ORDER BY d.LineNum"),
+                   { a.trimmed(0) });
+}
+
 db::ProcedureRegistrar r1("spFA_SaveRIVHeader", saveRIVHeader);
 db::ProcedureRegistrar r2("spFA_EditRIVHeader", editRIVHeader);
 db::ProcedureRegistrar r3("spFA_SaveRIVDetail", saveRIVDetail);
 db::ProcedureRegistrar r4("spFA_LoadRIVDetail", loadRIVDetail);
 db::ProcedureRegistrar r5("spFA_UpdatePRSRequest", updatePRSRequest);
+db::ProcedureRegistrar r6("spFA_LoadTempRIVDetail", loadTempRIVDetail);
 
 } // namespace

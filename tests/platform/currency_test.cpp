@@ -27,3 +27,23 @@ TEST(Currency, ArithmeticRoundsHalfToEven)
     EXPECT_EQ((db::Currency::parse("1.5") * db::Currency::parse("2.25")).toString(), "3.3750");
     EXPECT_EQ(db::Currency::fromDouble(0.1 + 0.2).toString(), "0.3000");
 }
+
+TEST(Currency, RoundsToDecimalsHalfToEvenOrAwayFromZero)
+{
+    struct Case {
+        const char* value;
+        int decimals;
+        const char* halfEven;
+        const char* awayFromZero;
+    } cases[] = {
+        { "10.125", 2, "10.12", "10.13" },  { "10.135", 2, "10.14", "10.14" }, { "0.525", 2, "0.52", "0.53" },
+        { "1.005", 2, "1", "1.01" },        { "-2.345", 2, "-2.34", "-2.35" }, { "-2.355", 2, "-2.36", "-2.36" },
+        { "2575.485", 2, "2575.48", "2575.49" }, { "2.5", 0, "2", "3" },        { "3.5", 0, "4", "4" },
+        { "148148.1468", 2, "148148.15", "148148.15" }, { "7.1234", 4, "7.1234", "7.1234" },
+    };
+    for (const Case& c : cases) {
+        const db::Currency v = db::Currency::parse(QString::fromLatin1(c.value));
+        EXPECT_EQ(v.roundedHalfEven(c.decimals), db::Currency::parse(QString::fromLatin1(c.halfEven))) << c.value;
+        EXPECT_EQ(v.rounded(c.decimals), db::Currency::parse(QString::fromLatin1(c.awayFromZero))) << c.value;
+    }
+}

@@ -294,6 +294,16 @@ void FlexGrid::setRowBackColor(int row, const QColor& c)
         m_model->setBackground(tableRow(row), col, c);
 }
 
+void FlexGrid::setCellBackColor(int row, int col, const QColor& c) { m_model->setBackground(tableRow(row), col, c); }
+
+QColor FlexGrid::CellBackColor(int row, int col) const
+{
+    if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
+        return {};
+    const QVariant v = m_model->data(m_model->index(tableRow(row), col), Qt::BackgroundRole);
+    return v.value<QColor>();
+}
+
 void FlexGrid::setSelectionMode(int mode)
 {
     switch (mode) {
@@ -317,8 +327,37 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     const QModelIndex idx = indexAt(e->position().toPoint());
     m_mouseRow = idx.isValid() ? idx.row() + (m_fixedRows >= 1 ? 1 : 0) : -1;
     m_mouseCol = idx.isValid() ? idx.column() : -1;
-    QTableView::mousePressEvent(e);
-    Q_EMIT Click();
+    int shift = 0;
+    if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
+    if (e->modifiers() & Qt::ControlModifier) shift |= 2;
+    if (e->modifiers() & Qt::AltModifier) shift |= 4;
+    const int button = e->button() == Qt::RightButton ? 2 : e->button() == Qt::MiddleButton ? 4 : 1;
+    if (e->button() == Qt::RightButton) {
+        // The right button does not move the current cell.
+        e->accept();
+    } else {
+        QTableView::mousePressEvent(e);
+        Q_EMIT Click();
+    }
+    Q_EMIT MouseDown(button, shift, ui::pixelsToTwipsX(e->position().toPoint().x()), ui::pixelsToTwipsY(e->position().toPoint().y()));
+}
+
+double FlexGrid::RowHeight(int row) const
+{
+    if (row <= 0)
+        return ui::pixelsToTwipsY(horizontalHeader()->height());
+    return ui::pixelsToTwipsY(QTableView::rowHeight(tableRow(row)));
+}
+
+void FlexGrid::setRowHeight(int row, double twips)
+{
+    const int px = ui::twipsToPixelsY(twips);
+    if (row <= 0) {
+        horizontalHeader()->setFixedHeight(px);
+        return;
+    }
+    if (tableRow(row) < rowCount())
+        QTableView::setRowHeight(tableRow(row), px);
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)

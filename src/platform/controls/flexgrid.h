@@ -73,6 +73,9 @@ public:
     int TopRow() const;
     void setTopRow(int row);
 
+    // Height of a row in twips (row 0 is the heading row).
+    double RowHeight(int row) const;
+    void setRowHeight(int row, double twips);
     // Widths in twips.
     double ColWidth(int col) const;
     void setColWidth(int col, double twips);
@@ -99,6 +102,9 @@ public:
     void setCellFontBold(bool bold);
     // Every cell of a row.
     void setRowBackColor(int row, const QColor& c);
+    // One cell, by row and column; an invalid colour takes the colour away.
+    void setCellBackColor(int row, int col, const QColor& c);
+    QColor CellBackColor(int row, int col) const;
 
     void setSelectionMode(int mode);
     // Data rows' texts of one column.
@@ -112,6 +118,11 @@ Q_SIGNALS:
     void KeyPress(int& keyAscii);
     void KeyDown(int keyCode, int shift);
     void HeadingClick(int col);
+    // A mouse button pressed over the grid: the button (1 left, 2 right,
+    // 4 middle), the shift state (1 Shift, 2 Ctrl, 4 Alt) and the position in
+    // twips. The current cell has already moved to the pressed cell when the
+    // left button was pressed; the right button leaves it where it was.
+    void MouseDown(int button, int shift, double x, double y);
     // The current cell moved, in the table's counting (-1 when none).
     void currentCellChanged(int row, int column, int previousRow, int previousColumn);
 

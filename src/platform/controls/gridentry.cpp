@@ -155,6 +155,7 @@ void GridEntry::keyPressEvent(QKeyEvent* e)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (canEdit(Row(), Col())) {
+                emitKeyDown(e);
                 if (enterPassesOn())
                     moveAfterEnter();
                 return;
@@ -176,8 +177,17 @@ void GridEntry::keyPressEvent(QKeyEvent* e)
 void GridEntry::mouseDoubleClickEvent(QMouseEvent* e)
 {
     FlexGrid::mouseDoubleClickEvent(e);
-    if (m_editable)
+    if (m_editable && m_doubleClickEdits)
         startEdit();
+}
+
+void GridEntry::emitKeyDown(const QKeyEvent* e)
+{
+    int shift = 0;
+    if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
+    if (e->modifiers() & Qt::ControlModifier) shift |= 2;
+    if (e->modifiers() & Qt::AltModifier) shift |= 4;
+    Q_EMIT KeyDown(e->key(), shift);
 }
 
 bool GridEntry::eventFilter(QObject* o, QEvent* e)
@@ -192,6 +202,7 @@ bool GridEntry::eventFilter(QObject* o, QEvent* e)
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 endEdit(true);
+                emitKeyDown(k);
                 if (enterPassesOn())
                     moveAfterEnter();
                 return true;
@@ -201,10 +212,12 @@ bool GridEntry::eventFilter(QObject* o, QEvent* e)
                 return true;
             case Qt::Key_Up:
                 endEdit(true);
+                emitKeyDown(k);
                 moveRows(-1);
                 return true;
             case Qt::Key_Down:
                 endEdit(true);
+                emitKeyDown(k);
                 moveRows(1);
                 return true;
             default:
@@ -231,24 +244,6 @@ void GridEntry::setColAlignmentCode(int col, int code)
 int GridEntry::ColAlignmentCode(int col) const
 {
     return m_bottomAligned.contains(col) ? int(flexAlignLeftBottom) : ColAlignment(col);
-}
-
-double GridEntry::RowHeight(int row) const
-{
-    if (row <= 0)
-        return ui::pixelsToTwipsY(horizontalHeader()->height());
-    return ui::pixelsToTwipsY(rowHeight(row - 1));
-}
-
-void GridEntry::setRowHeight(int row, double twips)
-{
-    const int px = ui::twipsToPixelsY(twips);
-    if (row <= 0) {
-        horizontalHeader()->setFixedHeight(px);
-        return;
-    }
-    if (row - 1 < rowCount())
-        QTableView::setRowHeight(row - 1, px);
 }
 
 } // namespace controls

@@ -1,6 +1,7 @@
 #pragma once
 #include "controls/flexgrid.h"
 
+#include <QHash>
 #include <QSet>
 
 class QLineEdit;
@@ -19,6 +20,8 @@ namespace controls {
 //   column 0 is the rows' marker column: it is never edited nor entered.
 // Esc closes the editor and keeps the cell's text; the editor's text goes into
 // the cell when Enter, Tab, an arrow up or down, or a click elsewhere ends it.
+// KeyDown reaches the host for Enter and the arrows up and down also while a
+// cell is edited: after the text is in the cell, before the grid moves.
 class GridEntry : public FlexGrid {
     Q_OBJECT
 public:
@@ -38,11 +41,15 @@ public:
     enum { flexAlignLeftBottom = 2 };
     void setColAlignmentCode(int col, int code);
     int ColAlignmentCode(int col) const;
-    // Height of a row in twips (row 0 is the heading row).
-    double RowHeight(int row) const;
-    void setRowHeight(int row, double twips);
     // Removes a data row; the rows below move up.
     void RemoveRow(int row) { RemoveItem(row); }
+
+    // A column's style code, kept for the host (the grid draws every style alike).
+    void setColumnStyle(int col, int style) { m_styles[col] = style; }
+    int ColumnStyle(int col) const { return m_styles.value(col, 0); }
+    // Whether a double click opens the editor (on at first); a host that
+    // takes a line back on a double click turns it off.
+    void setDoubleClickEdits(bool on) { m_doubleClickEdits = on; }
 
     void setEditable(bool on);
     bool Editable() const { return m_editable; }
@@ -79,6 +86,9 @@ private:
     int m_editRow = -1;
     int m_editCol = -1;
     QSet<int> m_bottomAligned;
+    QHash<int, int> m_styles;
+    bool m_doubleClickEdits = true;
+    void emitKeyDown(const QKeyEvent* e);
 
     bool canEdit(int row, int col) const;
     int firstEditableCol() const;

@@ -110,6 +110,22 @@ Currency Currency::rounded(int decimals) const
     return fromRaw(q * unit);
 }
 
+Currency Currency::roundedHalfEven(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    std::int64_t unit = 1;
+    for (int i = decimals; i < 4; ++i)
+        unit *= 10;
+    std::int64_t q = m_raw / unit;
+    std::int64_t r = m_raw % unit;
+    const bool neg = m_raw < 0;
+    if (r < 0) r = -r;
+    if (r * 2 > unit || (r * 2 == unit && (q % 2 != 0)))
+        q += neg ? -1 : 1;
+    return fromRaw(q * unit);
+}
+
 QString Currency::toString(int decimals) const
 {
     const Currency r = rounded(decimals);

@@ -27,6 +27,9 @@ public:
     // Text with the given number of decimals, rounded half away from zero.
     QString toString(int decimals) const;
     Currency rounded(int decimals) const;
+    // Rounded to the given number of decimals, halves to the even digit
+    // (banker's rounding): 0.125 gives 0.12, 0.135 gives 0.14.
+    Currency roundedHalfEven(int decimals) const;
 
     Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
     Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }

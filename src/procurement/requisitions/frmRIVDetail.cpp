@@ -5,12 +5,13 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "foundation/clsAssetManager.h"
-#include "foundation/commands.h"
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "procurement/requisitions/frmRIVHeader.h"
+#include "procurement/requisitions/requisition_check.h"
 #include "procurement/requisitions/requisition_data.h"
+#include "procurement/requisitions/requisition_text.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
@@ -51,18 +52,7 @@ enum { cItemID = 1, cItem = 2, cSpec = 3, cQty = 4, cCost = 5, cUomID = 9 };
 // An amount as the grid and the boxes show it: two decimals, digit grouping.
 QString amountText(db::Currency v) { return vb::Format(v.toDouble(), QStringLiteral("#,##0.00")); }
 
-// A typed or shown amount ("1,234.50" is 1234.5); blank or unreadable is 0.
-db::Currency amountOf(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QLatin1String("."))
-        return {};
-    try {
-        return db::Currency::parse(t);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
+using requisitions::amountOf;
 
 QDate logonDate() { return vb::CDate(gServerDate); }
 
@@ -378,7 +368,7 @@ void frmRIVDetail::cmdSave_Click()
     SaveRequisition();
     gRIVCheckFlag = QStringLiteral("1");
     // The main window's pending-requisition check, while the main window is open.
-    commands::run(QStringLiteral("mdiRidovAdedu.tmrCheckRIV_Timer"));
+    requisitions::runRequisitionCheck();
 }
 
 bool frmRIVDetail::IsHeaderComplete() const
@@ -389,7 +379,10 @@ bool frmRIVDetail::IsHeaderComplete() const
 
 bool frmRIVDetail::IsEntryClear() const
 {
-    return txtItem->text().trimmed().isEmpty() && txtQuantity->text().trimmed().isEmpty();
+    // The quantity box's own "0" (as the window starts, and after leaving it
+    // empty) is no pending line: a requisition prepared from a department
+    // request saves as it is shown.
+    return txtItem->text().trimmed().isEmpty() && amountOf(txtQuantity->text()) == db::Currency();
 }
 
 void frmRIVDetail::DeleteRequisitionLines(const QString& number) { requisitions::deleteLines(*gConn, number); }

@@ -7,6 +7,7 @@
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "procurement/requisitions/requisition_data.h"
+#include "procurement/requisitions/requisition_text.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
 
@@ -22,31 +23,12 @@ namespace {
 const QString kTitle = QStringLiteral("Message");
 enum { cItemID = 1, cItem = 2, cSpec = 3, cQty = 4, cCost = 5, cSeq = 6, cEdited = 7, cMode = 8, cUomID = 9, cUom = 10 };
 
-db::Currency amountOf(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QLatin1String("."))
-        return {};
-    try {
-        return db::Currency::parse(t);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
+using requisitions::amountOf;
 
 QString amountText(double v) { return vb::Format(v, QStringLiteral("#,##0.00")); }
 QString quantityText(db::Currency v) { return vb::Format(v.toDouble(), QStringLiteral("#,##0")); }
 
-// A number without grouping and without trailing zeros ("1234.5").
-QString plainNumber(const QString& text)
-{
-    QString t = amountOf(text).toString(4);
-    while (t.contains('.') && t.endsWith('0'))
-        t.chop(1);
-    if (t.endsWith('.'))
-        t.chop(1);
-    return t;
-}
+using requisitions::plainNumber;
 
 void warn(const QString& text) { ui::MsgBox(text, ui::vbExclamation, kTitle); }
 
@@ -74,10 +56,7 @@ void frmRIVDetail::Initialize_Grid()
 
 double frmRIVDetail::ComputeTotal() const
 {
-    db::Currency total;
-    for (int r = 1; r <= gridRIV->Rows() - 1; ++r)
-        total += amountOf(gridRIV->TextMatrix(r, cCost)) * amountOf(gridRIV->TextMatrix(r, cQty));
-    return total.toDouble();
+    return requisitions::gridTotal(gridRIV, cCost, cQty);
 }
 
 void frmRIVDetail::showTotal() { txtTotalCost->setText(amountText(ComputeTotal())); }

@@ -353,6 +353,14 @@ void frmRIVHeader::reloadOpen()
 
 void frmRIVHeader::openEntry(const QString& action, const QString& number)
 {
+    // A requisition prepared from a department request waits, loaded but not
+    // shown, for the next New. Edit shows the chosen requisition instead:
+    // the preparation is dropped, and the request stays pending.
+    if (action == QLatin1String("EDIT") && frmRIVDetail::exists() && frmRIVDetail::instance().isLoaded() &&
+        !frmRIVDetail::instance().isVisible()) {
+        frmRIVDetail::release();
+        gRequestControlNum.clear();
+    }
     frmRIVDetail& d = frmRIVDetail::instance();
     d.action = action;
     if (!number.isNull())

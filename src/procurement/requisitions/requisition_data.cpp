@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/dialect.h"
 
 namespace requisitions {
 
@@ -147,6 +148,29 @@ std::optional<Stamp> stamp(db::Connection& c, const QString& number)
 void incrementInventoryRIVNumber(db::Connection& c)
 {
     c.execute(QStringLiteral("UPDATE Inventory.tbInvCANumber SET RIVNumber = COALESCE(RIVNumber, 0) + 1"));
+}
+
+std::optional<qint64> currentLineCounter(db::Connection& c)
+{
+    const db::Recordset rs = c.query(QStringLiteral("SELECT RIVSequence FROM tbFALastSequence") + c.dialect().limit(1));
+    if (rs.eof())
+        return std::nullopt;
+    return rs.field("RIVSequence").isNull() ? 0 : rs.field("RIVSequence").toLongLong();
+}
+
+db::Recordset loadDepartmentRequests(db::Connection& c)
+{
+    return c.callProcedure(QStringLiteral("RidovAdedu..spFA_LoadRequestList"), {});
+}
+
+db::Recordset loadDepartmentRequestLines(db::Connection& c, const QString& controlNumber)
+{
+    return c.callProcedure(QStringLiteral("RidovAdedu..spFA_LoadTempRIVDetail"), { controlNumber });
+}
+
+db::Recordset loadLinesWaitingForOrder(db::Connection& c)
+{
+    return c.callProcedure(QStringLiteral("RidovAdedu..spFA_LoadRIVList"), { QStringLiteral("6") });
 }
 
 } // namespace requisitions

@@ -92,4 +92,16 @@ std::optional<Stamp> stamp(db::Connection& c, const QString& number);
 // Adds one to the store's requisition counter (Inventory.tbInvCANumber).
 void incrementInventoryRIVNumber(db::Connection& c);
 
+// The requisition line counter as it stands (tbFALastSequence.RIVSequence),
+// not advanced; nullopt when the table has no row.
+std::optional<qint64> currentLineCounter(db::Connection& c);
+
+// Department requests: the ones still waiting to become a requisition
+// (spFA_LoadRequestList), and the requested lines of one (spFA_LoadTempRIVDetail).
+db::Recordset loadDepartmentRequests(db::Connection& c);
+db::Recordset loadDepartmentRequestLines(db::Connection& c, const QString& controlNumber);
+
+// The lines of posted requisitions that wait for an order (spFA_LoadRIVList '6').
+db::Recordset loadLinesWaitingForOrder(db::Connection& c);
+
 } // namespace requisitions

@@ -1,0 +1,221 @@
+// Saving a receiving report: the checks, then the number, header, lines,
+// order-line claims, back-order marks, repair links and invoice numbers in
+// one transaction; the messages after it.
+#include "procurement/receiving/frmcadetail.h"
+
+#include "controls/dtpicker.h"
+#include "controls/gridentry.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "foundation/clsAssetManager.h"
+#include "foundation/commands.h"
+#include "foundation/globals.h"
+#include "foundation/mod_Global.h"
+#include "procurement/receiving/receiving_data.h"
+#include "procurement/receiving/receiving_totals.h"
+#include "ui/msgbox.h"
+#include "ui/vb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <limits>
+
+using receiving::amountOf;
+using receiving::leadingAmount;
+
+namespace {
+
+QString mdy(const controls::DTPicker* p) { return p->Value().toString(QStringLiteral("MM/dd/yyyy")); }
+
+// A refusal inside the transaction: rolled back, its message shown afterwards.
+struct Refusal {
+    QString text;
+    int style;
+    QString title;
+};
+
+} // namespace
+
+void frmcadetail::cmdSave_Click()
+{
+    if (gridCA->TextMatrix(1, cItemCode).trimmed().isEmpty() && gridCA->TextMatrix(1, cSpecs).trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Item List is empty"), ui::vbCritical);
+        ui::MsgBox(QStringLiteral("Please enter details to the Items Entry fields and click 'ADD ITEM' button to insert item."),
+                   ui::vbInformation);
+        return;
+    }
+    Save_CA();
+}
+
+bool frmcadetail::Check_QtyReceived() const
+{
+    for (int r = 1; r <= gridCA->Rows() - 2; ++r) {
+        const QString q = gridCA->TextMatrix(r, cQtyReceived).trimmed();
+        // "0.00" is no quantity either.
+        if (q.isEmpty() || amountOf(q) == db::Currency())
+            return false;
+    }
+    return true;
+}
+
+bool frmcadetail::Validate_CA()
+{
+    if (txtIVNum[0]->text().trimmed().isEmpty()) {
+        strErrorCADetail = QStringLiteral("Invoice Number not filled up.");
+        return false;
+    }
+    if (cboDeliveryStatus->currentText().isEmpty()) {
+        strErrorCADetail = QStringLiteral("Delivery Status not filled up.");
+        return false;
+    }
+    if (txtPONum->text().isEmpty() && !(chkIsManual->isChecked() && gAllowManualRRWithoutPO)) {
+        strErrorCADetail = QStringLiteral("Item Purchase Order Number not filled up.");
+        return false;
+    }
+    if (TXTerfnum->text().isEmpty() && isJobOrder) {
+        strErrorCADetail = QStringLiteral("ERF Number is not filled up.");
+        return false;
+    }
+    return true;
+}
+
+bool frmcadetail::Check_HeaderInfo()
+{
+    if (!txtRemark->text().trimmed().isEmpty() && !txtDRnum->text().trimmed().isEmpty() &&
+        !txtIVNum[0]->text().trimmed().isEmpty() && !cboDeliveryStatus->currentText().isEmpty())
+        return true;
+    const QString text = QStringLiteral("Either one of the following is needed to enter.\r\n\r\n(a) No Invoice Number.\r\n"
+                                        "(b) No Delivery Number.\r\n(c) No Delivery Status.\r\n(d) No remarks.\r\n\r\n"
+                                        "Do you still want to proceed?");
+    if (ui::MsgBox(text, ui::vbYesNo | ui::vbInformation, QStringLiteral("Message")) == ui::vbNo) {
+        txtSupplierID->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmcadetail::Save_CADetail(const QString& caNum)
+{
+    clsAssetManager am;
+    for (int r = 1; r <= gridCA->Rows() - 1; ++r) {
+        const auto cell = [&](int col) { return gridCA->TextMatrix(r, col); };
+        if (cell(cItem).trimmed().isEmpty())
+            continue;
+        const QString sequence = am.GetAuto_CASequence();
+        gConn->callProcedure(QStringLiteral("spFA_IncrementSequence"), { QStringLiteral("2") });
+        const db::Currency received = amountOf(cell(cQtyReceived)).roundedHalfEven(0);
+        const qint64 whole = received.raw() / db::Currency::Scale;
+        if (whole > std::numeric_limits<qint32>::max() || whole < std::numeric_limits<qint32>::min())
+            throw db::DbError(QStringLiteral("The quantity received of %1 is out of range.").arg(cell(cItem).trimmed()));
+        const QString isFree = cell(cIsFree).trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+        gConn->callProcedure(QStringLiteral("spFA_SaveCADetail"),
+                             { caNum, sequence, cell(cPOSequence), cell(cRIVSequence), cell(cItemCode), cell(cUomID),
+                               QString::number(whole), amountOf(cell(cUnitCost)).toString(), isFree, cell(cBackOrder),
+                               leadingAmount(cell(cBackOrder)) != db::Currency() ? QStringLiteral("1") : QStringLiteral("0"),
+                               cell(cRRType), isManual, cell(cSpecs), cell(cPropNum), txtPONum->text().trimmed(),
+                               cell(cRequisitioner), cell(cDepartment), QString::number(transTypeCode()), cell(cItem),
+                               amountOf(cell(cLaborCost)).toString() });
+        // The order line is this report's now; one that another report took
+        // meanwhile (or whose order was unposted) stops the save.
+        if (!cell(cPOSequence).trimmed().isEmpty() && !receiving::claimOrderLine(*gConn, cell(cPOSequence), caNum))
+                throw Refusal{ QStringLiteral("%1 of PO # %2 is no longer open for receiving: another receiving report took it "
+                                              "or the order is no longer posted. Nothing was saved.")
+                                   .arg(cell(cItem).trimmed(), txtPONum->text().trimmed()),
+                           ui::vbExclamation, QStringLiteral("Message") };
+        if (isManualJO)
+            receiving::markRepairReceived(*gConn, cell(cERFNum), cell(cPONum), caNum, gConn->serverNow());
+    }
+}
+
+void frmcadetail::Save_CA()
+{
+    const QString errorText = QStringLiteral("ERROR: %1 .Please Contact IRM/EDP for Assistance.");
+    if (isJobOrder && TXTerfnum->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Equipment repair serial number is empty."), ui::vbInformation);
+        return;
+    }
+    const QString deliveryID = deliveryStatusID();
+    if (cboDeliveryStatus->currentIndex() < 0 || deliveryID.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Select Delivery Status."), ui::vbInformation);
+        cboDeliveryStatus->setFocus();
+        return;
+    }
+    if (!Check_QtyReceived()) {
+        ui::MsgBox(QStringLiteral("Invalid quantity received entered. It should be greater than zero (0)."), ui::vbExclamation,
+                   QStringLiteral("Message"));
+        return;
+    }
+    if (!Validate_CA() || gridCA->Rows() <= 2) {
+        ui::MsgBox(strErrorCADetail, ui::vbInformation);
+        return;
+    }
+    const QString manualFlag = chkIsManual->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    const bool isNew = action == QLatin1String("ADD");
+    QString number = txtCANum->text().trimmed();
+    try {
+        db::Transaction t(*gConn);
+        // Every line: received no more than ordered, its back order, and the
+        // earlier receipts of its order line no longer on back order.
+        for (int r = 1; r <= gridCA->Rows() - 2; ++r) {
+            const db::Currency ordered = leadingAmount(gridCA->TextMatrix(r, cQtyOrdered));
+            const db::Currency received = leadingAmount(gridCA->TextMatrix(r, cQtyReceived));
+            if (received > ordered) {
+                gridCA->setTextMatrix(r, cQtyReceived, gridCA->TextMatrix(r, cQtyOrdered));
+                throw Refusal{ QStringLiteral("The quantity received is greater than the quantity ordered."), ui::vbCritical,
+                               QStringLiteral("Error Description") };
+            }
+            gridCA->setTextMatrix(r, cBackOrder, receiving::plainAmount(ordered - received));
+            receiving::resetBackorder(*gConn, gridCA->TextMatrix(r, cPOSequence));
+        }
+        clsAssetManager am;
+        if (isNew) {
+            number = am.NewDocumentNumber(QStringLiteral("RECEIVE"));
+            txtCANum->setText(number);
+        }
+        const QVariantList header{ number, mdy(dtCADate), txtIVNum[0]->text().trimmed(), mdy(dtIVDate), txtDRnum->text().trimmed(),
+                                   mdy(dtDRDate), txtPONum->text().trimmed(), amountOf(txtTotalCost->text()).toString(),
+                                   amountOf(txtDiscount->text()).toString(), amountOf(txtNetCost->text()).toString(),
+                                   gEmployeeCode, QString(), deliveryID, txtRemark->text().trimmed(), mdy(dtWarrantyBDate),
+                                   mdy(dtWarrantyEDate), mdy(dtDateReceived), gEmployeeCode, manualFlag,
+                                   txtSupplierID->text().trimmed(), amountOf(txtVAT->text()).toString(),
+                                   amountOf(txtVATPerc->text()).toString(), amountOf(txtDiscPerc->text()).toString(),
+                                   TXTerfnum->text().trimmed(), amountOf(txtFixedDisc->text()).toString(),
+                                   txtPRNum->text().trimmed(), QString::number(transTypeCode()) };
+        if (isNew) {
+            gConn->callProcedure(QStringLiteral("spFA_SaveCAHeader"), header);
+        } else {
+            // Only while the report is open; its own order lines are freed
+            // before its lines are written anew.
+            gConn->callProcedure(QStringLiteral("spFA_EditCAHeader"), header);
+            receiving::releaseOwnOrderLines(*gConn, number);
+            receiving::deleteLines(*gConn, number);
+        }
+        Save_CADetail(number);
+        receiving::deleteInvoiceNumbers(*gConn, number);
+        for (QLineEdit* b : txtIVNum)
+            if (!b->text().trimmed().isEmpty())
+                gConn->callProcedure(QStringLiteral("spFA_SaveIVNum"), { number, txtDRnum->text().trimmed(), b->text().trimmed() });
+        SaveUserLog((isNew ? QStringLiteral("Added Certification of Acceptance Report : ")
+                           : QStringLiteral("Edited Certification of Acceptance Report : ")) +
+                    number);
+        t.commit();
+    } catch (const Refusal& r) {
+        if (isNew)
+            txtCANum->setText(QStringLiteral("NEW"));
+        ui::MsgBox(r.text, r.style, r.title);
+        return;
+    } catch (const std::exception& e) {
+        if (isNew)
+            txtCANum->setText(QStringLiteral("NEW"));
+        ui::MsgBox(errorText.arg(QString::fromUtf8(e.what())), ui::vbExclamation);
+        return;
+    }
+    ui::MsgBox(isJobOrder ? QStringLiteral("Job Order Details has been successfully saved.")
+                          : QStringLiteral("RR Details has been successfully saved."),
+               ui::vbInformation, QStringLiteral("Message"));
+    m_closeConfirmed = true;
+    Unload();
+    // The receiving list shows the open reports again, when it is open.
+    commands::run(QStringLiteral("frmCAHeader.LoadOpenReports"));
+}

@@ -1,0 +1,75 @@
+// The receiving entry window's amounts: gross, discount, VAT and net, and the
+// switch between a percentage and a fixed discount.
+#include "procurement/receiving/frmcadetail.h"
+
+#include "controls/gridentry.h"
+#include "procurement/receiving/receiving_totals.h"
+#include "ui/msgbox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+using receiving::amountOf;
+
+db::Currency frmcadetail::Compute_TotalCost() const
+{
+    db::Currency goods, labour;
+    for (int r = 1; r < gridCA->Rows(); ++r) {
+        goods += amountOf(gridCA->TextMatrix(r, cQtyReceived)) * amountOf(gridCA->TextMatrix(r, cUnitCost));
+        labour += amountOf(gridCA->TextMatrix(r, cLaborCost));
+    }
+    return labour + goods;
+}
+
+db::Currency frmcadetail::Compute_NetCost() const
+{
+    // Net is gross less discount plus VAT, each box read whole ("1,234.56").
+    if (!txtDiscount->text().trimmed().isEmpty())
+        return amountOf(txtTotalCost->text()) - amountOf(txtDiscount->text()) + amountOf(txtVAT->text());
+    return amountOf(txtTotalCost->text());
+}
+
+void frmcadetail::ComputeAll()
+{
+    const receiving::Totals t =
+        receiving::computeTotals(Compute_TotalCost(), txtDiscPerc->text(), txtFixedDisc->text(), txtVATPerc->text());
+    txtDiscPerc->setText(QString::number(t.discPerc));
+    txtVATPerc->setText(QString::number(t.vatPerc));
+    txtVAT->setText(receiving::plainAmount(t.vat));
+    txtDiscount->setText(receiving::plainAmount(t.discount));
+    txtTotalCost->setText(receiving::plainAmount(t.gross));
+    txtNetCost->setText(receiving::plainAmount(t.net));
+}
+
+// ComputeAll for the window's own triggers: a percentage that does not fit
+// is reported, naming its box, and the amounts stay as they are.
+void frmcadetail::runComputeAll()
+{
+    try {
+        ComputeAll();
+    } catch (const receiving::PercentOutOfRange& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbExclamation, caption());
+    }
+}
+
+void frmcadetail::ChkIsFixed_Click()
+{
+    if (ChkIsFixed->isChecked()) {
+        txtDiscPerc->setEnabled(false);
+        txtDiscPerc->setText(QStringLiteral("0.00"));
+        txtFixedDisc->setEnabled(true);
+    } else {
+        txtDiscPerc->setEnabled(true);
+        txtFixedDisc->setEnabled(false);
+        txtFixedDisc->setText(QStringLiteral("0.00"));
+    }
+    runComputeAll();
+}
+
+void frmcadetail::setFixedTicked()
+{
+    // Ticking by code runs the click handling only when the state changes.
+    if (!ChkIsFixed->isChecked())
+        ChkIsFixed->setChecked(true);
+}

@@ -1,0 +1,145 @@
+#include "procurement/receiving/receiving_data.h"
+
+#include "db/connection.h"
+#include "db/dialect.h"
+
+namespace receiving {
+
+db::Recordset deliveryStatuses(db::Connection& c)
+{
+    const db::Dialect& d = c.dialect();
+    const QString shown = d.concat({ QStringLiteral("Delivery"), QStringLiteral("'%1'").arg(QString(100, QLatin1Char(' '))),
+                                     d.toText(QStringLiteral("DeliveryID")) });
+    return c.query(QStringLiteral("SELECT %1 AS Delivery, Delivery AS DeliveryName, DeliveryID "
+                                  "FROM tbFADeliveryStatus ORDER BY DeliveryID")
+                       .arg(shown));
+}
+
+db::Currency valueInPeso(db::Connection& c, qint32 currencyId)
+{
+    const QVariant v = c.scalar(QStringLiteral("SELECT ValueInPeso FROM Inventory.tbinvCurrency WHERE CurrencyID = ?"),
+                                { QString::number(currencyId) });
+    return db::Currency::fromVariant(v);
+}
+
+db::Recordset jobOrderLine(db::Connection& c, const QString& jobOrder, const QString& lineSequence)
+{
+    return c.callProcedure(QStringLiteral("spFA_LoadJO_Data"), { jobOrder.trimmed(), lineSequence.trimmed() });
+}
+
+db::Recordset pettyJobOrder(db::Connection& c, const QString& recordNumber)
+{
+    bool ok = false;
+    const qint64 number = recordNumber.trimmed().toLongLong(&ok);
+    if (!ok)
+        return {};
+    const db::Dialect& d = c.dialect();
+    const QString terms = d.concat({ QStringLiteral("COALESCE(t.Terms, '')"), QStringLiteral("'%1'").arg(QString(100, QLatin1Char(' '))),
+                                     QStringLiteral("COALESCE(p.TermsID, '')") });
+    return c.query(QStringLiteral("SELECT p.RecordNumber AS RecordNumber, p.PONumber AS PONumber, p.RIVNumber AS rivnumber, "
+                                  "p.Requisitioner AS Requisitioner, p.Supplier AS Supplier, p.PODate AS PODate, "
+                                  "p.Details AS Details, p.DRNumber AS DRNumber, p.DRDate AS DRDate, p.TermsID AS TermsID, "
+                                  "COALESCE(p.InvoiceNum, '') AS InvNo, %1 AS Terms, COALESCE(s.SupplierName, '') AS SupplierName "
+                                  "FROM Inventory.tbInvPettyJobOrder p "
+                                  "LEFT JOIN Inventory.tbInvTerms t ON t.TermsID = p.TermsID "
+                                  "LEFT JOIN Inventory.tbInvSupplier s ON s.SupplierID = p.Supplier "
+                                  "WHERE p.RecordNumber = ? ORDER BY p.RecordNumber DESC")
+                       .arg(terms),
+                   { number });
+}
+
+QString proposedLineSequence(db::Connection& c, int logonYear)
+{
+    const QVariant v = c.scalar(QStringLiteral("SELECT CASequence FROM tbFALastSequence"));
+    const qint64 counter = v.isValid() && !v.isNull() ? v.toLongLong() : 0;
+    return QString::number(logonYear) + QString::number(counter + 1);
+}
+
+db::Recordset headerDetails(db::Connection& c, const QString& caNum)
+{
+    return c.callProcedure(QStringLiteral("spFA_LoadCAHeaderDetails"), { caNum.trimmed() });
+}
+
+db::Recordset lines(db::Connection& c, const QString& caNum)
+{
+    return c.callProcedure(QStringLiteral("spFA_LoadCADetails"), { caNum.trimmed() });
+}
+
+} // namespace receiving
+
+namespace receiving {
+
+QStringList invoiceNumbers(db::Connection& c, const QString& caNum, const QString& drNum)
+{
+    db::Recordset rs = c.query(QStringLiteral("SELECT IVNum FROM tbFAIVNum WHERE CANum = ? AND COALESCE(DRNum, '') = ?"),
+                               { caNum.trimmed(), drNum.trimmed() });
+    QStringList out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out << rs.text("IVNum");
+    return out;
+}
+
+} // namespace receiving
+
+namespace receiving {
+
+void resetBackorder(db::Connection& c, const QString& poSequence)
+{
+    if (poSequence.trimmed().isEmpty())
+        return;
+    c.execute(QStringLiteral("UPDATE tbFACADetail SET IsBackorder = 0 WHERE POSequence = ? AND COALESCE(RTNum, '') = ''"),
+              { poSequence.trimmed() });
+}
+
+void releaseOwnOrderLines(db::Connection& c, const QString& caNum)
+{
+    c.execute(QStringLiteral("UPDATE tbFAPODetail SET IsWithCA = '0' WHERE POSequence IN "
+                             "(SELECT d.POSequence FROM tbFACADetail d WHERE d.CANum = ? AND COALESCE(d.RTNum, '') = '' "
+                             "AND COALESCE(d.POSequence, '') <> '')"),
+              { caNum.trimmed() });
+}
+
+void deleteLines(db::Connection& c, const QString& caNum)
+{
+    c.execute(QStringLiteral("DELETE FROM tbFACADetail WHERE CANum = ? AND COALESCE(RTNum, '') = ''"), { caNum.trimmed() });
+}
+
+void deleteInvoiceNumbers(db::Connection& c, const QString& caNum)
+{
+    c.execute(QStringLiteral("DELETE FROM tbFAIVNum WHERE CANum = ?"), { caNum.trimmed() });
+}
+
+bool claimOrderLine(db::Connection& c, const QString& poSequence, const QString& caNum)
+{
+    // The lock first: a second workstation waits here until the first commits,
+    // and its next statement then sees what the first stored.
+    const int locked = c.execute(QStringLiteral("UPDATE tbFAPODetail SET IsWithCA = IsWithCA WHERE POSequence = ?"),
+                                 { poSequence.trimmed() });
+    if (locked == 0)
+        return false;
+    const db::Recordset rs = c.query(
+        QStringLiteral("SELECT COALESCE(p.IsWithCA, '0') AS IsWithCA, p.Quantity AS Quantity, h.POStatus AS POStatus, "
+                       "(SELECT COALESCE(SUM(d.Quantity), 0) FROM tbFACADetail d JOIN tbFACAHeader r ON r.CANum = d.CANum "
+                       "AND COALESCE(r.transType, '') <> 'RET' WHERE d.POSequence = p.POSequence AND d.CANum <> ? "
+                       "AND COALESCE(d.RTNum, '') = '' AND COALESCE(r.CAStatus, '1') <> '2') AS Received "
+                       "FROM tbFAPODetail p LEFT JOIN tbFAPOHeader h ON h.PONum = p.PONum WHERE p.POSequence = ?"),
+        { caNum.trimmed(), poSequence.trimmed() });
+    if (rs.eof() || rs.text("POStatus") != QLatin1String("3"))
+        return false;
+    const bool free = rs.text("IsWithCA") != QLatin1String("1");
+    const bool owed = rs.field("Quantity").toCurrency() > rs.field("Received").toCurrency();
+    if (!free && !owed)
+        return false;
+    c.execute(QStringLiteral("UPDATE tbFAPODetail SET IsWithCA = '1' WHERE POSequence = ?"), { poSequence.trimmed() });
+    return true;
+}
+
+void markRepairReceived(db::Connection& c, const QString& serial, const QString& jobOrder, const QString& caNum,
+                        const QDateTime& when)
+{
+    c.execute(QStringLiteral("UPDATE tbFAAssetRepair SET po = ?, post_po = 1, post_podate = ?, RR = ?, POST_RR = 1, "
+                             "POST_RRDATE = ? WHERE Serial = ?"),
+              { jobOrder.trimmed(), when.date(), caNum.trimmed(), when.date(), serial.trimmed() });
+}
+
+} // namespace receiving

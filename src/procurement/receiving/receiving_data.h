@@ -1,0 +1,56 @@
+#pragma once
+// The receiving entry window's reads: the delivery statuses, currency values,
+// the job-order sources and the saved report for editing. Every function runs
+// on the caller's connection, in the caller's transaction.
+#include "db/currency.h"
+#include "db/recordset.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace receiving {
+
+// Delivery statuses by ID: Delivery (the name, 100 blanks and the ID), the
+// name as DeliveryName, and DeliveryID.
+db::Recordset deliveryStatuses(db::Connection& c);
+// The currency's value in pesos (0 when it has none or is unknown).
+db::Currency valueInPeso(db::Connection& c, qint32 currencyId);
+// One line of a posted job order (spFA_LoadJO_Data).
+db::Recordset jobOrderLine(db::Connection& c, const QString& jobOrder, const QString& lineSequence);
+// A petty job order of the store, with its invoice number as InvNo, its
+// terms and its supplier's name.
+db::Recordset pettyJobOrder(db::Connection& c, const QString& recordNumber);
+// The RR sequence a line would get now, read only (the log-on year and the
+// counter plus one); the save draws the real one in its transaction.
+QString proposedLineSequence(db::Connection& c, int logonYear);
+// A saved report's header (spFA_LoadCAHeaderDetails) and lines (spFA_LoadCADetails).
+db::Recordset headerDetails(db::Connection& c, const QString& caNum);
+db::Recordset lines(db::Connection& c, const QString& caNum);
+// The report's invoice numbers stored under the delivery receipt, in the
+// order they were saved.
+QStringList invoiceNumbers(db::Connection& c, const QString& caNum, const QString& drNum);
+
+// --- The save, in the caller's transaction ---------------------------------
+
+// Every earlier line of the order line loses its back-order mark.
+void resetBackorder(db::Connection& c, const QString& poSequence);
+// The order lines this report holds are free again (before the report's own
+// lines are written anew); returns nothing.
+void releaseOwnOrderLines(db::Connection& c, const QString& caNum);
+void deleteLines(db::Connection& c, const QString& caNum);
+void deleteInvoiceNumbers(db::Connection& c, const QString& caNum);
+// Claims the order line for this report: the line is locked, then taken when
+// its order is still posted and the line is free or still owed after the
+// receipts of the other reports that are not cancelled. False when another
+// report took it (or its order is no longer posted).
+bool claimOrderLine(db::Connection& c, const QString& poSequence, const QString& caNum);
+// The repair a manually received job order pays for is marked received.
+void markRepairReceived(db::Connection& c, const QString& serial, const QString& jobOrder, const QString& caNum,
+                        const QDateTime& when);
+
+} // namespace receiving

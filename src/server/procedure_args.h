@@ -1,0 +1,70 @@
+#pragma once
+// Reading a procedure's plain values as the typed values its statements bind.
+#include "db/currency.h"
+#include "db/dberror.h"
+#include "db/procedures.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace server {
+
+// A date value: a date, or a date typed as text ("mm/dd/yyyy", "mm/dd/yy",
+// ISO); NULL and an empty text are NULL; any other text is refused.
+inline QVariant dateValue(const db::ProcArgs& a, int i)
+{
+    const QVariant none(QMetaType(QMetaType::QDate));
+    if (a.isNull(i))
+        return none;
+    const QVariant v = a.value(i);
+    if (v.metaType().id() == QMetaType::QDate)
+        return v;
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty())
+        return none;
+    for (const char* f : { "MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd", "MM/dd/yy", "M/d/yy" }) {
+        QDate d = QDate::fromString(t, QLatin1String(f));
+        if (d.isValid()) {
+            if (QByteArray(f).endsWith("yy") && !QByteArray(f).endsWith("yyyy") && d.year() < 1930)
+                d = d.addYears(100);
+            return d;
+        }
+    }
+    throw db::DbError(QStringLiteral("\"%1\" is not a date.").arg(t));
+}
+
+// An amount ("1234.5", "1,234.50"); NULL and an empty text are 0; any other
+// text is refused, naming what the value is.
+inline db::Currency amountValue(const db::ProcArgs& a, int i, const QString& what)
+{
+    if (a.isNull(i) || a.trimmed(i).isEmpty())
+        return {};
+    const QVariant v = a.value(i);
+    if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Int ||
+        v.metaType().id() == QMetaType::LongLong)
+        return db::Currency::fromVariant(v);
+    try {
+        return db::Currency::parse(a.trimmed(i));
+    } catch (const std::exception&) {
+        throw db::DbError(QStringLiteral("The %1 \"%2\" is not an amount.").arg(what, a.trimmed(i)));
+    }
+}
+
+// A whole number within 32 bits; NULL and an empty text are 0; anything else
+// is refused, naming what the value is.
+inline qint32 wholeValue(const db::ProcArgs& a, int i, const QString& what)
+{
+    if (a.isNull(i) || a.trimmed(i).isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 n = a.trimmed(i).toLongLong(&ok);
+    if (!ok)
+        throw db::DbError(QStringLiteral("The %1 \"%2\" is not a whole number.").arg(what, a.trimmed(i)));
+    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        throw db::DbError(QStringLiteral("The %1 %2 is out of range.").arg(what, a.trimmed(i)));
+    return qint32(n);
+}
+
+} // namespace server

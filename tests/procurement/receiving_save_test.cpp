@@ -1,0 +1,144 @@
+// Saving a receiving report from the entry window.
+#include "controls/cpvbutton.h"
+#include "controls/dtpicker.h"
+#include "controls/gridentry.h"
+#include "procurement/orders/frmPOList.h"
+#include "procurement/receiving/frmcadetail.h"
+#include "procurement/receiving_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using F = frmcadetail;
+
+class ReceivingSaveTest : public ReceivingTest {
+protected:
+    frmcadetail& open(const QString& action, const QString& number = {})
+    {
+        frmcadetail::release();
+        frmcadetail& f = frmcadetail::instance();
+        f.action = action;
+        f.CANum = number;
+        f.ensureLoaded();
+        f.show();
+        return f;
+    }
+    void pickOrderLine(frmcadetail& f, const QString& poSequence)
+    {
+        ui::seam::onModal("frmPOList", [poSequence](QWidget* w) {
+            auto* p = static_cast<frmPOList*>(w);
+            for (int r = 1; r < p->gridPO->Rows(); ++r)
+                if (p->gridPO->TextMatrix(r, frmPOList::cPOSequence) == poSequence) {
+                    testsupport::doubleClickRow(p->gridPO, r, frmPOList::cItem);
+                    return;
+                }
+            ADD_FAILURE() << "no line " << poSequence.toStdString();
+        });
+        f.cmdPO->click();
+        f.cmdAdd->click();
+    }
+    // A report of two lines of PO-26-00001, 7 of 10 received.
+    frmcadetail& enter()
+    {
+        frmcadetail& f = open("ADD");
+        f.cmdPostedRR->click();
+        pickOrderLine(f, "2026001");
+        pickOrderLine(f, "2026002");
+        f.gridCA->setTextMatrix(1, F::cQtyReceived, "7");
+        f.txtIVNum[0]->setText("INV-1");
+        f.txtIVNum[1]->setText("INV-2");
+        f.txtDRnum->setText("DR-1");
+        f.cboDeliveryStatus->setCurrentIndex(1);
+        f.ComputeAll();
+        return f;
+    }
+};
+
+TEST_F(ReceivingSaveTest, SavesNumberHeaderLinesAndClaimsInOneTransaction)
+{
+    frmcadetail& f = enter();
+    f.cmdSave->click();
+    ASSERT_TRUE(ui::seam::lastMessage());
+    EXPECT_EQ(ui::seam::lastMessage()->text, "RR Details has been successfully saved.");
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(rowsOf("SELECT CANum, CAStatus, PONum, supplierID, DeliveryStatusID, TotalCost, Discount, NetCost, IVNum, DRNum "
+                     "FROM tbFACAHeader"),
+              QStringList({ "RR-26-00001|1|PO-26-00001|S01|2|3200|50|3528|INV-1|DR-1" }));
+    EXPECT_EQ(rowsOf("SELECT CASequence, POSequence, Quantity, BackOrder, IsBackorder, RRtype, isManual FROM tbFACADetail "
+                     "ORDER BY CASequence"),
+              QStringList({ "20261|2026001|7|3|1|1|0", "20262|2026002|2|0|0|2|0" }));
+    EXPECT_EQ(rowsOf("SELECT POSequence, IsWithCA FROM tbFAPODetail WHERE POSequence IN ('2026001', '2026002') ORDER BY 1"),
+              QStringList({ "2026001|1", "2026002|1" }));
+    EXPECT_EQ(rowsOf("SELECT IVNum FROM tbFAIVNum ORDER BY IVNum"), QStringList({ "INV-1", "INV-2" }));
+    EXPECT_EQ(valueOf("SELECT CASequence FROM tbFALastSequence"), "2");
+    EXPECT_EQ(rowsOf("SELECT Remarks FROM tbFAUserLogs WHERE Remarks LIKE 'Added Certification%'"),
+              QStringList({ "Added Certification of Acceptance Report : RR-26-00001" }));
+
+    // Edit load, then save again: the same report, lines and flags.
+    frmcadetail& g = open("EDIT", "RR-26-00001");
+    g.cmdSave->click();
+    EXPECT_EQ(ui::seam::lastMessage()->text, "RR Details has been successfully saved.");
+    EXPECT_EQ(rowsOf("SELECT CANum, CAStatus, TotalCost, Discount, NetCost FROM tbFACAHeader"),
+              QStringList({ "RR-26-00001|1|3200|50|3528" }));
+    EXPECT_EQ(rowsOf("SELECT POSequence, Quantity, BackOrder, IsBackorder, RRtype FROM tbFACADetail ORDER BY POSequence"),
+              QStringList({ "2026001|7|3|1|1", "2026002|2|0|0|2" }));
+    EXPECT_EQ(rowsOf("SELECT IVNum FROM tbFAIVNum ORDER BY IVNum"), QStringList({ "INV-1", "INV-2" }));
+    EXPECT_EQ(rowsOf("SELECT POSequence, IsWithCA FROM tbFAPODetail WHERE POSequence IN ('2026001', '2026002') ORDER BY 1"),
+              QStringList({ "2026001|1", "2026002|1" }));
+}
+
+// Refusals before the transaction, and failures inside it that leave nothing.
+TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void(frmcadetail&)> spoil;
+        const char* message;
+    } cases[] = {
+        { "no invoice", [](frmcadetail& f) { f.txtIVNum[0]->clear(); }, "Invoice Number not filled up." },
+        { "no status", [](frmcadetail& f) { f.cboDeliveryStatus->setCurrentIndex(-1); }, "Select Delivery Status." },
+        { "received 0.00", [](frmcadetail& f) { f.gridCA->setTextMatrix(1, F::cQtyReceived, "0.00"); },
+          "Invalid quantity received entered. It should be greater than zero (0)." },
+        { "over-receipt", [](frmcadetail& f) { f.gridCA->setTextMatrix(2, F::cQtyReceived, "3"); },
+          "The quantity received is greater than the quantity ordered." },
+        { "line taken meanwhile",
+          [this](frmcadetail&) {
+              conn().execute("UPDATE tbFAPODetail SET IsWithCA = '1' WHERE POSequence = '2026002'");
+              conn().execute("INSERT INTO tbFACAHeader (CANum, CAStatus, PONum) VALUES ('OTHER', '1', 'PO-26-00001')");
+              conn().execute("INSERT INTO tbFACADetail (CASequence, CANum, POSequence, ItemID, Quantity) "
+                             "VALUES ('X1', 'OTHER', '2026002', '2', 3)");
+          },
+          "SYRINGE of PO # PO-26-00001 is no longer open for receiving: another receiving report took it or the order is no "
+          "longer posted. Nothing was saved." },
+        { "order unposted", [this](frmcadetail&) { conn().execute("UPDATE tbFAPOHeader SET POStatus = '1' WHERE PONum = 'PO-26-00001'"); },
+          "X-RAY MACHINE of PO # PO-26-00001 is no longer open for receiving: another receiving report took it or the order is "
+          "no longer posted. Nothing was saved." },
+    };
+    for (const Case& c : cases) {
+        conn().execute("UPDATE tbFAPODetail SET IsWithCA = '0' WHERE POSequence IN ('2026001', '2026002')");
+        conn().execute("UPDATE tbFAPOHeader SET POStatus = '3' WHERE PONum = 'PO-26-00001'");
+        conn().execute("DELETE FROM tbFACADetail WHERE CANum = 'OTHER'");
+        conn().execute("DELETE FROM tbFACAHeader WHERE CANum = 'OTHER'");
+        frmcadetail& f = enter();
+        c.spoil(f);
+        ui::seam::clearMessages();
+        f.cmdSave->click();
+        ASSERT_TRUE(ui::seam::lastMessage()) << c.what;
+        EXPECT_EQ(ui::seam::lastMessage()->text, c.message) << c.what;
+        EXPECT_TRUE(f.isVisible()) << c.what;
+        EXPECT_EQ(f.txtCANum->text(), "NEW") << c.what;
+        EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFACAHeader WHERE CANum <> 'OTHER'"), "0") << c.what;
+        EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFACADetail WHERE CANum <> 'OTHER'"), "0") << c.what;
+        EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAIVNum"), "0") << c.what;
+        EXPECT_EQ(valueOf("SELECT CASequence FROM tbFALastSequence"), "0") << c.what;
+        EXPECT_EQ(valueOf("SELECT series FROM tbFALastTransNum WHERE TransName = 'RECEIVE'"), "1") << c.what;
+        ui::seam::answer(ui::vbYes);
+        f.Unload();
+    }
+}
+
+} // namespace
