@@ -24,7 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -264,13 +264,20 @@ frmDepr_5Years::frmDepr_5Years(QWidget* parent)
 
     reports::highlightOnFocus(txtAccountCode);
     connect(cmdAccount, &QPushButton::clicked, this, [this] { cmdAccount_Click(); });
-    // F5 and F6 anywhere in the window; Escape closes it.
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    f5->setContext(Qt::WindowShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { cmdSearch_Click(); });
-    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
-    f6->setContext(Qt::WindowShortcut);
-    connect(f6, &QShortcut::activated, this, [this] { cmdPrint_Click(); });
+}
+
+// F5 and F6 anywhere in the window (a control passes them on); Escape closes it.
+void frmDepr_5Years::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
+        cmdSearch_Click();
+        return;
+    }
+    if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier) {
+        cmdPrint_Click();
+        return;
+    }
+    DeprGridWindow::keyPressEvent(e);
 }
 
 void frmDepr_5Years::Form_Load()

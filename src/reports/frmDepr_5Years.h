@@ -65,6 +65,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void keyPressEvent(QKeyEvent* e) override;
     QString accountCode() const override;
     bool accountChosen() override;
 };

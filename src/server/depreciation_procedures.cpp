@@ -7,7 +7,6 @@
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/procedures.h"
-#include "reporting/report.h"
 #include "server/depreciation_schedule.h"
 #include "ui/vb.h"
 
@@ -201,19 +200,31 @@ db::Procedure procedureOf(Kind kind)
 db::ProcedureRegistrar depreciationValues("spFA_SearchDepreciationValues", procedureOf(Kind::Depreciation));
 db::ProcedureRegistrar bookValues("spFA_SearchBookValues", procedureOf(Kind::BookValue));
 
-// The schedule reports' rows: parameters company, address, account, first and last date.
-reporting::RowSource rowsOf(Kind kind)
+// The schedule reports' rows (account, first and last acquisition date),
+// read by the report files as a procedure body: the same figures the grid
+// windows show, for the window's print, the command line and the benchmark.
+QDate dateValue(const QString& procedure, const QVariant& v)
 {
-    return [kind](db::Connection& c, const QVariantList& p) {
-        const QDate from = p.value(3).toDate(), to = p.value(4).toDate();
-        if (!from.isValid() || !to.isValid())
-            throw db::DbError(QStringLiteral("The schedule needs two acquisition dates."));
-        return scheduleRows(c, kind, p.value(2).toString(), from, to);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString t = v.toString().trimmed();
+    const QDate iso = QDate::fromString(t, Qt::ISODate);
+    return iso.isValid() ? iso : dateArgument(procedure, t);
+}
+
+db::Procedure scheduleOf(Kind kind, const QString& name)
+{
+    return [kind, name](db::Connection& c, const db::ProcArgs& a) {
+        return scheduleRows(c, kind, a.text(0), dateValue(name, a.value(1)), dateValue(name, a.value(2)));
     };
 }
 
-reporting::RowSourceRegistrar depreciationRows(QString::fromLatin1(kDepreciationRows), rowsOf(Kind::Depreciation));
-reporting::RowSourceRegistrar bookValueRows(QString::fromLatin1(kBookValueRows), rowsOf(Kind::BookValue));
+db::ProcedureRegistrar depreciationSchedule("spFA_ReportDepreciationSchedule",
+                                            scheduleOf(Kind::Depreciation, QStringLiteral("spFA_ReportDepreciationSchedule")));
+db::ProcedureRegistrar bookValueSchedule("spFA_ReportBookValueSchedule",
+                                         scheduleOf(Kind::BookValue, QStringLiteral("spFA_ReportBookValueSchedule")));
 
 } // namespace
 

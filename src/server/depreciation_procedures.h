@@ -31,11 +31,9 @@ db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& arg
 // The schedule reports' rows: the mode "2" result of the account and dates,
 // with PeriodCovered (as periodCovered gives it) before the years and as
 // many year columns as the rows need, at least the account's life and one.
+// The report files read it through spFA_ReportDepreciationSchedule and
+// spFA_ReportBookValueSchedule (account, first date, last date).
 db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account, const QDate& from, const QDate& to);
-
-// The names the schedule report files read their rows by (reporting::RowSource).
-inline constexpr const char* kDepreciationRows = "DepreciationSchedule";
-inline constexpr const char* kBookValueRows = "BookValueSchedule";
 
 // "mm/dd/yyyy - mm/dd/yyyy", the grids' and reports' period covered.
 QString periodCovered(const QDate& start, const QDate& end);

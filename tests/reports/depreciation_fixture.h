@@ -24,6 +24,7 @@ struct ViewedReport {
     QStringList values;
     QString text;
     int pages = 0;
+    std::shared_ptr<const reporting::Document> doc; // kept after the viewer releases the report
 };
 
 class ReportWindowTest : public DbTest {
@@ -77,7 +78,8 @@ protected:
                 const QVariant x = f.currentValue();
                 v.values << (x.typeId() == QMetaType::QDate ? x.toDate().toString("MM/dd/yyyy") : x.toString());
             }
-            const reporting::Document& d = gReport->document();
+            v.doc = gReport->sharedDocument();
+            const reporting::Document& d = *v.doc;
             QStringList all;
             for (int i = 0; i < d.pageCount(); ++i)
                 all << d.pageTexts(i);

@@ -8,12 +8,6 @@
 namespace reporting {
 
 namespace {
-QHash<QString, RowSource>& rowSources()
-{
-    static QHash<QString, RowSource> sources;
-    return sources;
-}
-
 QVariant convert(const QVariant& v, ValueType type, const QString& name)
 {
     if (!v.isValid() || v.isNull())
@@ -97,29 +91,9 @@ std::shared_ptr<const Document> Report::sharedDocument(const ProgressFn& progres
     if (!m_doc) {
         if (!m_conn)
             throw ReportError(QStringLiteral("the report %1 has no connection to its database").arg(m_def.name));
-        RenderInput in = renderInput();
-        // Rows not handed over come from their registered source.
-        QList<const DataSource*> sources{ &m_def.master.source };
-        for (const Body& b : m_def.bodies)
-            sources << &b.source;
-        for (const DataSource* src : sources) {
-            const QString name = src->rows.toLower();
-            if (name.isEmpty() || in.rows.contains(name))
-                continue;
-            if (const RowSource* make = findRowSource(name))
-                in.rows.insert(name, (*make)(*m_conn, in.parameterValues));
-        }
-        m_doc = std::make_shared<const Document>(renderReport(m_def, in, *m_conn, progress));
+        m_doc = std::make_shared<const Document>(renderReport(m_def, renderInput(), *m_conn, progress));
     }
     return m_doc;
-}
-
-void registerRowSource(const QString& name, RowSource source) { rowSources().insert(name.toLower(), std::move(source)); }
-
-const RowSource* findRowSource(const QString& name)
-{
-    const auto it = rowSources().constFind(name.toLower());
-    return it == rowSources().constEnd() ? nullptr : &*it;
 }
 
 void Report::setRows(const QString& name, db::Recordset rows)

@@ -10,7 +10,6 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -103,18 +102,6 @@ private:
     db::Connection* m_conn = nullptr;
     QHash<QString, db::Recordset> m_rows;
     std::shared_ptr<const Document> m_doc;
-};
-
-// Rows made on request: a body (or the master) reading rows by a name the
-// program has not handed over reads them from the source registered under
-// that name, called with the report's connection and its parameter values
-// (typed, in field order) at each render. So the program's windows, the
-// command-line render and a benchmark print the same rows of one source.
-using RowSource = std::function<db::Recordset(db::Connection& conn, const QVariantList& parameterValues)>;
-void registerRowSource(const QString& name, RowSource source);
-const RowSource* findRowSource(const QString& name);
-struct RowSourceRegistrar {
-    RowSourceRegistrar(const QString& name, RowSource source) { registerRowSource(name, std::move(source)); }
 };
 
 // Re-points every table at the database: the location's database part (up to
