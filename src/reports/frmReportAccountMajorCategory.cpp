@@ -44,13 +44,13 @@ frmReportAccountMajorCategory::frmReportAccountMajorCategory(QWidget* parent)
         this, QStringLiteral("Inventory Report"),
         QStringLiteral("This generates an inventory report based on the conditions you are going to choose. The report is "
                        "arranged by account code, and major category."));
-    RA_NAMED(txtAccountCode, QLineEdit, this)->setMaxLength(20);
-    RA_NAMED(cmdAccount, QPushButton, this)->setText(QStringLiteral("..."));
-    RA_NAMED(txtAccount, QLineEdit, this)->setEnabled(false);
+    RA_NAMED(txtAccountCode, QLineEdit, this);
+    RA_NAMED(cmdAccount, QPushButton, this);
+    RA_NAMED(txtAccount, QLineEdit, this);
     RA_NAMED(chkAccountCodeAll, QCheckBox, this)->setText(QStringLiteral("All"));
-    RA_NAMED(txtDepartmentID, QLineEdit, this)->setMaxLength(20);
-    RA_NAMED(cmdDepartment, QPushButton, this)->setText(QStringLiteral("..."));
-    RA_NAMED(txtDepartment, QLineEdit, this)->setEnabled(false);
+    RA_NAMED(txtDepartmentID, QLineEdit, this);
+    RA_NAMED(cmdDepartment, QPushButton, this);
+    RA_NAMED(txtDepartment, QLineEdit, this);
     RA_NAMED(chkDepartmentAll, QCheckBox, this)->setText(QStringLiteral("All"));
     RA_NAMED(fraConditions, QGroupBox, this)->setTitle(QStringLiteral("Defined Conditions"));
     RA_NAMED(chkUnitValue, QCheckBox, fraConditions)->setText(QStringLiteral("Unit Value"));
@@ -61,28 +61,22 @@ frmReportAccountMajorCategory::frmReportAccountMajorCategory(QWidget* parent)
     RA_NAMED(fraAcqDate, QGroupBox, fraConditions);
     RA_NAMED(dtAcqDate1, controls::DTPicker, fraAcqDate)->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     RA_NAMED(dtAcqDate2, controls::DTPicker, fraAcqDate)->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
-    RA_NAMED(cmdPrint, QPushButton, this)->setText(QStringLiteral("&PRINT"));
-    RA_NAMED(cmdClose, QPushButton, this)->setText(QStringLiteral("&CLOSE"));
-    for (QPushButton* b : { cmdAccount, cmdDepartment, cmdPrint, cmdClose })
-        b->setAutoDefault(false);
-    cmdAccount->setFixedWidth(28);
-    cmdDepartment->setFixedWidth(28);
-    txtAccount->setMinimumWidth(260);
+    RA_NAMED(cmdPrint, QPushButton, this);
+    RA_NAMED(cmdClose, QPushButton, this);
     // Only digits and the point can be typed.
     txtUnitValue->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), txtUnitValue));
 
     auto* grid = new QGridLayout;
-    const auto codeRow = [&](int row, const char* label, QLineEdit* code, QPushButton* b, QLineEdit* name, QCheckBox* all) {
+    const auto codeRow = [&](int row, const char* label, QLineEdit* code, QPushButton* b, QLineEdit* name, QCheckBox* all,
+                             const std::function<void()>& lookUp) {
         grid->addWidget(new QLabel(QLatin1String(label), this), row, 0);
-        auto* h = new QHBoxLayout;
-        h->addWidget(code);
-        h->addWidget(b);
-        h->addWidget(name, 1);
+        QHBoxLayout* h = reports::codeRow(code, b, name, lookUp);
+        name->setEnabled(false);
         h->addWidget(all);
         grid->addLayout(h, row, 1);
     };
-    codeRow(0, "Account Code", txtAccountCode, cmdAccount, txtAccount, chkAccountCodeAll);
-    codeRow(1, "Department", txtDepartmentID, cmdDepartment, txtDepartment, chkDepartmentAll);
+    codeRow(0, "Account Code", txtAccountCode, cmdAccount, txtAccount, chkAccountCodeAll, [this] { cmdAccount_Click(); });
+    codeRow(1, "Department", txtDepartmentID, cmdDepartment, txtDepartment, chkDepartmentAll, [this] { cmdDepartment_Click(); });
     auto* unit = new QHBoxLayout(fraUnitValue);
     unit->addWidget(new QLabel(QStringLiteral("Unit Value is"), fraUnitValue));
     unit->addWidget(cboUnitValueMode);
@@ -97,22 +91,13 @@ frmReportAccountMajorCategory::frmReportAccountMajorCategory(QWidget* parent)
     cond->addWidget(fraUnitValue, 0, 1);
     cond->addWidget(chkAcqDate, 1, 0, Qt::AlignTop);
     cond->addWidget(fraAcqDate, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdClose);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(header);
     lay->addLayout(grid);
     lay->addWidget(fraConditions);
-    lay->addLayout(buttons);
+    lay->addLayout(reports::buttonRow(cmdPrint, cmdClose));
 
-    for (QLineEdit* box : { txtAccountCode, txtDepartmentID, txtUnitValue })
-        reports::highlightOnFocus(box);
-    reports::typedInCapitals(txtAccountCode);
-    reports::typedInCapitals(txtDepartmentID);
-    reports::onEnter(txtAccountCode, [this] { cmdAccount_Click(); });
-    reports::onEnter(txtDepartmentID, [this] { cmdDepartment_Click(); });
+    reports::highlightOnFocus(txtUnitValue);
     reports::onEnter(txtUnitValue, [this] { reports::moveOn(txtUnitValue); });
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
 
@@ -138,8 +123,6 @@ frmReportAccountMajorCategory::frmReportAccountMajorCategory(QWidget* parent)
         if (on)
             fraAcqDate->setEnabled(true);
     });
-    connect(cmdAccount, &QPushButton::clicked, this, [this] { cmdAccount_Click(); });
-    connect(cmdDepartment, &QPushButton::clicked, this, [this] { cmdDepartment_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
 }

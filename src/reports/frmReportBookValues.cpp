@@ -60,25 +60,17 @@ frmReportBookValues::frmReportBookValues(Figures figures, QWidget* parent)
     QFrame* header = reports::headerFrame(this, QLatin1String(c.title), QLatin1String(c.description));
     lblTitle = header->findChild<QLabel*>(QStringLiteral("lblTitle"));
     lblDescription = header->findChild<QLabel*>(QStringLiteral("lblDescription"));
-    RA_NAMED(txtAccountCode, QLineEdit, this)->setMaxLength(20);
-    RA_NAMED(cmdAccount, QPushButton, this)->setText(QStringLiteral("..."));
-    cmdAccount->setFixedWidth(28);
-    RA_NAMED(txtAccount, QLineEdit, this)->setReadOnly(true);
-    txtAccount->setMinimumWidth(280);
+    RA_NAMED(txtAccountCode, QLineEdit, this);
+    RA_NAMED(cmdAccount, QPushButton, this);
+    RA_NAMED(txtAccount, QLineEdit, this);
     RA_NAMED(dtAcqDate1, controls::DTPicker, this)->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     RA_NAMED(dtAcqDate2, controls::DTPicker, this)->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
-    RA_NAMED(cmdPrint, QPushButton, this)->setText(QStringLiteral("&PRINT"));
-    RA_NAMED(cmdClose, QPushButton, this)->setText(QStringLiteral("&CLOSE"));
-    for (QPushButton* b : { cmdAccount, cmdPrint, cmdClose })
-        b->setAutoDefault(false);
+    RA_NAMED(cmdPrint, QPushButton, this);
+    RA_NAMED(cmdClose, QPushButton, this);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Account Code"), this), 0, 0);
-    auto* account = new QHBoxLayout;
-    account->addWidget(txtAccountCode);
-    account->addWidget(cmdAccount);
-    account->addWidget(txtAccount, 1);
-    grid->addLayout(account, 0, 1);
+    grid->addLayout(reports::codeRow(txtAccountCode, cmdAccount, txtAccount, [this] { cmdAccount_Click(); }), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Acquisition Date"), this), 1, 0);
     auto* dates = new QHBoxLayout;
     dates->addWidget(dtAcqDate1);
@@ -86,14 +78,10 @@ frmReportBookValues::frmReportBookValues(Figures figures, QWidget* parent)
     dates->addWidget(dtAcqDate2);
     dates->addStretch(1);
     grid->addLayout(dates, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdClose);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(header);
     lay->addLayout(grid);
-    lay->addLayout(buttons);
+    lay->addLayout(reports::buttonRow(cmdPrint, cmdClose));
     lay->setSizeConstraint(QLayout::SetFixedSize);
     // Code box, first date, second date, Print, "...", name box, Close.
     setTabOrder(txtAccountCode, dtAcqDate1);
@@ -103,12 +91,8 @@ frmReportBookValues::frmReportBookValues(Figures figures, QWidget* parent)
     setTabOrder(cmdAccount, txtAccount);
     setTabOrder(txtAccount, cmdClose);
 
-    reports::typedInCapitals(txtAccountCode);
-    reports::highlightOnFocus(txtAccountCode);
-    reports::onEnter(txtAccountCode, [this] { cmdAccount_Click(); });
     reports::onEnter(dtAcqDate1, [this] { reports::moveOn(dtAcqDate1); });
     reports::onEnter(dtAcqDate2, [this] { cmdPrint_Click(); });
-    connect(cmdAccount, &QPushButton::clicked, this, [this] { cmdAccount_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
 }

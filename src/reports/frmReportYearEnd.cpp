@@ -42,39 +42,21 @@ frmReportYearEnd::frmReportYearEnd(QWidget* parent)
         QStringLiteral("This generates the year end report of fixed asset by account name showing the quantity and unit value "
                        "that where received during C.A. against to the quantity and unit value on hand."));
     RA_NAMED(dtYear, controls::DTPicker, this)->setCustomFormat(QStringLiteral("yyyy"));
-    RA_NAMED(txtAccountCode, QLineEdit, this)->setMaxLength(20);
-    RA_NAMED(cmdAccount, QPushButton, this)->setText(QStringLiteral("..."));
-    cmdAccount->setFixedWidth(28);
-    cmdAccount->setAutoDefault(false);
-    RA_NAMED(txtAccount, QLineEdit, this)->setReadOnly(true);
-    txtAccount->setMinimumWidth(280);
-    RA_NAMED(cmdPrint, QPushButton, this)->setText(QStringLiteral("&PRINT"));
-    RA_NAMED(cmdClose, QPushButton, this)->setText(QStringLiteral("&CLOSE"));
-    cmdPrint->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
+    RA_NAMED(txtAccountCode, QLineEdit, this);
+    RA_NAMED(cmdAccount, QPushButton, this);
+    RA_NAMED(txtAccount, QLineEdit, this);
+    RA_NAMED(cmdPrint, QPushButton, this);
+    RA_NAMED(cmdClose, QPushButton, this);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Year Report"), this), 0, 0);
     grid->addWidget(dtYear, 0, 1, Qt::AlignLeft);
     grid->addWidget(new QLabel(QStringLiteral("Account Code"), this), 1, 0);
-    auto* account = new QHBoxLayout;
-    account->addWidget(txtAccountCode);
-    account->addWidget(cmdAccount);
-    account->addWidget(txtAccount, 1);
-    grid->addLayout(account, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdPrint);
-    buttons->addWidget(cmdClose);
+    grid->addLayout(reports::codeRow(txtAccountCode, cmdAccount, txtAccount, [this] { cmdAccount_Click(); }), 1, 1);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(header);
     lay->addLayout(grid);
-    lay->addLayout(buttons);
-
-    reports::typedInCapitals(txtAccountCode);
-    reports::highlightOnFocus(txtAccountCode);
-    reports::onEnter(txtAccountCode, [this] { cmdAccount_Click(); });
-    connect(cmdAccount, &QPushButton::clicked, this, [this] { cmdAccount_Click(); });
+    lay->addLayout(reports::buttonRow(cmdPrint, cmdClose));
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
 }

@@ -12,6 +12,8 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +119,38 @@ QFrame* headerFrame(QWidget* parent, const QString& title, const QString& descri
     lay->addWidget(t);
     lay->addWidget(d);
     return frame;
+}
+
+QHBoxLayout* codeRow(QLineEdit* code, QPushButton* button, QLineEdit* name, const std::function<void()>& lookUp)
+{
+    code->setMaxLength(20);
+    button->setText(QStringLiteral("..."));
+    button->setFixedWidth(28);
+    button->setAutoDefault(false);
+    name->setReadOnly(true);
+    name->setMinimumWidth(260);
+    typedInCapitals(code);
+    highlightOnFocus(code);
+    onEnter(code, lookUp);
+    QObject::connect(button, &QPushButton::clicked, button, lookUp);
+    auto* row = new QHBoxLayout;
+    row->addWidget(code);
+    row->addWidget(button);
+    row->addWidget(name, 1);
+    return row;
+}
+
+QHBoxLayout* buttonRow(QPushButton* print, QPushButton* close)
+{
+    print->setText(QStringLiteral("&PRINT"));
+    close->setText(QStringLiteral("&CLOSE"));
+    print->setAutoDefault(false);
+    close->setAutoDefault(false);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(print);
+    row->addWidget(close);
+    return row;
 }
 
 void typedInCapitals(QLineEdit* box)

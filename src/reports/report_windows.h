@@ -8,7 +8,9 @@
 #include <functional>
 
 class QFrame;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace controls { class DTPicker; }
@@ -19,6 +21,12 @@ namespace reports {
 void onEnter(QWidget* control, std::function<void()> action);
 // The header frame of a report window: its title and its description.
 QFrame* headerFrame(QWidget* parent, const QString& title, const QString& description);
+
+// A code row: the code box (capitals, 20 characters, the focus colours, Enter
+// runs the look-up), the "..." button that runs it too, and the name box.
+QHBoxLayout* codeRow(QLineEdit* code, QPushButton* button, QLineEdit* name, const std::function<void()>& lookUp);
+// "&PRINT" and "&CLOSE" at the right.
+QHBoxLayout* buttonRow(QPushButton* print, QPushButton* close);
 
 // Every character typed into the box becomes its capital.
 void typedInCapitals(QLineEdit* box);
