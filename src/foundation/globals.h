@@ -113,6 +113,11 @@ inline QString& gRequestControlNum = gPendingRequestNo;
 inline QString gPOEntryMode;
 inline QString gPONumber;
 inline QString gPOType;
+// The order list's hand-over to the order entry window, under the names the
+// order windows use: "ADD" or "EDIT", the order chosen for Edit and its type.
+inline QString& gPOAction = gPOEntryMode;
+inline QString& gSelectedPONum = gPONumber;
+inline QString& gSelectedPOType = gPOType;
 inline std::int16_t gGridSortColumn = 0;
 inline std::int32_t gGridSortOrder = 0;
 

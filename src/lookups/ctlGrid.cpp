@@ -341,7 +341,8 @@ bool ctlGrid::commit()
         if (cancel)
             return false;
     }
-    grdGrid->setTextMatrix(grdGrid->Row(), grdGrid->Col(), committedText(text));
+    // The editor's text as the host left it (a look-up may have replaced it).
+    grdGrid->setTextMatrix(grdGrid->Row(), grdGrid->Col(), committedText(txtEntry->text()));
     txtEntry->clear();
     Q_EMIT AfterValidate();
     if (m_lastKey == 13) {

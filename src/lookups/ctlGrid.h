@@ -39,6 +39,8 @@ public:
     bool GetChkBox(int index) const;
     void SetAlignment(int col, std::int32_t alignment);
     void SetColumnLock(int col, bool locked);
+    bool ColumnLocked(int col) const { return flag(m_locked, col); }
+    bool ColumnBrowse(int col) const { return flag(m_browse, col); }
     // Background of columns 1 to the last of the row (&HBBGGRR); the row's
     // last column is the current cell afterwards.
     void SetCellColor(std::uint32_t color, int row);

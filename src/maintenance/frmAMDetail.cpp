@@ -9,6 +9,7 @@
 #include "maintenance/frmAMHeader.h"
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
+#include "maintenance/maintenance_window.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
@@ -56,7 +57,6 @@ const QString kTitle = QStringLiteral("Message");
 
 // Grid columns.
 enum { cPropNum = 1, cItemCode = 2, cItemDesc = 3, cDept = 4, cAcqDate = 5, cRRNum = 6, cEmpID = 7 };
-constexpr int kColumns = 10;
 
 QDate logonDate() { return vb::CDate(gServerDate); }
 
@@ -83,16 +83,11 @@ frmAMDetail::frmAMDetail()
     RA_NAMED(txtItemDesc, QLineEdit, fraAsset);
     RA_NAMED(txtDept, QLineEdit, fraAsset);
     RA_NAMED(txtAcqDate, QLineEdit, fraAsset);
-    auto* ga = new QGridLayout(fraAsset);
-    const std::pair<const char*, QLineEdit*> boxes[] = { { "Property Number :", txtPropNum }, { "RR Number :", txtCANum },
-                                                         { "Item Code :", txtItemCode },        { "Item Description :", txtItemDesc },
-                                                         { "Department :", txtDept },           { "Acq. Date :", txtAcqDate } };
-    int row = 0;
-    for (const auto& [label, box] : boxes) {
-        box->setEnabled(false);
-        ga->addWidget(new QLabel(QLatin1String(label), fraAsset), row, 0);
-        ga->addWidget(box, row++, 1);
-    }
+    for (QLineEdit* b : { txtPropNum, txtCANum, txtItemCode, txtItemDesc, txtDept, txtAcqDate })
+        b->setEnabled(false);
+    maintenance::layLabelledBoxes(fraAsset, { { "Property Number :", txtPropNum }, { "RR Number :", txtCANum },
+                                              { "Item Code :", txtItemCode }, { "Item Description :", txtItemDesc },
+                                              { "Department :", txtDept }, { "Acq. Date :", txtAcqDate } });
 
     auto* fraDetails = new QGroupBox(QStringLiteral("Maintenance Details"), this);
     RA_NAMED(txtAMNum, QLineEdit, fraDetails)->setEnabled(false);
@@ -140,6 +135,7 @@ frmAMDetail::frmAMDetail()
     layout->addWidget(fraList, 1);
     layout->addLayout(lower);
     layout->addLayout(buttons);
+    setMinimumSize(900, 560);
     resize(980, 600);
 
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
@@ -195,28 +191,15 @@ void frmAMDetail::layOut()
 
 void frmAMDetail::initGrid(const QString& rows)
 {
-    FlexGrid* g = gridDepartment;
-    g->clearRows();
-    g->Clear();
-    g->setCols(kColumns);
-    g->setRows(int(vb::Val(rows)) + 1);
-    const char* headings[] = { "", "Property Number", "Item Code", "Item Description", "Department", "Date Acquired",
-                               "RR Number", "Employee ID", "Employee Name", "Department" };
-    const double widths[] = { 500, 2000, 1500, 5000, 0, 1500, 1500, 0, 0, 0 };
-    for (int c = 0; c < kColumns; ++c) {
-        g->setTextMatrix(0, c, QLatin1String(headings[c]));
-        g->setColWidth(c, widths[c]);
-    }
+    maintenance::prepareAssetGrid(gridDepartment, rows,
+                                  { QString(), QStringLiteral("Property Number"), QStringLiteral("Item Code"),
+                                    QStringLiteral("Item Description"), QStringLiteral("Department"),
+                                    QStringLiteral("Date Acquired"), QStringLiteral("RR Number"), QStringLiteral("Employee ID"),
+                                    QStringLiteral("Employee Name"), QStringLiteral("Department") },
+                                  { 500, 2000, 1500, 5000, 0, 1500, 1500, 0, 0, 0 });
 }
 
-void frmAMDetail::insertAsset(int row, const QStringList& cells)
-{
-    QStringList texts = cells;
-    while (texts.size() < kColumns)
-        texts << QString();
-    texts[0].clear();
-    gridDepartment->AddItem(texts.mid(0, kColumns).join(QLatin1Char('\t')), row);
-}
+void frmAMDetail::insertAsset(int row, const QStringList& cells) { maintenance::insertHandedAsset(gridDepartment, row, cells); }
 
 void frmAMDetail::Clear_Field()
 {
@@ -261,15 +244,8 @@ QString frmAMDetail::sequenceCode() const
 
 void frmAMDetail::gridDepartment_Click()
 {
-    const int r = gridDepartment->Row();
-    if (r < 1)
-        return;
-    txtPropNum->setText(gridDepartment->TextMatrix(r, cPropNum));
-    txtCANum->setText(gridDepartment->TextMatrix(r, cRRNum));
-    txtItemCode->setText(gridDepartment->TextMatrix(r, cItemCode));
-    txtItemDesc->setText(gridDepartment->TextMatrix(r, cItemDesc));
-    txtDept->setText(gridDepartment->TextMatrix(r, cDept));
-    txtAcqDate->setText(gridDepartment->TextMatrix(r, cAcqDate));
+    maintenance::showRowInBoxes(gridDepartment, { { cPropNum, txtPropNum }, { cRRNum, txtCANum }, { cItemCode, txtItemCode },
+                                                  { cItemDesc, txtItemDesc }, { cDept, txtDept }, { cAcqDate, txtAcqDate } });
 }
 
 void frmAMDetail::cmdCancel_Click() { Unload(); }

@@ -10,6 +10,7 @@
 #include "maintenance/frmAMDetail.h"
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
+#include "maintenance/maintenance_window.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -46,13 +47,8 @@ enum { cAMNum = 1, cSchedule = 2, cPropNum = 3, cItemCode = 4, cItemDesc = 5, cD
        cStatus = 10, cPDept = 11 };
 constexpr int kColumns = 13;
 
-struct ToolButton {
-    const char* key;
-    const char* caption;
-    const char* tip;
-};
 // In order; a null key is a separator.
-const ToolButton kButtons[] = { { "NEW", "New", "Create/Receive new purchase order" },
+const QList<maintenance::ToolButton> kButtons = { { "NEW", "New", "Create/Receive new purchase order" },
                                 {},
                                 { "EDIT", "Edit", "Edit details from list" },
                                 { "CANCEL", "Cancel", "" },
@@ -90,21 +86,7 @@ frmAMHeader::frmAMHeader()
     setObjectName(QStringLiteral("frmAMHeader"));
     setCaption(QStringLiteral("Maintenance List"));
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const ToolButton& b : kButtons) {
-        if (!b.key) {
-            Toolbar1->addSeparator();
-            continue;
-        }
-        QAction* a = Toolbar1->addAction(QString::fromLatin1(b.caption));
-        a->setObjectName(QLatin1String(b.key));
-        a->setData(QString::fromLatin1(b.key));
-        if (*b.tip)
-            a->setToolTip(QString::fromLatin1(b.tip));
-        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a->data().toString()); });
-    }
+    Toolbar1 = maintenance::makeToolBar(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
 
     auto* frame = new QGroupBox(QStringLiteral("DISPLAY OPTIONS"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -114,22 +96,12 @@ frmAMHeader::frmAMHeader()
     RA_NAMED(fraDone, QGroupBox, frame);
     RA_NAMED(dtCDate1, controls::DTPicker, fraCancelled);
     RA_NAMED(dtCDate2, controls::DTPicker, fraCancelled);
-    RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelled)->setText(QStringLiteral("Search"));
+    RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelled);
     RA_NAMED(dtDDate1, controls::DTPicker, fraDone);
     RA_NAMED(dtDDate2, controls::DTPicker, fraDone);
-    RA_NAMED(cmdSearch, QPushButton, fraDone)->setText(QStringLiteral("Search"));
-    for (QPushButton* b : { cmdSearch, cmdCancelledSearch })
-        b->setAutoDefault(false);
-    auto dateRow = [](QGroupBox* f, controls::DTPicker* from, controls::DTPicker* to, QPushButton* search) {
-        auto* l = new QHBoxLayout(f);
-        l->addWidget(new QLabel(QStringLiteral("From"), f));
-        l->addWidget(from);
-        l->addWidget(new QLabel(QStringLiteral("To"), f));
-        l->addWidget(to);
-        l->addWidget(search);
-    };
-    dateRow(fraCancelled, dtCDate1, dtCDate2, cmdCancelledSearch);
-    dateRow(fraDone, dtDDate1, dtDDate2, cmdSearch);
+    RA_NAMED(cmdSearch, QPushButton, fraDone);
+    maintenance::layDateRange(fraCancelled, dtCDate1, dtCDate2, cmdCancelledSearch);
+    maintenance::layDateRange(fraDone, dtDDate1, dtDDate2, cmdSearch);
     auto* options = new QGridLayout(frame);
     options->addWidget(chkCancelled, 0, 0);
     options->addWidget(fraCancelled, 0, 1);
@@ -144,6 +116,7 @@ frmAMHeader::frmAMHeader()
     layout->addWidget(Toolbar1);
     layout->addWidget(frame);
     layout->addWidget(gridMaintenance, 1);
+    setMinimumSize(1000, 520);
     resize(1150, 600);
 
     connect(gridMaintenance, &FlexGrid::Click, this, &frmAMHeader::gridMaintenance_Click);
@@ -357,15 +330,20 @@ void frmAMHeader::editSchedule()
     const int r = gridMaintenance->Row();
     const QString number = gridMaintenance->TextMatrix(r, cAMNum).trimmed();
     db::Recordset rows;
+    std::optional<QString> status;
     try {
         rows = maintenance::openRowsOf(*gConn, number);
+        if (rows.recordCount() <= 0)
+            status = maintenance::scheduleStatus(*gConn, number, gridMaintenance->TextMatrix(r, cPropNum).trimmed());
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
         return;
     }
     if (rows.recordCount() <= 0) {
         // Done or cancelled on another workstation since the list was read.
-        ui::MsgBox(QStringLiteral("You can no longer edit the maintenance date because it was already cancelled or done."),
+        ui::MsgBox(status && *status == maintenance::kFinished
+                       ? QStringLiteral("You can no longer edit the maintenance date because it was already done.")
+                       : QStringLiteral("You can no longer edit the maintenance date because it was already cancelled."),
                    ui::vbExclamation, kTitle);
         reloadOpen();
         return;

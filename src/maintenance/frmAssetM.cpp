@@ -57,6 +57,7 @@ frmAssetM::frmAssetM()
     layout->addWidget(banner);
     layout->addWidget(gridAsset, 1);
     layout->addLayout(bottom);
+    setMinimumSize(860, 420);
     resize(900, 480);
 
     connect(gridAsset, &FlexGrid::DblClick, this, &frmAssetM::gridAsset_DblClick);

@@ -10,6 +10,7 @@
 #include "maintenance/gatepass_print.h"
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
+#include "maintenance/maintenance_window.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
@@ -96,6 +97,8 @@ frmGatePass::frmGatePass()
     g2->addWidget(new QLabel(QStringLiteral("Return Date:"), Frame2), row, 0);
     g2->addWidget(dtReturnDate, row, 1);
     g2->setColumnStretch(3, 1);
+    for (QLineEdit* name : { txtRequisitioner, txtDepartment })
+        name->setMinimumWidth(200);
 
     RA_NAMED(Frame3, QGroupBox, this)->setTitle(QStringLiteral("Item(s) Detail Entry"));
     RA_NAMED(gridGatePass, GridEntry, Frame3);
@@ -130,6 +133,7 @@ frmGatePass::frmGatePass()
     layout->addWidget(Frame2);
     layout->addWidget(Frame3, 1);
     layout->addLayout(buttons);
+    setMinimumSize(760, 540);
     resize(860, 600);
 
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
@@ -327,16 +331,13 @@ void frmGatePass::cmdSave_Click()
     }
     QString number;
     try {
-        db::Transaction t(*gConn);
-        number = QString::number(maintenance::takeGatePassNumber(*gConn));
         maintenance::GatePass g;
-        g.number = number;
         g.requisitionerId = txtRequisitionerID->text().trimmed();
         g.departmentId = txtDepartmentID->text().trimmed();
         g.returnDepartmentId = txtReturnDeptID->text().trimmed();
         g.requestDate = dtRequestDate->Value();
         g.returnDate = dtReturnDate->Value();
-        maintenance::saveGatePass(*gConn, g);
+        QList<maintenance::GatePassLine> lines;
         for (int r = 1; r < gridGatePass->Rows(); ++r) {
             if (gridGatePass->TextMatrix(r, cCode).trimmed().isEmpty())
                 continue;
@@ -344,9 +345,10 @@ void frmGatePass::cmdSave_Click()
             l.itemCode = TrimTrailingNewLines(gridGatePass->TextMatrix(r, cCode));
             l.quantity = gridGatePass->TextMatrix(r, cQuantity).trimmed();
             l.remarks = gridGatePass->TextMatrix(r, cRemarks).trimmed();
-            maintenance::saveGatePassLine(*gConn, number, l);
+            lines << l;
         }
-        maintenance::advanceGatePassNumber(*gConn);
+        db::Transaction t(*gConn);
+        number = maintenance::saveNewGatePass(*gConn, g, lines);
         t.commit();
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
@@ -484,56 +486,14 @@ void frmGatePass::cmdCancelGatepass_Click()
 
 // --- Pick lists --------------------------------------------------------------
 
-void frmGatePass::cmdRequisitioner_Click()
-{
-    try {
-        clsAssetManager am;
-        if (am.BrowseEmployee(txtRequisitionerID->text())) {
-            txtRequisitionerID->setText(am.Code);
-            txtRequisitioner->setText(am.Description);
-            ui::SendKeys(QStringLiteral("{TAB}"));
-        } else {
-            txtRequisitionerID->clear();
-            txtRequisitioner->clear();
-            ui::MsgBox(QStringLiteral("No requisitioner selected."), ui::vbExclamation, kTitle);
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
-}
+void frmGatePass::cmdRequisitioner_Click() { maintenance::pickRequisitioner(txtRequisitionerID, txtRequisitioner); }
 
 void frmGatePass::cmdDepartment_Click()
 {
-    try {
-        clsAssetManager am;
-        if (am.BrowseDepartmentS(QString(), gSetting16Value)) {
-            txtDepartmentID->setText(am.Code);
-            txtDepartment->setText(am.Description);
-            ui::SendKeys(QStringLiteral("{TAB}"));
-        } else {
-            txtDepartmentID->clear();
-            txtDepartment->clear();
-            ui::MsgBox(QStringLiteral("No Department selected."), ui::vbExclamation, kTitle);
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
+    maintenance::pickDepartment(txtDepartmentID, txtDepartment, QStringLiteral("No Department selected."));
 }
 
 void frmGatePass::cmdRDept_Click()
 {
-    try {
-        clsAssetManager am;
-        if (am.BrowseDepartmentS(QString(), gSetting16Value)) {
-            txtReturnDeptID->setText(am.Code);
-            txtRDepartment->setText(am.Description);
-            ui::SendKeys(QStringLiteral("{TAB}"));
-        } else {
-            txtReturnDeptID->clear();
-            txtRDepartment->clear();
-            ui::MsgBox(QStringLiteral("No Returning Department selected."), ui::vbExclamation, kTitle);
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
+    maintenance::pickDepartment(txtReturnDeptID, txtRDepartment, QStringLiteral("No Returning Department selected."));
 }

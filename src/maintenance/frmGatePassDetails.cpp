@@ -11,6 +11,7 @@
 #include "maintenance/gatepass_print.h"
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
+#include "maintenance/maintenance_window.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
@@ -53,7 +54,6 @@ openers::Registrar opener(QStringLiteral("frmGatePassDetails"), [](const QVarian
 const QString kTitle = QStringLiteral("Message");
 
 enum { cPropNum = 1, cItemCode = 2, cItemDesc = 3, cDept = 4, cAcqDate = 5, cRRNum = 6, cRemarks = 10 };
-constexpr int kColumns = 11;
 
 QDate logonDate() { return vb::CDate(gServerDate); }
 
@@ -116,6 +116,8 @@ frmGatePassDetails::frmGatePassDetails()
     buttons->addWidget(cmdClose);
     g2->addLayout(buttons, 6, 0, 1, 4);
     g2->setColumnStretch(3, 1);
+    for (QLineEdit* name : { txtRequisitioner, txtDepartment })
+        name->setMinimumWidth(200);
 
     RA_NAMED(Frame3, QGroupBox, this)->setTitle(QStringLiteral("Item Details"));
     RA_NAMED(txtPropNum, QLineEdit, Frame3);
@@ -124,16 +126,11 @@ frmGatePassDetails::frmGatePassDetails()
     RA_NAMED(txtItemDesc, QLineEdit, Frame3);
     RA_NAMED(txtDept, QLineEdit, Frame3);
     RA_NAMED(txtAcqDate, QLineEdit, Frame3);
-    auto* g3 = new QGridLayout(Frame3);
-    const std::pair<const char*, QLineEdit*> boxes[] = { { "Item Tag:", txtPropNum },   { "RR Number:", txtCANum },
-                                                         { "Item Code:", txtItemCode }, { "Item Description:", txtItemDesc },
-                                                         { "Department:", txtDept },    { "Date Acquired:", txtAcqDate } };
-    int row = 0;
-    for (const auto& [label, box] : boxes) {
-        box->setReadOnly(true);
-        g3->addWidget(new QLabel(QLatin1String(label), Frame3), row, 0);
-        g3->addWidget(box, row++, 1);
-    }
+    for (QLineEdit* b : { txtPropNum, txtCANum, txtItemCode, txtItemDesc, txtDept, txtAcqDate })
+        b->setReadOnly(true);
+    maintenance::layLabelledBoxes(Frame3, { { "Item Tag:", txtPropNum }, { "RR Number:", txtCANum }, { "Item Code:", txtItemCode },
+                                            { "Item Description:", txtItemDesc }, { "Department:", txtDept },
+                                            { "Date Acquired:", txtAcqDate } });
 
     RA_NAMED(gridDepartment, FlexGrid, this);
     gridDepartment->setSelectionMode(FlexGrid::flexSelectionByRow);
@@ -144,6 +141,7 @@ frmGatePassDetails::frmGatePassDetails()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(gridDepartment, 1);
+    setMinimumSize(900, 500);
     resize(1000, 560);
 
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
@@ -160,27 +158,17 @@ frmGatePassDetails::frmGatePassDetails()
 
 void frmGatePassDetails::initGrid(const QString& rows)
 {
-    FlexGrid* g = gridDepartment;
-    g->clearRows();
-    g->Clear();
-    g->setCols(kColumns);
-    g->setRows(int(vb::Val(rows)) + 1);
-    const char* headings[] = { "", "Property Number", "Item Code", "Item Description", "Department", "Date Acquired",
-                               "RR Number", "Employee ID", "Employee Name", "", "Remarks" };
-    const double widths[] = { 500, 2000, 1500, 2500, 3500, 0, 1500, 0, 0, 0, 0 };
-    for (int c = 0; c < kColumns; ++c) {
-        g->setTextMatrix(0, c, QLatin1String(headings[c]));
-        g->setColWidth(c, widths[c]);
-    }
+    maintenance::prepareAssetGrid(gridDepartment, rows,
+                                  { QString(), QStringLiteral("Property Number"), QStringLiteral("Item Code"),
+                                    QStringLiteral("Item Description"), QStringLiteral("Department"),
+                                    QStringLiteral("Date Acquired"), QStringLiteral("RR Number"), QStringLiteral("Employee ID"),
+                                    QStringLiteral("Employee Name"), QString(), QStringLiteral("Remarks") },
+                                  { 500, 2000, 1500, 2500, 3500, 0, 1500, 0, 0, 0, 0 });
 }
 
 void frmGatePassDetails::insertAsset(int row, const QStringList& cells)
 {
-    QStringList texts = cells;
-    while (texts.size() < kColumns)
-        texts << QString();
-    texts[0].clear();
-    gridDepartment->AddItem(texts.mid(0, kColumns).join(QLatin1Char('\t')), row);
+    maintenance::insertHandedAsset(gridDepartment, row, cells);
 }
 
 void frmGatePassDetails::color_GotFocus(QLineEdit* box) { ui::HighlightTextBox(box); }
@@ -298,16 +286,13 @@ void frmGatePassDetails::saveNew()
 {
     QString number;
     try {
-        db::Transaction t(*gConn);
-        number = QString::number(maintenance::takeGatePassNumber(*gConn));
         maintenance::GatePass g;
-        g.number = number;
         g.requisitionerId = txtRequisitionerID->text().trimmed();
         g.departmentId = txtDepartmentID->text().trimmed();
         g.returnDepartmentId = g.departmentId;
         g.requestDate = dtRequestDate->Value();
         g.returnDate = dtReturnDate->Value();
-        maintenance::saveGatePass(*gConn, g);
+        QList<maintenance::GatePassLine> lines;
         for (int r = 1; r < gridDepartment->Rows(); ++r) {
             if (gridDepartment->TextMatrix(r, cItemCode).trimmed().isEmpty())
                 continue;
@@ -316,9 +301,10 @@ void frmGatePassDetails::saveNew()
             l.remarks = txtRemarks->text();
             l.propNum = gridDepartment->TextMatrix(r, cPropNum).trimmed();
             l.rrNumber = gridDepartment->TextMatrix(r, cRRNum).trimmed();
-            maintenance::saveGatePassLine(*gConn, number, l);
+            lines << l;
         }
-        maintenance::advanceGatePassNumber(*gConn);
+        db::Transaction t(*gConn);
+        number = maintenance::saveNewGatePass(*gConn, g, lines);
         SaveUserLog(QStringLiteral("Saved gate pass : ") + number);
         t.commit();
     } catch (const std::exception& e) {
@@ -371,53 +357,17 @@ void frmGatePassDetails::saveEdit()
 
 // --- Look-ups and display --------------------------------------------------
 
-void frmGatePassDetails::cmdRequisitioner_Click()
-{
-    try {
-        clsAssetManager am;
-        if (am.BrowseEmployee(txtRequisitionerID->text())) {
-            txtRequisitionerID->setText(am.Code);
-            txtRequisitioner->setText(am.Description);
-            ui::SendKeys(QStringLiteral("{TAB}"));
-        } else {
-            txtRequisitionerID->clear();
-            txtRequisitioner->clear();
-            ui::MsgBox(QStringLiteral("No requisitioner selected."), ui::vbExclamation, kTitle);
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
-}
+void frmGatePassDetails::cmdRequisitioner_Click() { maintenance::pickRequisitioner(txtRequisitionerID, txtRequisitioner); }
 
 void frmGatePassDetails::cmdDepartment_Click()
 {
-    try {
-        clsAssetManager am;
-        if (am.BrowseDepartmentS(QString(), gSetting16Value)) {
-            txtDepartmentID->setText(am.Code);
-            txtDepartment->setText(am.Description);
-            ui::SendKeys(QStringLiteral("{TAB}"));
-        } else {
-            txtDepartmentID->clear();
-            txtDepartment->clear();
-            ui::MsgBox(QStringLiteral("No Department selected."), ui::vbExclamation, kTitle);
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
+    maintenance::pickDepartment(txtDepartmentID, txtDepartment, QStringLiteral("No Department selected."));
 }
 
 void frmGatePassDetails::gridDepartment_Click()
 {
-    const int r = gridDepartment->Row();
-    if (r < 1)
-        return;
-    txtPropNum->setText(gridDepartment->TextMatrix(r, cPropNum));
-    txtCANum->setText(gridDepartment->TextMatrix(r, cRRNum));
-    txtItemCode->setText(gridDepartment->TextMatrix(r, cItemCode));
-    txtItemDesc->setText(gridDepartment->TextMatrix(r, cItemDesc));
-    txtDept->setText(gridDepartment->TextMatrix(r, cDept));
-    txtAcqDate->setText(gridDepartment->TextMatrix(r, cAcqDate));
+    maintenance::showRowInBoxes(gridDepartment, { { cPropNum, txtPropNum }, { cRRNum, txtCANum }, { cItemCode, txtItemCode },
+                                                  { cItemDesc, txtItemDesc }, { cDept, txtDept }, { cAcqDate, txtAcqDate } });
 }
 
 void frmGatePassDetails::cmdCancel_Click()

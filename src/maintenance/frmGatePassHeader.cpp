@@ -10,6 +10,7 @@
 #include "maintenance/gatepass_print.h"
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
+#include "maintenance/maintenance_window.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/vb.h"
@@ -39,12 +40,7 @@ const QString kMarker = QStringLiteral("---->");
 enum { cNumber = 1, cRequisitionerID = 2, cStatus = 11 };
 constexpr int kColumns = 12;
 
-struct ToolButton {
-    const char* key;
-    const char* caption;
-    const char* tip;
-};
-const ToolButton kButtons[] = { { "NEW", "New", "" },
+const QList<maintenance::ToolButton> kButtons = { { "NEW", "New", "" },
                                 { "EDIT", "Edit", "Edit details from list" },
                                 { "CANCEL", "Cancel", "" },
                                 { "PRINT", "Print", "Print Selected Item" },
@@ -72,17 +68,7 @@ frmGatePassHeader::frmGatePassHeader()
     setObjectName(QStringLiteral("frmGatePassHeader"));
     setCaption(QStringLiteral("Gate Pass Request List"));
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const ToolButton& b : kButtons) {
-        QAction* a = Toolbar1->addAction(QString::fromLatin1(b.caption));
-        a->setObjectName(QLatin1String(b.key));
-        a->setData(QString::fromLatin1(b.key));
-        if (*b.tip)
-            a->setToolTip(QString::fromLatin1(b.tip));
-        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a->data().toString()); });
-    }
+    Toolbar1 = maintenance::makeToolBar(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
 
     RA_NAMED(Frame5, QGroupBox, this)->setTitle(QStringLiteral("Display Options"));
     RA_NAMED(chkCancelled, QCheckBox, Frame5)->setText(QStringLiteral("Show &Cancelled"));
@@ -91,22 +77,12 @@ frmGatePassHeader::frmGatePassHeader()
     RA_NAMED(fraDone, QGroupBox, this);
     RA_NAMED(dtCDate1, controls::DTPicker, fraCancelled);
     RA_NAMED(dtCDate2, controls::DTPicker, fraCancelled);
-    RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelled)->setText(QStringLiteral("Search"));
+    RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelled);
     RA_NAMED(dtDDate1, controls::DTPicker, fraDone);
     RA_NAMED(dtDDate2, controls::DTPicker, fraDone);
-    RA_NAMED(cmdSearch, QPushButton, fraDone)->setText(QStringLiteral("Search"));
-    for (QPushButton* b : { cmdSearch, cmdCancelledSearch })
-        b->setAutoDefault(false);
-    auto dateRow = [](QGroupBox* f, controls::DTPicker* from, controls::DTPicker* to, QPushButton* search) {
-        auto* l = new QHBoxLayout(f);
-        l->addWidget(new QLabel(QStringLiteral("From"), f));
-        l->addWidget(from);
-        l->addWidget(new QLabel(QStringLiteral("To"), f));
-        l->addWidget(to);
-        l->addWidget(search);
-    };
-    dateRow(fraCancelled, dtCDate1, dtCDate2, cmdCancelledSearch);
-    dateRow(fraDone, dtDDate1, dtDDate2, cmdSearch);
+    RA_NAMED(cmdSearch, QPushButton, fraDone);
+    maintenance::layDateRange(fraCancelled, dtCDate1, dtCDate2, cmdCancelledSearch);
+    maintenance::layDateRange(fraDone, dtDDate1, dtDDate2, cmdSearch);
     auto* boxes = new QVBoxLayout(Frame5);
     boxes->addWidget(chkCancelled);
     boxes->addWidget(chkDone);
@@ -128,6 +104,7 @@ frmGatePassHeader::frmGatePassHeader()
     layout->addWidget(Toolbar1);
     layout->addLayout(options);
     layout->addWidget(Frame3, 1);
+    setMinimumSize(960, 480);
     resize(1100, 560);
 
     connect(gridMaintenance, &FlexGrid::Click, this, &frmGatePassHeader::gridMaintenance_Click);

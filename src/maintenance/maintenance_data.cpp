@@ -57,6 +57,11 @@ std::optional<QString> lockScheduleStatus(db::Connection& c, const QString& numb
     // An update that changes nothing takes the row's write lock on both engines.
     c.execute(QStringLiteral("UPDATE tbfaAssetMaintenance SET Status = Status WHERE AMNum = ? AND PropNum = ?"),
               { number, propNum });
+    return scheduleStatus(c, number, propNum);
+}
+
+std::optional<QString> scheduleStatus(db::Connection& c, const QString& number, const QString& propNum)
+{
     const db::Recordset rs = c.query(QStringLiteral("SELECT Status FROM tbfaAssetMaintenance WHERE AMNum = ? AND PropNum = ?"),
                                      { number, propNum });
     if (rs.eof())
@@ -120,6 +125,16 @@ void saveGatePassLine(db::Connection& c, const QString& number, const GatePassLi
     if (l.propNum)
         v << *l.propNum << l.rrNumber.value_or(QString());
     c.executeProcedure(QStringLiteral("RidovAdedu..spFA_SaveGatePassDetail"), v);
+}
+
+QString saveNewGatePass(db::Connection& c, GatePass g, const QList<GatePassLine>& lines)
+{
+    g.number = QString::number(takeGatePassNumber(c));
+    saveGatePass(c, g);
+    for (const GatePassLine& l : lines)
+        saveGatePassLine(c, g.number, l);
+    advanceGatePassNumber(c);
+    return g.number;
 }
 
 db::Recordset reportGatePass(db::Connection& c, const QString& number)

@@ -6,6 +6,7 @@
 #include "db/recordset.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -55,6 +56,8 @@ void saveScheduledAsset(db::Connection& c, const Schedule& s, const ScheduledAss
 // The status of one asset's row of a number, read under the row's write
 // lock; nullopt when there is no such row.
 std::optional<QString> lockScheduleStatus(db::Connection& c, const QString& number, const QString& propNum);
+// The same without the lock.
+std::optional<QString> scheduleStatus(db::Connection& c, const QString& number, const QString& propNum);
 // Post: the one asset's row done. Cancel: every row of the number cancelled
 // on `day`, whatever its status.
 void markAssetDone(db::Connection& c, const QString& number, const QString& propNum);
@@ -82,6 +85,10 @@ struct GatePassLine {
 };
 void saveGatePass(db::Connection& c, const GatePass& g);
 void saveGatePassLine(db::Connection& c, const QString& number, const GatePassLine& l);
+// A new gate pass in the caller's transaction: the number taken under the
+// counter's lock, the header, the lines in order, the counter raised. The
+// number is returned (the `number` of `g` is not read).
+QString saveNewGatePass(db::Connection& c, GatePass g, const QList<GatePassLine>& lines);
 
 // One row per line, in saved order (spFA_ReportGatePass).
 db::Recordset reportGatePass(db::Connection& c, const QString& number);

@@ -9,6 +9,7 @@
 #include "maintenance/frmGatePassHeader.h"
 #include "maintenance/maintenance_fixture.h"
 #include "reporting/printing.h"
+#include "reporting/report.h"
 #include "support/openers_stub.h"
 #include "support/procedure_spy.h"
 #include "support/search_window.h"
@@ -113,9 +114,15 @@ TEST_F(GatePassTest, ListCommandsAgainstEachStatusWithTheirLogLines)
         }
         // A returned pass prints; the log names it only because it loaded.
         QString caption;
-        ui::seam::onModal("frmReportViewer", [&](QWidget* w) { caption = w->windowTitle(); });
+        QStringList values;
+        ui::seam::onModal("frmReportViewer", [&](QWidget* w) {
+            caption = w->windowTitle();
+            for (const reporting::ParameterField& p : std::as_const(*gReport).parameterFields())
+                values << p.currentValue().toString();
+        });
         f.button("PRINT")->trigger();
         EXPECT_EQ(caption, "Gate Pass Request");
+        EXPECT_EQ(values, QStringList({ "SAINT LUKE GENERAL HOSPITAL", "123 Rizal Avenue, Quezon City", "4" }));
         QFile::remove(tempFolder() + "/Reports/GatePass1.rpt");
         f.button("PRINT")->trigger();
         EXPECT_TRUE(ui::seam::lastMessage()->text.endsWith(" not exists. Please contact IT Department."));
@@ -328,6 +335,29 @@ TEST_F(FreeItemGatePassTest, TwoItemsAreSavedUnderOneNumberAndPrinted)
     EXPECT_EQ(valueOf("SELECT GatePassSequence FROM tbFALastSequence"), "1");
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(userLog(), "");
+}
+
+TEST_F(FreeItemGatePassTest, TypingACodeAndEnterLooksItUpAndMovesToTheQuantity)
+{
+    frmGatePass& f = open("1");
+    f.gridGatePass->setFocus();
+    f.gridGatePass->setRow(1);
+    f.gridGatePass->setCol(1);
+    testsupport::answerNextPick("WHEELCHAIR");
+    testsupport::typeInto(f.gridGatePass, "200");
+    testsupport::pressKey(f.gridGatePass->editor(), Qt::Key_Return);
+    EXPECT_EQ(f.gridGatePass->TextMatrix(1, 1), "200");
+    EXPECT_EQ(f.gridGatePass->TextMatrix(1, 2), "WHEELCHAIR");
+    EXPECT_EQ(f.gridGatePass->Col(), 3);
+    // Closing the pick list without a choice empties the row's code and name.
+    f.gridGatePass->setCol(1);
+    testsupport::answerNextPick(QString());
+    testsupport::typeInto(f.gridGatePass, "999");
+    testsupport::pressKey(f.gridGatePass->editor(), Qt::Key_Return);
+    EXPECT_EQ(ui::seam::lastMessage()->text, "No item selected.");
+    EXPECT_EQ(f.gridGatePass->TextMatrix(1, 1), "");
+    EXPECT_EQ(f.gridGatePass->TextMatrix(1, 2), "");
+    EXPECT_EQ(f.gridGatePass->Col(), 1);
 }
 
 TEST_F(FreeItemGatePassTest, EntryRefusalsNothingIsSaved)

@@ -3,11 +3,13 @@
 // boxes and lines, the bottom band, and rows the program hands the report.
 #include "reporting/printing.h"
 #include "reporting/report.h"
+#include "reporting/spreadsheet.h"
 #include "support/db_fixture.h"
 #include "support/reports.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 using namespace reporting;
 using testsupport::writeTextFile;
@@ -244,9 +246,34 @@ end
     const QStringList expected = { "Schedule of X-RAY UNIT", "Year", "Depreciation", "2024", "1,000.00", "2025",
                                    "1,000.00", "2026", "500.25", "Grand Total", "2,500.25" };
     EXPECT_EQ(t, expected);
-    // Handing other rows renders anew.
+    // The workbook holds the handed rows, amounts as numbers.
+    const QString xlsx = QDir(tempFolder()).filePath("schedule.xls");
+    exportWorkbook(r->document(), "Schedule", xlsx);
+    QHash<QString, testsupport::SheetCell> at;
+    for (const auto& c : testsupport::sheetCells(xlsx))
+        at.insert(c.ref, c);
+    QStringList years, amounts;
+    for (int row = 1; row <= 12; ++row) {
+        const auto year = at.value(QString("A%1").arg(row));
+        if (year.value.toInt() >= 2024) {
+            years << year.value;
+            const auto amount = at.value(QString("B%1").arg(row));
+            EXPECT_EQ(amount.type, "n") << row;
+            amounts << QString::number(amount.value.toDouble(), 'f', 2);
+        }
+    }
+    EXPECT_EQ(years, QStringList({ "2024", "2025", "2026" }));
+    EXPECT_EQ(amounts, QStringList({ "1000.00", "1000.00", "500.25" }));
+
+    // Handing other rows renders anew, on the page and in the workbook.
     r->setRows("depreciation", db::Recordset::fromRows({ "Year", "Amount" }, { { 2030, 1.0 } }));
     EXPECT_TRUE(r->document().pageTexts(0).contains("2030"));
+    exportWorkbook(r->document(), "Schedule", xlsx);
+    QStringList after;
+    for (const auto& c : testsupport::sheetCells(xlsx))
+        if (c.ref.startsWith('A') && c.value.toInt() >= 2024)
+            after << c.value;
+    EXPECT_EQ(after, QStringList({ "2030" }));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // from a file of the program folder and from a column.
 #include "reporting/barcode.h"
 #include "reporting/printing.h"
+#include "controls/barcodepicture.h"
 #include "reporting/report.h"
 #include "support/db_fixture.h"
 #include "support/reports.h"
@@ -158,6 +159,21 @@ TEST_F(ReportLabelsTest, TheSymbologyVariantsOfTheTagWindow)
         try { encodeBarcode(c.value, c.sym); } catch (const ReportError&) { ok = false; }
         EXPECT_EQ(ok, c.encodes) << c.value << " " << int(c.sym);
     }
+    // The tag window's picture control takes the list index of its six entries.
+    const Symbology byIndex[] = { Symbology::Code39,   Symbology::Code39Extended, Symbology::Code128A,
+                                  Symbology::Code128B, Symbology::Code128C,       Symbology::Code128 };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(controls::BarcodePicture::symbologyOf(i), byIndex[i]) << i;
+    controls::BarcodePicture picture;
+    picture.resize(150, 70);
+    for (const auto& [index, value, drawn] : { std::tuple{ 4, "2024001", false }, std::tuple{ 4, "20240001", true },
+                                               std::tuple{ 0, "pn-0001", false }, std::tuple{ 1, "pn-0001", true } }) {
+        picture.setSymbology(index);
+        picture.setBarcode(value);
+        EXPECT_EQ(!picture.Picture().isNull(), drawn) << index << " " << value;
+        EXPECT_EQ(picture.errorText().isEmpty(), drawn) << index << " " << value;
+    }
+
     const QString text = "report-format 1\nbody B\n  rows R\n  column \"C\" C width=3in barcode=code39-extended\nend\n";
     auto r = open(text);
     r->setRows("R", db::Recordset::fromRows({ "C" }, { { "pn-lower" } }));

@@ -67,11 +67,16 @@ QList<SheetCell> sheetCells(const QString& xlsxPath, int sheet)
             cur.type = x.attributes().value(QStringLiteral("t")).toString();
             if (cur.type.isEmpty())
                 cur.type = QStringLiteral("n");
+            // A string written in place rather than in the shared table reads alike.
+            if (cur.type == QLatin1String("inlineStr"))
+                cur.type = QStringLiteral("s");
             cur.style = x.attributes().value(QStringLiteral("s")).toInt();
             inCell = true;
         } else if (x.isStartElement() && x.name() == QLatin1String("v") && inCell) {
             const QString v = x.readElementText();
             cur.value = cur.type == QLatin1String("s") ? shared.value(v.toInt()) : v;
+        } else if (x.isStartElement() && x.name() == QLatin1String("t") && inCell) {
+            cur.value += x.readElementText();
         } else if (x.isEndElement() && x.name() == QLatin1String("c")) {
             cells << cur;
             inCell = false;

@@ -40,6 +40,18 @@ void BarcodePicture::resizeEvent(QResizeEvent* e)
     redraw();
 }
 
+reporting::Symbology BarcodePicture::symbologyOf(int index)
+{
+    switch (index) {
+    case 0: return reporting::Symbology::Code39;
+    case 1: return reporting::Symbology::Code39Extended;
+    case 2: return reporting::Symbology::Code128A;
+    case 3: return reporting::Symbology::Code128B;
+    case 4: return reporting::Symbology::Code128C;
+    default: return reporting::Symbology::Code128; // 5, and any other index: Code 128 choosing its own sets
+    }
+}
+
 void BarcodePicture::redraw()
 {
     m_picture = QImage();
@@ -49,7 +61,7 @@ void BarcodePicture::redraw()
         return;
     }
     try {
-        const reporting::Symbology sym = m_symbology <= 1 ? reporting::Symbology::Code39 : reporting::Symbology::Code128;
+        const reporting::Symbology sym = symbologyOf(m_symbology);
         // Drawn at four times the box's size so that the print stays sharp.
         m_picture = reporting::barcodeImage(m_code, sym, size().expandedTo(QSize(75, 35)) * 4);
         setPixmap(QPixmap::fromImage(m_picture).scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

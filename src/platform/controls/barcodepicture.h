@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QLabel>
 
+#include "reporting/reportfile.h"
+
 namespace controls {
 
 class BarcodePicture : public QLabel {
@@ -14,8 +16,10 @@ class BarcodePicture : public QLabel {
     Q_PROPERTY(int Height READ Height)
     Q_PROPERTY(int Symbology READ Symbology WRITE setSymbology)
 public:
-    // Symbology: 0 Code 39, 1 Code 39 (full ASCII), 2 to 5 Code 128.
+    // Symbology: 0 Code 39, 1 Code 39 extended (full ASCII), 2 Code 128 A,
+    // 3 Code 128 B, 4 Code 128 C, 5 Code 128 choosing its sets itself.
     explicit BarcodePicture(QWidget* parent = nullptr);
+    static reporting::Symbology symbologyOf(int index);
 
     QString Barcode() const { return m_code; }
     void setBarcode(const QString& code);

@@ -33,14 +33,32 @@ void Document::paintPage(QPainter& p, int index) const
     const double dpi = p.device() ? p.device()->logicalDpiY() : 72.0;
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+    // Most texts share the style and colour of the one before: the font and
+    // pen change only when they differ (setting them costs more than drawing).
+    const TextStyle* lastStyle = nullptr;
+    bool textPenSet = false;
+    QRgb lastColor = 0;
+    const auto sameStyle = [](const TextStyle& a, const TextStyle& b) {
+        return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
+            && a.family == b.family;
+    };
     for (const DocItem& it : pages[index].items) {
+        if (it.kind != DocItem::Text)
+            textPenSet = false; // other items set their own pens
         switch (it.kind) {
         case DocItem::Text: {
-            // Sizes are in points, one painter unit each, whatever the device.
-            QFont f = fontOf(it.style);
-            f.setPointSizeF(f.pointSizeF() * 72.0 / dpi);
-            p.setPen(QColor::fromRgba(it.color));
-            p.setFont(f);
+            if (!lastStyle || !sameStyle(*lastStyle, it.style)) {
+                // Sizes are in points, one painter unit each, whatever the device.
+                QFont f = fontOf(it.style);
+                f.setPointSizeF(f.pointSizeF() * 72.0 / dpi);
+                p.setFont(f);
+                lastStyle = &it.style;
+            }
+            if (!textPenSet || lastColor != it.color) {
+                p.setPen(QColor::fromRgba(it.color));
+                lastColor = it.color;
+                textPenSet = true;
+            }
             p.drawText(it.rect, it.flags, it.text);
             break;
         }

@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace reporting {
@@ -103,9 +105,46 @@ int wrapFlags(const QFontMetricsF& fm, const QString& text, double width)
 
 // The height of a text in the width, and its wrap flags; a text that fits on
 // one line is not laid out at all.
-double textBlockHeight(const QFontMetricsF& fm, const QString& text, double width, int* wrap)
+// The advances of the printable ASCII characters in a style, measured once:
+// an ASCII text whose summed advances, with room for kerning, stay inside a
+// width surely fits on one line without being shaped (long lists measure a
+// great many short cells).
+using AsciiAdvances = std::array<double, 128>;
+
+const AsciiAdvances& asciiAdvances(const TextStyle& st)
 {
-    if (fm.horizontalAdvance(text) <= width) {
+    thread_local QHash<QString, AsciiAdvances> cache;
+    const QString key = st.family + QLatin1Char('|') + QString::number(st.size) + QLatin1Char('|')
+        + QLatin1Char(st.bold ? 'b' : '-') + QLatin1Char(st.italic ? 'i' : '-') + QLatin1Char(st.underline ? 'u' : '-');
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        AsciiAdvances a{};
+        const QFontMetricsF& fm = metricsOf(st);
+        for (int c = 0; c < 128; ++c)
+            a[c] = c >= 32 && c < 127 ? fm.horizontalAdvance(QChar(c)) : -1;
+        it = cache.insert(key, a);
+    }
+    return *it;
+}
+
+bool surelyFits(const AsciiAdvances& adv, const QString& text, double width)
+{
+    double w = 1.0;
+    for (const QChar ch : text) {
+        const ushort u = ch.unicode();
+        if (u >= 128 || adv[u] < 0)
+            return false;
+        w += adv[u] * 1.05;
+        if (w > width)
+            return false;
+    }
+    return true;
+}
+
+double textBlockHeight(const QFontMetricsF& fm, const QString& text, double width, int* wrap,
+                       const AsciiAdvances* adv = nullptr)
+{
+    if ((adv && surelyFits(*adv, text, width)) || fm.horizontalAdvance(text) <= width) {
         *wrap = Qt::TextWordWrap;
         return qMax(fm.lineSpacing(), fm.height());
     }
@@ -1308,6 +1347,7 @@ private:
         m_cells.body = m_body;
         const TextStyle st = resolve(TextStyle{});
         const QFontMetricsF& fm = metricsOf(st);
+        const AsciiAdvances& adv = asciiAdvances(st);
         QVector<double> lh(m_colLines, fm.lineSpacing());
         const QList<int> idx = printedIdx();
         for (int k = 0; k < idx.size(); ++k) {
@@ -1325,7 +1365,7 @@ private:
             const QString text = cellText(c, v);
             const double w = qMax(1.0, c.width - 2 * kCellPad);
             int wrap = 0;
-            h = qMax(h, textBlockHeight(fm, text, w, &wrap));
+            h = qMax(h, textBlockHeight(fm, text, w, &wrap, &adv));
             m_cells.texts << text;
             m_cells.wrap << wrap;
         }

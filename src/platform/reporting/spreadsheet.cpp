@@ -89,7 +89,9 @@ void exportWorkbook(const Document& doc, const QString& title, const QString& pa
     const QByteArray tmpName = QFile::encodeName(tmp);
     const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options opt{};
-    opt.constant_memory = 0;
+    // Rows go out as they are written (in row order), so a long list does not
+    // hold a second copy of itself in the workbook writer.
+    opt.constant_memory = 1;
     opt.tmpdir = const_cast<char*>(tmpDir.constData());
     lxw_workbook* wb = workbook_new_opt(tmpName.constData(), &opt);
     if (!wb) {

@@ -1,0 +1,132 @@
+#include "maintenance/maintenance_window.h"
+
+#include "controls/dtpicker.h"
+#include "controls/flexgrid.h"
+#include "foundation/clsAssetManager.h"
+#include "foundation/globals.h"
+#include "ui/msgbox.h"
+#include "ui/sendkeys.h"
+#include "ui/vb.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace maintenance {
+
+QToolBar* makeToolBar(QWidget* owner, const QList<ToolButton>& buttons, std::function<void(const QString& key)> clicked)
+{
+    auto* bar = new QToolBar(owner);
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const ToolButton& b : buttons) {
+        if (!b.key) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* a = bar->addAction(QString::fromLatin1(b.caption));
+        const QString key = QString::fromLatin1(b.key);
+        a->setObjectName(key);
+        a->setData(key);
+        if (b.tip && *b.tip)
+            a->setToolTip(QString::fromLatin1(b.tip));
+        QObject::connect(a, &QAction::triggered, owner, [clicked, key] { clicked(key); });
+    }
+    return bar;
+}
+
+void layDateRange(QGroupBox* frame, controls::DTPicker* from, controls::DTPicker* to, QPushButton* search)
+{
+    search->setText(QStringLiteral("Search"));
+    search->setAutoDefault(false);
+    auto* l = new QHBoxLayout(frame);
+    l->addWidget(new QLabel(QStringLiteral("From"), frame));
+    l->addWidget(from);
+    l->addWidget(new QLabel(QStringLiteral("To"), frame));
+    l->addWidget(to);
+    l->addWidget(search);
+}
+
+void layLabelledBoxes(QGroupBox* frame, const QList<std::pair<const char*, QLineEdit*>>& boxes)
+{
+    auto* g = new QGridLayout(frame);
+    int row = 0;
+    for (const auto& [label, box] : boxes) {
+        box->setMinimumWidth(170);
+        g->addWidget(new QLabel(QLatin1String(label), frame), row, 0);
+        g->addWidget(box, row++, 1);
+    }
+}
+
+void prepareAssetGrid(controls::FlexGrid* grid, const QString& rows, const QStringList& headings, const QList<double>& widths)
+{
+    grid->clearRows();
+    grid->Clear();
+    grid->setCols(int(headings.size()));
+    grid->setRows(int(vb::Val(rows)) + 1);
+    for (int c = 0; c < headings.size(); ++c) {
+        grid->setTextMatrix(0, c, headings.at(c));
+        grid->setColWidth(c, widths.value(c));
+    }
+}
+
+void insertHandedAsset(controls::FlexGrid* grid, int row, const QStringList& cells)
+{
+    QStringList texts = cells.mid(0, grid->Cols());
+    while (texts.size() < grid->Cols())
+        texts << QString();
+    texts[0].clear();
+    grid->AddItem(texts.join(QLatin1Char('\t')), row);
+}
+
+void showRowInBoxes(const controls::FlexGrid* grid, const QList<std::pair<int, QLineEdit*>>& boxes)
+{
+    const int r = grid->Row();
+    if (r < 1)
+        return;
+    for (const auto& [col, box] : boxes)
+        box->setText(grid->TextMatrix(r, col));
+}
+
+void pickRequisitioner(QLineEdit* id, QLineEdit* name)
+{
+    try {
+        clsAssetManager am;
+        if (am.BrowseEmployee(id->text())) {
+            id->setText(am.Code);
+            name->setText(am.Description);
+            ui::SendKeys(QStringLiteral("{TAB}"));
+            return;
+        }
+        id->clear();
+        name->clear();
+        ui::MsgBox(QStringLiteral("No requisitioner selected."), ui::vbExclamation, QStringLiteral("Message"));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Message"));
+    }
+}
+
+void pickDepartment(QLineEdit* code, QLineEdit* name, const QString& noneMessage)
+{
+    try {
+        clsAssetManager am;
+        if (am.BrowseDepartmentS(QString(), gSetting16Value)) {
+            code->setText(am.Code);
+            name->setText(am.Description);
+            ui::SendKeys(QStringLiteral("{TAB}"));
+            return;
+        }
+        code->clear();
+        name->clear();
+        ui::MsgBox(noneMessage, ui::vbExclamation, QStringLiteral("Message"));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Message"));
+    }
+}
+
+} // namespace maintenance

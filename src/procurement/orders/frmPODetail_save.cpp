@@ -1,0 +1,277 @@
+// The save commands of the order entry window: the checks, the one
+// transaction that writes header, lines and free items and marks the
+// requisition lines, the messages after it, and the print.
+#include "procurement/orders/frmPODetail.h"
+
+#include "controls/dtpicker.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "foundation/clsAssetManager.h"
+#include "foundation/commands.h"
+#include "foundation/globals.h"
+#include "foundation/mod_Global.h"
+#include "foundation/mod_Report.h"
+#include "lookups/ctlGrid.h"
+#include "procurement/orders/order_data.h"
+#include "procurement/orders/order_print.h"
+#include "ui/msgbox.h"
+#include "ui/vb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kMessage = QStringLiteral("Message");
+const QString kTermBlanks(100, QLatin1Char(' '));
+
+db::Currency amountOf(const QString& text)
+{
+    db::Currency v;
+    frmPODetail::ReadAmount(text, v);
+    return v;
+}
+
+// The ID at the end of a terms entry: everything after its 100 blanks.
+QString termsIdOf(const QString& entry)
+{
+    const int at = entry.indexOf(kTermBlanks);
+    return at < 0 ? QString() : entry.mid(at).trimmed();
+}
+
+} // namespace
+
+namespace orders {
+
+void PrintPurchaseOrder(const QString& number)
+{
+    const ReportParameters params { gHospAddress, gCompanyName.toUpper(), gHospContact.toUpper(), gReviewedByName.toUpper(),
+                                    gApprovedByName.toUpper(), number.trimmed() };
+    const QString path = gReportsPath + QStringLiteral("\\PO.rpt");
+    if (gUseExternalViewer) {
+        OpenInViewerComponent(path, params);
+        return;
+    }
+    OpenMainReport(path, params);
+    if (gReportLoaded)
+        ShowReport(false, QStringLiteral("Purchase Order"), false);
+}
+
+} // namespace orders
+
+bool frmPODetail::CheckOrderTerm()
+{
+    return !txtSupplierID->text().trimmed().isEmpty() && !cboTerm->currentText().trimmed().isEmpty();
+}
+
+bool frmPODetail::CheckBlankItems()
+{
+    for (int r = 1; r <= gridPO->Rows() - 2; ++r)
+        if (gridPO->GetText(r, cItemID).trimmed().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Item in row ") + QString::number(r) + QStringLiteral(" is left blank."), ui::vbExclamation,
+                       kMessage);
+            return false;
+        }
+    return true;
+}
+
+QString frmPODetail::firstNonNumber() const
+{
+    db::Currency v;
+    if (!ReadAmount(txtDiscount->text(), v))
+        return QStringLiteral("The discount \"%1\" is not a number.").arg(txtDiscount->text().trimmed());
+    const struct {
+        ctlGrid* grid;
+        int itemCol;
+        QList<int> cols;
+        const char* what;
+    } grids[] = { { gridPO, cItemID, { cQty, cUnitCost, cLabor, cDiscount }, "line" },
+                  { gridPOFree, fItemID, { fQty, fUnitCost }, "free item" } };
+    for (const auto& g : grids)
+        for (int r = 1; r < g.grid->Rows(); ++r) {
+            if (g.grid->GetText(r, g.itemCol).trimmed().isEmpty())
+                continue;
+            for (int c : g.cols)
+                if (!ReadAmount(g.grid->GetText(r, c), v))
+                    return QStringLiteral("The %1 of %2 %3 is not a number: \"%4\".")
+                        .arg(g.grid->GetText(0, c), QString::fromLatin1(g.what), QString::number(r),
+                             g.grid->GetText(r, c).trimmed());
+        }
+    return {};
+}
+
+void frmPODetail::SaveAndPrint(bool printAfter)
+{
+    if (!CheckOrderTerm() || comboTrans->currentIndex() <= 0) {
+        ui::MsgBox(QStringLiteral("Cannot process undone PO. Incomplete entry. "), ui::vbCritical, caption());
+        return;
+    }
+    const QString nonNumber = firstNonNumber();
+    if (!nonNumber.isEmpty()) {
+        ui::MsgBox(nonNumber, ui::vbExclamation, kMessage);
+        return;
+    }
+    if (chk_gridPO_pending()) {
+        ui::MsgBox(QStringLiteral("There are stil pending PO to be processed."), ui::vbCritical, caption());
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Do you want to save the PO now?"), ui::vbQuestion | ui::vbYesNo, kMessage) != ui::vbYes) {
+        ui::MsgBox(QStringLiteral("PO no yet saved."), ui::vbInformation, kMessage);
+        cmdSave->setFocus();
+        return;
+    }
+    if (!SavePO()) {
+        ui::MsgBox(QStringLiteral("PO no yet saved. Please complete the needed data before saving."), ui::vbInformation, kMessage);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("PO successfully saved."), ui::vbInformation, kMessage);
+    gRIVCheckFlag = QStringLiteral("0");
+    // The main window's pending-requisition check, while the main window is open.
+    commands::run(QStringLiteral("mdiRidovAdedu.tmrCheckRIV_Timer"));
+    const QString number = txtPONum->text().trimmed();
+    if (printAfter) {
+        try {
+            orders::PrintPurchaseOrder(number);
+        } catch (const std::exception& e) {
+            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+        }
+    }
+    Unload();
+}
+
+bool frmPODetail::SavePO()
+{
+    const db::Currency discount = amountOf(txtDiscount->text());
+    if (!(discount < amountOf(txtTotalCost->text()))) {
+        ui::MsgBox(QStringLiteral("Invalid discount. Please enter discount lesser than the total amount."), ui::vbExclamation,
+                   kMessage);
+        return false;
+    }
+    txtNetCost->setText(PlainNumber(Compute_NetCost()));
+    if (!CheckBlankItems())
+        return false;
+
+    const bool isNew = gPOAction == QLatin1String("ADD");
+    if (!isNew && gPOAction != QLatin1String("EDIT"))
+        return false;
+    const int type = OrderType();
+    // Messages wait until the transaction has ended: a box shown inside it
+    // would hold the series row for every other workstation.
+    QString refusal;
+    int refusalIcon = ui::vbExclamation;
+    QString refusalTitle = kMessage;
+    const QString incomplete = QStringLiteral("Either one of the following has occured.\n\n(a) Incomplete entry.\n"
+                                              "(b) There is a pending entry.\n(c) No PO details to save.");
+    try {
+        db::Transaction t(*gConn);
+        clsAssetManager am;
+        if (isNew) {
+            const bool ownSeries = gSeparateJobOrderSeries && type != 1;
+            txtPONum->setText(am.NewDocumentNumber(ownSeries ? QStringLiteral("JOBORDER") : QStringLiteral("ORDER")));
+        }
+        const QString number = txtPONum->text().trimmed();
+        if (!CheckOrderTerm() || gridPO->Rows() < 2) {
+            // The series value taken stays used.
+            t.commit();
+            ui::MsgBox(incomplete, ui::vbCritical, QStringLiteral("Error Description"));
+            return false;
+        }
+        if (!isNew) {
+            const std::optional<QString> status = orders::lockStatus(*gConn, number);
+            if (!status)
+                throw db::DbError(QStringLiteral("Purchase order %1 does not exist.").arg(number));
+            if (*status == orders::kPosted)
+                refusal = QStringLiteral("You can no longer edit this PO because it was already posted.");
+            else if (*status == orders::kCancelled)
+                refusal = QStringLiteral("You can no longer edit this PO because it was already cancelled.");
+        }
+        orders::Header h;
+        if (refusal.isEmpty()) {
+            h.number = number;
+            h.date = dtPODate->Value();
+            h.supplierId = txtSupplierID->text().trimmed();
+            h.terms = cboTerm->currentText().trimmed();
+            h.termsId = termsIdOf(cboTerm->currentText());
+            h.total = amountOf(txtTotalCost->text());
+            h.discount = discount;
+            h.net = amountOf(txtNetCost->text());
+            h.remarks = txtRemark->toPlainText().trimmed();
+            h.warranty = txtWarranty->toPlainText().trimmed();
+            h.vat = chkWithVAT->isChecked();
+            h.accredited = chkAccreditedSupplier->isChecked();
+            h.currencyId = QString();
+            h.valueInPeso = db::Currency::fromDouble(GetCurrencyValue(h.currencyId));
+            h.userId = gEmployeeCode;
+            h.type = type == 2 ? orders::kJobOrder : orders::kPurchaseOrder;
+            h.manual = chkIsManualPO->isChecked();
+            h.approvedBy = cboApprovedBy->currentText().trimmed();
+            orders::saveHeader(*gConn, h, isNew);
+            if (!isNew) {
+                // The requisition lines this order held are freed; lines of
+                // the same requisitions on other orders keep their mark.
+                for (const QString& s : orders::heldRequisitionLines(*gConn, number))
+                    orders::releaseRequisitionLine(*gConn, s);
+                orders::deleteLines(*gConn, number);
+            }
+        }
+        const int year = vb::CDate(gServerDate).year();
+        for (int r = 1; refusal.isEmpty() && r < gridPO->Rows(); ++r) {
+            if (gridPO->GetText(r, cItemID).trimmed().isEmpty())
+                continue;
+            orders::Line l;
+            l.rivNum = gridPO->GetText(r, cRIVNum).trimmed();
+            l.rivSequence = gridPO->GetText(r, cRIVSeq).trimmed();
+            l.requisitionerId = gridPO->GetText(r, cRequisitioner).trimmed();
+            l.departmentId = gridPO->GetText(r, cDeptID).trimmed();
+            l.itemId = gridPO->GetText(r, cItemID).trimmed();
+            l.uomId = gridPO->GetText(r, cUomID).trimmed();
+            l.specification = gridPO->GetText(r, cSpec).trimmed();
+            l.rrType = gridPO->GetText(r, cRRType).trimmed();
+            l.propNum = gridPO->GetText(r, cPropNum).trimmed();
+            l.quantity = amountOf(gridPO->GetText(r, cQty));
+            l.unitCost = amountOf(gridPO->GetText(r, cUnitCost));
+            l.discount = amountOf(gridPO->GetText(r, cDiscount));
+            l.laborCost = amountOf(gridPO->GetText(r, cLabor));
+            orders::saveLine(*gConn, h, orders::takeLineSequence(*gConn, year), l);
+            if (!orders::takeRequisitionLine(*gConn, l.rivSequence)) {
+                const QString item = gridPO->GetText(r, cItem).trimmed().isEmpty() ? gridPO->GetText(r, cRequest).trimmed()
+                                                                                    : gridPO->GetText(r, cItem).trimmed();
+                refusal = QStringLiteral("You can no longer add item ") + item + QStringLiteral(" because it was already added.");
+                refusalIcon = ui::vbCritical;
+            }
+        }
+        for (int r = 1; refusal.isEmpty() && r < gridPOFree->Rows(); ++r) {
+            if (gridPOFree->GetText(r, fItemID).trimmed().isEmpty())
+                continue;
+            orders::Line l;
+            l.departmentId = gridPOFree->GetText(r, fDeptID);
+            l.itemId = gridPOFree->GetText(r, fItemID);
+            l.uomId = gridPOFree->GetText(r, fUomID);
+            l.quantity = amountOf(gridPOFree->GetText(r, fQty));
+            l.unitCost = amountOf(gridPOFree->GetText(r, fUnitCost));
+            l.rrType = TrimTrailingNewLines(gridPOFree->GetText(r, fRRType));
+            orders::saveFreeLine(*gConn, h, orders::takeLineSequence(*gConn, year), l);
+        }
+        if (refusal.isEmpty()) {
+            SaveUserLog((isNew ? QStringLiteral("Saved Purchase Order : ") : QStringLiteral("Edited Purchase Order : ")) + number);
+            t.commit();
+        } else {
+            t.rollback();
+        }
+    } catch (const std::exception& e) {
+        if (isNew)
+            txtPONum->setText(QStringLiteral("NEW"));
+        ui::MsgBox(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()), ui::vbExclamation, kMessage);
+        return false;
+    }
+    if (!refusal.isEmpty()) {
+        if (isNew)
+            txtPONum->setText(QStringLiteral("NEW"));
+        ui::MsgBox(refusal, refusalIcon, refusalTitle);
+        return false;
+    }
+    return true;
+}

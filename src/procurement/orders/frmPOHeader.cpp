@@ -1,0 +1,603 @@
+#include "procurement/orders/frmPOHeader.h"
+
+#include "controls/dtpicker.h"
+#include "controls/flexgrid.h"
+#include "db/connection.h"
+#include "foundation/clsUserAccess.h"
+#include "foundation/globals.h"
+#include "foundation/mod_Global.h"
+#include "foundation/openers.h"
+#include "lookups/ctlGrid.h"
+#include "procurement/orders/frmPODetail.h"
+#include "procurement/orders/order_data.h"
+#include "procurement/orders/order_print.h"
+#include "ui/entry.h"
+#include "ui/msgbox.h"
+#include "ui/named.h"
+#include "ui/twips.h"
+#include "ui/vb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using controls::FlexGrid;
+
+namespace {
+
+// The window checks no right of its own; the main window's menu item and
+// button are offered under access code "2", and the opener asks it again.
+bool mayOpen()
+{
+    try {
+        clsUserAccess access;
+        access.LoadSettings(gEmployeeCode.trimmed());
+        return access.CanAccess(QStringLiteral("2"));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+openers::Registrar opener(QStringLiteral("frmPOHeader"), [](const QVariantMap&) {
+    if (!mayOpen()) {
+        ui::MsgBox(QStringLiteral("You have no access to the Purchase Orders."), ui::vbExclamation);
+        return;
+    }
+    frmPOHeader::showList();
+});
+
+const QString kMessage = QStringLiteral("Message");
+const QString kMarker = QStringLiteral("---->");
+const QString kTermBlanks(100, QLatin1Char(' '));
+
+struct ToolButton {
+    const char* key;
+    const char* caption;
+};
+// By position; a null key is a separator.
+const ToolButton kButtons[] = { { "NEW", "New" },     {}, { "EDIT", "Edit" },       {}, { "PRINT", "Print" }, {},
+                                { "CANCEL", "Cancel" }, {}, { "REFRESH", "Refresh" }, {}, { "POST", "Post" },   {},
+                                { "CLOSE", "Close" } };
+
+// Columns of the list.
+enum { cMark = 0, cPONum = 1, cPODate = 2, cSupplierID = 3, cSupplier = 4, cTermsID = 5, cTerms = 6, cTotal = 7,
+       cDiscount = 8, cNet = 9, cRemarks = 12, cIsVAT = 14, cIsAccredited = 15, cStatus = 20, cWarranty = 21, cIsManual = 23 };
+
+QColor statusColour(const QString& status)
+{
+    if (orders::isUnposted(status))
+        return QColor(0, 255, 0);
+    if (status == orders::kCancelled)
+        return QColor(255, 128, 0);
+    if (status == orders::kPosted)
+        return QColor(104, 200, 236);
+    return {};
+}
+
+// A list column read as true or false; an empty value is false.
+bool isTrue(const QString& v)
+{
+    const QString t = v.trimmed();
+    return t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+           t == QLatin1String("-1");
+}
+
+QString money(const db::Field& f) { return vb::Format(f.toCurrency().toDouble(), QStringLiteral("#,##0.00")); }
+
+} // namespace
+
+void frmPOHeader::showList()
+{
+    release();
+    instance().showModal();
+    release();
+}
+
+frmPOHeader::frmPOHeader()
+{
+    setObjectName(QStringLiteral("frmPOHeader"));
+    setCaption(QStringLiteral("PURCHASE ORDER"));
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const ToolButton& b : kButtons) {
+        if (!b.key) {
+            Toolbar1->addSeparator();
+            continue;
+        }
+        QAction* a = Toolbar1->addAction(QString::fromLatin1(b.caption));
+        a->setObjectName(QLatin1String(b.key));
+        a->setData(QString::fromLatin1(b.key));
+        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a->data().toString()); });
+    }
+
+    RA_NAMED(fraPOtList, QGroupBox, this)->setTitle(QStringLiteral("Request for Purchase Order"));
+    RA_NAMED(gridPO, FlexGrid, fraPOtList);
+    gridPO->setSelectionMode(FlexGrid::flexSelectionByRow);
+
+    RA_NAMED(chkShowPostedPO, QCheckBox, this)->setText(QStringLiteral("Show Posted P.O.s"));
+    RA_NAMED(fraPostedPO, QGroupBox, this);
+    RA_NAMED(dtPODate1, controls::DTPicker, fraPostedPO);
+    RA_NAMED(dtPODate2, controls::DTPicker, fraPostedPO);
+    RA_NAMED(cmdSearch, QPushButton, fraPostedPO)->setText(QStringLiteral("Search"));
+    RA_NAMED(chkShowCancelledPO, QCheckBox, this)->setText(QStringLiteral("Show Cancelled P.O.s"));
+    RA_NAMED(fraCancelledPO, QGroupBox, this);
+    RA_NAMED(dtPOCDate1, controls::DTPicker, fraCancelledPO);
+    RA_NAMED(dtPOCDate2, controls::DTPicker, fraCancelledPO);
+    RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelledPO)->setText(QStringLiteral("Search"));
+    for (QPushButton* b : { cmdSearch, cmdCancelledSearch })
+        b->setAutoDefault(false);
+
+    auto dateRow = [](QGroupBox* frame, controls::DTPicker* from, controls::DTPicker* to, QPushButton* search) {
+        auto* l = new QHBoxLayout(frame);
+        l->addWidget(new QLabel(QStringLiteral("From")));
+        l->addWidget(from);
+        l->addWidget(new QLabel(QStringLiteral("To")));
+        l->addWidget(to);
+        l->addWidget(search);
+    };
+    dateRow(fraPostedPO, dtPODate1, dtPODate2, cmdSearch);
+    dateRow(fraCancelledPO, dtPOCDate1, dtPOCDate2, cmdCancelledSearch);
+
+    RA_NAMED(fraRequestLegend, QGroupBox, this)->setTitle(QStringLiteral("Legend"));
+    auto* lg = new QHBoxLayout(fraRequestLegend);
+    for (const auto& [colour, text] : { std::pair { QColor(0, 255, 0), "Unposted" }, { QColor(255, 128, 0), "Cancelled" },
+                                        { QColor(104, 200, 236), "Posted" } }) {
+        auto* square = new QLabel(fraRequestLegend);
+        square->setFixedSize(16, 16);
+        square->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
+        lg->addWidget(square);
+        lg->addWidget(new QLabel(QLatin1String(text), fraRequestLegend));
+    }
+
+    auto* gl = new QVBoxLayout(fraPOtList);
+    gl->addWidget(gridPO);
+    auto* filters = new QVBoxLayout;
+    filters->addWidget(chkShowPostedPO);
+    filters->addWidget(chkShowCancelledPO);
+    auto* frames = new QVBoxLayout;
+    frames->addWidget(fraPostedPO);
+    frames->addWidget(fraCancelledPO);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(filters);
+    bottom->addLayout(frames);
+    bottom->addStretch();
+    bottom->addWidget(fraRequestLegend);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Toolbar1);
+    layout->addWidget(fraPOtList, 1);
+    layout->addLayout(bottom);
+    resize(1100, 640);
+
+    ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
+    connect(gridPO, &FlexGrid::Click, this, &frmPOHeader::gridPO_Click);
+    connect(chkShowPostedPO, &QCheckBox::clicked, this, &frmPOHeader::chkShowPostedPO_Click);
+    connect(chkShowCancelledPO, &QCheckBox::clicked, this, &frmPOHeader::chkShowCancelledPO_Click);
+    connect(cmdSearch, &QPushButton::clicked, this, &frmPOHeader::cmdSearch_Click);
+    connect(cmdCancelledSearch, &QPushButton::clicked, this, &frmPOHeader::cmdCancelledSearch_Click);
+}
+
+QAction* frmPOHeader::buttonAt(int position) const
+{
+    const QList<QAction*> all = Toolbar1->actions();
+    return position >= 1 && position <= all.size() ? all[position - 1] : nullptr;
+}
+
+QAction* frmPOHeader::button(const QString& key) const { return Toolbar1->findChild<QAction*>(key); }
+
+// --- Opening and coming back -------------------------------------------------
+
+void frmPOHeader::Form_Load()
+{
+    DisableRowCommands();
+    CenterForm(this);
+    Initialize_Grid();
+    ClearRowMarks();
+    chkShowPostedPO->setChecked(false);
+    chkShowCancelledPO->setChecked(false);
+    fraPostedPO->hide();
+    fraCancelledPO->hide();
+    const QDate today = vb::CDate(gServerDate);
+    for (controls::DTPicker* p : { dtPODate1, dtPODate2, dtPOCDate1, dtPOCDate2 })
+        p->setValue(today);
+    try {
+        Load_POHeader(QStringLiteral("3"), QString(), QString());
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+    }
+    // The first activation lists the unposted orders; should the window not
+    // be activated (no window manager), the list is loaded all the same.
+    m_reloadOnActivate = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_reloadOnActivate)
+            Form_Activate();
+    });
+}
+
+void frmPOHeader::Form_Activate()
+{
+    if (!m_reloadOnActivate)
+        return;
+    m_reloadOnActivate = false;
+    reloadUnposted();
+}
+
+bool frmPOHeader::event(QEvent* e)
+{
+    // Coming back from another window of the program reloads the list; a
+    // message box of the window itself does not.
+    if (e->type() == QEvent::WindowDeactivate && isLoaded()) {
+        QTimer::singleShot(0, this, [this] {
+            QWidget* now = QApplication::activeWindow();
+            if (now && now != this && !qobject_cast<QMessageBox*>(now))
+                m_reloadOnActivate = true;
+        });
+    }
+    return ui::Form::event(e);
+}
+
+void frmPOHeader::reloadUnposted()
+{
+    try {
+        Initialize_Grid();
+        Load_POHeader(QStringLiteral("1"), QString(), QString());
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+    }
+}
+
+// --- The list ----------------------------------------------------------------
+
+void frmPOHeader::Initialize_Grid()
+{
+    FlexGrid* g = gridPO;
+    g->clearRows();
+    g->setRows(2);
+    g->setFormatString(QStringLiteral(" |^PO # |^PO Date |^Supplier ID |^Supplier |^ Term ID |^ Terms |^Total Amt. (Php) "
+                                      "|^ Discount (Php) |^Net Cost |^BudgetClassID |^Budget Source |^Remarks |^Footer |^IsVAT "
+                                      "|^IsAccredited |^ProcurementID |^Procurement |^CurrencyID |^Currency |^Warranty "
+                                      "|^Delivery Terms|^Is Manual"));
+    g->setCols(24);
+    const double widths[] = { 500, 1700, 1000, 0, 3000, 0, 0, 1300, 1300, 1300, 0, 0, 2500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    for (int c = 0; c < 24; ++c)
+        g->setColWidth(c, widths[c]);
+    for (int c : { 1, 4, 5, 12, 17, 19 })
+        g->setColAlignment(c, FlexGrid::flexAlignLeftCenter);
+    g->setColAlignment(2, FlexGrid::flexAlignCenterCenter);
+    for (int c : { 3, 7, 8, 9 })
+        g->setColAlignment(c, FlexGrid::flexAlignRightCenter);
+    g->horizontalHeader()->setFixedHeight(ui::twipsToPixelsY(400));
+    g->verticalHeader()->setDefaultSectionSize(ui::twipsToPixelsY(400));
+}
+
+void frmPOHeader::Load_POHeader(const QString& Status, const QString& Date1, const QString& Date2)
+{
+    db::Recordset rs = orders::loadList(*gConn, Status, Date1, Date2);
+    if (rs.recordCount() <= 0) {
+        Initialize_Grid();
+        DisableRowCommands();
+        return;
+    }
+    FlexGrid* g = gridPO;
+    g->setRows(rs.recordCount() + 1);
+    int r = 1;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++r) {
+        const auto text = [&rs](const char* name) { return rs.field(QLatin1String(name)).text(); };
+        g->setTextMatrix(r, 1, text("PONum"));
+        g->setTextMatrix(r, 2, text("PODate"));
+        g->setTextMatrix(r, 3, text("supplierID"));
+        g->setTextMatrix(r, 4, text("supplierName"));
+        g->setTextMatrix(r, 5, text("termsid"));
+        g->setTextMatrix(r, 6, text("Terms"));
+        g->setTextMatrix(r, 7, money(rs.field("totalCost")));
+        g->setTextMatrix(r, 8, money(rs.field("Discount")));
+        g->setTextMatrix(r, 9, money(rs.field("NetCost")));
+        g->setTextMatrix(r, 10, QString());
+        g->setTextMatrix(r, 11, QString());
+        g->setTextMatrix(r, 12, text("Remarks"));
+        g->setTextMatrix(r, 13, text("Footer"));
+        g->setTextMatrix(r, 14, text("IsVAT"));
+        g->setTextMatrix(r, 15, text("IsAccredited"));
+        g->setTextMatrix(r, 16, text("procurementid"));
+        g->setTextMatrix(r, 17, text("Procurement"));
+        g->setTextMatrix(r, 18, text("CurrencyID"));
+        const QString currency = text("CurrencyID").trimmed();
+        g->setTextMatrix(r, 19, currency.isEmpty() || currency == QLatin1String("0") ? QStringLiteral("Philippine Peso")
+                                                                                      : text("Currency"));
+        g->setTextMatrix(r, 20, text("postatus"));
+        g->setTextMatrix(r, 21, text("Warranty"));
+        g->setTextMatrix(r, 22, text("DeliveryTerms"));
+        g->setTextMatrix(r, 23, text("isManual"));
+        g->setRow(r);
+    }
+    for (int row = 1; row < g->Rows(); ++row) {
+        const QColor c = statusColour(g->TextMatrix(row, cStatus));
+        g->setRow(row);
+        g->setCol(0);
+        g->setCellBackColor(c.isValid() ? c : QColor());
+    }
+    // Every load clears the markers: a command acts only on a row the user
+    // marked in the list as it stands.
+    ClearRowMarks();
+}
+
+void frmPOHeader::ClearRowMarks()
+{
+    for (int r = 1; r < gridPO->Rows(); ++r)
+        gridPO->setTextMatrix(r, cMark, QString());
+}
+
+void frmPOHeader::DisableRowCommands()
+{
+    for (int p = 2; p <= 11; ++p)
+        buttonAt(p)->setEnabled(false);
+    buttonAt(9)->setEnabled(true);
+    buttonAt(1)->setEnabled(true);
+}
+
+void frmPOHeader::EnableRowCommands()
+{
+    for (int p = 2; p <= 11; ++p)
+        buttonAt(p)->setEnabled(true);
+    buttonAt(1)->setEnabled(true);
+}
+
+void frmPOHeader::gridPO_Click()
+{
+    ClearRowMarks();
+    const int r = gridPO->Row();
+    if (r >= 1 && !gridPO->TextMatrix(r, cPONum).trimmed().isEmpty()) {
+        gridPO->setTextMatrix(r, cMark, kMarker);
+        EnableRowCommands();
+    }
+}
+
+QString frmPOHeader::markedOrder() const
+{
+    const int r = gridPO->Row();
+    if (r < 1 || gridPO->TextMatrix(r, cMark).trimmed().isEmpty())
+        return {};
+    return gridPO->TextMatrix(r, cPONum).trimmed();
+}
+
+void frmPOHeader::chkShowPostedPO_Click()
+{
+    if (chkShowPostedPO->isChecked() && chkShowCancelledPO->isChecked()) {
+        chkShowCancelledPO->setChecked(false);
+        chkShowCancelledPO_Click();
+    }
+    reloadUnposted();
+    fraPostedPO->setVisible(chkShowPostedPO->isChecked());
+}
+
+void frmPOHeader::chkShowCancelledPO_Click()
+{
+    if (chkShowCancelledPO->isChecked() && chkShowPostedPO->isChecked()) {
+        chkShowPostedPO->setChecked(false);
+        chkShowPostedPO_Click();
+    }
+    reloadUnposted();
+    fraCancelledPO->setVisible(chkShowCancelledPO->isChecked());
+}
+
+void frmPOHeader::cmdSearch_Click()
+{
+    try {
+        Load_POHeader(QStringLiteral("3"), dtPODate1->Value().toString(QStringLiteral("MM/dd/yyyy")),
+                      dtPODate2->Value().toString(QStringLiteral("MM/dd/yyyy")));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+    }
+}
+
+void frmPOHeader::cmdCancelledSearch_Click()
+{
+    try {
+        Load_POHeader(QStringLiteral("2"), dtPOCDate1->Value().toString(QStringLiteral("MM/dd/yyyy")),
+                      dtPOCDate2->Value().toString(QStringLiteral("MM/dd/yyyy")));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+    }
+}
+
+// --- Commands ------------------------------------------------------------------
+
+void frmPOHeader::Toolbar1_ButtonClick(const QString& key)
+{
+    static const QStringList commands = { QStringLiteral("NEW"),    QStringLiteral("EDIT"),    QStringLiteral("PRINT"),
+                                          QStringLiteral("POST"),   QStringLiteral("CANCEL"),  QStringLiteral("REFRESH") };
+    if (key == QLatin1String("CLOSE")) {
+        Unload();
+        return;
+    }
+    const int command = int(commands.indexOf(key));
+    if (command >= 0)
+        ExecuteCommand(command);
+}
+
+void frmPOHeader::refuse(const QString& text)
+{
+    ui::MsgBox(text, ui::vbExclamation, kMessage);
+    ClearRowMarks();
+}
+
+bool frmPOHeader::IsCancelledPO() const { return gridPO->TextMatrix(gridPO->Row(), cStatus) == orders::kCancelled; }
+
+bool frmPOHeader::IsPostedPO()
+{
+    const int r = gridPO->Row();
+    if (gridPO->TextMatrix(r, cStatus) != orders::kPosted)
+        return false;
+    const QString number = gridPO->TextMatrix(r, cPONum).trimmed();
+    if (orders::receivingReportCount(*gConn, number) != 0)
+        return true;
+    if (ui::MsgBox(QStringLiteral("PO not yet received. Do you want to unpost PO?"), ui::vbQuestion | ui::vbYesNo, caption()) !=
+        ui::vbYes)
+        return true;
+    QString now;
+    {
+        db::Transaction t(*gConn);
+        now = orders::unpost(*gConn, number);
+        t.commit();
+    }
+    // A receiving report saved meanwhile keeps the order posted.
+    return now == orders::kPosted;
+}
+
+void frmPOHeader::ExecuteCommand(int command)
+{
+    try {
+        const int r = gridPO->Row();
+        switch (command) {
+        case 0: { // New
+            gPOAction = QStringLiteral("ADD");
+            frmPODetail& d = frmPODetail::instance();
+            d.ensureLoaded();
+            d.chkIsManualPO->setChecked(false);
+            d.showModal();
+            reloadUnposted();
+            break;
+        }
+        case 1: { // Edit
+            gPOAction = QStringLiteral("EDIT");
+            gSelectedPONum = gridPO->TextMatrix(r, cPONum).trimmed();
+            if (IsCancelledPO())
+                return refuse(QStringLiteral("You can no longer edit this PO because it was already cancelled."));
+            if (IsPostedPO())
+                return refuse(QStringLiteral("You can no longer edit this PO because it was already posted."));
+            if (!PrepareEdit())
+                return;
+            gPOAction = QStringLiteral("EDIT");
+            ClearRowMarks();
+            frmPODetail::instance().showModal();
+            reloadUnposted();
+            break;
+        }
+        case 2: { // Print
+            if (IsCancelledPO())
+                return refuse(QStringLiteral("You can no longer print this PO because it was already cancelled."));
+            const QString number = markedOrder();
+            if (number.isEmpty())
+                return refuse(QStringLiteral("No PO to print."));
+            PrintPO(number);
+            ClearRowMarks();
+            SaveUserLog(QStringLiteral("Printed Purchase Order : ") + number);
+            break;
+        }
+        case 3:
+            postOrCancel(true);
+            break;
+        case 4:
+            postOrCancel(false);
+            break;
+        case 5: // Refresh
+            Load_POHeader(QStringLiteral("1"), QString(), QString());
+            if (chkShowPostedPO->isChecked()) {
+                chkShowPostedPO->setChecked(false);
+                chkShowPostedPO_Click();
+            }
+            if (chkShowCancelledPO->isChecked()) {
+                chkShowCancelledPO->setChecked(false);
+                chkShowCancelledPO_Click();
+            }
+            ClearRowMarks();
+            DisableRowCommands();
+            break;
+        case 6:
+            Unload();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+    }
+}
+
+void frmPOHeader::postOrCancel(bool post)
+{
+    const QString verb = post ? QStringLiteral("post") : QStringLiteral("cancel");
+    ui::MsgBox(post ? QStringLiteral("Once PO is posted, it will be forwarded in the list of Receiving Orders.")
+                    : QStringLiteral("Once PO is cancelled, you can no longer process it."),
+               ui::vbInformation, QStringLiteral("Warning"));
+    const auto already = [&verb](const QString& status) {
+        return QStringLiteral("You can no longer %1 this PO because it was already %2.")
+            .arg(verb, status == orders::kCancelled ? QStringLiteral("cancelled") : QStringLiteral("posted"));
+    };
+    if (IsCancelledPO())
+        return refuse(already(orders::kCancelled));
+    if (IsPostedPO())
+        return refuse(already(orders::kPosted));
+    const QString number = markedOrder();
+    if (number.isEmpty())
+        return refuse(QStringLiteral("No PO to %1.").arg(verb));
+    if (ui::MsgBox(QStringLiteral("Do you want to %1 PO #: ").arg(verb) + number + QStringLiteral(" ?"),
+                   ui::vbQuestion | ui::vbYesNo, kMessage) != ui::vbYes)
+        return;
+
+    // One transaction that changes the order only from the status it has
+    // while unposted; an order posted or cancelled on another workstation
+    // since the list was read is left as it is.
+    QString was;
+    {
+        db::Transaction t(*gConn);
+        was = post ? orders::post(*gConn, number) : orders::cancel(*gConn, number);
+        if (orders::isUnposted(was))
+            SaveUserLog((post ? QStringLiteral("Posted Purchase Order : ") : QStringLiteral("Cancelled Purchase Order : ")) +
+                        number);
+        t.commit();
+    }
+    if (orders::isUnposted(was))
+        ui::MsgBox(post ? QStringLiteral("PO has been posted in the list of Receiving Orders.") : QStringLiteral("The PO has been cancelled."),
+                   ui::vbInformation, kMessage);
+    else
+        ui::MsgBox(already(was), ui::vbExclamation, kMessage);
+    reloadUnposted();
+}
+
+bool frmPOHeader::PrepareEdit()
+{
+    const int r = gridPO->Row();
+    if (markedOrder().isEmpty()) {
+        ui::MsgBox(QStringLiteral("No PO to edit."), ui::vbExclamation, kMessage);
+        return false;
+    }
+    gSelectedPOType = orders::orderType(*gConn, gSelectedPONum);
+    frmPODetail& d = frmPODetail::instance();
+    d.IsManualPO = isTrue(gridPO->TextMatrix(r, cIsManual));
+    // Touching the first box loads the entry window, whose Load reads the
+    // order's lines; the boxes filled here keep the list's values.
+    d.ensureLoaded();
+    const auto col = [this, r](int c) { return gridPO->TextMatrix(r, c); };
+    d.txtPONum->setText(col(cPONum));
+    d.dtPODate->setValue(QDate::fromString(col(cPODate).trimmed(), QStringLiteral("MM/dd/yyyy")));
+    d.txtSupplierID->setText(col(cSupplierID));
+    d.txtSupplier->setText(col(cSupplier));
+    d.setTermText(col(cTerms) + kTermBlanks + col(cTermsID));
+    d.chkAccreditedSupplier->setChecked(isTrue(col(cIsAccredited)));
+    d.chkWithVAT->setChecked(isTrue(col(cIsVAT)));
+    d.txtTotalCost->setText(col(cTotal));
+    d.txtDiscount->setText(col(cDiscount));
+    d.txtNetCost->setText(col(cNet));
+    d.txtRemark->setPlainText(col(cRemarks));
+    d.txtWarranty->setPlainText(col(cWarranty));
+    d.SetPOType(std::int16_t(vb::Val(gSelectedPOType)));
+    return true;
+}
+
+void frmPOHeader::PrintPO(const QString& number) { orders::PrintPurchaseOrder(number); }
+
+QString frmPOHeader::GetRIVDate(const QString& rivNum) { return orders::requisitionDate(*gConn, rivNum); }
