@@ -77,8 +77,7 @@ TEST_F(YearEndTest, TheThreeWindowsCheckTheirEntriesAndPrint)
         const bool dated = window != "frmReportYearEnd";
         m_viewed.clear();
         drive(window, [&](ui::Form* w, const Entry& e) {
-            if (window == "frmReportYearEnd")
-                picture(w, window);
+            picture(w, window);
             // Typed in lower case: capitals. Enter finds the account and moves on.
             typeInto(e.code, "a5");
             EXPECT_EQ(e.code->text(), "A5");
