@@ -1,5 +1,6 @@
 // Server procedures of the transfer and repair records: the serials of both
-// tables, the posted history of one asset, and the open requests.
+// tables, the posted history of one asset, the open requests, and the
+// receiving report lines the memorandum receipts cover.
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -191,6 +192,55 @@ db::Recordset loadRepairRequest(db::Connection& conn, const db::ProcArgs& a)
                       { a.trimmed(0) });
 }
 
+// spFA_ReportMemoReceipt (mode, RR number, department, receipt number): the
+// fixed-asset lines of posted receiving reports, each with the receipt of
+// its report and department (MemoNum) and that receipt's recipient, else the
+// line's employee (RequisitionerID). The mode picks the lines: "1" of the
+// report, "2" of the department, "5" of the receipt, "3" of all three, "6" of
+// the report and department, "4" all. The values are compared trimmed.
+db::Recordset reportMemoReceipt(db::Connection& conn, const db::ProcArgs& a)
+{
+    const QString mode = a.trimmed(0);
+    QString condition;
+    QVariantList params;
+    const auto by = [&](const char* test, int arg) {
+        condition += QStringLiteral(" AND ") + QLatin1String(test);
+        params.append(a.trimmed(arg));
+    };
+    if (mode == QLatin1String("1")) {
+        by("d.CANum = ?", 1);
+    } else if (mode == QLatin1String("2")) {
+        by("d.DeptId = ?", 2);
+    } else if (mode == QLatin1String("5")) {
+        by("mr.MemoNum = ?", 3);
+    } else if (mode == QLatin1String("3")) {
+        by("d.CANum = ?", 1);
+        by("d.DeptId = ?", 2);
+        by("mr.MemoNum = ?", 3);
+    } else if (mode == QLatin1String("6")) {
+        by("d.CANum = ?", 1);
+        by("d.DeptId = ?", 2);
+    } else if (mode != QLatin1String("4")) {
+        throw db::DbError(QStringLiteral("spFA_ReportMemoReceipt: unknown mode '%1'.").arg(mode));
+    }
+    const QString sql = QStringLiteral(
+        "SELECT d.CANum AS CANum, COALESCE(d.PONum, h.PONum) AS PONum, d.ItemID AS itemCode, m.Item AS item, "
+        "u.UnitOfMeasure AS UnitofMeasure, d.Quantity AS Quantity, d.UnitCost AS UnitCost, "
+        "d.DeptId AS DepartmentID, dp.Description AS department, mr.MemoNum AS MemoNum, "
+        "COALESCE(NULLIF(mr.RecipientID, ''), d.EmpID) AS RequisitionerID "
+        "FROM tbFACADetail d "
+        "JOIN tbFACAHeader h ON h.CANum = d.CANum AND COALESCE(h.transType, '') <> 'RET' "
+        "LEFT JOIN tbFAMaster m ON m.ItemCode = d.ItemID "
+        "LEFT JOIN tbFAUnitOfMeasure u ON u.UnitOfMeasureID = d.UomID "
+        "LEFT JOIN vw_department dp ON dp.Code = d.DeptId "
+        "LEFT JOIN (SELECT CANum, DeptID, MAX(MemoReceiptNum) AS MemoNum, MAX(RecipientID) AS RecipientID "
+        "FROM tbFAMemoReceipt GROUP BY CANum, DeptID) mr ON mr.CANum = d.CANum AND mr.DeptID = d.DeptId "
+        "WHERE h.CAStatus = '3' AND COALESCE(m.ItemType, '1') = '1' AND COALESCE(d.RTNum, '') = '' "
+        "AND COALESCE(d.cancelled, 0) = 0") +
+        condition + QStringLiteral(" ORDER BY d.CANum, d.DeptId, d.CASequence");
+    return conn.query(sql, params);
+}
+
 db::ProcedureRegistrar r1("spFA_NextMovementSerial", nextMovementSerial);
 db::ProcedureRegistrar r2("spFA_TakeMovementSerial", takeMovementSerial);
 db::ProcedureRegistrar r3("spFA_Load_AssetTransferHistory", loadTransferHistory);
@@ -201,5 +251,6 @@ db::ProcedureRegistrar r7("spFA_LoadRepairRequest_perUser", repairRequestsPerUse
 db::ProcedureRegistrar r8("spFA_LoadRepairRequest_perDept", repairRequestsPerDept);
 db::ProcedureRegistrar r9("spFA_Load_AssetTransfer", loadTransferRequest);
 db::ProcedureRegistrar r10("spFA_Load_AssetRepair", loadRepairRequest);
+db::ProcedureRegistrar r11("spFA_ReportMemoReceipt", reportMemoReceipt);
 
 } // namespace

@@ -214,6 +214,89 @@ db::Recordset loadJOData(db::Connection& c, const db::ProcArgs& a)
         { a.trimmed(0), a.trimmed(1) });
 }
 
+// spFA_LoadPO_forBreakdown (report): the report's lines as the post takes
+// them, each with its own RR type, the header's supplier, invoice and ERF
+// number, in the order they were numbered.
+db::Recordset loadPOForBreakdown(db::Connection& c, const db::ProcArgs& a)
+{
+    return c.query(QStringLiteral("SELECT d.RRtype AS RRtype, d.CANum AS CANum, d.POSequence AS POSequence, "
+                                  "d.RIVSequence AS RIVSequence, d.ItemID AS ItemID, d.ItemDesc AS requestedItem, "
+                                  "d.Quantity AS Quantity, d.UnitCost AS UnitCost, d.EmpID AS EmpID, d.DeptId AS DeptId, "
+                                  "h.supplierID AS Supplier, h.IVNum AS IVNum, d.propNum AS propNum, "
+                                  "COALESCE(NULLIF(d.PONum, ''), h.PONum) AS PONum, h.ERFNum AS ERFNum, d.CASequence AS CASequence "
+                                  "FROM tbFACADetail d JOIN tbFACAHeader h ON h.CANum = d.CANum "
+                                  "AND COALESCE(h.transType, '') <> 'RET' "
+                                  "WHERE d.CANum = ? AND COALESCE(d.RTNum, '') = '' ORDER BY %1, d.CASequence")
+                       .arg(c.dialect().wholeNumber(QStringLiteral("d.CASequence"))),
+                   { a.trimmed(0) });
+}
+
+// spFA_LoadBOList (mode, PRS date, PRS month, PRS number, department,
+// requisitioner, PO date, PO month, PO number): the lines of posted purchase
+// orders still owed after what the reports that are not cancelled received,
+// with the outstanding quantity; mode "0" all, "1" to "8" by the one filter.
+// requisitioner is the requisitioner's employee ID.
+db::Recordset loadBOList(db::Connection& c, const db::ProcArgs& a)
+{
+    const db::Dialect& d = c.dialect();
+    const QString received = QStringLiteral(
+        "(SELECT COALESCE(SUM(cd.Quantity), 0) FROM tbFACADetail cd JOIN tbFACAHeader ch ON ch.CANum = cd.CANum "
+        "AND COALESCE(ch.transType, '') <> 'RET' WHERE cd.POSequence = p.POSequence AND COALESCE(cd.RTNum, '') = '' "
+        "AND COALESCE(ch.CAStatus, '1') <> '2')");
+    QString sql = QStringLiteral(
+                      "SELECT CASE WHEN p.IsFree = 1 THEN 1 ELSE 0 END AS isFree, p.PONum AS PONum, h.PODate AS PODate, "
+                      "p.POSequence AS POSequence, p.RIVNum AS RIVNum, r.RIVDate AS RIVDate, p.RIVSequence AS RIVSequence, "
+                      "p.ItemID AS ItemID, m.Item AS ItemName, COALESCE(p.UomID, m.UomID) AS UomID, u.UnitOfMeasure AS UnitofMeasure, "
+                      "p.Quantity - %1 AS BackOrder, p.UnitCost AS UnitCost, p.DepartmentID AS DepartmentID, "
+                      "COALESCE(r.RequisitionerID, p.RequisitionerID) AS requisitioner, h.SupplierID AS supplierID, "
+                      "s.SupplierName AS supplierName, p.Discount AS Discount, COALESCE(h.IsVAT, '0') AS IsVAT, "
+                      "m.ItemType AS RRtype "
+                      "FROM tbFAPODetail p JOIN tbFAPOHeader h ON h.PONum = p.PONum "
+                      "LEFT JOIN tbFARIVHeader r ON r.RIVNum = p.RIVNum "
+                      "LEFT JOIN tbFAMaster m ON m.ItemCode = p.ItemID "
+                      "LEFT JOIN tbFAUnitOfMeasure u ON u.UnitOfMeasureID = COALESCE(p.UomID, m.UomID) "
+                      "LEFT JOIN vw_supplier s ON s.SupplierID = h.SupplierID "
+                      "WHERE h.POStatus = '3' AND COALESCE(h.POType, '1') = '1' AND COALESCE(p.IsWithCA, '0') = '1' "
+                      "AND p.Quantity > %1")
+                      .arg(received);
+    QVariantList params;
+    const QString mode = a.trimmed(0);
+    const auto sameMonth = [&](const QString& column, int i) {
+        const QVariant day = dateValue(a, i);
+        if (day.isNull())
+            return;
+        sql += QStringLiteral(" AND %1 = ? AND %2 = ?").arg(d.year(column), d.month(column));
+        params << day.toDate().year() << day.toDate().month();
+    };
+    if (mode == QLatin1String("1")) {
+        sql += QStringLiteral(" AND r.RIVDate = ?");
+        params << dateValue(a, 1);
+    } else if (mode == QLatin1String("2")) {
+        sameMonth(QStringLiteral("r.RIVDate"), 2);
+    } else if (mode == QLatin1String("3")) {
+        sql += QStringLiteral(" AND p.RIVNum = ?");
+        params << a.trimmed(3);
+    } else if (mode == QLatin1String("4")) {
+        sql += QStringLiteral(" AND p.DepartmentID = ?");
+        params << a.trimmed(4);
+    } else if (mode == QLatin1String("5")) {
+        sql += QStringLiteral(" AND COALESCE(r.RequisitionerID, p.RequisitionerID) = ?");
+        params << a.trimmed(5);
+    } else if (mode == QLatin1String("6")) {
+        sql += QStringLiteral(" AND h.PODate = ?");
+        params << dateValue(a, 6);
+    } else if (mode == QLatin1String("7")) {
+        sameMonth(QStringLiteral("h.PODate"), 7);
+    } else if (mode == QLatin1String("8")) {
+        sql += QStringLiteral(" AND p.PONum = ?");
+        params << a.trimmed(8);
+    }
+    sql += QStringLiteral(" ORDER BY h.PODate DESC, p.PONum, p.POSequence");
+    return c.query(sql, params);
+}
+
+db::ProcedureRegistrar r9("spFA_LoadPO_forBreakdown", loadPOForBreakdown);
+db::ProcedureRegistrar r10("spFA_LoadBOList", loadBOList);
 db::ProcedureRegistrar r1("spFA_SaveCAHeader", saveCAHeader);
 db::ProcedureRegistrar r2("spFA_EditCAHeader", editCAHeader);
 db::ProcedureRegistrar r3("spFA_SaveCADetail", saveCADetail);

@@ -22,6 +22,22 @@ server::SchemaRegistrar receivingSchema("receiving", 57, [](server::SchemaBuilde
                            "BackOrder VARCHAR(20)"));
     b.index(QStringLiteral("ix_tbFAPOBackOrder_canum"), QStringLiteral("tbFAPOBackOrder"), QStringLiteral("CANum"));
 
+    // What a post of a receiving report changed, one row per change, written
+    // in the post's transaction, so that unposting gives back exactly that:
+    // Kind ASSET (a register row, KeyValue its record number), STOCK (a
+    // stock-card row by record number), UNITCOST (an item's unit cost),
+    // REPAIR (a repair's column), ISREPAIR (an asset's repair mark),
+    // PROPCOUNT (an account's property count); the values as text.
+    b.table(QStringLiteral("tbFACAPostingRecord"),
+            QStringLiteral("CANum VARCHAR(50) NOT NULL, "
+                           "EntryNo INTEGER NOT NULL, "
+                           "Kind VARCHAR(20) NOT NULL, "
+                           "KeyValue VARCHAR(100), "
+                           "ColumnName VARCHAR(50), "
+                           "BeforeValue TEXT, "
+                           "AfterValue TEXT"));
+    b.index(QStringLiteral("ix_tbFACAPostingRecord_canum"), QStringLiteral("tbFACAPostingRecord"), QStringLiteral("CANum, EntryNo"));
+
     // Delivery statuses a report can carry; a new data folder has two.
     b.table(QStringLiteral("tbFADeliveryStatus"),
             QStringLiteral("DeliveryID INTEGER NOT NULL PRIMARY KEY, "

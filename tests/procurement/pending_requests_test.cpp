@@ -8,10 +8,12 @@
 #include "foundation/openers.h"
 #include "procurement/requisitions/frmPending.h"
 #include "procurement/requisitions/frmRIVHeader.h"
+#include "server/schema.h"
 #include "support/procedure_spy.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 
 namespace {
 
@@ -178,6 +180,15 @@ TEST_F(PendingRequestsTest, ARequestWithoutLinesPreparesTheHeaderOnly)
     EXPECT_EQ(d.txtRequisitionerID->text(), "E001");
     EXPECT_EQ(d.dtRequiredDate->Value(), QDate(2026, 12, 30));
     EXPECT_TRUE(d.cmdSave->isEnabled());
+
+    // A request without dates leaves the pickers as the entry's start-up set them.
+    addRequest("DR-8", QDate(), QDate(), 0, "E001", "D01", QVariant(), "0");
+    frmRIVDetail::release();
+    frmPending& third = openPending();
+    testsupport::doubleClickRow(third.gridPending, rowOf(third, "DR-8"));
+    EXPECT_EQ(gRequestControlNum, "DR-8");
+    EXPECT_EQ(entry().dtRIVDate->Value(), QDate(2026, 12, 21));
+    EXPECT_GE(entry().dtRequiredDate->Value(), QDate(2026, 12, 21));
 }
 
 // Edit in the list shows the chosen requisition, not a waiting preparation;
@@ -239,6 +250,40 @@ TEST_F(PendingRequestsTest, ARequestTakenElsewhereIsNotTakenTwice)
     EXPECT_TRUE(ui::seam::messageTexts().contains("Department request DR-7 has already been taken into a requisition."));
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFARIVHeader"), "0");
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFARIVDetail"), "0");
+}
+
+// As a workstation runs it on PostgreSQL: an ordinary database login with
+// row rights only lists the requests, reads the lines and takes one.
+TEST_F(PendingRequestsTest, AWorkstationLoginTakesARequest)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "database logins are PostgreSQL's";
+    static int serial = 0;
+    const QString suffix = QStringLiteral("%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+    const QString group = "ra_pendgroup_" + suffix, login = "ra_pendlogin_" + suffix;
+    server::grantWorkstationRights(conn(), group);
+    conn().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'pending pw 1' IN ROLE %2").arg(login, group));
+    db::Connection* owner = gConn;
+    {
+        db::ConnectionProfile p = database().profile();
+        p.user = login;
+        p.password = QStringLiteral("pending pw 1");
+        db::Connection ws;
+        ws.open(p);
+        EXPECT_THROW(ws.execute("CREATE TABLE ridovadedu.tbNotAllowed (x INTEGER)"), db::DbError);
+        gConn = &ws;
+        frmPending& f = openPending();
+        testsupport::doubleClickRow(f.gridPending, rowOf(f, "DR-7"));
+        saveThroughListNew();
+        gConn = owner;
+        frmRIVDetail::release();
+    }
+    EXPECT_EQ(ui::seam::messageTexts().last(), "The request has been successfully saved.");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFARIVDetail"), "2");
+    EXPECT_EQ(valueOf("SELECT RequestStatus FROM tbFADepartmentRequest WHERE ControlNum = 'DR-7'"), "1");
+    conn().execute(QStringLiteral("DROP OWNED BY %1").arg(group));
+    conn().execute(QStringLiteral("DROP ROLE %1").arg(login));
+    conn().execute(QStringLiteral("DROP ROLE %1").arg(group));
 }
 
 TEST_F(PendingRequestsTest, TheServerProceduresKeepTheirContract)

@@ -51,4 +51,31 @@ QString itemManufacturer(db::Connection& c, const QString& itemCode)
     return rs.recordCount() > 0 ? rs.text(QStringLiteral("Manufacturer")) : QString();
 }
 
+db::Recordset loadAssetForEdit(db::Connection& c, const QString& propertyNumber, const QString& recordNumber,
+                               bool textDepartment)
+{
+    const QString sql = QStringLiteral(
+        "SELECT a.CANum, a.PONum, a.RIVNum, a.ItemID, a.PropNum, a.DeptID, a.EmpID, a.DateAcquired, a.WarrantyStart, "
+        "a.WarrantyEnd, a.UnitCost, a.Location, a.Remarks, a.PropSerial, a.Life, a.IVNum, a.SectionID, "
+        "m.Item AS Item, d.Description AS Description, "
+        "e.FirstName || ' ' || SUBSTR(e.MiddleName, 1, 1) || '. ' || e.LastName AS empName, "
+        "COALESCE(m.AcctCode, a.accountcode) AS AccountCode, g.Category AS category, "
+        "COALESCE(m.Manufacturer, '') AS Manufacturer, m.Specification AS Specification, "
+        "COALESCE(m.MajorCode, a.MajorCategory) AS MajorCategory, j.Major AS Major, "
+        "s.SupplierID AS supplierID, s.SupplierName AS supplierName, a.SalvageValue AS SalvageValue, "
+        "t.Department AS SectionDescription, COALESCE(a.IsRetired, 0) AS IsRetired, a.RetirementDate AS RetirementDate, "
+        "a.RetiredAmount AS RetiredAmount%1 "
+        "FROM tbFAAssetManager a "
+        "LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID "
+        "LEFT JOIN tbFACategory g ON g.CategoryID = COALESCE(m.AcctCode, a.accountcode) "
+        "LEFT JOIN tbFAMajorCategory j ON j.MajorCode = COALESCE(m.MajorCode, a.MajorCategory) "
+        "LEFT JOIN vw_department d ON d.Code = a.DeptID "
+        "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID "
+        "LEFT JOIN tbFADepartment t ON t.DeptID = a.SectionID "
+        "LEFT JOIN vw_supplier s ON s.SupplierID = a.SupplierID "
+        "WHERE a.PropNum = ? AND a.RecordNumber = ?")
+        .arg(textDepartment ? QStringLiteral(", a.TextDepartment AS TextDepartment") : QString());
+    return c.query(sql, { propertyNumber, recordNumber });
+}
+
 } // namespace posting

@@ -41,4 +41,12 @@ db::Recordset accountList(db::Connection& c);
 // The manufacturer of an item of the item master; empty without a row.
 QString itemManufacturer(db::Connection& c, const QString& itemCode);
 
+// A posted asset for editing, by property number and record number together:
+// the register row with the names of its item, account, major category,
+// department, employee, section and supplier. The item master's account and
+// major category come before the row's own. `textDepartment` adds the row's
+// free-text department name.
+db::Recordset loadAssetForEdit(db::Connection& c, const QString& propertyNumber, const QString& recordNumber,
+                               bool textDepartment);
+
 } // namespace posting

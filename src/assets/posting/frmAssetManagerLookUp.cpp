@@ -1827,7 +1827,76 @@ void frmAssetManagerLookUp::closeAfterPost()
     }
 }
 
-bool frmAssetManagerLookUp::LoadAssetForEdit() { return false; }
+namespace {
+
+// A stored number as its plain text; `empty` for a Null.
+QString plainNumber(const db::Field& f, const QString& empty)
+{
+    return f.isNull() ? empty : plainNumber(f.text());
+}
+
+} // namespace
+
+bool frmAssetManagerLookUp::LoadAssetForEdit()
+{
+    try {
+        const db::Recordset rs = posting::loadAssetForEdit(*gConn, PropertyNumber, RecordNumber, gUseTextDepartment);
+        if (rs.recordCount() <= 0) {
+            ui::MsgBox(QStringLiteral("Details for property number '") + PropertyNumber + QStringLiteral("' not found."),
+                       ui::vbCritical | ui::vbOKCancel);
+            return false;
+        }
+        auto text = [&rs](const char* name) { return NullToEmpty(rs.field(QString::fromLatin1(name))); };
+        auto date = [&rs](controls::MaskEdBox* box, const char* name) {
+            const QString d = dateText(rs.field(QString::fromLatin1(name)));
+            if (!d.isEmpty())
+                box->setText(d);
+        };
+        txtRecorNumber->setText(RecordNumber);
+        txtCANum->setText(text("CANum"));
+        txtPONum->setText(text("PONum"));
+        txtRIVNum->setText(text("RIVNum"));
+        txtItemID->setText(text("ItemID"));
+        txtItemIDDesc->setText(text("Item"));
+        txtPropertyNum->setText(text("PropNum"));
+        txtDeptID->setText(text("DeptID"));
+        txtDeptIDDesc->setText(text("Description"));
+        if (gUseTextDepartment && txtDeptIDDesc->text().isEmpty())
+            txtDeptIDDesc->setText(text("TextDepartment"));
+        txtEmpID->setText(text("EmpID"));
+        txtEmpIDDesc->setText(text("empName"));
+        date(dtpDateAcquired, "DateAcquired");
+        date(dtpWarrantyStart, "WarrantyStart");
+        date(dtpWarrantyEnd, "WarrantyEnd");
+        txtUnitCost->setText(vb::FormatNumber(vb::CDbl(text("UnitCost")), 2, true));
+        txtLocation->setText(text("Location"));
+        txtRemarks->setText(text("Remarks"));
+        txtAccountID->setText(text("AccountCode"));
+        txtAccountIDDesc->setText(text("category"));
+        txtSerialCode->setText(text("PropSerial"));
+        txtManufacturer->setText(text("Manufacturer"));
+        txtSpecification->setText(text("Specification"));
+        txtLife->setText(plainNumber(rs.field(QStringLiteral("Life")), QString()));
+        txtMajorID->setText(text("MajorCategory"));
+        txtMajorIDDesc->setText(text("Major"));
+        txtSuppID->setText(text("supplierID"));
+        txtSupplier->setText(text("supplierName"));
+        txtInvNum->setText(text("IVNum"));
+        txtSalval->setText(plainNumber(rs.field(QStringLiteral("SalvageValue")), QStringLiteral("0.00")));
+        txtSection->setText(text("SectionID"));
+        txtSectDesc->setText(text("SectionDescription"));
+        chkRetired->setChecked(rs.field(QStringLiteral("IsRetired")).toBool());
+        const QString retired = dateText(rs.field(QStringLiteral("RetirementDate")));
+        dtpRetired->setText(retired.isEmpty() ? QStringLiteral("01/01/1900") : retired);
+        txtRetiredAmt->setText(plainNumber(rs.field(QStringLiteral("RetiredAmount")), QStringLiteral("0.00")));
+        clsAssetManager am;
+        IsNonDepreciable = am.CheckNonDepreciable(txtAccountID->text());
+        return true;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("Load asset info error. ") + QString::fromStdString(e.what()), ui::vbCritical);
+        return false;
+    }
+}
 // ---- memorandum receipts -------------------------------------------------------------------
 
 bool frmAssetManagerLookUp::ProposeNextMRNumber()

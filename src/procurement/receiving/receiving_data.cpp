@@ -143,3 +143,27 @@ void markRepairReceived(db::Connection& c, const QString& serial, const QString&
 }
 
 } // namespace receiving
+
+namespace receiving {
+
+db::Recordset reportList(db::Connection& c, const QString& status, const QString& dateFrom, const QString& dateTo,
+                         const QString& supplierID)
+{
+    return c.callProcedure(QStringLiteral("spFA_LoadCAHeader"), { status, dateFrom, dateTo, supplierID.trimmed() });
+}
+
+db::Recordset backOrders(db::Connection& c, const QString& mode, const QStringList& filters)
+{
+    QVariantList values{ mode };
+    for (int i = 0; i < 8; ++i)
+        values << (i < filters.size() ? filters[i] : QString());
+    return c.callProcedure(QStringLiteral("spFA_LoadBOList"), values);
+}
+
+bool orderPosted(db::Connection& c, const QString& poNum)
+{
+    const db::Recordset rs = c.query(QStringLiteral("SELECT POStatus FROM tbFAPOHeader WHERE PONum = ?"), { poNum.trimmed() });
+    return !rs.eof() && rs.text("POStatus").trimmed() == QLatin1String("3");
+}
+
+} // namespace receiving

@@ -35,6 +35,15 @@ db::Recordset lines(db::Connection& c, const QString& caNum);
 // order they were saved.
 QStringList invoiceNumbers(db::Connection& c, const QString& caNum, const QString& drNum);
 
+// The receiving list (spFA_LoadCAHeader): reports of a status, received
+// between the two dates ("mm/dd/yyyy"; both or neither), of the supplier.
+db::Recordset reportList(db::Connection& c, const QString& status, const QString& dateFrom, const QString& dateTo,
+                         const QString& supplierID);
+// The back-order list (spFA_LoadBOList): the mode and the eight filters.
+db::Recordset backOrders(db::Connection& c, const QString& mode, const QStringList& filters);
+// Whether an order of that number exists and is posted.
+bool orderPosted(db::Connection& c, const QString& poNum);
+
 // --- The save, in the caller's transaction ---------------------------------
 
 // Every earlier line of the order line loses its back-order mark.

@@ -1,0 +1,368 @@
+#include "procurement/receiving/receiving_posting.h"
+
+#include "assets/posting/register_data.h"
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/dialect.h"
+#include "foundation/clsAssetManager.h"
+#include "foundation/numberseries.h"
+#include "server/stockcard.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QSet>
+#include <limits>
+
+namespace receiving {
+
+namespace {
+
+const QString kNotReturn = QStringLiteral("COALESCE(transType, '') <> 'RET'");
+
+// The report's posting record, written entry by entry.
+class Recorder {
+public:
+    Recorder(db::Connection& c, const QString& caNum) : m_c(c), m_caNum(caNum)
+    {
+        m_next = int(c.scalar(QStringLiteral("SELECT COALESCE(MAX(EntryNo), 0) FROM tbFACAPostingRecord WHERE CANum = ?"), { caNum })
+                         .toLongLong()) + 1;
+    }
+    ~Recorder() = default;
+    // Entries are written a block at a time (flush), in the post's transaction.
+    void add(const char* kind, const QString& key, const QString& column, const QVariant& before, const QVariant& after)
+    {
+        m_pending << m_caNum << m_next++ << QString::fromLatin1(kind) << key << column << text(before) << text(after);
+        if (m_pending.size() >= 7 * 100)
+            flush();
+    }
+    void flush()
+    {
+        const int rows = int(m_pending.size() / 7);
+        if (rows == 0)
+            return;
+        m_c.execute(QStringLiteral("INSERT INTO tbFACAPostingRecord (CANum, EntryNo, Kind, KeyValue, ColumnName, BeforeValue, "
+                                   "AfterValue) VALUES ") +
+                        QStringList(rows, QStringLiteral("(?, ?, ?, ?, ?, ?, ?)")).join(QStringLiteral(", ")),
+                    m_pending);
+        m_pending.clear();
+    }
+
+private:
+    static QVariant text(const QVariant& v)
+    {
+        if (v.isNull() || !v.isValid())
+            return QVariant(QMetaType(QMetaType::QString));
+        if (v.metaType().id() == QMetaType::QDate)
+            return v.toDate().toString(Qt::ISODate);
+        return v.toString();
+    }
+    db::Connection& m_c;
+    QString m_caNum;
+    int m_next = 1;
+    QVariantList m_pending;
+};
+
+// New register rows, inserted a block at a time. A property number that
+// another row carries is refused with the register's own message.
+class RegisterRows {
+public:
+    explicit RegisterRows(db::Connection& c) : m_c(c) {}
+    void add(const QVariantList& row, const QString& propNum)
+    {
+        m_rows << row;
+        m_numbers << propNum;
+        if (m_numbers.size() >= 200)
+            flush();
+    }
+    void flush()
+    {
+        if (m_numbers.isEmpty())
+            return;
+        // A repeated number among the new rows themselves.
+        QSet<QString> seen;
+        for (const QString& n : std::as_const(m_numbers)) {
+            if (seen.contains(n))
+                throw db::DbError(QStringLiteral("The property number %1 is already in the register. "
+                                                 "Please generate the property number again.").arg(n));
+            seen.insert(n);
+        }
+        const QString marks = QStringLiteral("(?, ?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const QString sql = QStringLiteral("INSERT INTO tbFAAssetManager (RecordNumber, CANum, PONum, RIVNum, ItemID, Quantity, "
+                                           "Cancelled, WarrantyStart, WarrantyEnd, DateAcquired, RequestedItem, EmpID, DeptID, "
+                                           "PropNum, TransDate, SupplierID, IVNum, PropertySeries) VALUES ") +
+                            QStringList(int(m_numbers.size()), marks).join(QStringLiteral(", "));
+        const QString first = m_numbers.first();
+        const QVariantList rows = m_rows;
+        const QStringList numbers = m_numbers;
+        m_rows.clear();
+        m_numbers.clear();
+        try {
+            numberseries::writePropertyNumber(m_c, first, [&] { m_c.execute(sql, rows); });
+        } catch (const db::DbError&) {
+            for (const QString& n : numbers)
+                if (!m_c.query(QStringLiteral("SELECT PropNum FROM tbFAAssetManager WHERE PropNum = ?"), { n }).eof())
+                    throw db::DbError(QStringLiteral("The property number %1 is already in the register. "
+                                                     "Please generate the property number again.").arg(n));
+            throw;
+        }
+    }
+
+private:
+    db::Connection& m_c;
+    QVariantList m_rows;
+    QStringList m_numbers;
+};
+
+QString mdy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
+
+qint32 wholeQuantity(const db::Field& f, const QString& item)
+{
+    const qint64 q = f.toLongLong(0);
+    if (q > std::numeric_limits<qint32>::max() || q < std::numeric_limits<qint32>::min())
+        throw PostRefused(QStringLiteral("The quantity of item %1 is out of range.").arg(item));
+    return qint32(q);
+}
+
+} // namespace
+
+QString claimForPost(db::Connection& c, const QString& caNum, bool* missing)
+{
+    const int n = c.execute(QStringLiteral("UPDATE tbFACAHeader SET CAStatus = '3' WHERE CANum = ? AND CAStatus = '1' AND ") +
+                                kNotReturn,
+                            { caNum.trimmed() });
+    if (missing)
+        *missing = false;
+    if (n > 0)
+        return {};
+    const db::Recordset rs =
+        c.query(QStringLiteral("SELECT CAStatus FROM tbFACAHeader WHERE CANum = ? AND ") + kNotReturn, { caNum.trimmed() });
+    if (rs.eof()) {
+        if (missing)
+            *missing = true;
+        return QString();
+    }
+    return rs.text("CAStatus").trimmed().isEmpty() ? QStringLiteral("?") : rs.text("CAStatus").trimmed();
+}
+
+PostResult postReport(db::Connection& c, const QString& caNum, const PostSettings& s)
+{
+    PostResult result;
+    const QString number = caNum.trimmed();
+    Recorder record(c, number);
+    const db::Recordset header =
+        c.query(QStringLiteral("SELECT WarrantyBDate, WarrantyEDate, DateReceived FROM tbFACAHeader WHERE CANum = ? AND ") + kNotReturn,
+                { number });
+    const QVariant warrantyStart = header.eof() ? QVariant() : header.value("WarrantyBDate");
+    const QVariant warrantyEnd = header.eof() ? QVariant() : header.value("WarrantyEDate");
+    const QDate received = header.eof() ? QDate() : header.field("DateReceived").toDate();
+    const QDateTime now = c.serverNow();
+
+    clsAssetManager am;
+    RegisterRows registerRows(c);
+    qint64 yearCount = -1;
+    QMap<QString, QPair<qint64, qint64>> counts; // account: count before the post, count after
+    db::Recordset lines = c.callProcedure(QStringLiteral("spFA_LoadPO_forBreakdown"), { number });
+    for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
+        QString type = lines.text("RRtype").trimmed();
+        if (type.isEmpty())
+            type = QStringLiteral("1");
+        const QString item = lines.text("ItemID").trimmed();
+        if (type == QLatin1String("1")) {
+            const qint32 units = wholeQuantity(lines.field("Quantity"), item);
+            if (units < 1)
+                continue;
+            const QString account =
+                c.scalar(QStringLiteral("SELECT AcctCode FROM tbFAMaster WHERE ItemCode = ?"), { item }).toString().trimmed();
+            if (account.isEmpty())
+                throw PostRefused(QStringLiteral("Account code not found.Item:") + item);
+            for (qint32 u = 0; u < units; ++u) {
+                const qint64 recordNumber = posting::takeRecordNumber(c);
+                if (yearCount < 0) {
+                    // Counted once, after the first draw: every writer of
+                    // register rows draws first, so the count stays true
+                    // while this transaction holds the counter.
+                    const QDate first(now.date().year(), 1, 1);
+                    yearCount = c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE TransDate >= ? AND TransDate < ?"),
+                                         { QDateTime(first, QTime(0, 0)), QDateTime(first.addYears(1), QTime(0, 0)) })
+                                    .toLongLong();
+                }
+                const QString series = QString::number(++yearCount);
+                const QString propNum =
+                    am.GenerateItemTag(account, lines.text("DeptId").trimmed(), mdy(received),
+                                       s.yearlyPropertySeries ? series : QString(), item);
+                const qint64 after = am.IncDecreSeries(QStringLiteral("I"), account);
+                if (!counts.contains(account))
+                    counts.insert(account, { after - 1, after });
+                else
+                    counts[account].second = after;
+                registerRows.add({ QString::number(recordNumber), number, lines.text("POSequence").trimmed(),
+                                   lines.text("RIVSequence").trimmed(), item, warrantyStart, warrantyEnd,
+                                   received.isValid() ? QVariant(received) : QVariant(QMetaType(QMetaType::QDate)),
+                                   lines.text("requestedItem"), lines.text("EmpID"), lines.text("DeptId"), propNum, now,
+                                   lines.text("Supplier"), lines.text("IVNum"), series },
+                                 propNum);
+                record.add("ASSET", QString::number(recordNumber), QString(), QVariant(), propNum);
+                ++result.registerRows;
+            }
+        } else if (type == QLatin1String("2")) {
+            const qint32 quantity = wholeQuantity(lines.field("Quantity"), item);
+            const db::Currency cost = lines.field("UnitCost").toCurrency();
+            const QVariant oldCost = c.scalar(QStringLiteral("SELECT UnitCost FROM tbFAMaster WHERE ItemCode = ?"), { item });
+            stockcard::Movement m;
+            m.transType = QStringLiteral("IN");
+            m.itemId = item;
+            m.quantity = quantity;
+            m.columns = { { QStringLiteral("UnitCost"), cost.toVariant() }, { QStringLiteral("CANum"), number },
+                          { QStringLiteral("DeptID"), lines.text("DeptId") }, { QStringLiteral("EmpID"), lines.text("EmpID") },
+                          { QStringLiteral("UserID"), s.userId }, { QStringLiteral("SupplierID"), lines.text("Supplier") },
+                          { QStringLiteral("TransDate"), now.toString(QStringLiteral("MM/dd/yyyy h:mm:ss AP")) } };
+            m.setUnitCost = cost;
+            const stockcard::Posted p = stockcard::post(c, m);
+            record.add("STOCK", QString::number(p.recordNumber), QString(), QVariant(), QString::number(p.quantity));
+            record.add("UNITCOST", item, QStringLiteral("UnitCost"),
+                       oldCost.isNull() ? QVariant() : QVariant(db::Currency::fromVariant(oldCost).toString()), cost.toString());
+            ++result.stockRows;
+        } else if (type == QLatin1String("3")) {
+            const QString jobOrder = lines.text("PONum").trimmed();
+            if (jobOrder.isEmpty())
+                throw PostRefused(QStringLiteral("Equipment Repair Ledger was NOT SUCCESSFULLY updated! Invalid Job Order Number."));
+            db::Recordset repairs = c.query(QStringLiteral("SELECT Serial, POST_RR, RR, POST_RRDATE FROM tbFAAssetRepair WHERE po = ?"),
+                                            { jobOrder });
+            for (repairs.moveFirst(); !repairs.eof(); repairs.moveNext()) {
+                const QString serial = repairs.text("Serial");
+                record.add("REPAIR", serial, QStringLiteral("POST_RR"), repairs.value("POST_RR"), QStringLiteral("1"));
+                record.add("REPAIR", serial, QStringLiteral("RR"), repairs.value("RR"), number);
+                record.add("REPAIR", serial, QStringLiteral("POST_RRDATE"), repairs.value("POST_RRDATE"), now.date());
+                c.execute(QStringLiteral("UPDATE tbFAAssetRepair SET POST_RR = 1, RR = ?, POST_RRDATE = ? WHERE Serial = ?"),
+                          { number, now.date(), serial });
+                ++result.repairRows;
+            }
+            const QString propNum = lines.text("propNum").trimmed();
+            db::Recordset assets = c.query(QStringLiteral("SELECT RecordNumber, isRepair FROM tbFAAssetManager WHERE PropNum = ?"),
+                                           { propNum });
+            for (assets.moveFirst(); !propNum.isEmpty() && !assets.eof(); assets.moveNext()) {
+                record.add("ISREPAIR", assets.text("RecordNumber"), QStringLiteral("isRepair"), assets.value("isRepair"),
+                           QStringLiteral("0"));
+                c.execute(QStringLiteral("UPDATE tbFAAssetManager SET isRepair = 0 WHERE RecordNumber = ?"),
+                          { assets.text("RecordNumber") });
+            }
+        } else {
+            throw PostRefused(QStringLiteral("The RR type \"%1\" of item %2 is not known.").arg(type, item));
+        }
+    }
+    registerRows.flush();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        record.add("PROPCOUNT", it.key(), QStringLiteral("PropertyCount"), QString::number(it->first), QString::number(it->second));
+    record.flush();
+    return result;
+}
+
+UnpostState unpostState(db::Connection& c, const QString& caNum)
+{
+    const QString number = caNum.trimmed();
+    const db::Recordset h = c.query(QStringLiteral("SELECT CAStatus FROM tbFACAHeader WHERE CANum = ? AND ") + kNotReturn, { number });
+    if (h.eof() || h.text("CAStatus").trimmed() != QLatin1String("3"))
+        return UnpostState::NotPosted;
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = ? AND COALESCE(Posted, 0) <> 0"), { number })
+            .toLongLong() > 0)
+        return UnpostState::Held;
+    const qint64 rows = c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = ?"), { number }).toLongLong();
+    const qint64 entries =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFACAPostingRecord WHERE CANum = ?"), { number }).toLongLong();
+    return rows + entries > 0 ? UnpostState::Unpostable : UnpostState::NothingLeft;
+}
+
+UnpostState unpostReport(db::Connection& c, const QString& caNum, const QString& userId)
+{
+    const QString number = caNum.trimmed();
+    if (c.execute(QStringLiteral("UPDATE tbFACAHeader SET CAStatus = '1' WHERE CANum = ? AND CAStatus = '3' AND ") + kNotReturn,
+                  { number }) == 0)
+        return UnpostState::NotPosted;
+    // The report's register rows locked, then read: an acknowledgement that
+    // posted one of them first wins, one that comes later finds none.
+    c.execute(QStringLiteral("UPDATE tbFAAssetManager SET CANum = CANum WHERE CANum = ?"), { number });
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = ? AND COALESCE(Posted, 0) <> 0"), { number })
+            .toLongLong() > 0)
+        return UnpostState::Held;
+    db::Recordset entries = c.query(QStringLiteral("SELECT EntryNo, Kind, KeyValue, ColumnName, BeforeValue, AfterValue "
+                                                   "FROM tbFACAPostingRecord WHERE CANum = ? ORDER BY EntryNo DESC"),
+                                    { number });
+    for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
+        const QString kind = entries.text("Kind");
+        const QString key = entries.text("KeyValue");
+        const QVariant before = entries.value("BeforeValue");
+        const QVariant after = entries.value("AfterValue");
+        if (kind == QLatin1String("STOCK")) {
+            stockcard::reverse(c, key.toLongLong(), userId);
+        } else if (kind == QLatin1String("UNITCOST")) {
+            // Only while nothing changed the cost since the post.
+            c.execute(QStringLiteral("UPDATE tbFAMaster SET UnitCost = ? WHERE ItemCode = ? AND UnitCost = ?"),
+                      { before.isNull() ? QVariant() : db::Currency::fromVariant(before).toVariant(), key,
+                        db::Currency::fromVariant(after).toVariant() });
+        } else if (kind == QLatin1String("REPAIR")) {
+            const QString column = entries.text("ColumnName");
+            QVariant value = before;
+            if (column == QLatin1String("POST_RRDATE"))
+                value = before.isNull() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(QDate::fromString(before.toString(), Qt::ISODate));
+            else if (column == QLatin1String("POST_RR"))
+                value = before.isNull() ? QVariant() : QVariant(before.toLongLong());
+            if (column == QLatin1String("POST_RR") || column == QLatin1String("RR") || column == QLatin1String("POST_RRDATE"))
+                c.execute(QStringLiteral("UPDATE tbFAAssetRepair SET %1 = ? WHERE Serial = ?").arg(column), { value, key });
+        } else if (kind == QLatin1String("ISREPAIR")) {
+            c.execute(QStringLiteral("UPDATE tbFAAssetManager SET isRepair = ? WHERE RecordNumber = ?"),
+                      { before.isNull() ? QVariant() : QVariant(before.toLongLong()), key });
+        } else if (kind == QLatin1String("PROPCOUNT")) {
+            // Given back only while no later number of the account was taken.
+            c.execute(QStringLiteral("UPDATE tbFACategory SET PropertyCount = ? WHERE CategoryID = ? AND PropertyCount = ?"),
+                      { before.toLongLong(), key, after.toLongLong() });
+        }
+    }
+    c.execute(QStringLiteral("DELETE FROM tbFAAssetManager WHERE CANum = ? AND COALESCE(Posted, 0) = 0"), { number });
+    c.execute(QStringLiteral("DELETE FROM tbFACAPostingRecord WHERE CANum = ?"), { number });
+    return UnpostState::Unpostable;
+}
+
+void reopenReport(db::Connection& c, const QString& caNum)
+{
+    c.execute(QStringLiteral("UPDATE tbFACAHeader SET CAStatus = '1' WHERE CANum = ? AND CAStatus = '3' AND ") + kNotReturn,
+              { caNum.trimmed() });
+}
+
+QString cancelReport(db::Connection& c, const QString& caNum)
+{
+    const QString number = caNum.trimmed();
+    if (c.execute(QStringLiteral("UPDATE tbFACAHeader SET CAStatus = '2' WHERE CANum = ? AND CAStatus = '1' AND ") + kNotReturn,
+                  { number }) == 0) {
+        const db::Recordset rs = c.query(QStringLiteral("SELECT CAStatus FROM tbFACAHeader WHERE CANum = ? AND ") + kNotReturn, { number });
+        return rs.eof() ? QStringLiteral("?") : rs.text("CAStatus").trimmed();
+    }
+    // The order lines it took are free again, unless another report that is
+    // not cancelled holds them too; earlier receipts it closed are owed again.
+    c.execute(QStringLiteral("UPDATE tbFAPODetail SET IsWithCA = '0' WHERE POSequence IN "
+                             "(SELECT d.POSequence FROM tbFACADetail d WHERE d.CANum = ? AND COALESCE(d.RTNum, '') = '') "
+                             "AND NOT EXISTS (SELECT 1 FROM tbFACADetail o JOIN tbFACAHeader oh ON oh.CANum = o.CANum "
+                             "AND COALESCE(oh.transType, '') <> 'RET' WHERE o.POSequence = tbFAPODetail.POSequence "
+                             "AND o.CANum <> ? AND COALESCE(oh.CAStatus, '1') <> '2')"),
+              { number, number });
+    // The latest earlier receipt of each of its order lines is on back order again.
+    db::Recordset own = c.query(QStringLiteral("SELECT DISTINCT POSequence FROM tbFACADetail WHERE CANum = ? "
+                                               "AND COALESCE(RTNum, '') = '' AND COALESCE(POSequence, '') <> ''"),
+                                { number });
+    for (own.moveFirst(); !own.eof(); own.moveNext()) {
+        const db::Recordset latest = c.query(
+            QStringLiteral("SELECT d.CASequence, d.BackOrder FROM tbFACADetail d JOIN tbFACAHeader h ON h.CANum = d.CANum "
+                           "AND COALESCE(h.transType, '') <> 'RET' WHERE d.POSequence = ? AND d.CANum <> ? "
+                           "AND COALESCE(h.CAStatus, '1') <> '2' AND COALESCE(d.RTNum, '') = '' ORDER BY %1 DESC")
+                .arg(c.dialect().wholeNumber(QStringLiteral("d.CASequence"))),
+            { own.text("POSequence"), number });
+        if (!latest.eof() && db::Currency::fromVariant(latest.value("BackOrder")) != db::Currency())
+            c.execute(QStringLiteral("UPDATE tbFACADetail SET IsBackorder = 1 WHERE CASequence = ?"), { latest.text("CASequence") });
+    }
+    c.execute(QStringLiteral("UPDATE tbFAAssetRepair SET po = '', post_po = NULL, post_podate = NULL, RR = '', POST_RR = NULL, "
+                             "POST_RRDATE = NULL WHERE RR = ? AND PropNum IN "
+                             "(SELECT d.propNum FROM tbFACADetail d WHERE d.CANum = ? AND COALESCE(d.RTNum, '') = '')"),
+              { number, number });
+    return {};
+}
+
+} // namespace receiving

@@ -1,0 +1,224 @@
+// A posted asset opened for editing from the register: what the loader
+// writes into the entry fields, the save in mode "EDIT" (no schedule, no
+// counts) and the depreciation ledger of the edited unit.
+#include "assets/acknowledgement_fixture.h"
+#include "controls/cpvbutton.h"
+#include "controls/maskedbox.h"
+#include "reporting/report.h"
+#include "support/qt_printers.h"
+#include "support/reports.h"
+#include "support/widgets.h"
+#include "ui/app.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace testsupport;
+
+namespace {
+
+class PostingEditTest : public AcknowledgementTest {
+protected:
+    void SetUp() override
+    {
+        AcknowledgementTest::SetUp();
+        gUseTextDepartment = false;
+        gEditAllAssetFields = true;
+        gEnableAssetImages = false;
+        // Unit 2 posted in full; its row holds an account and major category
+        // of its own, which the item master's override.
+        conn().execute("UPDATE tbFAAssetManager SET DateAcquired = '2021-03-15', UnitCost = 12500, SalvageValue = NULL, "
+                       "Life = 7, DepreMonthly = 148.81, DateFullDepre = '2028-03-15', Location = 'ROOM 4', "
+                       "SupplierID = 'S1', accountcode = '1204', MajorCategory = '00002', SectionID = '07', "
+                       "IVNum = 'IV-7', RIVNum = 'RIV-3', Remarks = 'SPARE', FAStat = '0' WHERE RecordNumber = '2'");
+        conn().execute("UPDATE tbFAMaster SET Quantity = 5 WHERE ItemCode = '100'");
+        conn().execute("UPDATE tbFAMasterDepartment SET Quantity = 2");
+    }
+    void TearDown() override
+    {
+        ui::setProgramFolder(QString());
+        AcknowledgementTest::TearDown();
+    }
+    void openEdit(const QString& propNum, const QString& record, const std::function<void(frmAssetManagerLookUp&)>& check)
+    {
+        openWindow({ { "action", "EDIT" }, { "PropertyNumber", propNum }, { "RecordNumber", record } }, check);
+    }
+};
+
+TEST_F(PostingEditTest, TheLoaderWritesTheRowAndItsNames)
+{
+    openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) {
+        EXPECT_EQ(f.tabAcct->currentIndex(), frmAssetManagerLookUp::TabEntry);
+        EXPECT_EQ(visibleTabs(f), QStringList{ "Edit/Post" });
+        const QList<std::pair<QLineEdit*, QString>> fields{
+            { f.txtRecorNumber, "2" },        { f.txtCANum, "CA-001" },         { f.txtPONum, "PO-5" },
+            { f.txtRIVNum, "RIV-3" },         { f.txtItemID, "100" },           { f.txtItemIDDesc, "XRAY MACHINE" },
+            { f.txtPropertyNum, "1061-2021-0002" }, { f.txtDeptID, "0203" },     { f.txtDeptIDDesc, "RADIOLOGY" },
+            { f.txtEmpID, "E1" },             { f.txtEmpIDDesc, "ANA B. CRUZ" }, { f.txtUnitCost, "12,500.00" },
+            { f.txtLocation, "ROOM 4" },      { f.txtRemarks, "SPARE" },
+            // The item master's account and major category, not the row's 1204 and 00002.
+            { f.txtAccountID, "1061" },       { f.txtAccountIDDesc, "MEDICAL EQUIPMENT" },
+            { f.txtMajorID, "00001" },        { f.txtMajorIDDesc, "X-RAY MACHINES" },
+            { f.txtSerialCode, "SN-2" },      { f.txtManufacturer, "ACME MEDICAL" }, { f.txtSpecification, "PORTABLE" },
+            { f.txtLife, "7" },               { f.txtSuppID, "S1" },            { f.txtSupplier, "ACME TRADING" },
+            { f.txtInvNum, "IV-7" },          { f.txtSalval, "0.00" },          { f.txtSection, "07" },
+            { f.txtSectDesc, "X-RAY ROOM" },  { f.txtRetiredAmt, "0.00" },
+        };
+        for (const auto& [box, expected] : fields)
+            EXPECT_EQ(box->text(), expected) << box->objectName().toStdString();
+        EXPECT_EQ(f.dtpDateAcquired->Text(), "03/15/2021");
+        EXPECT_EQ(f.dtpRetired->Text(), "01/01/1900");
+        EXPECT_FALSE(f.chkRetired->isChecked());
+        // The property number stays; the ledger is offered; the depreciation is shown.
+        EXPECT_FALSE(f.txtPropertyNum->isEnabled());
+        EXPECT_FALSE(f.cmdGenerateProp->isEnabled());
+        EXPECT_TRUE(f.btnPrintLedger->isVisibleTo(&f));
+        EXPECT_TRUE(f.cmdPost->isEnabled());
+        EXPECT_EQ(f.txtLifeMonths->text(), "84");
+        if (!picture("").isEmpty())
+            EXPECT_TRUE(f.grab().save(picture("frmAssetManagerLookUp-edit.png")));
+    });
+}
+
+TEST_F(PostingEditTest, TheLoadersEdgeCases)
+{
+    struct Case {
+        const char* name;
+        QStringList setup;
+        bool textDepartment;
+        QString propNum, record;
+        std::function<void(frmAssetManagerLookUp&)> check;
+    };
+    const QList<Case> cases{
+        { "an item not in the master: the row's account and major category",
+          { "UPDATE tbFAAssetManager SET ItemID = '999' WHERE RecordNumber = '2'" }, false, "1061-2021-0002", "2",
+          [](frmAssetManagerLookUp& f) {
+              EXPECT_EQ(f.txtItemIDDesc->text(), "");
+              EXPECT_EQ(f.txtAccountID->text(), "1204");
+              EXPECT_EQ(f.txtAccountIDDesc->text(), "IT EQUIPMENT");
+              EXPECT_EQ(f.txtMajorID->text(), "00002");
+              EXPECT_EQ(f.txtManufacturer->text(), "");
+          } },
+        { "setting 21: the free-text department of a code without a name",
+          { "UPDATE tbFAAssetManager SET DeptID = 'X9', TextDepartment = 'OLD WING' WHERE RecordNumber = '2'" }, true,
+          "1061-2021-0002", "2", [](frmAssetManagerLookUp& f) { EXPECT_EQ(f.txtDeptIDDesc->text(), "OLD WING"); } },
+        { "setting 21 off: no name",
+          { "UPDATE tbFAAssetManager SET DeptID = 'X9', TextDepartment = 'OLD WING' WHERE RecordNumber = '2'" }, false,
+          "1061-2021-0002", "2", [](frmAssetManagerLookUp& f) { EXPECT_EQ(f.txtDeptIDDesc->text(), ""); } },
+        { "a Null middle name: no employee name", { "UPDATE tbHREmployee SET MiddleName = NULL" }, false,
+          "1061-2021-0002", "2", [](frmAssetManagerLookUp& f) { EXPECT_EQ(f.txtEmpIDDesc->text(), ""); } },
+        { "an empty middle name", { "UPDATE tbHREmployee SET MiddleName = ''" }, false, "1061-2021-0002", "2",
+          [](frmAssetManagerLookUp& f) { EXPECT_EQ(f.txtEmpIDDesc->text(), "ANA . CRUZ"); } },
+        { "a retired asset, its salvage",
+          { "UPDATE tbFAAssetManager SET IsRetired = 1, RetirementDate = '2023-06-30', RetiredAmount = 2500.5, "
+            "SalvageValue = 1000, SectionID = NULL, WarrantyStart = NULL WHERE RecordNumber = '2'" },
+          false, "1061-2021-0002", "2",
+          [](frmAssetManagerLookUp& f) {
+              EXPECT_TRUE(f.chkRetired->isChecked());
+              EXPECT_EQ(f.dtpRetired->Text(), "06/30/2023");
+              EXPECT_EQ(f.txtRetiredAmt->text(), "2500.5");
+              EXPECT_EQ(f.txtSalval->text(), "1000");
+              EXPECT_EQ(f.txtSection->text(), "");
+              EXPECT_EQ(f.txtSectDesc->text(), "");
+          } },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        db::Transaction tx(conn());
+        for (const QString& sql : k.setup)
+            conn().execute(sql);
+        gUseTextDepartment = k.textDepartment;
+        ui::seam::clearMessages();
+        openEdit(k.propNum, k.record, k.check);
+        EXPECT_TRUE(ui::seam::messageTexts().isEmpty()) << ui::seam::messageTexts().join('|').toStdString();
+        tx.rollback();
+    }
+
+    // A number and a record of different rows; a cost that is no number.
+    struct Failure {
+        QString propNum, record, setup, message;
+    };
+    const QList<Failure> failures{
+        { "1061-2021-0002", "5", "", "Details for property number '1061-2021-0002' not found." },
+        { "1061-2021-0002", "2", "UPDATE tbFAAssetManager SET UnitCost = NULL WHERE RecordNumber = '2'",
+          "Load asset info error. Type mismatch" },
+    };
+    for (const Failure& k : failures) {
+        SCOPED_TRACE(k.message.toStdString());
+        if (!k.setup.isEmpty())
+            conn().execute(k.setup);
+        ui::seam::clearMessages();
+        openEdit(k.propNum, k.record, [&](frmAssetManagerLookUp& f) {
+            EXPECT_FALSE(f.cmdPost->isEnabled());
+            EXPECT_FALSE(f.cmdPrint->isEnabled());
+        });
+        ASSERT_FALSE(ui::seam::messages().isEmpty());
+        EXPECT_EQ(ui::seam::messages().first().text, k.message);
+        EXPECT_EQ(ui::seam::messages().first().icon, ui::vbCritical);
+    }
+}
+
+TEST_F(PostingEditTest, SavingAnEditedAssetChangesTheRowOnly)
+{
+    conn().execute("INSERT INTO tbFADepreciationLogs (period, RecordNumber, Depreciation) VALUES ('202106', '1', 10)");
+    const QString counts = rowsOf("SELECT ItemCode, Quantity FROM tbFAMaster ORDER BY ItemCode").join(';') + "/" +
+                           rowsOf("SELECT KeyNum, Quantity FROM tbFAMasterDepartment").join(';') + "/" +
+                           rowsOf("SELECT period, RecordNumber FROM tbFADepreciationLogs").join(';') + "/" +
+                           rowsOf("SELECT CategoryID, PropertyCount FROM tbFACategory ORDER BY CategoryID").join(';');
+    gEditAllAssetFields = false; // setting "22" off: the location, serial and retired amount stay open
+    openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) {
+        EXPECT_FALSE(f.txtItemID->isEnabled());
+        EXPECT_FALSE(f.txtRemarks->isEnabled());
+        EXPECT_TRUE(f.txtLocation->isEnabled());
+        EXPECT_TRUE(f.txtSerialCode->isEnabled());
+        EXPECT_TRUE(f.txtRetiredAmt->isEnabled());
+        f.txtLocation->setText("ROOM 9");
+        f.txtSerialCode->setText("SN-2B");
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.");
+        EXPECT_FALSE(f.isVisible()); // mode "EDIT" closes after the save
+    });
+    EXPECT_EQ(rowsOf("SELECT PropNum, Location, PropSerial, Posted, accountcode, CAST(UnitCost AS INTEGER) "
+                     "FROM tbFAAssetManager WHERE RecordNumber = '2'"),
+              QStringList{ "1061-2021-0002|ROOM 9|SN-2B|1|1061|12500" });
+    const QString after = rowsOf("SELECT ItemCode, Quantity FROM tbFAMaster ORDER BY ItemCode").join(';') + "/" +
+                          rowsOf("SELECT KeyNum, Quantity FROM tbFAMasterDepartment").join(';') + "/" +
+                          rowsOf("SELECT period, RecordNumber FROM tbFADepreciationLogs").join(';') + "/" +
+                          rowsOf("SELECT CategoryID, PropertyCount FROM tbFACategory ORDER BY CategoryID").join(';');
+    EXPECT_EQ(after, counts);
+}
+
+TEST_F(PostingEditTest, TheLedgerOfTheEditedUnitAndItsLogLine)
+{
+    QDir().mkpath(tempFolder() + "/Reports");
+    QFile::copy(builtReportsFolder() + "/DepreciationLedger.rpt", tempFolder() + "/Reports/DepreciationLedger.rpt");
+    ui::setProgramFolder(tempFolder());
+    gReportsPath = tempFolder() + "\\Reports";
+    gUseExternalViewer = true; // the ledger always uses the program's viewer
+    openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) {
+        QString caption, text;
+        ui::seam::onModal("frmReportViewer", [&](QWidget* w) {
+            caption = w->windowTitle();
+            const reporting::Document& d = gReport->document();
+            for (int i = 0; i < d.pageCount(); ++i)
+                text += d.pageTexts(i).join('|');
+        });
+        click(f.btnPrintLedger);
+        EXPECT_EQ(caption, "Asset Depreciation History");
+        EXPECT_TRUE(text.contains("1061-2021-0002"));
+        EXPECT_TRUE(text.contains("Mar 2021"));
+        EXPECT_TRUE(text.contains("148.81"));
+        QFile::remove(tempFolder() + "/Reports/DepreciationLedger.rpt");
+        ui::seam::clearMessages();
+        click(f.btnPrintLedger);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "DepreciationLedger.rpt not exists. Please contact IT Department." });
+    });
+    gUseExternalViewer = false;
+    EXPECT_EQ(rowsOf("SELECT Remarks FROM tbFaUserLogs ORDER BY LogID"),
+              (QStringList{ "Printed Ledger Report : 1061-2021-0002", "Printed Ledger Report : 1061-2021-0002" }));
+}
+
+} // namespace

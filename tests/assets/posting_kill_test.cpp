@@ -1,0 +1,151 @@
+// A workstation that dies in the middle of a posting: a child process posts
+// a received unit on its own connection, stops at a point inside (or after)
+// the transaction, and is killed there. Inside, nothing of the posting stays
+// and the next workstation posts the unit; after the commit, all of it stays.
+#include "assets/acknowledgement_fixture.h"
+#include "assets/posting/posting_data.h"
+#include "db/procedures.h"
+#include "support/qt_printers.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <chrono>
+#include <thread>
+
+using namespace testsupport;
+
+namespace {
+
+posting::AssetEntry receivedUnit()
+{
+    posting::AssetEntry e;
+    e.mode = "POST";
+    e.recordNumber = "1";
+    e.itemId = "100";
+    e.itemName = "XRAY MACHINE";
+    e.deptId = "0203";
+    e.empId = "E1";
+    e.accountId = "1061";
+    e.unitCost = "100000";
+    e.life = "7";
+    e.monthly = "1178.57";
+    e.dateFullDepre = "03/15/2028";
+    e.salvage = "1000";
+    e.caNum = "CA-001";
+    e.propertyNumber = "1061-2021-0001";
+    e.dateAcquired = "03/15/2021";
+    e.warrantyStart = e.warrantyEnd = e.retiredDate = "__/__/____";
+    e.transDate = QDate(2023, 8, 10);
+    return e;
+}
+
+// Runs in the child process only (the parent starts this binary with this
+// test's name and the database in its environment): posts unit 1 and, at
+// RA_KILL_AT, writes the marker file and waits to be killed.
+TEST(PostingKillChild, PostsAndWaitsAtTheHook)
+{
+    const QString at = qEnvironmentVariable("RA_KILL_AT");
+    if (at.isEmpty())
+        GTEST_SKIP() << "started by PostingKillTest";
+    const QString marker = qEnvironmentVariable("RA_KILL_MARKER");
+    auto hold = [marker] {
+        QFile f(marker);
+        f.open(QIODevice::WriteOnly);
+        f.close();
+        std::this_thread::sleep_for(std::chrono::seconds(120));
+    };
+    db::ConnectionProfile p;
+    p.backend = db::backendFromName(qEnvironmentVariable("RA_TEST_BACKEND", "sqlite"));
+    p.dataFolder = qEnvironmentVariable("RA_KILL_DATA");
+    p.database = qEnvironmentVariable("RA_KILL_DATABASE");
+    p.host = qEnvironmentVariable("PGHOST");
+    p.port = qEnvironmentVariableIntValue("PGPORT");
+    p.user = qEnvironmentVariable("PGUSER");
+    p.password = qEnvironmentVariable("PGPASSWORD");
+    db::Connection c;
+    c.open(p);
+    if (at != "commit") {
+        const db::Procedure original = *db::ProcedureRegistry::find(at);
+        db::ProcedureRegistry::add(at, [original, hold](db::Connection& conn, const db::ProcArgs& a) {
+            db::Recordset rs = original(conn, a);
+            hold();
+            return rs;
+        });
+    }
+    posting::AssetEntry e = receivedUnit();
+    db::Transaction tx(c);
+    posting::postAsset(c, e);
+    tx.commit();
+    hold();
+}
+
+class PostingKillTest : public AcknowledgementTest {
+protected:
+    QString snapshot()
+    {
+        return rowsOf("SELECT RecordNumber, COALESCE(PropNum, ''), COALESCE(Posted, 0), COALESCE(FAStat, '') "
+                      "FROM tbFAAssetManager ORDER BY RecordNumber")
+                   .join(';') +
+               "/" + rowsOf("SELECT ItemCode, Quantity FROM tbFAMaster ORDER BY ItemCode").join(';') + "/" +
+               rowsOf("SELECT KeyNum, Quantity FROM tbFAMasterDepartment ORDER BY KeyNum").join(';') + "/" +
+               rowsOf("SELECT period, RecordNumber FROM tbFADepreciationLogs ORDER BY period, RecordNumber").join(';') +
+               "/" + rowsOf("SELECT KeyNum FROM tbFALastSequence").join(';');
+    }
+    // Starts the child, waits for it at `at`, kills it.
+    void killAt(const QString& at)
+    {
+        const QString marker = tempFolder() + "/held-" + at;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("RA_KILL_AT", at);
+        env.insert("RA_KILL_MARKER", marker);
+        env.insert("RA_KILL_DATA", database().profile().dataFolder);
+        env.insert("RA_KILL_DATABASE", database().profile().database);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=PostingKillChild.PostsAndWaitsAtTheHook" });
+        ASSERT_TRUE(child.waitForStarted(10000));
+        for (int i = 0; i < 600 && !QFile::exists(marker); ++i) {
+            if (child.state() == QProcess::NotRunning)
+                break;
+            QThread::msleep(50);
+        }
+        ASSERT_TRUE(QFile::exists(marker)) << child.readAll().toStdString();
+        child.kill(); // SIGKILL: no handler, no rollback of its own
+        ASSERT_TRUE(child.waitForFinished(10000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    }
+};
+
+TEST_F(PostingKillTest, AKillInsideThePostingLeavesNothingAndAfterTheCommitAll)
+{
+    // Held once the posting key is taken and the number tested, and once
+    // every table is written, just before the commit.
+    const QString before = snapshot();
+    for (const QString at : { "spFA_LoadCADetail", "spFA_AddAssetToDepreciationLogs" }) {
+        SCOPED_TRACE(at.toStdString());
+        killAt(at);
+        EXPECT_EQ(snapshot().toStdString(), before.toStdString());
+    }
+    // The posting key was released with the dead connection: another
+    // workstation posts the unit at once.
+    {
+        auto other = database().openAnother();
+        posting::AssetEntry e = receivedUnit();
+        db::Transaction tx(*other);
+        posting::postAsset(*other, e);
+        tx.rollback();
+    }
+    EXPECT_EQ(snapshot().toStdString(), before.toStdString());
+
+    killAt("commit");
+    EXPECT_EQ(valueOf("SELECT PropNum || '|' || Posted || '|' || FAStat FROM tbFAAssetManager WHERE RecordNumber = '1'"),
+              "1061-2021-0001|1|0");
+    EXPECT_EQ(valueOf("SELECT Quantity FROM tbFAMaster WHERE ItemCode = '100'"), "1");
+    EXPECT_EQ(valueOf("SELECT Quantity FROM tbFAMasterDepartment WHERE KeyNum = '20210001'"), "3");
+}
+
+} // namespace
