@@ -150,9 +150,10 @@ public:
     bool GetAcctDetails(const QString& accountCode);
     // One period's depreciation of a register asset: mode "A" per year, "M"
     // per month, by the scheme of the asset's account ("SL", "DB", "DD"),
-    // rounded to the cent; 0 (with a message) when it cannot be computed.
-    // `baseAmount` is the book value at the start of the year for the
-    // declining schemes.
+    // rounded to the cent; 0 (with a message) when it cannot be computed, 0
+    // for a non-depreciable account. A stored monthly figure stands as the
+    // month and gives the year (depreciation::unitFigures). `baseAmount` is
+    // the book value at the start of the year for the declining schemes.
     db::Currency GetDepreciation(const QString& recordNumber, const QString& mode, db::Currency baseAmount,
                                  const QVariant& unused, db::Currency cost, const QString& accountCode);
 
@@ -160,6 +161,7 @@ private:
     QString m_acctDepMode;
     QString m_acctLife;
     QString m_acctSalvage;
+    bool m_acctNonDepreciable = false;
 
 public:
 

@@ -86,8 +86,9 @@ QString GetEmployeeName(const QString& id)
 
 QString GetCategoryLife(const QString& code)
 {
-    gSQL = QStringLiteral("SELECT COALESCE(%1, '') AS Life FROM ridovadedu..tbfacategory WHERE categoryid = ?")
-               .arg(conn().dialect().toText(QStringLiteral("Life")));
+    // The number read back in its shortest form: a life of 5 reads "5" on
+    // both engines, however it was stored (5, 5.0).
+    gSQL = QStringLiteral("SELECT Life FROM ridovadedu..tbfacategory WHERE categoryid = ?");
     const db::Recordset rs = conn().query(gSQL, { code });
     return firstText(rs, QStringLiteral("Life")).value_or(QString());
 }

@@ -103,7 +103,7 @@ db::Recordset editPOHeader(db::Connection& c, const db::ProcArgs& a)
 }
 
 // spFA_SavePODetail (number, sequence, requisition, requisition line,
-// requisitioner, department, item, unit, quantity, unit cost, free, spec,
+// requisitioner, department, item, unit, quantity, unit cost, free, specification,
 // RR type, discount, type[, property number, labour cost]): one line, not yet
 // on a receiving report (IsWithCA '0'). A free item passes fifteen values;
 // its property number is empty and its labour cost 0.

@@ -103,10 +103,10 @@ TEST_F(DepreciationTest, DoubleDecliningBalanceNeverGoesBelowTheSalvageValue)
     EXPECT_TRUE(ui::seam::messages().isEmpty());
 }
 
-TEST_F(DepreciationTest, AStoredMonthlyFigureStandsForEitherMode)
+TEST_F(DepreciationTest, AStoredMonthlyFigureStandsAsTheMonthAndMakesTheYear)
 {
     conn().execute("UPDATE tbFAAssetManager SET DepreMonthly = 250.5 WHERE RecordNumber = '3'");
-    EXPECT_EQ(dep("3", "A", "10000", "10000", "DD1"), "250.50");
+    EXPECT_EQ(dep("3", "A", "10000", "10000", "DD1"), "3006.00"); // twelve months of it
     EXPECT_EQ(dep("3", "M", "10000", "10000", "DD1"), "250.50");
     EXPECT_EQ(dep("3", "Q", "10000", "10000", "DD1"), "250.50");
 }

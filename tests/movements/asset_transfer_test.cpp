@@ -5,6 +5,7 @@
 #include "controls/flexgrid.h"
 #include "foundation/openers.h"
 #include "movements/movements_fixture.h"
+#include "support/search_window.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +89,12 @@ TEST_F(AssetTransferTest, SaveMovesTheAssetAndWritesOnePostedRow)
         ASSERT_EQ(f.gridHist->Rows(), 2);
         EXPECT_EQ(f.gridHist->TextMatrix(1, 6), QStringLiteral("REYES, BEN"));
         f.gridHist->setRow(1);
+        testsupport::ShownReport history;
+        watchReport(history, "asset_transfer_history");
+        f.cmdPrintHistory->click();
+        EXPECT_EQ(history.values, (QStringList{ "ST. LUKE HOSPITAL", "12 Main Street", "P-1", "", "" }));
+        EXPECT_TRUE(history.text.contains("Whole history")) << history.text.toStdString();
+        EXPECT_TRUE(history.text.contains("REASSIGNED"));
         ui::seam::answers({ ui::vbYes, ui::vbOK, ui::vbYes });
         f.cpvCancel->click();
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("Cancelled."));
@@ -116,6 +123,50 @@ TEST_F(AssetTransferTest, AHolderChangedElsewhereRefusesTheSave)
         f.Unload();
     });
     EXPECT_EQ(conn().query(QStringLiteral("SELECT Serial FROM tbFAAssetTransfer")).recordCount(), 0);
+}
+
+TEST_F(AssetTransferTest, TheLookUpsFillTheOfficerDepartmentAndSection)
+{
+    conn().execute("INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, EmployeeStatusCode) VALUES ('E3', 'LIM', 'CY', '1')");
+    gSetting16Value = QStringLiteral("0");
+    openTransfer([&](frmAssetTransfer& f) {
+        // The receiving officer brings the officer's own department.
+        testsupport::answerNextPick(QStringLiteral("E2"), 2);
+        f.cmdRecipient->click();
+        EXPECT_EQ(f.txtRecipient->text(), QStringLiteral("REYES, BEN"));
+        EXPECT_EQ(f.txtReceivingDepartmentID->text() + "|" + f.txtReceivingDepartment->text(), QStringLiteral("0301|PHARMACY"));
+        // An officer without a department empties it; no choice empties both.
+        testsupport::answerNextPick(QStringLiteral("E3"), 2);
+        f.cmdRecipient->click();
+        EXPECT_TRUE(f.txtReceivingDepartmentID->text().isEmpty());
+        testsupport::answerNextPick(QString());
+        f.cmdRecipient->click();
+        EXPECT_TRUE(f.txtRecipientID->text().isEmpty());
+        // The sections of the receiving department; another department keeps a chosen section.
+        testsupport::answerNextPick(QStringLiteral("E1"), 2);
+        f.cmdRecipient->click();
+        testsupport::answerNextPick(QStringLiteral("X-RAY ROOM"));
+        f.cmdSection->click();
+        EXPECT_EQ(f.txtSectionID->text(), QStringLiteral("S9"));
+        testsupport::answerNextPick(QStringLiteral("0203"), 2);
+        f.cmdReceivingDepartment->click();
+        EXPECT_EQ(f.txtSectionID->text(), QStringLiteral("S9"));
+        f.txtReason->setText(QStringLiteral("BACK TO X-RAY"));
+        f.cmdSave->click();
+    });
+    EXPECT_EQ(valueOf("SELECT DeptID || '|' || EmpID || '|' || SectionID FROM tbFAAssetManager WHERE PropNum = 'P-1'"),
+              "0203|E1|S9");
+    EXPECT_EQ(valueOf("SELECT SectionID FROM tbFAAssetTransfer"), "S9");
+    // Another mode of setting "16": no sections are offered and the boxes are emptied.
+    gSetting16Value = QStringLiteral("1");
+    openTransfer([&](frmAssetTransfer& f) {
+        f.txtReceivingDepartmentID->setText(QStringLiteral("0203"));
+        f.txtSectionID->setText(QStringLiteral("S9"));
+        f.cmdSection->click();
+        EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("No sections found."));
+        EXPECT_TRUE(f.txtSectionID->text().isEmpty());
+        f.Unload();
+    });
 }
 
 TEST_F(AssetTransferTest, OfTwoWorkstationsTransferringOneAssetOnlyTheFirstPosts)

@@ -269,6 +269,16 @@ TEST_F(MemoReceiptTest, CloseAsksOnlyWithAPendingEntryAndShowsThePostingWindow)
     ui::seam::answers({ ui::vbYes });
     f.cmdClose->click();
     EXPECT_EQ(shownLookUp, 1);
+
+    // The close box neither asks nor shows the posting window.
+    frmMemoReceipt& again = open();
+    again.cmdEdit->click();
+    again.txtDesignation->setText(QStringLiteral("NURSE"));
+    const auto asked = ui::seam::messages().size();
+    again.close();
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(ui::seam::messages().size(), asked);
+    EXPECT_EQ(shownLookUp, 1);
 }
 
 } // namespace

@@ -240,6 +240,7 @@ TEST_F(OrderEditTest, AManualOrderOpensManual)
     EXPECT_FALSE(e.gridPO->ColumnLocked(P::cItemID));
     EXPECT_FALSE(e.cmdRIV->isEnabled());
     EXPECT_EQ(e.gridPO->GetText(1, P::cRIVNum), "PRS-OLD");
+    e.txtTotalCost->setText("1.00"); // a stale value in the box: the lines decide
     save(e);
     EXPECT_EQ(rowsOf("SELECT IsManual, TotalCost FROM tbFAPOHeader"), QStringList({ "1|750" }));
 }

@@ -3,6 +3,7 @@
 #include "db/dberror.h"
 #include "foundation/openers.h"
 #include "procurement/order_fixture.h"
+#include "procurement/orders/order_data.h"
 #include "support/procedure_spy.h"
 
 #include <QGroupBox>
@@ -324,7 +325,14 @@ TEST_F(OrderTest, ALineAnotherOrderTookMeanwhileRefusesTheSave)
     header(f, 1);
     putLine(f, 1, "4", "2", "100.00", "20262", "PRS-1");
     putLine(f, 2, "1", "1", "100,000.00", "20261", "PRS-1");
-    conn().execute("UPDATE tbFARIVDetail SET IsWithPO = '1' WHERE RIVSequence = '20261'"); // the other workstation
+    {
+        // Another workstation saves an order with the X-ray meanwhile.
+        std::unique_ptr<db::Connection> other = database().openAnother();
+        db::Transaction t(*other);
+        EXPECT_TRUE(orders::takeRequisitionLine(*other, "20261"));
+        EXPECT_FALSE(orders::takeRequisitionLine(*other, "20261")); // held now
+        t.commit();
+    }
     ui::seam::answer(ui::vbYes);
     f.cmdSave->click();
     const auto m = ui::seam::messages();

@@ -240,6 +240,25 @@ TEST_F(OrderListTest, EveryLoadClearsTheMarkers)
     ui::seam::clearMessages();
     f.button("PRINT")->trigger();
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "You can no longer print this PO because it was already cancelled." });
+    // Every other command refuses a cancelled order too, without a question.
+    const struct {
+        const char* key;
+        QStringList messages;
+    } refusals[] = {
+        { "EDIT", { "You can no longer edit this PO because it was already cancelled." } },
+        { "POST", { "Once PO is posted, it will be forwarded in the list of Receiving Orders.",
+                    "You can no longer post this PO because it was already cancelled." } },
+        { "CANCEL", { "Once PO is cancelled, you can no longer process it.",
+                      "You can no longer cancel this PO because it was already cancelled." } },
+    };
+    for (const auto& c : refusals) {
+        mark(f, "PO-3");
+        ui::seam::clearMessages();
+        f.button(c.key)->trigger();
+        EXPECT_EQ(texts(), c.messages.join(" | ").toStdString()) << c.key;
+        EXPECT_EQ(f.gridPO->TextMatrix(1, 0), "") << c.key;
+    }
+    EXPECT_EQ(status("PO-3"), "2");
 }
 
 // Two workstations: the order is cancelled on the other one after this list
@@ -279,6 +298,23 @@ TEST_F(OrderListTest, AnOrderChangedOnAnotherWorkstationIsNotPostedOrCancelledAg
     EXPECT_EQ(status("PO-3"), "3");
     EXPECT_EQ(flags(), "20261|0 20262|1 20263|0");
     EXPECT_EQ(logs(), "");
+}
+
+// Coming back to the list from another window lists the unposted orders again.
+TEST_F(OrderListTest, ComingBackFromAnotherWindowReloadsTheList)
+{
+    addOrder("PO-1", "1");
+    frmPOHeader& f = openList();
+    EXPECT_EQ(numbers(f), QStringList{ "PO-1" });
+    addOrder("PO-2", "1"); // saved on another workstation
+    ui::Form other;
+    other.setObjectName("frmOther");
+    other.resize(200, 100);
+    show(other);
+    testsupport::settle();
+    show(f);
+    testsupport::settle();
+    EXPECT_EQ(numbers(f), QStringList({ "PO-1", "PO-2" }));
 }
 
 TEST_F(OrderListTest, NewAndEditOpenTheEntryWindowAsItExpects)

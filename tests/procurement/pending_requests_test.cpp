@@ -180,6 +180,15 @@ TEST_F(PendingRequestsTest, ARequestWithoutLinesPreparesTheHeaderOnly)
     EXPECT_EQ(d.txtRequisitionerID->text(), "E001");
     EXPECT_EQ(d.dtRequiredDate->Value(), QDate(2026, 12, 30));
     EXPECT_TRUE(d.cmdSave->isEnabled());
+
+    // A request without dates leaves the pickers as the entry's start-up set them.
+    addRequest("DR-8", QDate(), QDate(), 0, "E001", "D01", QVariant(), "0");
+    frmRIVDetail::release();
+    frmPending& third = openPending();
+    testsupport::doubleClickRow(third.gridPending, rowOf(third, "DR-8"));
+    EXPECT_EQ(gRequestControlNum, "DR-8");
+    EXPECT_EQ(entry().dtRIVDate->Value(), QDate(2026, 12, 21));
+    EXPECT_GE(entry().dtRequiredDate->Value(), QDate(2026, 12, 21));
 }
 
 // Edit in the list shows the chosen requisition, not a waiting preparation;

@@ -357,6 +357,14 @@ namespace {
 constexpr double kMinModule = 0.54;     // points: the narrowest bar a scanner reads well (7.5 mil)
 constexpr int kMaxRepeat = 200;
 
+// 1st, 2nd, 3rd, 4th, ... 11th, 12th, 13th, ... 21st.
+QString ordinal(int n)
+{
+    const int tens = n % 100;
+    const char* suffix = (tens >= 11 && tens <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+    return QString::number(n) + QLatin1String(suffix);
+}
+
 class Renderer {
 public:
     Renderer(const ReportDefinition& def, const RenderInput& in, db::Connection& conn, const ProgressFn& progress)
@@ -455,6 +463,9 @@ private:
     const Body* m_body = nullptr;
     QList<Column> m_cols;                // its columns, repeats made, conditions on parameters applied
     QStringList m_headings;              // their headings, templates expanded
+    QVector<double> m_colX;              // per printed column: its left edge
+    QVector<int> m_colLine;              // per printed column: its line under the row (0 = the row's own)
+    int m_colLines = 1;
     db::Recordset m_rs;
     QHash<QString, int> m_col;           // lower-case column name -> index
     int m_row = -1;                      // row whose fields templates show
@@ -1188,22 +1199,45 @@ private:
                 out << &c;
         return out;
     }
-    QList<double> columnX() const
+    // Columns that do not fit the page's width wrap under the row: a new
+    // line of columns starts at the body's wrap indent. Headings, rows and
+    // totals are laid out line by line.
+    void placeColumns()
     {
-        QList<double> xs;
-        double x = m_left;
+        m_colX.clear();
+        m_colLine.clear();
+        const double right = m_left + m_contentW;
+        double lineStart = m_left, x = m_left;
+        int line = 0;
         for (const Column* c : printed()) {
-            xs << x;
+            if (x > lineStart + 0.01 && x + c->width > right + 0.01) {
+                ++line;
+                lineStart = m_left + qBound(0.0, m_body ? m_body->wrapIndent : 0.0, qMax(0.0, m_contentW - c->width));
+                x = lineStart;
+            }
+            m_colX << x;
+            m_colLine << line;
             x += c->width;
         }
-        return xs;
+        m_colLines = line + 1;
     }
+    QList<double> columnX() const { return QList<double>(m_colX.begin(), m_colX.end()); }
+    int lineOf(int printedIndex) const { return m_colLine.value(printedIndex); }
     double columnsRight() const
     {
-        double x = m_left;
-        for (const Column* c : printed())
-            x += c->width;
-        return x;
+        double r = m_left;
+        const QList<const Column*> cols = printed();
+        for (int i = 0; i < cols.size() && i < m_colX.size(); ++i)
+            r = qMax(r, m_colX[i] + cols[i]->width);
+        return r;
+    }
+    // The tops of the lines from their heights; the last entry is the total.
+    static QVector<double> lineTops(const QVector<double>& heights)
+    {
+        QVector<double> tops{ 0 };
+        for (double h : heights)
+            tops << tops.last() + h;
+        return tops;
     }
 
     TextStyle headingStyle() const
@@ -1213,18 +1247,28 @@ private:
         return st;
     }
 
+    // The height of each line of headings.
+    QVector<double> headingLineHeights() const
+    {
+        const QFontMetricsF fm = metricsOf(headingStyle());
+        QVector<double> h(m_colLines, fm.lineSpacing());
+        const QList<int> idx = printedIdx();
+        for (int k = 0; k < idx.size(); ++k) {
+            const int i = idx[k];
+            const double w = qMax(1.0, m_cols[i].width - 2 * kCellPad);
+            double& lh = h[qMin(lineOf(k), m_colLines - 1)];
+            lh = qMax(lh, fm.boundingRect(QRectF(0, 0, w, 1e6), wrapFlags(fm, m_headings.value(i), w), m_headings.value(i)).height());
+        }
+        for (double& lh : h)
+            lh += 2 * kRowPad;
+        return h;
+    }
+
     double headingsHeight() const
     {
         if (!m_body || printed().isEmpty())
             return 0;
-        const QFontMetricsF fm = metricsOf(headingStyle());
-        double h = fm.lineSpacing();
-        const QList<int> idx = printedIdx();
-        for (int i : idx) {
-            const double w = qMax(1.0, m_cols[i].width - 2 * kCellPad);
-            h = qMax(h, fm.boundingRect(QRectF(0, 0, w, 1e6), wrapFlags(fm, m_headings.value(i), w), m_headings.value(i)).height());
-        }
-        return h + 2 * kRowPad + 2;
+        return lineTops(headingLineHeights()).last() + 2;
     }
 
     void emitHeadings()
@@ -1235,6 +1279,8 @@ private:
         const QList<double> xs = columnX();
         const QList<int> idx = printedIdx();
         const double right = columnsRight();
+        const QVector<double> lineH = headingLineHeights();
+        const QVector<double> tops = lineTops(lineH);
         DocItem fill;
         fill.kind = DocItem::Fill;
         fill.rect = QRectF(m_left, m_y, right - m_left, h);
@@ -1242,15 +1288,18 @@ private:
         page().items << fill;
         for (int i = 0; i < idx.size(); ++i) {
             const Column& c = m_cols[idx[i]];
+            const int line = lineOf(i);
+            // The last line takes the headings' extra height.
+            const double top = m_y + tops[line], lh = line == m_colLines - 1 ? h - tops[line] : lineH[line];
             DocItem d;
             d.kind = DocItem::Text;
-            d.rect = QRectF(xs[i] + kCellPad, m_y + kRowPad, c.width - 2 * kCellPad, h - 2 * kRowPad);
+            d.rect = QRectF(xs[i] + kCellPad, top + kRowPad, c.width - 2 * kCellPad, lh - 2 * kRowPad);
             d.text = m_headings.value(idx[i]);
             d.style = headingStyle();
             d.flags = qtAlign(c.align) | Qt::AlignVCenter | wrapFlags(metricsOf(d.style), d.text, d.rect.width());
             page().items << d;
             if (m_body->grid)
-                addBorders(&page().items, QRectF(xs[i], m_y, c.width, h), BorderAll);
+                addBorders(&page().items, QRectF(xs[i], top, c.width, lh), BorderAll);
         }
         if (!m_body->grid) {
             DocItem line;
@@ -1283,6 +1332,8 @@ private:
         const Body* body = nullptr;
         QStringList texts;
         QVector<int> wrap;
+        QVector<double> lineTop;   // per line of columns, from the row's top
+        QVector<double> lineHeight;
         double height = 0;
     };
     mutable RowCells m_cells;
@@ -1297,10 +1348,13 @@ private:
         const TextStyle st = resolve(TextStyle{});
         const QFontMetricsF& fm = metricsOf(st);
         const AsciiAdvances& adv = asciiAdvances(st);
-        double h = fm.lineSpacing();
-        for (int i : printedIdx()) {
+        QVector<double> lh(m_colLines, fm.lineSpacing());
+        const QList<int> idx = printedIdx();
+        for (int k = 0; k < idx.size(); ++k) {
+            const int i = idx[k];
             const Column& c = m_cols[i];
             const QVariant v = cellValue(i, row);
+            double& h = lh[qMin(lineOf(k), m_colLines - 1)];
             if (c.barcode != Symbology::None) {
                 if (!v.toString().trimmed().isEmpty())
                     h = qMax(h, c.barcodeHeight + fm.lineSpacing() * 0.9);
@@ -1315,7 +1369,11 @@ private:
             m_cells.texts << text;
             m_cells.wrap << wrap;
         }
-        m_cells.height = h + 2 * kRowPad;
+        for (double& h : lh)
+            h += 2 * kRowPad;
+        m_cells.lineHeight = lh;
+        m_cells.lineTop = lineTops(lh);
+        m_cells.height = m_cells.lineTop.last();
         return m_cells;
     }
 
@@ -1348,11 +1406,14 @@ private:
         const QList<double> xs = columnX();
         const QList<int> idx = printedIdx();
         const TextStyle st = resolve(TextStyle{});
+        const RowCells& lines = rowCells(row);
         for (int i = 0; i < idx.size(); ++i) {
             const Column& c = m_cols[idx[i]];
-            const QRectF cell(xs[i] + kCellPad, m_y + kRowPad, c.width - 2 * kCellPad, h - 2 * kRowPad);
+            const int line = qMin(lineOf(i), m_colLines - 1);
+            const double top = m_y + lines.lineTop.value(line), lh = lines.lineHeight.value(line, h);
+            const QRectF cell(xs[i] + kCellPad, top + kRowPad, c.width - 2 * kCellPad, lh - 2 * kRowPad);
             if (m_body->grid)
-                addBorders(&page().items, QRectF(xs[i], m_y, c.width, h), BorderAll);
+                addBorders(&page().items, QRectF(xs[i], top, c.width, lh), BorderAll);
             if (!cellShown(c))
                 continue;
             const QVariant v = cellValue(idx[i], row);
@@ -1465,19 +1526,35 @@ private:
     }
 
     // The height of a total row; a label wider than its room wraps.
+    // The heights of the lines of a total row (down to the last line with a
+    // total); a label wider than its room wraps. The last line takes one
+    // point more.
+    QVector<double> totalLineHeights(const QString& label) const
+    {
+        TextStyle st = resolve(TextStyle{});
+        st.bold = true;
+        const QFontMetricsF fm = metricsOf(st);
+        int lines = 1;
+        const QList<int> idx = printedIdx();
+        for (int i = 0; i < idx.size(); ++i)
+            if (!m_cols[idx[i]].total.isEmpty())
+                lines = qMax(lines, lineOf(i) + 1);
+        QVector<double> h(lines, fm.lineSpacing());
+        if (!label.isEmpty()) {
+            const double w = totalsLabelWidth();
+            h[0] = qMax(h[0], fm.boundingRect(QRectF(0, 0, w, 1e6), wrapFlags(fm, label, w), label).height());
+        }
+        for (double& lh : h)
+            lh += 2 * kRowPad;
+        h.last() += 1;
+        return h;
+    }
+
     double totalsHeight(const QString& label = {}) const
     {
         if (!hasTotals())
             return 0;
-        TextStyle st = resolve(TextStyle{});
-        st.bold = true;
-        const QFontMetricsF fm = metricsOf(st);
-        double h = fm.lineSpacing();
-        if (!label.isEmpty()) {
-            const double w = totalsLabelWidth();
-            h = qMax(h, fm.boundingRect(QRectF(0, 0, w, 1e6), wrapFlags(fm, label, w), label).height());
-        }
-        return h + 2 * kRowPad + 1;
+        return lineTops(totalLineHeights(label)).last();
     }
 
     // A row of subtotals or grand totals under the columns that total, over rows [from, to).
@@ -1496,27 +1573,42 @@ private:
         m_aggTo = to;
         const QList<double> xs = columnX();
         const QList<int> idx = printedIdx();
+        const QVector<double> lineH = totalLineHeights(label);
+        const QVector<double> tops = lineTops(lineH);
+        const int lines = int(lineH.size());
         int firstTotal = -1;
         for (int i = 0; i < idx.size(); ++i)
             if (!m_cols[idx[i]].total.isEmpty()) { firstTotal = i; break; }
         const double left = xs[firstTotal];
-        const double right = columnsRight();
         if (m_body->grid) {
-            addBorders(&page().items, QRectF(m_left, m_y, left - m_left, h), left > m_left ? BorderAll : 0);
+            addBorders(&page().items, QRectF(m_left, m_y, left - m_left, lineH[0]), left > m_left ? BorderAll : 0);
             for (int i = firstTotal; i < idx.size(); ++i)
-                addBorders(&page().items, QRectF(xs[i], m_y, m_cols[idx[i]].width, h), BorderAll);
+                if (lineOf(i) < lines)
+                    addBorders(&page().items, QRectF(xs[i], m_y + tops[lineOf(i)], m_cols[idx[i]].width, lineH[lineOf(i)]),
+                               BorderAll);
         } else {
-            DocItem line;
-            line.kind = DocItem::Line;
-            line.rect = QRectF(left, m_y + 0.5, right - left, 0);
-            line.pen = 0.5;
-            line.color = kRuleColor;
-            page().items << line;
+            for (int line = 0; line < lines; ++line) {
+                // Over the columns of the line from the first that totals (line 0), or all of them.
+                double a = -1, b = -1;
+                for (int i = 0; i < idx.size(); ++i)
+                    if (lineOf(i) == line && (line > 0 || i >= firstTotal)) {
+                        a = a < 0 ? xs[i] : qMin(a, xs[i]);
+                        b = qMax(b, xs[i] + m_cols[idx[i]].width);
+                    }
+                if (a < 0)
+                    continue;
+                DocItem rule;
+                rule.kind = DocItem::Line;
+                rule.rect = QRectF(a, m_y + tops[line] + 0.5, b - a, 0);
+                rule.pen = 0.5;
+                rule.color = kRuleColor;
+                page().items << rule;
+            }
         }
         if (!label.isEmpty()) {
             DocItem l;
             l.kind = DocItem::Text;
-            l.rect = QRectF(m_left + kCellPad, m_y + kRowPad + 1, totalsLabelWidth(), h - 2 * kRowPad);
+            l.rect = QRectF(m_left + kCellPad, m_y + kRowPad + 1, totalsLabelWidth(), lineH[0] - 2 * kRowPad);
             l.text = label;
             l.style = st;
             l.flags = (firstTotal > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | wrapFlags(metricsOf(st), label, l.rect.width());
@@ -1527,9 +1619,10 @@ private:
             if (c.total.isEmpty())
                 continue;
             const QVariant v = aggregate(c.total, c.field);
+            const int line = lineOf(i);
             DocItem d;
             d.kind = DocItem::Text;
-            d.rect = QRectF(xs[i] + kCellPad, m_y + kRowPad + 1, c.width - 2 * kCellPad, h - 2 * kRowPad);
+            d.rect = QRectF(xs[i] + kCellPad, m_y + tops[line] + kRowPad + 1, c.width - 2 * kCellPad, lineH[line] - 2 * kRowPad);
             d.text = displayValue(v, ValueType::Number, c.total == "count" ? QString() : c.format);
             d.style = st;
             d.flags = qtAlign(c.align == Align::Left ? Align::Right : c.align) | Qt::AlignTop;
@@ -1596,6 +1689,7 @@ private:
             const int start = wholeNumber(set.start, QStringLiteral("the start of %1").arg(set.variable));
             for (int i = 0; i < count; ++i) {
                 auto fill = [&](QString t) {
+                    t.replace(QStringLiteral("{n:ordinal}"), ordinal(i + 1), Qt::CaseInsensitive);
                     t.replace(QStringLiteral("{n}"), QString::number(i + 1), Qt::CaseInsensitive);
                     t.replace("{" + set.variable + "}", QString::number(start + i), Qt::CaseInsensitive);
                     return t;
@@ -1746,6 +1840,7 @@ private:
         m_headings.clear();
         for (const Column& c : m_cols)
             m_headings << expand(c.heading);
+        placeColumns();
         // Running totals down the body.
         m_running.clear();
         for (int i = 0; i < m_cols.size(); ++i) {
@@ -1872,6 +1967,9 @@ private:
         m_rs.close();
         m_col.clear();
         m_cols.clear();
+        m_colX.clear();
+        m_colLine.clear();
+        m_colLines = 1;
         m_running.clear();
         m_cells = RowCells{};
         m_row = -1;

@@ -478,6 +478,7 @@ private:
         b.carryForward = head.has("carry-forward");
         b.carriedLabel = head.attr("carried-label", QStringLiteral("Carried forward"));
         b.broughtLabel = head.attr("brought-label", QStringLiteral("Brought forward"));
+        b.wrapIndent = qMax(0.0, lengthAttr(head, "wrap-indent", 0));
         for (;;) {
             const Statement s = mustNext(QStringLiteral("body"));
             const QString kw = s.word(0).toLower();

@@ -196,6 +196,7 @@ struct Body {
     QString skipWhenNull;       // detail rows whose column is NULL print nothing
     QString grandTotalLabel;    // label of the grand-total row; default "Grand Total"
     QString emptyText;          // printed when the query returns no row
+    double wrapIndent = 0;      // points: where the lines of columns that do not fit start, under the row
 };
 
 struct ReportDefinition {

@@ -144,6 +144,12 @@ void frmPODetail::SaveAndPrint(bool printAfter)
 
 bool frmPODetail::SavePO()
 {
+    // The stored totals are those of the lines, whatever the boxes were
+    // given (the list fills them with the stored values of an edited order).
+    if (gridPO->Rows() >= 2) {
+        txtTotalCost->setText(PlainNumber(Compute_TotalCost()));
+        txtDiscount->setText(PlainNumber(Compute_Discount()));
+    }
     const db::Currency discount = amountOf(txtDiscount->text());
     if (!(discount < amountOf(txtTotalCost->text()))) {
         ui::MsgBox(QStringLiteral("Invalid discount. Please enter discount lesser than the total amount."), ui::vbExclamation,
@@ -217,7 +223,18 @@ bool frmPODetail::SavePO()
                 orders::deleteLines(*gConn, number);
             }
         }
-        const int year = vb::CDate(gServerDate).year();
+        // Each line's sequence is read and the counter advanced in this
+        // transaction: a new order saves the line first, an edited one
+        // advances first.
+        const auto nextSequence = [&am] { return am.GetAuto_POSequence(); };
+        const auto saveWithSequence = [&](auto&& saveLine) {
+            const QString sequence = nextSequence();
+            if (!isNew)
+                orders::advanceLineCounter(*gConn);
+            saveLine(sequence);
+            if (isNew)
+                orders::advanceLineCounter(*gConn);
+        };
         for (int r = 1; refusal.isEmpty() && r < gridPO->Rows(); ++r) {
             if (gridPO->GetText(r, cItemID).trimmed().isEmpty())
                 continue;
@@ -235,7 +252,7 @@ bool frmPODetail::SavePO()
             l.unitCost = amountOf(gridPO->GetText(r, cUnitCost));
             l.discount = amountOf(gridPO->GetText(r, cDiscount));
             l.laborCost = amountOf(gridPO->GetText(r, cLabor));
-            orders::saveLine(*gConn, h, orders::takeLineSequence(*gConn, year), l);
+            saveWithSequence([&](const QString& sequence) { orders::saveLine(*gConn, h, sequence, l); });
             if (!orders::takeRequisitionLine(*gConn, l.rivSequence)) {
                 const QString item = gridPO->GetText(r, cItem).trimmed().isEmpty() ? gridPO->GetText(r, cRequest).trimmed()
                                                                                     : gridPO->GetText(r, cItem).trimmed();
@@ -253,7 +270,7 @@ bool frmPODetail::SavePO()
             l.quantity = amountOf(gridPOFree->GetText(r, fQty));
             l.unitCost = amountOf(gridPOFree->GetText(r, fUnitCost));
             l.rrType = TrimTrailingNewLines(gridPOFree->GetText(r, fRRType));
-            orders::saveFreeLine(*gConn, h, orders::takeLineSequence(*gConn, year), l);
+            saveWithSequence([&](const QString& sequence) { orders::saveFreeLine(*gConn, h, sequence, l); });
         }
         if (refusal.isEmpty()) {
             SaveUserLog((isNew ? QStringLiteral("Saved Purchase Order : ") : QStringLiteral("Edited Purchase Order : ")) + number);

@@ -83,12 +83,9 @@ void saveFreeLine(db::Connection& c, const Header& h, const QString& sequence, c
                          h.type });
 }
 
-QString takeLineSequence(db::Connection& c, int year)
+void advanceLineCounter(db::Connection& c)
 {
-    db::Recordset rs = c.callProcedure(QStringLiteral("RidovAdedu..spFA_IncrementSequence"), { QStringLiteral("3") });
-    if (rs.eof())
-        throw db::DbError(QStringLiteral("The order-line counter was not advanced."));
-    return QString::number(year) + QString::number(rs.field("Sequence").value().toLongLong());
+    c.executeProcedure(QStringLiteral("RidovAdedu..spFA_IncrementSequence"), { QStringLiteral("3") });
 }
 
 void deleteLines(db::Connection& c, const QString& number)

@@ -72,10 +72,10 @@ void saveHeader(db::Connection& c, const Header& h, bool isNew);
 // One ordered line or one free item of the order.
 void saveLine(db::Connection& c, const Header& h, const QString& sequence, const Line& l);
 void saveFreeLine(db::Connection& c, const Header& h, const QString& sequence, const Line& l);
-// The next order-line sequence, drawn: the counter is advanced first and
-// the sequence is the year followed by the counter's new value, so two
-// workstations saving at once never get the same one.
-QString takeLineSequence(db::Connection& c, int year);
+// Advances the order-line counter (spFA_IncrementSequence '3'), after the
+// sequence was read with clsAssetManager::GetAuto_POSequence in the same
+// transaction.
+void advanceLineCounter(db::Connection& c);
 // Every line and free item of the order removed.
 void deleteLines(db::Connection& c, const QString& number);
 

@@ -350,6 +350,7 @@ frmcadetail::frmcadetail()
 
     connect(cmdPostedRR, &QPushButton::clicked, this, &frmcadetail::cmdPostedRR_Click);
     connect(cmdPO, &QPushButton::clicked, this, &frmcadetail::cmdPO_Click);
+    connect(cmdBO, &QPushButton::clicked, this, &frmcadetail::cmdBO_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmcadetail::cmdAdd_Click);
     connect(cmdItem, &QPushButton::clicked, this, &frmcadetail::cmdItem_Click);
     connect(cmdReqID, &QPushButton::clicked, this, &frmcadetail::cmdReqID_Click);

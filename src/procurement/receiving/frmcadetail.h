@@ -152,6 +152,7 @@ public:
 
     void cmdPostedRR_Click();
     void cmdPO_Click();
+    void cmdBO_Click();
     void cmdAdd_Click();
     void cmdItem_Click();
     void cmdReqID_Click();

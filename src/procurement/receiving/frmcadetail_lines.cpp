@@ -11,6 +11,7 @@
 #include "foundation/clsCommon.h"
 #include "foundation/globals.h"
 #include "procurement/orders/frmPOList.h"
+#include "procurement/receiving/frmBOList.h"
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
 #include "ui/msgbox.h"
@@ -190,6 +191,25 @@ void frmcadetail::cmdPO_Click()
     PurchaseOrderNumber = txtPONum->text().trimmed();
     cmdAdd->setFocus();
     isFromGrid = !picker.IsAdded;
+}
+
+void frmcadetail::cmdBO_Click()
+{
+    if (Check_HeaderInfo()) {
+        frmBOList& list = frmBOList::instance();
+        list.showModal();
+        // The discounts of the lines the list wrote, added once.
+        const db::Currency added = leadingAmount(list.AddedDiscount);
+        list.AddedDiscount.clear();
+        if (added > db::Currency()) {
+            setFixedTicked();
+            txtFixedDisc->setText(plainAmount(leadingAmount(txtFixedDisc->text()) + added));
+        }
+        if (isWithVat)
+            txtVATPerc->setText(QStringLiteral("12"));
+        runComputeAll();
+    }
+    BackOrder = QStringLiteral("1");
 }
 
 void frmcadetail::LoadJobOrderLine(const QString& key1, const QString& key2)

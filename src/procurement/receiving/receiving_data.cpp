@@ -160,10 +160,10 @@ db::Recordset backOrders(db::Connection& c, const QString& mode, const QStringLi
     return c.callProcedure(QStringLiteral("spFA_LoadBOList"), values);
 }
 
-bool orderPending(db::Connection& c, const QString& poNum)
+bool orderPosted(db::Connection& c, const QString& poNum)
 {
     const db::Recordset rs = c.query(QStringLiteral("SELECT POStatus FROM tbFAPOHeader WHERE PONum = ?"), { poNum.trimmed() });
-    return !rs.eof() && rs.text("POStatus").trimmed() != QLatin1String("3");
+    return !rs.eof() && rs.text("POStatus").trimmed() == QLatin1String("3");
 }
 
 } // namespace receiving

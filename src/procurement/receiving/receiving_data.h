@@ -41,8 +41,8 @@ db::Recordset reportList(db::Connection& c, const QString& status, const QString
                          const QString& supplierID);
 // The back-order list (spFA_LoadBOList): the mode and the eight filters.
 db::Recordset backOrders(db::Connection& c, const QString& mode, const QStringList& filters);
-// Whether an order of that number exists and is not posted.
-bool orderPending(db::Connection& c, const QString& poNum);
+// Whether an order of that number exists and is posted.
+bool orderPosted(db::Connection& c, const QString& poNum);
 
 // --- The save, in the caller's transaction ---------------------------------
 

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QSet>
 #include <limits>
 
 namespace receiving {
@@ -26,11 +27,24 @@ public:
         m_next = int(c.scalar(QStringLiteral("SELECT COALESCE(MAX(EntryNo), 0) FROM tbFACAPostingRecord WHERE CANum = ?"), { caNum })
                          .toLongLong()) + 1;
     }
+    ~Recorder() = default;
+    // Entries are written a block at a time (flush), in the post's transaction.
     void add(const char* kind, const QString& key, const QString& column, const QVariant& before, const QVariant& after)
     {
+        m_pending << m_caNum << m_next++ << QString::fromLatin1(kind) << key << column << text(before) << text(after);
+        if (m_pending.size() >= 7 * 100)
+            flush();
+    }
+    void flush()
+    {
+        const int rows = int(m_pending.size() / 7);
+        if (rows == 0)
+            return;
         m_c.execute(QStringLiteral("INSERT INTO tbFACAPostingRecord (CANum, EntryNo, Kind, KeyValue, ColumnName, BeforeValue, "
-                                   "AfterValue) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                    { m_caNum, m_next++, QLatin1String(kind), key, column, text(before), text(after) });
+                                   "AfterValue) VALUES ") +
+                        QStringList(rows, QStringLiteral("(?, ?, ?, ?, ?, ?, ?)")).join(QStringLiteral(", ")),
+                    m_pending);
+        m_pending.clear();
     }
 
 private:
@@ -45,6 +59,58 @@ private:
     db::Connection& m_c;
     QString m_caNum;
     int m_next = 1;
+    QVariantList m_pending;
+};
+
+// New register rows, inserted a block at a time. A property number that
+// another row carries is refused with the register's own message.
+class RegisterRows {
+public:
+    explicit RegisterRows(db::Connection& c) : m_c(c) {}
+    void add(const QVariantList& row, const QString& propNum)
+    {
+        m_rows << row;
+        m_numbers << propNum;
+        if (m_numbers.size() >= 200)
+            flush();
+    }
+    void flush()
+    {
+        if (m_numbers.isEmpty())
+            return;
+        // A repeated number among the new rows themselves.
+        QSet<QString> seen;
+        for (const QString& n : std::as_const(m_numbers)) {
+            if (seen.contains(n))
+                throw db::DbError(QStringLiteral("The property number %1 is already in the register. "
+                                                 "Please generate the property number again.").arg(n));
+            seen.insert(n);
+        }
+        const QString marks = QStringLiteral("(?, ?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const QString sql = QStringLiteral("INSERT INTO tbFAAssetManager (RecordNumber, CANum, PONum, RIVNum, ItemID, Quantity, "
+                                           "Cancelled, WarrantyStart, WarrantyEnd, DateAcquired, RequestedItem, EmpID, DeptID, "
+                                           "PropNum, TransDate, SupplierID, IVNum, PropertySeries) VALUES ") +
+                            QStringList(int(m_numbers.size()), marks).join(QStringLiteral(", "));
+        const QString first = m_numbers.first();
+        const QVariantList rows = m_rows;
+        const QStringList numbers = m_numbers;
+        m_rows.clear();
+        m_numbers.clear();
+        try {
+            numberseries::writePropertyNumber(m_c, first, [&] { m_c.execute(sql, rows); });
+        } catch (const db::DbError&) {
+            for (const QString& n : numbers)
+                if (!m_c.query(QStringLiteral("SELECT PropNum FROM tbFAAssetManager WHERE PropNum = ?"), { n }).eof())
+                    throw db::DbError(QStringLiteral("The property number %1 is already in the register. "
+                                                     "Please generate the property number again.").arg(n));
+            throw;
+        }
+    }
+
+private:
+    db::Connection& m_c;
+    QVariantList m_rows;
+    QStringList m_numbers;
 };
 
 QString mdy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
@@ -92,6 +158,7 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
     const QDateTime now = c.serverNow();
 
     clsAssetManager am;
+    RegisterRows registerRows(c);
     qint64 yearCount = -1;
     QMap<QString, QPair<qint64, qint64>> counts; // account: count before the post, count after
     db::Recordset lines = c.callProcedure(QStringLiteral("spFA_LoadPO_forBreakdown"), { number });
@@ -128,17 +195,12 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
                     counts.insert(account, { after - 1, after });
                 else
                     counts[account].second = after;
-                numberseries::writePropertyNumber(c, propNum, [&] {
-                    c.execute(QStringLiteral("INSERT INTO tbFAAssetManager (RecordNumber, CANum, PONum, RIVNum, ItemID, Quantity, "
-                                             "Cancelled, WarrantyStart, WarrantyEnd, DateAcquired, RequestedItem, EmpID, DeptID, "
-                                             "PropNum, TransDate, SupplierID, IVNum, PropertySeries) "
-                                             "VALUES (?, ?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                              { QString::number(recordNumber), number, lines.text("POSequence").trimmed(),
-                                lines.text("RIVSequence").trimmed(), item, warrantyStart, warrantyEnd,
-                                received.isValid() ? QVariant(received) : QVariant(QMetaType(QMetaType::QDate)),
-                                lines.text("requestedItem"), lines.text("EmpID"), lines.text("DeptId"), propNum, now,
-                                lines.text("Supplier"), lines.text("IVNum"), series });
-                });
+                registerRows.add({ QString::number(recordNumber), number, lines.text("POSequence").trimmed(),
+                                   lines.text("RIVSequence").trimmed(), item, warrantyStart, warrantyEnd,
+                                   received.isValid() ? QVariant(received) : QVariant(QMetaType(QMetaType::QDate)),
+                                   lines.text("requestedItem"), lines.text("EmpID"), lines.text("DeptId"), propNum, now,
+                                   lines.text("Supplier"), lines.text("IVNum"), series },
+                                 propNum);
                 record.add("ASSET", QString::number(recordNumber), QString(), QVariant(), propNum);
                 ++result.registerRows;
             }
@@ -188,8 +250,10 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
             throw PostRefused(QStringLiteral("The RR type \"%1\" of item %2 is not known.").arg(type, item));
         }
     }
+    registerRows.flush();
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         record.add("PROPCOUNT", it.key(), QStringLiteral("PropertyCount"), QString::number(it->first), QString::number(it->second));
+    record.flush();
     return result;
 }
 

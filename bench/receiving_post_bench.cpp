@@ -1,0 +1,71 @@
+// Posting a receiving report of 1,000 fixed-asset units on a register of
+// 100,000 assets, on the backend that RA_TEST_BACKEND names: the claim, the
+// register rows with their record and property numbers, the account's count,
+// the posting record and the commit, as one transaction. Run with
+// --benchmark_filter=ReceivingPost; the register is seeded once.
+#include "db/connection.h"
+#include "foundation/globals.h"
+#include "procurement/receiving/receiving_posting.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRegister = 100000;
+constexpr int kUnits = 1000;
+
+void seedOnce()
+{
+    static bool seeded = false;
+    if (seeded)
+        return;
+    seeded = true;
+    db::Connection& c = *gConn;
+    db::Transaction t(c);
+    c.execute("INSERT INTO tbFACategory (CategoryID, Category, PropertyCount) VALUES ('101', 'EQUIPMENT', 100000)");
+    c.execute("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, ItemType, Active, UnitCost) VALUES ('BX1', 'BED', '101', '1', 1, 100)");
+    constexpr int batch = 200;
+    const QString marks = QStringLiteral("(?, ?, ?, 'BX1', 1, 0, 1, ?)");
+    for (int start = 0; start < kRegister; start += batch) {
+        QVariantList values;
+        for (int i = start; i < start + batch; ++i)
+            values << QString::number(i + 1) << QStringLiteral("101-2025-%1").arg(i + 1) << QStringLiteral("OLD-%1").arg(i / 50)
+                   << QDateTime(QDate(2025, 1, 1).addDays(i % 300), QTime(9, 0));
+        c.execute(QStringLiteral("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, CANum, ItemID, Quantity, Cancelled, Posted, "
+                                 "TransDate) VALUES ") +
+                      QStringList(batch, marks).join(", "),
+                  values);
+    }
+    c.execute("UPDATE tbFARecordNumber SET LastNumber = ?", { kRegister });
+    t.commit();
+    if (c.backend() == db::Backend::PostgreSQL)
+        c.execute("ANALYZE");
+}
+
+void BM_ReceivingPost_1000Units(benchmark::State& state)
+{
+    seedOnce();
+    db::Connection& c = *gConn;
+    gAssetTagSeparator = QStringLiteral("-");
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString number = QStringLiteral("RR-BENCH-%1").arg(++n);
+        c.callProcedure("spFA_SaveCAHeader", { number, "12/21/2026", "INV", "12/21/2026", "DR", "12/21/2026", "", "0", "0", "0",
+                                               "E001", "", "1", "", "12/21/2026", "12/21/2027", "12/21/2026", "E001", "1", "",
+                                               "0", "0", "0", "", "0", "", "1" });
+        c.callProcedure("spFA_SaveCADetail", { number, number + "-1", "", "", "BX1", "", QString::number(kUnits), "100", "0", "0",
+                                               "0", "1", "1", "", "", "", "E001", "D01", "1", "BED", "0" });
+        state.ResumeTiming();
+        db::Transaction t(c);
+        if (!receiving::claimForPost(c, number).isEmpty())
+            state.SkipWithError("not claimed");
+        receiving::postReport(c, number, { QStringLiteral("E001"), false });
+        t.commit();
+    }
+    state.SetLabel(c.backend() == db::Backend::PostgreSQL ? "postgresql" : "sqlite");
+}
+
+BENCHMARK(BM_ReceivingPost_1000Units)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,110 @@
+// How long the 25-year depreciation schedule takes to print: 100,000
+// receiving lines of one account, printed by the depreciation-value window's
+// path (the schedule file chosen by the account's life, loaded by the report
+// output, its rows from the schedule procedure, rendered as the viewer shows
+// it) and written to a PDF file, on the backend that RA_TEST_BACKEND names.
+// Run with --benchmark_filter=Schedule; the peak memory of the process is
+// reported as a counter.
+#include "db/connection.h"
+#include "foundation/globals.h"
+#include "reporting/printing.h"
+#include "reporting/report.h"
+#include "reports/report_windows.h"
+#include "ui/app.h"
+#include "ui/seam.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const int kLines = qEnvironmentVariableIntValue("RA_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("RA_BENCH_ROWS") : 100000;
+
+double peakMegabytes()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+// The account, its units (one per receiving line) and the program folder with the schedule file, once.
+void seedOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    db::Connection& c = *gConn;
+    db::Transaction t(c);
+    c.execute("INSERT INTO tbFACategory (CategoryID, Category, Life, DepRMode, Salval, Active) "
+              "VALUES ('B25', 'BUILDINGS AND STRUCTURES', 25, 'SL', 1, 1)");
+    c.execute("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, ItemType, Active) VALUES ('B1', 'HOSPITAL WING', 'B25', '1', 1)");
+    constexpr int batch = 200;
+    for (int start = 0; start < kLines; start += batch) {
+        QVariantList values;
+        QStringList marks;
+        for (int i = start; i < start + batch && i < kLines; ++i) {
+            values << QStringLiteral("B%1").arg(i) << QStringLiteral("RR-%1").arg(i, 7, 10, QChar('0'))
+                   << 50000.0 + (i % 7000) * 3.25 << QDate(2015, 1, 1).addDays(i % 3000);
+            marks << QStringLiteral("(?, ?, 'B1', ?, ?, 'B25', 1, 0)");
+        }
+        c.execute("INSERT INTO tbFAAssetManager (RecordNumber, CANum, ItemID, UnitCost, DateAcquired, accountcode, Posted, "
+                  "Cancelled) VALUES " + marks.join(", "),
+                  values);
+    }
+    t.commit();
+    QDir().mkpath(folder().path() + "/Reports");
+    QFile::copy(QCoreApplication::applicationDirPath() + "/Reports/Depr_25Years.rpt", folder().path() + "/Reports/Depr_25Years.rpt");
+    ui::setProgramFolder(folder().path());
+    gReportsPath = folder().path() + "\\Reports";
+    gCompanyName = "GENERAL HOSPITAL";
+    gHospAddress = "QUEZON CITY";
+}
+
+void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
+{
+    seedOnce();
+    int pages = 0, rows = 0;
+    double shown = 0, write = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        // The viewer window of the print: the pages as it shows them, then the PDF.
+        ui::seam::onModal("frmReportViewer", [&](QWidget*) {
+            const reporting::Document& d = gReport->document();
+            shown += t.restart();
+            pages = d.pageCount();
+            rows = d.data.isEmpty() ? 0 : int(d.data[0].rows.size());
+            reporting::writePdf(d, QDir(folder().path()).filePath("Depr_25Years.pdf"), "Depreciation Values Of Items");
+            write += t.elapsed();
+        });
+        reports::printSchedule(reports::Figures::DepreciationValues, "B25", QDate(2015, 1, 1), QDate(2025, 12, 31),
+                               "Depreciation Values Of Items");
+    }
+    state.SetLabel(gConn->backend() == db::Backend::PostgreSQL ? "postgresql" : "sqlite");
+    state.counters["pages"] = pages;
+    state.counters["rows"] = rows;
+    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["render_ms"] = shown / state.iterations();
+    state.counters["write_ms"] = write / state.iterations();
+    if (!ui::seam::messages().isEmpty())
+        state.SkipWithError(ui::seam::messages().last().text.toStdString().c_str());
+}
+
+BENCHMARK(BM_Schedule_Depr25YearsToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

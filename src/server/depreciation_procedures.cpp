@@ -1,0 +1,231 @@
+// The depreciation-value and book-value procedures and the rows of the
+// schedule reports: each receiving line's yearly figures, by the one
+// calculator (depreciation_schedule.h).
+#include "server/depreciation_procedures.h"
+
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/dialect.h"
+#include "db/procedures.h"
+#include "server/depreciation_schedule.h"
+#include "ui/vb.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace depreciation {
+
+namespace {
+
+const int kLeastYears = 11;
+
+QDate dateArgument(const QString& procedure, const QString& text)
+{
+    const QDate d = vb::CDate(text.trimmed());
+    if (!d.isValid())
+        throw db::DbError(QStringLiteral("%1: '%2' is not a date (mm/dd/yyyy).").arg(procedure, text));
+    return d;
+}
+
+std::optional<db::Currency> positive(const db::Field& f)
+{
+    const db::Currency c = f.toCurrency();
+    if (f.isNull() || c <= db::Currency())
+        return std::nullopt;
+    return c;
+}
+
+QString ordinal(int n)
+{
+    const int tens = n % 100;
+    const char* suffix = (tens >= 11 && tens <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+    return QString::number(n) + QLatin1String(suffix);
+}
+
+} // namespace
+
+QString periodCovered(const QDate& start, const QDate& end)
+{
+    const QString mdy = QStringLiteral("MM/dd/yyyy");
+    return start.toString(mdy) + QStringLiteral(" - ") + end.toString(mdy);
+}
+
+QString yearHeading(int k) { return ordinal(k) + QStringLiteral(" Year "); }
+
+db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& args)
+{
+    const QString name = kind == Kind::Depreciation ? QStringLiteral("spFA_SearchDepreciationValues")
+                                                    : QStringLiteral("spFA_SearchBookValues");
+    const QString mode = args.value(0).trimmed();
+    const QString account = args.value(1).trimmed();
+    if (mode != QLatin1String("1") && mode != QLatin1String("2"))
+        throw db::DbError(QStringLiteral("%1: '%2' is not a search mode (1 by receiving report, 2 by acquisition dates).")
+                              .arg(name, mode));
+    QString where;
+    QVariantList values{ account };
+    if (mode == QLatin1String("1")) {
+        where = QStringLiteral(" AND TRIM(a.CANum) = ?");
+        values << args.value(2).trimmed();
+    } else {
+        const QDate from = dateArgument(name, args.value(3)), to = dateArgument(name, args.value(4));
+        where = QStringLiteral(" AND a.DateAcquired >= ? AND a.DateAcquired <= ?");
+        values << from << to;
+    }
+
+    QStringList columns{ "CANum", "DateReceived", "itemCode", "itemdesc", "Quantity", "UnitCost", "TotalValue", "ScrapValue",
+                         "DeprAmount", "StartDate", "EndDate", "DeprMonthly", "DeprYearly" };
+    struct Line {
+        QVariantList head;
+        Schedule schedule;
+        qint64 quantity = 0;
+        db::Currency cost;
+    };
+    QVector<Line> lines;
+    if (!account.isEmpty()) {
+        // The unit's account: the item master's, else the register row's.
+        const QString acct = QStringLiteral("CASE WHEN m.AcctCode IS NOT NULL AND TRIM(m.AcctCode) <> '' THEN TRIM(m.AcctCode) "
+                                            "ELSE TRIM(a.accountcode) END");
+        const db::Recordset rs = c.query(
+            QStringLiteral("SELECT a.CANum, a.ItemID, a.DateAcquired, a.UnitCost, a.DepreMonthly, a.SalvageValue, "
+                           "a.DateFullDepre, m.Item, k.DepRMode, k.Life, k.Salval, k.NonDepreciable "
+                           "FROM tbFAAssetManager a "
+                           "LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID "
+                           "LEFT JOIN tbFACategory k ON k.CategoryID = %1 "
+                           "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0 AND %1 = ?%2 "
+                           "ORDER BY TRIM(a.CANum), a.DateAcquired, a.ItemID, a.RecordNumber")
+                .arg(acct, where),
+            values);
+        // Units alike in receiving report, item, date, cost and stored figures are one line.
+        QHash<QString, int> lineOf;
+        for (const QVariantList& row : rs.rows()) {
+            const auto f = [&](int i) { return db::Field(QString(), row.value(i)); };
+            const db::Currency cost = f(3).toCurrency();
+            const QDate acquired = f(2).toDate();
+            const QString key = QStringList{ f(0).text().trimmed(), f(1).text().trimmed(), acquired.toString(Qt::ISODate),
+                                             cost.toString(), f(4).isNull() ? QStringLiteral("-") : f(4).toCurrency().toString(),
+                                             f(5).isNull() ? QStringLiteral("-") : f(5).toCurrency().toString(),
+                                             f(6).toDate().toString(Qt::ISODate) }
+                                    .join(QChar(0x1f));
+            const auto at = lineOf.constFind(key);
+            if (at != lineOf.constEnd()) {
+                ++lines[*at].quantity;
+                continue;
+            }
+            Unit u;
+            u.cost = cost;
+            u.acquired = acquired;
+            u.terms = Terms{ f(8).text(), f(9).text(), f(10).isNull() ? QStringLiteral("1") : f(10).text(),
+                             f(11).toLongLong() == 1 };
+            if (f(9).isNull())
+                u.terms.life = QStringLiteral("0");
+            u.storedMonthly = positive(f(4));
+            if (!f(5).isNull())
+                u.storedSalvage = f(5).toCurrency();
+            u.storedFullDate = f(6).toDate();
+            QString desc = f(7).text();
+            desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            Line line{ { f(0).text(), acquired.isValid() ? QVariant(acquired) : QVariant(), f(1).text(), desc }, schedule(u), 1,
+                       cost };
+            lineOf.insert(key, int(lines.size()));
+            lines << line;
+        }
+    }
+    int years = kLeastYears;
+    for (const Line& l : lines)
+        years = std::max(years, l.schedule.years());
+    for (int k = 1; k <= years; ++k)
+        columns << QStringLiteral("D_%1Year").arg(k);
+
+    QVector<QVariantList> out;
+    out.reserve(lines.size());
+    for (const Line& l : lines) {
+        const Schedule& s = l.schedule;
+        const qint64 q = l.quantity;
+        QVariantList row = l.head;
+        row << q << l.cost.toDouble() << (l.cost * q).toDouble() << (s.salvage * q).toDouble()
+            << (s.depreciable * q).toDouble() << (s.firstMonth.isValid() ? QVariant(s.firstMonth) : QVariant())
+            << (s.fullDate.isValid() ? QVariant(s.fullDate) : QVariant()) << (s.first.monthly * q).toDouble()
+            << (s.first.annual * q).toDouble();
+        for (int k = 1; k <= years; ++k)
+            row << ((kind == Kind::Depreciation ? s.depreciationOfYear(k) : s.bookValueOfYear(k)) * q).toDouble();
+        out << row;
+    }
+    return db::Recordset::fromRows(columns, out);
+}
+
+db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account, const QDate& from, const QDate& to)
+{
+    const QString mdy = QStringLiteral("MM/dd/yyyy");
+    db::Recordset rs = searchFigures(c, kind, { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) });
+    // As many year columns as the rows need, and never fewer than the life and one.
+    const db::Recordset life = c.query(QStringLiteral("SELECT Life FROM tbFACategory WHERE CategoryID = ?"), { account.trimmed() });
+    int need = life.eof() ? 1 : lifeMonths(life.field(QStringLiteral("Life")).text()) / 12 + 1;
+    const QStringList cols = rs.columns();
+    const int first = int(cols.indexOf(QStringLiteral("D_1Year")));
+    const int available = int(cols.size()) - first;
+    for (const QVariantList& row : rs.rows()) {
+        // The last year whose figure changes: depreciation past it is 0, the book value stays.
+        double before = kind == Kind::Depreciation ? 0 : row.value(cols.indexOf(QStringLiteral("TotalValue"))).toDouble();
+        for (int k = 1; k <= available; ++k) {
+            const double v = row.value(first + k - 1).toDouble();
+            if (kind == Kind::Depreciation ? v != 0 : v != before)
+                need = std::max(need, k);
+            before = v;
+        }
+    }
+    need = std::min(need, available);
+    // The period covered as the grid shows it, then the years.
+    const int start = int(cols.indexOf(QStringLiteral("StartDate"))), end = int(cols.indexOf(QStringLiteral("EndDate")));
+    const QStringList kept = cols.mid(0, first) + QStringList{ QStringLiteral("PeriodCovered") } + cols.mid(first, need);
+    QVector<QVariantList> rows;
+    rows.reserve(rs.rows().size());
+    for (const QVariantList& row : rs.rows())
+        rows << row.mid(0, first) + QVariantList{ periodCovered(row.value(start).toDate(), row.value(end).toDate()) }
+                    + row.mid(first, need);
+    return db::Recordset::fromRows(kept, rows);
+}
+
+namespace {
+
+db::Procedure procedureOf(Kind kind)
+{
+    return [kind](db::Connection& c, const db::ProcArgs& a) {
+        QStringList args;
+        for (int i = 0; i < 5; ++i)
+            args << a.text(i);
+        return searchFigures(c, kind, args);
+    };
+}
+
+db::ProcedureRegistrar depreciationValues("spFA_SearchDepreciationValues", procedureOf(Kind::Depreciation));
+db::ProcedureRegistrar bookValues("spFA_SearchBookValues", procedureOf(Kind::BookValue));
+
+// The schedule reports' rows (account, first and last acquisition date),
+// read by the report files as a procedure body: the same figures the grid
+// windows show, for the window's print, the command line and the benchmark.
+QDate dateValue(const QString& procedure, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString t = v.toString().trimmed();
+    const QDate iso = QDate::fromString(t, Qt::ISODate);
+    return iso.isValid() ? iso : dateArgument(procedure, t);
+}
+
+db::Procedure scheduleOf(Kind kind, const QString& name)
+{
+    return [kind, name](db::Connection& c, const db::ProcArgs& a) {
+        return scheduleRows(c, kind, a.text(0), dateValue(name, a.value(1)), dateValue(name, a.value(2)));
+    };
+}
+
+db::ProcedureRegistrar depreciationSchedule("spFA_ReportDepreciationSchedule",
+                                            scheduleOf(Kind::Depreciation, QStringLiteral("spFA_ReportDepreciationSchedule")));
+db::ProcedureRegistrar bookValueSchedule("spFA_ReportBookValueSchedule",
+                                         scheduleOf(Kind::BookValue, QStringLiteral("spFA_ReportBookValueSchedule")));
+
+} // namespace
+
+} // namespace depreciation

@@ -1,0 +1,205 @@
+// The depreciation calculator (depreciation_schedule.h).
+//
+// "SL" straight line: (cost - salvage) / life, the salvage field read as a
+// fraction of the cost (1, the default, meaning none). "DB" declining
+// balance: rate = 1 - (salvage / cost) ^ (1 / life) applied to the base
+// amount, the salvage an amount in whole currency units. "DD" double
+// declining balance: twice the straight-line rate, 2 / life, applied to the
+// base amount, never taking the book value below the salvage amount. The
+// base amount is the book value at the start of the life-year; a month is a
+// twelfth of its year.
+#include "server/depreciation_schedule.h"
+
+#include "ui/vb.h"
+
+#include <QMap>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace depreciation {
+
+namespace {
+
+db::Currency amount(const QString& text)
+{
+    if (!vb::IsNumeric(text))
+        throw vb::VbError(vb::errTypeMismatch, QStringLiteral("Type mismatch"));
+    return db::Currency::parse(QString::number(vb::CDbl(text), 'f', 4));
+}
+
+[[noreturn]] void divisionByZero() { throw vb::VbError(11, QStringLiteral("Division by zero")); }
+
+QString schemeOf(const Terms& t)
+{
+    const QString s = t.scheme.trimmed().toUpper();
+    return s.isEmpty() ? QStringLiteral("SL") : s;
+}
+
+db::Currency whole(std::int64_t units) { return db::Currency::fromRaw(units * db::Currency::Scale); }
+
+} // namespace
+
+Figures schemeFigures(const Terms& terms, db::Currency cost, db::Currency base)
+{
+    const QString scheme = schemeOf(terms);
+    db::Currency annual, monthly;
+    if (scheme == QLatin1String("SL")) {
+        const db::Currency salvageField = amount(terms.salvage.trimmed().isEmpty() ? QStringLiteral("1") : terms.salvage);
+        const db::Currency life = amount(terms.life.trimmed().isEmpty() ? QStringLiteral("0") : terms.life);
+        db::Currency salvage = salvageField * cost;
+        if (salvage == cost)
+            salvage = {}; // the default 1: no salvage
+        if (life == db::Currency())
+            divisionByZero();
+        annual = (cost - salvage) / life;
+        monthly = (cost - salvage) / (life * 12);
+        // A salvage field above 1 (an amount, as the declining schemes read
+        // it) makes the salvage larger than the cost.
+        if (annual < db::Currency())
+            throw SalvageError(
+                QStringLiteral("cannot be computed: its salvage value %1 is read as a fraction of the cost by the "
+                               "straight-line scheme and gives a negative depreciation. Please correct the account's "
+                               "salvage value.")
+                    .arg(terms.salvage)
+                    .toStdString());
+    } else if (scheme == QLatin1String("DB") || scheme == QLatin1String("DD")) {
+        const std::int32_t salvage = vb::CLng(terms.salvage.trimmed().isEmpty() ? QStringLiteral("0") : terms.salvage);
+        const std::int16_t life = vb::CInt(terms.life.trimmed().isEmpty() ? QStringLiteral("0") : terms.life);
+        const std::int32_t wholeCost = vb::CLng(cost.toDouble());
+        if (life == 0 || (scheme == QLatin1String("DB") && wholeCost == 0))
+            divisionByZero();
+        if (scheme == QLatin1String("DB")) {
+            const double rate = 1.0 - std::pow(double(salvage) / double(wholeCost), 1.0 / double(life));
+            if (!std::isfinite(rate))
+                throw vb::VbError(5, QStringLiteral("Invalid procedure call or argument"));
+            annual = db::Currency::fromDouble(rate * base.toDouble());
+        } else {
+            // Twice the straight-line rate, never below the salvage amount.
+            annual = db::Currency::fromDouble(2.0 / double(life) * base.toDouble());
+            const db::Currency room = base - whole(salvage);
+            if (annual > room)
+                annual = room > db::Currency() ? room : db::Currency();
+        }
+        monthly = annual / 12;
+    } else {
+        return {};
+    }
+    return { annual.rounded(2), monthly.rounded(2) };
+}
+
+Figures unitFigures(const Terms& terms, db::Currency cost, db::Currency base, std::optional<db::Currency> storedMonthly)
+{
+    if (terms.nonDepreciable)
+        return {};
+    if (storedMonthly && *storedMonthly > db::Currency()) {
+        const db::Currency m = storedMonthly->rounded(2);
+        // The year the stored month was made from, when it is the scheme's.
+        try {
+            const Figures byScheme = schemeFigures(terms, cost, base);
+            if (byScheme.monthly == m)
+                return { byScheme.annual, m };
+        } catch (const std::exception&) {
+        }
+        return { m * 12, m };
+    }
+    return schemeFigures(terms, cost, base);
+}
+
+db::Currency salvageAmount(const Terms& terms, db::Currency cost, std::optional<db::Currency> storedSalvage)
+{
+    if (storedSalvage)
+        return *storedSalvage;
+    const QString scheme = schemeOf(terms);
+    if (!vb::IsNumeric(terms.salvage))
+        return {};
+    if (scheme == QLatin1String("SL")) {
+        const db::Currency s = amount(terms.salvage) * cost;
+        return s == cost ? db::Currency() : s.rounded(2);
+    }
+    return whole(vb::CLng(terms.salvage));
+}
+
+int lifeMonths(const QString& life)
+{
+    if (!vb::IsNumeric(life))
+        return 0;
+    const double years = vb::CDbl(life);
+    if (years <= 0 || years > 1000)
+        return 0;
+    return int(vb::CInt(life)) * 12;
+}
+
+db::Currency Schedule::depreciationOfYear(int k) const
+{
+    return k >= 1 && k <= years() ? yearDepreciation[k - 1] : db::Currency();
+}
+
+db::Currency Schedule::bookValueOfYear(int k) const
+{
+    if (k >= 1 && k <= years())
+        return yearBookValue[k - 1];
+    return yearBookValue.isEmpty() ? db::Currency() : yearBookValue.last();
+}
+
+Schedule schedule(const Unit& unit)
+{
+    Schedule s;
+    const db::Currency cost = unit.cost;
+    s.salvage = salvageAmount(unit.terms, cost, unit.storedSalvage);
+    s.depreciable = std::max(db::Currency(), cost - s.salvage);
+    s.firstYear = unit.acquired.isValid() ? unit.acquired.year() : 0;
+    if (!unit.acquired.isValid()) {
+        s.yearDepreciation << db::Currency();
+        s.yearBookValue << cost;
+        return s;
+    }
+    s.fullDate = unit.storedFullDate.isValid() ? unit.storedFullDate : unit.acquired.addMonths(lifeMonths(unit.terms.life));
+    bool computable = !unit.terms.nonDepreciable;
+    try {
+        s.first = unitFigures(unit.terms, cost, cost, unit.storedMonthly);
+    } catch (const std::exception&) {
+        computable = false;
+    }
+
+    // The months: each first of a month after the acquisition, up to the full date.
+    QVector<QDate> dates;
+    if (computable)
+        for (QDate m = QDate(unit.acquired.year(), unit.acquired.month(), 1).addMonths(1); m <= s.fullDate; m = m.addMonths(1))
+            dates << m;
+
+    db::Currency accumulated;
+    Figures figures = s.first;
+    for (int i = 0; i < dates.size(); ++i) {
+        if (i > 0 && i % 12 == 0) {
+            // A new life-year: its figures from the book value at its start.
+            try {
+                figures = unitFigures(unit.terms, cost, cost - accumulated, unit.storedMonthly);
+            } catch (const std::exception&) {
+                figures = {};
+            }
+        }
+        db::Currency a = i % 12 == 11 ? figures.annual - figures.monthly * 11 : figures.monthly;
+        if (i == dates.size() - 1)
+            a = s.depreciable - accumulated; // the last month takes what remains
+        a = std::clamp(a, db::Currency(), std::max(db::Currency(), s.depreciable - accumulated));
+        accumulated += a;
+        s.months << Month{ dates[i], a, accumulated };
+    }
+    if (!s.months.isEmpty())
+        s.firstMonth = s.months.first().date;
+
+    // Calendar years from the acquisition year to the last month's year.
+    const int lastYear = s.months.isEmpty() ? s.firstYear : s.months.last().date.year();
+    s.yearDepreciation = QVector<db::Currency>(lastYear - s.firstYear + 1);
+    for (const Month& m : s.months)
+        s.yearDepreciation[m.date.year() - s.firstYear] += m.amount;
+    db::Currency running;
+    for (const db::Currency& d : s.yearDepreciation) {
+        running += d;
+        s.yearBookValue << cost - running;
+    }
+    return s;
+}
+
+} // namespace depreciation

@@ -1,0 +1,101 @@
+#pragma once
+// The one depreciation calculator of the program: one year's and one month's
+// figure of a unit by the scheme of its account, and the unit's schedule
+// month by month and calendar year by calendar year. GetDepreciation, the
+// depreciation and book-value procedures and every report that walks months
+// use it, so each figure agrees to the cent wherever it is printed.
+// docs/numbers.md gives the rules and a worked example.
+#include "db/currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <optional>
+#include <stdexcept>
+
+namespace depreciation {
+
+// The straight-line scheme reading a salvage field above 1 (an amount) as a
+// fraction: the depreciation would be negative. what() is the reason, to
+// follow "The depreciation of account X ".
+class SalvageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An account's terms as tbFACategory keeps them, texts as stored.
+struct Terms {
+    QString scheme;              // DepRMode of the unit's item's account: "SL", "DB", "DD"; empty reads "SL"
+    QString life;                // Life, years
+    QString salvage;             // Salval: a fraction of the cost for "SL", an amount for "DB" and "DD"
+    bool nonDepreciable = false; // NonDepreciable: nothing is ever depreciated
+};
+
+struct Figures {
+    db::Currency annual;         // "A": one life-year, rounded to the cent
+    db::Currency monthly;        // "M": one month, rounded to the cent
+};
+
+// The year's and the month's figure by the scheme alone, from the book value
+// at the start of the life-year (`base`; the cost in the first year). Throws
+// the error the user is shown (vb::VbError "Division by zero", "Type
+// mismatch", or the salvage message of the straight-line scheme). An unknown
+// scheme gives 0.
+Figures schemeFigures(const Terms& terms, db::Currency cost, db::Currency base);
+
+// The figures of a unit: 0 for a non-depreciable account; a stored monthly
+// figure above 0 stands as the month, and its year is the scheme's year when
+// that year's month, rounded, is the stored figure (the figure was made from
+// it), else twelve times the stored figure; without one, the scheme's.
+// Throws as schemeFigures does.
+Figures unitFigures(const Terms& terms, db::Currency cost, db::Currency base, std::optional<db::Currency> storedMonthly);
+
+// The salvage amount of a unit: the stored one, else the account's by its
+// scheme ("SL": the fraction of the cost, 1 meaning none; otherwise the amount).
+db::Currency salvageAmount(const Terms& terms, db::Currency cost, std::optional<db::Currency> storedSalvage);
+
+// The life in whole months (the life's years, rounded as the posting rounds
+// them, times 12); 0 when the life is no number.
+int lifeMonths(const QString& life);
+
+// A unit as the register keeps it.
+struct Unit {
+    db::Currency cost;
+    QDate acquired;
+    Terms terms;
+    std::optional<db::Currency> storedMonthly;  // DepreMonthly when above 0
+    std::optional<db::Currency> storedSalvage;  // SalvageValue when not NULL
+    QDate storedFullDate;                       // DateFullDepre when set
+};
+
+struct Month {
+    QDate date;                  // the first of the month
+    db::Currency amount;
+    db::Currency accumulated;    // up to and with this month
+};
+
+struct Schedule {
+    Figures first;               // the first life-year's figures (0 when they cannot be computed)
+    db::Currency salvage;
+    db::Currency depreciable;    // cost less salvage, never below 0
+    QDate firstMonth;            // the first month depreciated (invalid when none)
+    QDate fullDate;              // the full-depreciation date
+    QVector<Month> months;
+    int firstYear = 0;           // the acquisition year: year k is firstYear + k - 1
+    QVector<db::Currency> yearDepreciation; // per calendar year from the acquisition year
+    QVector<db::Currency> yearBookValue;    // cost less accumulated at each year's end
+    int years() const { return int(yearDepreciation.size()); }
+    // Year k (1-based) past the schedule: no depreciation, the last book value.
+    db::Currency depreciationOfYear(int k) const;
+    db::Currency bookValueOfYear(int k) const;
+};
+
+// The months fall on each first of a month after the acquisition up to the
+// full-depreciation date (stored, else the acquisition plus the life's
+// months). Each month is M, a life-year's twelfth month A - 11 x M; the
+// accumulated never passes cost less salvage, and the last month takes what
+// remains. The figures are recomputed at the start of each life-year from the
+// book value. A unit whose figures cannot be computed depreciates nothing.
+Schedule schedule(const Unit& unit);
+
+} // namespace depreciation

@@ -1,0 +1,259 @@
+// The one depreciation calculator: schedules by month and year, the figures
+// GetDepreciation gives, and the two procedures that list them.
+#include "db/dberror.h"
+#include "foundation/clsAssetManager.h"
+#include "foundation/globals.h"
+#include "server/depreciation_procedures.h"
+#include "server/depreciation_schedule.h"
+#include "support/db_fixture.h"
+#include "ui/seam.h"
+
+using testsupport::DbTest;
+
+namespace {
+
+db::Currency money(const char* t) { return db::Currency::parse(QString::fromLatin1(t)); }
+
+QStringList years(const depreciation::Schedule& s, bool bookValue = false)
+{
+    QStringList out;
+    for (int k = 1; k <= s.years(); ++k)
+        out << (bookValue ? s.bookValueOfYear(k) : s.depreciationOfYear(k)).toString(2);
+    return out;
+}
+
+class DepreciationScheduleTest : public DbTest {
+protected:
+    void account(const QString& code, const QString& scheme, const QVariant& life, const QVariant& salvage, int nonDep = 0)
+    {
+        conn().execute("INSERT INTO tbFACategory (CategoryID, Category, Life, DepRMode, Salval, NonDepreciable) "
+                       "VALUES (?, ?, ?, ?, ?, ?)",
+                       { code, "Account " + code, life, scheme, salvage, nonDep });
+    }
+    // A posted unit of an item of the account; returns its record number.
+    QString unit(const QString& acct, const char* cost, const QDate& acquired, const QVariant& monthly = {},
+                 const QVariant& salvage = {}, const QString& ca = "CA-1", const QString& item = {})
+    {
+        const QString record = QString::number(++m_record);
+        const QString itemCode = item.isEmpty() ? "I" + acct : item;
+        conn().execute("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode) SELECT ?, ?, ? WHERE NOT EXISTS "
+                       "(SELECT 1 FROM tbFAMaster WHERE ItemCode = ?)",
+                       { itemCode, "Item of\r\n" + acct, acct, itemCode });
+        conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, CANum, ItemID, UnitCost, DateAcquired, DepreMonthly, "
+                       "SalvageValue, Posted, Cancelled) VALUES (?, ?, ?, ?, ?, ?, ?, 1, 0)",
+                       { record, ca, itemCode, QString::fromLatin1(cost), acquired, monthly, salvage });
+        return record;
+    }
+    // The calculator's schedule of a stored unit, as the procedures read it.
+    depreciation::Schedule scheduleOf(const QString& acct, const char* cost, const QDate& acquired,
+                                      std::optional<db::Currency> monthly = {}, std::optional<db::Currency> salvage = {})
+    {
+        const db::Recordset rs = conn().query("SELECT DepRMode, Life, Salval, NonDepreciable FROM tbFACategory WHERE CategoryID = ?",
+                                              { acct });
+        depreciation::Unit u;
+        u.cost = money(cost);
+        u.acquired = acquired;
+        u.terms = { rs.field("DepRMode").text(), rs.field("Life").text(), rs.field("Salval").text(),
+                    rs.field("NonDepreciable").toLongLong() == 1 };
+        u.storedMonthly = monthly;
+        u.storedSalvage = salvage;
+        return depreciation::schedule(u);
+    }
+    int m_record = 0;
+};
+
+TEST_F(DepreciationScheduleTest, TheWorkedExampleToTheCent)
+{
+    account("A7", "SL", 7, "1");
+    const auto s = scheduleOf("A7", "12345.67", QDate(2021, 3, 15), money("146.97"), money("0"));
+    EXPECT_EQ(years(s), QStringList({ "1322.73", "1763.67", "1763.67", "1763.67", "1763.67", "1763.67", "1763.67", "440.92" }));
+    EXPECT_EQ(s.bookValueOfYear(1).toString(2), "11022.94");
+    EXPECT_EQ(s.bookValueOfYear(8).toString(2), "0.00");
+    ASSERT_EQ(s.months.size(), 84);
+    EXPECT_EQ(s.months[0].date, QDate(2021, 4, 1));
+    EXPECT_EQ(s.months[11].amount.toString(2), "147.00"); // a life-year's twelfth month
+    EXPECT_EQ(s.months.last().date, QDate(2028, 3, 1));
+    EXPECT_EQ(s.months.last().amount.toString(2), "146.98"); // the last takes what remains
+    EXPECT_EQ(s.first.monthly.toString(2), "146.97");
+    EXPECT_EQ(s.first.annual.toString(2), "1763.67");
+}
+
+TEST_F(DepreciationScheduleTest, EverySchemeEndsAtTheSalvageAndAgreesWithGetDepreciation)
+{
+    account("SL3", "SL", 3, "1");
+    account("DD5", "DD", 5, "1000");
+    account("NOD", "SL", 5, "1", 1);
+    account("LIFE0", "SL", 0, "1");
+    account("SL5", "SL", 5, "0.1");
+    struct Case {
+        const char* name;
+        QString acct;
+        const char* cost;
+        QDate acquired;
+        QStringList years;       // empty: only the invariants
+        const char* salvage;
+        int months;
+    };
+    const Case cases[] = {
+        { "10,000 over 3 years, on the 1st", "SL3", "10000", QDate(2020, 1, 1),
+          { "3055.58", "3333.33", "3333.33", "277.76" }, "0.00", 36 },
+        { "double declining", "DD5", "10000", QDate(2020, 6, 10), {}, "1000.00", 60 },
+        { "mid-month, salvage a fraction", "SL5", "5000", QDate(2019, 7, 16), {}, "500.00", 60 },
+        { "acquired in December", "SL3", "10000", QDate(2020, 12, 20), { "0.00", "3333.33", "3333.33", "3333.34" }, "0.00", 36 },
+        { "non-depreciable", "NOD", "8000", QDate(2020, 5, 5), { "0.00" }, "0.00", 0 },
+        { "life 0", "LIFE0", "8000", QDate(2020, 5, 5), { "0.00" }, "0.00", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto s = scheduleOf(c.acct, c.cost, c.acquired);
+        if (!c.years.isEmpty())
+            EXPECT_EQ(years(s), c.years);
+        EXPECT_EQ(s.months.size(), c.months);
+        EXPECT_EQ(s.salvage.toString(2), c.salvage);
+        const bool depreciates = c.months > 0;
+        // The last book value is the salvage value; the years add up to what depreciates.
+        EXPECT_EQ(s.bookValueOfYear(s.years()).toString(2),
+                  depreciates ? QString::fromLatin1(c.salvage) : money(c.cost).toString(2));
+        db::Currency sum;
+        for (int k = 1; k <= s.years(); ++k)
+            sum += s.depreciationOfYear(k);
+        EXPECT_EQ(sum, depreciates ? s.depreciable : db::Currency());
+        if (!depreciates)
+            continue;
+        // Each life-year's figures are GetDepreciation's for the book value at its start.
+        const QString record = unit(c.acct, c.cost, c.acquired);
+        for (int ly = 0; ly * 12 < s.months.size(); ++ly) {
+            const db::Currency base = ly == 0 ? money(c.cost) : money(c.cost) - s.months[ly * 12 - 1].accumulated;
+            clsAssetManager am;
+            const db::Currency a = am.GetDepreciation(record, "A", base, {}, money(c.cost), c.acct);
+            const db::Currency m = am.GetDepreciation(record, "M", base, {}, money(c.cost), c.acct);
+            db::Currency lifeYear;
+            for (int i = ly * 12; i < std::min<int>(ly * 12 + 12, int(s.months.size())); ++i) {
+                if (i != s.months.size() - 1 && i % 12 != 11)
+                    EXPECT_EQ(s.months[i].amount, std::min(m, s.depreciable - (i ? s.months[i - 1].accumulated : db::Currency())))
+                        << "month " << i;
+                lifeYear += s.months[i].amount;
+            }
+            if (ly * 12 + 12 < s.months.size())
+                EXPECT_EQ(lifeYear, a) << "life-year " << ly + 1;
+            if (ly == 0)
+                EXPECT_EQ(a, s.first.annual);
+        }
+    }
+    // The declining schedule: 4,000, 2,400, 1,440, 864, 296 by life-year.
+    const auto dd = scheduleOf("DD5", "10000", QDate(2020, 12, 31));
+    EXPECT_EQ(years(dd), QStringList({ "0.00", "4000.00", "2400.00", "1440.00", "864.00", "296.00" }));
+    EXPECT_TRUE(ui::seam::messages().isEmpty());
+}
+
+TEST_F(DepreciationScheduleTest, GetDepreciationGivesAStoredMonthsYearAndNothingForANonDepreciableAccount)
+{
+    account("A7", "SL", 7, "1");
+    account("NOD", "SL", 5, "1", 1);
+    const QString stored = unit("A7", "12345.67", QDate(2021, 3, 15), "146.97");
+    const QString edited = unit("A7", "12345.67", QDate(2021, 3, 15), "250.5");
+    const QString zero = unit("A7", "7000", QDate(2021, 3, 15), "0");
+    const QString nonDep = unit("NOD", "7000", QDate(2021, 3, 15));
+    struct Case { QString record, mode; const char* cost; QString acct; const char* expect; };
+    const Case cases[] = {
+        { stored, "M", "12345.67", "A7", "146.97" },
+        { stored, "A", "12345.67", "A7", "1763.67" }, // the year the stored month was made from
+        { edited, "M", "12345.67", "A7", "250.50" },
+        { edited, "A", "12345.67", "A7", "3006.00" }, // twelve times a month that is not the scheme's
+        { zero, "A", "7000", "A7", "1000.00" },       // monthly 0: the straight line
+        { zero, "M", "7000", "A7", "83.33" },
+        { nonDep, "A", "7000", "NOD", "0.00" },
+        { nonDep, "M", "7000", "NOD", "0.00" },
+    };
+    for (const Case& c : cases) {
+        clsAssetManager am;
+        EXPECT_EQ(am.GetDepreciation(c.record, c.mode, money(c.cost), {}, money(c.cost), c.acct).toString(2), c.expect)
+            << c.record.toStdString() << " " << c.mode.toStdString();
+    }
+    EXPECT_TRUE(ui::seam::messages().isEmpty());
+}
+
+TEST_F(DepreciationScheduleTest, TheProceduresListReceivingLinesWithTheirYears)
+{
+    account("A5", "SL", 5, "1");
+    account("A15", "SL", 15, "1");
+    account("OTHER", "SL", 5, "1");
+    // Three alike units of one line, one of another cost, one of another report.
+    for (int i = 0; i < 3; ++i)
+        unit("A5", "6000", QDate(2022, 1, 10), {}, {}, "CA-1", "ITEM1");
+    unit("A5", "1200", QDate(2022, 1, 10), {}, {}, "CA-1", "ITEM1");
+    unit("A5", "6000", QDate(2023, 6, 1), {}, {}, " CA-2 ", "ITEM1");
+    unit("A15", "15000", QDate(2022, 2, 2), {}, {}, "CA-3", "ITEM15");
+    // Not listed: cancelled, unposted, another account, acquired outside the dates.
+    const QString cancelled = unit("A5", "999", QDate(2022, 3, 3));
+    conn().execute("UPDATE tbFAAssetManager SET Cancelled = 1 WHERE RecordNumber = ?", { cancelled });
+    const QString unposted = unit("A5", "998", QDate(2022, 3, 3));
+    conn().execute("UPDATE tbFAAssetManager SET Posted = NULL WHERE RecordNumber = ?", { unposted });
+    unit("OTHER", "997", QDate(2022, 3, 3));
+    unit("A5", "996", QDate(2021, 12, 31));
+    // The item master's account counts before the register row's.
+    const QString moved = unit("A5", "995", QDate(2022, 3, 3), {}, {}, "CA-9", "ITEMX");
+    conn().execute("UPDATE tbFAMaster SET AcctCode = 'OTHER' WHERE ItemCode = 'ITEMX'");
+    conn().execute("UPDATE tbFAAssetManager SET accountcode = 'A5' WHERE RecordNumber = ?", { moved });
+
+    db::Recordset rs = conn().callProcedure("spFA_SearchDepreciationValues", { "2", " A5 ", "", "01/01/2022", "12/31/2023" });
+    ASSERT_EQ(rs.recordCount(), 3);
+    QStringList cols = rs.columns();
+    EXPECT_EQ(cols.mid(0, 14), QStringList({ "CANum", "DateReceived", "itemCode", "itemdesc", "Quantity", "UnitCost", "TotalValue",
+                                             "ScrapValue", "DeprAmount", "StartDate", "EndDate", "DeprMonthly", "DeprYearly",
+                                             "D_1Year" }));
+    EXPECT_EQ(cols.last(), "D_11Year");
+    EXPECT_EQ(rs.text("Quantity"), "3");
+    EXPECT_EQ(rs.field("TotalValue").toCurrency().toString(2), "18000.00");
+    EXPECT_EQ(rs.field("DeprMonthly").toCurrency().toString(2), "300.00");
+    EXPECT_EQ(rs.field("DeprYearly").toCurrency().toString(2), "3600.00");
+    EXPECT_EQ(rs.field("StartDate").toDate(), QDate(2022, 2, 1));
+    EXPECT_EQ(rs.field("EndDate").toDate(), QDate(2027, 1, 10));
+    EXPECT_EQ(rs.text("itemdesc"), "Item of  A5");
+    EXPECT_EQ(rs.field("D_1Year").toCurrency().toString(2), "3300.00");
+    EXPECT_EQ(rs.field("D_6Year").toCurrency().toString(2), "300.00");
+    EXPECT_EQ(rs.field("D_7Year").toCurrency().toString(2), "0.00");
+    rs.moveNext();
+    EXPECT_EQ(rs.text("Quantity"), "1");
+    EXPECT_EQ(rs.field("UnitCost").toCurrency().toString(2), "1200.00");
+
+    // Book values: the cost less the accumulated at each year's end, down to the salvage.
+    rs = conn().callProcedure("spFA_SearchBookValues", { "1", "A5", " CA-2 ", "", "" });
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.field("D_1Year").toCurrency().toString(2), "5400.00");
+    EXPECT_EQ(rs.field("D_6Year").toCurrency().toString(2), "0.00");
+    EXPECT_EQ(rs.field("D_11Year").toCurrency().toString(2), "0.00");
+
+    // A life of 15 needs 16 year columns.
+    rs = conn().callProcedure("spFA_SearchDepreciationValues", { "2", "A15", "", "01/01/2022", "12/31/2022" });
+    EXPECT_EQ(rs.columns().last(), "D_16Year");
+    EXPECT_EQ(rs.field("D_16Year").toCurrency().toString(2), "166.70"); // January, and February taking what remains
+
+    // A blank account finds nothing; a mode or date that is not one is an error.
+    EXPECT_EQ(conn().callProcedure("spFA_SearchBookValues", { "2", "  ", "", "01/01/2000", "12/31/2030" }).recordCount(), 0);
+    EXPECT_THROW(conn().callProcedure("spFA_SearchBookValues", { "2", "A5", "", "02/30/2022", "12/31/2030" }), db::DbError);
+    EXPECT_THROW(conn().callProcedure("spFA_SearchBookValues", { "3", "A5", "", "", "" }), db::DbError);
+    // A value that would change the statement is only a value.
+    EXPECT_EQ(conn().callProcedure("spFA_SearchBookValues", { "1", "A5", "x' OR '1'='1", "", "" }).recordCount(), 0);
+}
+
+TEST_F(DepreciationScheduleTest, TheScheduleRowsTakeTheColumnsTheRowsNeed)
+{
+    account("A5", "SL", 5, "1");
+    account("A25", "SL", 25, "1");
+    unit("A5", "6000", QDate(2022, 1, 10));
+    unit("A25", "25000", QDate(2022, 1, 10));
+    using depreciation::Kind;
+    EXPECT_EQ(depreciation::scheduleRows(conn(), Kind::Depreciation, "A5", QDate(2022, 1, 1), QDate(2022, 12, 31)).columns().last(),
+              "D_6Year");
+    EXPECT_EQ(depreciation::scheduleRows(conn(), Kind::BookValue, "A25", QDate(2022, 1, 1), QDate(2022, 12, 31)).columns().last(),
+              "D_26Year");
+    // No rows: the life and one.
+    EXPECT_EQ(depreciation::scheduleRows(conn(), Kind::BookValue, "A5", QDate(2000, 1, 1), QDate(2000, 1, 1)).columns().last(),
+              "D_6Year");
+    EXPECT_EQ(depreciation::yearHeading(21), "21st Year ");
+    EXPECT_EQ(depreciation::yearHeading(12), "12th Year ");
+    EXPECT_EQ(depreciation::yearHeading(23), "23rd Year ");
+}
+
+} // namespace
