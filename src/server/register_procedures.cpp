@@ -1,12 +1,16 @@
 // Server procedures of the register browser: the register's one list search
 // and the preparation of a search's property numbers for tag printing.
 #include "db/connection.h"
+#include "db/currency.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/procedures.h"
 #include "server/schema.h"
 
 #include <QDate>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +24,13 @@ server::SchemaRegistrar registerSchema("register", 60, [](server::SchemaBuilder&
                            "PreparedAt TIMESTAMP"));
     b.index(QStringLiteral("ix_tbFAAssetPropNumTemp_ws"), QStringLiteral("tbFAAssetPropNumTemp"),
             QStringLiteral("Workstation, Seq"));
+    // The register in the list search's order (property number, then record
+    // number): an unsorted search reads it in order, with no sort of its own.
+    b.index(QStringLiteral("ix_tbFAAssetManager_propnum_record"), QStringLiteral("tbFAAssetManager"),
+            QStringLiteral("PropNum, RecordNumber"));
+    // The register by acquisition date: the barcode printing's period.
+    b.index(QStringLiteral("ix_tbFAAssetManager_dateacquired"), QStringLiteral("tbFAAssetManager"),
+            QStringLiteral("DateAcquired"));
 });
 
 // The list's filters, each at its own position whichever call form was used.
@@ -72,7 +83,7 @@ QString listWhere(db::Connection& c, const ListFilters& f, QVariantList& params)
         "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID "
         "LEFT JOIN tbFADepartment sc ON sc.DeptID = a.SectionID "
         "LEFT JOIN tbFAAssetStatus st ON st.FAStatID = %3 "
-        "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0")
+        "WHERE a.Posted = 1 AND (a.Cancelled IS NULL OR a.Cancelled = 0)")
                       .arg(kAccount, kMajor, kStatus);
     if (!f.text.isEmpty()) {
         const QString pattern = db::Dialect::likePattern(f.text, true, true);
@@ -186,7 +197,72 @@ db::Recordset loadAssetPropNumTemp(db::Connection& c, const db::ProcArgs& a)
     return {};
 }
 
+int monthsBetween(const QDate& from, const QDate& to)
+{
+    return (to.year() - from.year()) * 12 + (to.month() - from.month());
+}
+
+// spFA_Load_AssetManagerList_RecomList (search text, account, major category,
+// department): the posted assets of those filters, by the list search's
+// rules, with their depreciation on the server date, straight line by the
+// month as the property acknowledgement window computes it: the life in
+// whole years times 12 months, the monthly amount (cost less salvage over the
+// months, to the cent), nothing before the acquisition month, never more
+// than the cost less the salvage value, nothing for a non-depreciable account.
+db::Recordset loadDepreciationList(db::Connection& c, const db::ProcArgs& a)
+{
+    ListFilters f;
+    f.text = a.trimmed(0);
+    f.account = a.trimmed(1);
+    f.major = a.trimmed(2);
+    f.dept = a.trimmed(3);
+    QVariantList params;
+    const QString where = listWhere(c, f, params);
+    const db::Recordset rs = c.query(
+        QStringLiteral("SELECT a.PropNum AS PropertyNumber, a.ItemID AS ItemID, %1 AS ItemName, "
+                       "a.DateAcquired AS DateAcquired, a.TransDate AS Transdate, "
+                       "COALESCE(a.Life, ac.Life, 0) AS Life, COALESCE(a.UnitCost, 0) AS UnitCost, "
+                       "COALESCE(a.SalvageValue, 0) AS SalvageValue, COALESCE(ac.NonDepreciable, 0) AS NonDepreciable "
+                       "%2 ORDER BY a.PropNum, a.RecordNumber")
+            .arg(kItemName, where),
+        params);
+    const QDate today = c.serverNow().date();
+    QVector<QVariantList> rows;
+    rows.reserve(rs.recordCount());
+    for (db::Recordset r = rs; !r.eof(); r.moveNext()) {
+        const db::Currency cost = db::Currency::fromVariant(r.value(QStringLiteral("UnitCost")));
+        const db::Currency salvage = db::Currency::fromVariant(r.value(QStringLiteral("SalvageValue")));
+        const double life = r.field(QStringLiteral("Life")).toDouble();
+        const bool nonDepreciable = r.field(QStringLiteral("NonDepreciable")).toDouble() != 0;
+        const int lifeMonths = int(std::nearbyint(life)) * 12;
+        const QDate acquired = r.field(QStringLiteral("DateAcquired")).toDate();
+        db::Currency monthly;
+        if (lifeMonths > 0 && !nonDepreciable)
+            monthly = db::Currency::fromDouble((cost - salvage).toDouble() / life / 12.0).rounded(2);
+        const db::Currency depreciable = cost - salvage > db::Currency() ? cost - salvage : db::Currency();
+        int elapsed = acquired.isValid() ? monthsBetween(acquired, today) : 0;
+        elapsed = std::max(0, elapsed);
+        db::Currency accumulated = db::Currency::fromRaw(monthly.raw() * elapsed);
+        if (accumulated > depreciable)
+            accumulated = depreciable;
+        if (accumulated < db::Currency())
+            accumulated = db::Currency();
+        int remainingLife = acquired.isValid() ? monthsBetween(today, acquired.addMonths(lifeMonths)) : lifeMonths;
+        remainingLife = std::clamp(remainingLife, 0, lifeMonths);
+        rows << QVariantList{ r.value(QStringLiteral("PropertyNumber")), r.value(QStringLiteral("ItemID")),
+                              r.value(QStringLiteral("ItemName")), r.value(QStringLiteral("DateAcquired")),
+                              r.value(QStringLiteral("Transdate")), lifeMonths, cost.toDouble(), monthly.toDouble(),
+                              remainingLife, (cost - accumulated).toDouble() };
+    }
+    return db::Recordset::fromRows({ QStringLiteral("PropertyNumber"), QStringLiteral("ItemID"), QStringLiteral("ItemName"),
+                                     QStringLiteral("DateAcquired"), QStringLiteral("Transdate"), QStringLiteral("LifeMonths"),
+                                     QStringLiteral("UnitCost"), QStringLiteral("DepreMonthly"),
+                                     QStringLiteral("RemainingLifeMonths"), QStringLiteral("remainingValue") },
+                                   std::move(rows));
+}
+
 db::ProcedureRegistrar r1(QStringLiteral("spFA_Load_AssetManagerList"), loadAssetManagerList);
 db::ProcedureRegistrar r2(QStringLiteral("spFA_Load_AssetPropNum_Temp"), loadAssetPropNumTemp);
+db::ProcedureRegistrar r3(QStringLiteral("spFA_Load_AssetManagerList_RecomList"), loadDepreciationList);
 
 } // namespace

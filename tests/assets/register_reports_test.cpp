@@ -158,6 +158,7 @@ TEST_F(RegisterReportsTest, HistoriesListTheAssetsRepairsAndTransfersFromTheFirs
 TEST_F(RegisterReportsTest, TagSheetOfThePeriodDecodes)
 {
     gClientName = QStringLiteral("TVRB");
+    conn().execute("INSERT INTO PATIENT_DATA..tbHospitalInfo (ClientName, HospitalName) VALUES ('TVRB', 'TVRB HOSPITAL')");
     frmAssetManager& f = open(QString());
     EXPECT_TRUE(f.mnuPrint->menuAction()->isVisible());
     // Cancelled: the browser closes all the same, no report.
@@ -192,7 +193,8 @@ TEST_F(RegisterReportsTest, TagSheetOfThePeriodDecodes)
     ASSERT_TRUE(p.waitForFinished(30000));
     QStringList codes = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     codes.sort();
-    EXPECT_EQ(codes, (QStringList{ "1061-2015-0001", "1204-2021-0001" }));
+    // Each tag carries its barcode text: the client name and the number.
+    EXPECT_EQ(codes, (QStringList{ "TVRB1061-2015-0001", "TVRB1204-2021-0001" }));
 }
 
 // The list report reads the list search itself, so the outside viewer and

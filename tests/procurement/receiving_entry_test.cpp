@@ -10,6 +10,7 @@
 #include "procurement/orders/frmPOList.h"
 #include "procurement/receiving/frmcadetail.h"
 #include "procurement/receiving_fixture.h"
+#include "procurement/receiving_windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,17 +26,7 @@ using F = frmcadetail;
 
 class ReceivingEntryTest : public ReceivingTest {
 protected:
-    // The window loaded in a mode as the list leaves it, shown.
-    frmcadetail& open(const QString& action, const QString& number = {})
-    {
-        frmcadetail::release();
-        frmcadetail& f = frmcadetail::instance();
-        f.action = action;
-        f.CANum = number;
-        f.ensureLoaded();
-        f.show();
-        return f;
-    }
+    frmcadetail& open(const QString& action, const QString& number = {}) { return testsupport::openReceiving(action, number); }
     // A new report past "Proceed Entry" with that type.
     frmcadetail& proceed(const QString& type, bool manual = false)
     {
@@ -45,22 +36,7 @@ protected:
         f.cmdPostedRR->click();
         return f;
     }
-    // Picks a line in the posted-order picker by its PO sequence.
-    void pickOrderLine(frmcadetail& f, const QString& poSequence)
-    {
-        ui::seam::onModal("frmPOList", [poSequence](QWidget* w) {
-            auto* p = static_cast<frmPOList*>(w);
-            p->DTPicker1->setValue(QDate(2026, 12, 1));
-            p->cpvButton1->click();
-            for (int r = 1; r < p->gridPO->Rows(); ++r)
-                if (p->gridPO->TextMatrix(r, frmPOList::cPOSequence) == poSequence) {
-                    testsupport::doubleClickRow(p->gridPO, r, frmPOList::cItem);
-                    return;
-                }
-            ADD_FAILURE() << "no line " << poSequence.toStdString();
-        });
-        f.cmdPO->click();
-    }
+    void pickOrderLine(frmcadetail& f, const QString& poSequence) { testsupport::pickOrderLine(f, poSequence); }
     // Types a received quantity into a line's "Qty Received" and commits it with Enter.
     static void receive(frmcadetail& f, int row, const QString& quantity)
     {

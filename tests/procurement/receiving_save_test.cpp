@@ -5,6 +5,7 @@
 #include "procurement/orders/frmPOList.h"
 #include "procurement/receiving/frmcadetail.h"
 #include "procurement/receiving_fixture.h"
+#include "procurement/receiving_windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,28 +18,10 @@ using F = frmcadetail;
 
 class ReceivingSaveTest : public ReceivingTest {
 protected:
-    frmcadetail& open(const QString& action, const QString& number = {})
-    {
-        frmcadetail::release();
-        frmcadetail& f = frmcadetail::instance();
-        f.action = action;
-        f.CANum = number;
-        f.ensureLoaded();
-        f.show();
-        return f;
-    }
+    frmcadetail& open(const QString& action, const QString& number = {}) { return testsupport::openReceiving(action, number); }
     void pickOrderLine(frmcadetail& f, const QString& poSequence)
     {
-        ui::seam::onModal("frmPOList", [poSequence](QWidget* w) {
-            auto* p = static_cast<frmPOList*>(w);
-            for (int r = 1; r < p->gridPO->Rows(); ++r)
-                if (p->gridPO->TextMatrix(r, frmPOList::cPOSequence) == poSequence) {
-                    testsupport::doubleClickRow(p->gridPO, r, frmPOList::cItem);
-                    return;
-                }
-            ADD_FAILURE() << "no line " << poSequence.toStdString();
-        });
-        f.cmdPO->click();
+        testsupport::pickOrderLine(f, poSequence);
         f.cmdAdd->click();
     }
     // A report of two lines of PO-26-00001, 7 of 10 received.

@@ -612,14 +612,20 @@ void frmAssetManager::LoadGrid()
             gridDepartment->setVisible(true);
             for (int i = 2; i <= 6; ++i)
                 button(i)->setEnabled(true);
+            // The marks; the current cell ends on the last marked row, as
+            // when each row is made current to be marked.
+            const QColor window = palette().color(QPalette::Base);
+            int lastMarked = -1;
             for (int r = 1; r < gridDepartment->Rows(); ++r) {
                 const QString dep = gridDepartment->TextMatrix(r, 18).trimmed();
                 if (dep != QLatin1String("0") && dep != QLatin1String("1"))
                     continue;
-                gridDepartment->setRow(r);
+                gridDepartment->setCellBackColor(r, 0, dep == QLatin1String("1") ? kDepreciated : window);
+                lastMarked = r;
+            }
+            if (lastMarked > 0) {
+                gridDepartment->setRow(lastMarked);
                 gridDepartment->setCol(0);
-                gridDepartment->setCellBackColor(dep == QLatin1String("1") ? kDepreciated
-                                                                           : palette().color(QPalette::Base));
             }
             button(4)->setEnabled(gCanUpdateAssetStatus);
             lblCount->setText(QStringLiteral("Asset Count : %1").arg(rs.recordCount()));

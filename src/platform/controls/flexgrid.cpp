@@ -267,21 +267,32 @@ void FlexGrid::sortByColumn(int col, int order)
     const bool numeric = order == flexSortNumericAscending || order == flexSortNumericDescending;
     const bool generic = order == flexSortGenericAscending || order == flexSortGenericDescending;
     const bool desc = order == flexSortGenericDescending || order == flexSortNumericDescending || order == flexSortStringDescending;
-    m_model->sortRows(
-        [&](const QString& ka, const QString& kb) {
-            bool oa = false, ob = false;
-            const double da = QString(ka).trimmed().remove(',').toDouble(&oa);
-            const double db = QString(kb).trimmed().remove(',').toDouble(&ob);
-            int cmp;
-            if ((numeric || generic) && oa && ob)
-                cmp = da < db ? -1 : (da > db ? 1 : 0);
-            else if (numeric)
-                cmp = (oa ? da : 0) < (ob ? db : 0) ? -1 : ((oa ? da : 0) > (ob ? db : 0) ? 1 : 0);
-            else
-                cmp = QString::compare(ka, kb, generic ? Qt::CaseInsensitive : Qt::CaseSensitive);
-            return desc ? cmp > 0 : cmp < 0;
-        },
-        col);
+    // Each cell's number is read once, not at every comparison.
+    struct Key {
+        QString text;
+        double number = 0;
+        bool isNumber = false;
+    };
+    std::vector<Key> keys(static_cast<size_t>(rowCount()));
+    for (int r = 0; r < rowCount(); ++r) {
+        Key& k = keys[size_t(r)];
+        k.text = m_model->text(r, col);
+        k.number = QString(k.text).trimmed().remove(',').toDouble(&k.isNumber);
+    }
+    m_model->sortRowsBy([&](int a, int b) {
+        const Key& ka = keys[size_t(a)];
+        const Key& kb = keys[size_t(b)];
+        int cmp;
+        if ((numeric || generic) && ka.isNumber && kb.isNumber) {
+            cmp = ka.number < kb.number ? -1 : (ka.number > kb.number ? 1 : 0);
+        } else if (numeric) {
+            const double da = ka.isNumber ? ka.number : 0, db = kb.isNumber ? kb.number : 0;
+            cmp = da < db ? -1 : (da > db ? 1 : 0);
+        } else {
+            cmp = QString::compare(ka.text, kb.text, generic ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        }
+        return desc ? cmp > 0 : cmp < 0;
+    });
 }
 
 void FlexGrid::setCellBackColor(const QColor& c) { m_model->setBackground(tableRow(Row()), Col(), c); }

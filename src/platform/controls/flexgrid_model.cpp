@@ -274,10 +274,17 @@ void FlexGridModel::sortRows(const std::function<bool(const QString&, const QStr
 {
     if (col < 0 || col >= m_cols || m_rows.size() < 2)
         return;
+    sortRowsBy([&](int a, int b) { return less(text(a, col), text(b, col)); });
+}
+
+void FlexGridModel::sortRowsBy(const std::function<bool(int, int)>& less)
+{
+    if (m_rows.size() < 2)
+        return;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(text(a, col), text(b, col)); });
+    std::stable_sort(order.begin(), order.end(), less);
     std::vector<Row> sorted;
     sorted.reserve(m_rows.size());
     std::vector<int> newRowOf(m_rows.size());

@@ -53,6 +53,8 @@ public:
     // Reorders the data rows by `less` (stable). Persistent indexes (the
     // current cell, the selection) follow their rows.
     void sortRows(const std::function<bool(const QString&, const QString&)>& less, int col);
+    // The same by the rows' positions before the sort (keys computed once per row).
+    void sortRowsBy(const std::function<bool(int, int)>& less);
 
     QStringList columnTexts(int col) const;
 

@@ -94,6 +94,15 @@ QDate Field::toDate() const
         return m_value.toDate();
     if (m_value.typeId() == QMetaType::QDateTime)
         return m_value.toDateTime().date();
+    // The ISO text SQLite returns ("2023-03-15", perhaps with a time): read
+    // without a time zone, which would cost a look at the zone per value.
+    const QString t = m_value.toString();
+    if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')
+        && (t.size() == 10 || t[10] == QLatin1Char(' ') || t[10] == QLatin1Char('T'))) {
+        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+        if (d.isValid())
+            return d;
+    }
     const QDateTime dt = toDateTime();
     return dt.isValid() ? dt.date() : QDate();
 }

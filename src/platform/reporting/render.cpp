@@ -571,11 +571,36 @@ private:
         }
         if (m_progress)
             m_progress(0, 0);
+        db::Recordset rs;
         try {
-            return readOnlyCall(m_conn, src.procedure, values);
+            rs = readOnlyCall(m_conn, src.procedure, values);
         } catch (const db::DbError& e) {
             throw ReportError(QStringLiteral("the procedure %1 of %2 failed: %3").arg(src.procedure, what, e.message()));
         }
+        if (src.sortFields.isEmpty() || !rs.isOpen())
+            return rs;
+        // by=: the procedure's rows in the order of these fields, rows that
+        // tie keeping the procedure's order.
+        QVector<int> cols;
+        for (const QString& f : src.sortFields) {
+            int c = -1;
+            for (int i = 0; i < rs.columns().size() && c < 0; ++i)
+                if (rs.columns()[i].compare(f.trimmed(), Qt::CaseInsensitive) == 0)
+                    c = i;
+            if (c < 0)
+                throw ReportError(QStringLiteral("%1 sorts by %2, which the procedure %3 does not return").arg(what, f, src.procedure));
+            cols << c;
+        }
+        QVector<QVariantList> rows = rs.rows();
+        std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList& a, const QVariantList& b) {
+            for (int c : cols) {
+                const int cmp = QString::compare(a.value(c).toString(), b.value(c).toString(), Qt::CaseInsensitive);
+                if (cmp != 0)
+                    return cmp < 0;
+            }
+            return false;
+        });
+        return db::Recordset::fromRows(rs.columns(), std::move(rows));
     }
 
     // The query in a read-only transaction: a report never changes the data.

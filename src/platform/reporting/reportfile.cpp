@@ -528,6 +528,8 @@ private:
         if (s.word(0).compare("procedure", Qt::CaseInsensitive) == 0) {
             d.procedure = s.word(1);
             d.arguments = s.words.mid(2);
+            if (s.has("by"))
+                d.sortFields = s.attr("by").split(QLatin1Char(','), Qt::SkipEmptyParts);
             if (d.procedure.isEmpty())
                 fail(s.line, QStringLiteral("procedure needs the name of the server procedure"));
         } else if (s.word(0).compare("rows", Qt::CaseInsensitive) == 0) {

@@ -129,6 +129,7 @@ struct DataSource {
     QString rows;               // the name of program-supplied rows
     QString procedure;          // the name of a registered server procedure
     QStringList arguments;      // its arguments in order: ?Parameter, @MasterField or a text
+    QStringList sortFields;     // a procedure's rows put in this order (stable), by=Field,Field
     int line = 0;               // the line of the query (or rows, procedure) statement
     bool isSet() const { return !sql.trimmed().isEmpty() || !rows.isEmpty() || !procedure.isEmpty(); }
 };

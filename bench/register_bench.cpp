@@ -1,0 +1,209 @@
+// How long the register browser takes on a register of 100,000 posted assets
+// with their item master, accounts, categories, departments, sections,
+// employees and statuses, on the backend that RA_TEST_BACKEND names (SQLite by
+// default). The browser is opened as the main window opens it; each iteration
+// is one user action through the window's own controls, the grid's fill and
+// repaint included: the unfiltered search, a search filtered by text,
+// department and condition, and a click on a column caption.
+#include "assets/register/frmAssetManager.h"
+#include "controls/flexgrid.h"
+#include "foundation/globals.h"
+#include "foundation/openers.h"
+#include "support/db_fixture.h"
+#include "ui/seam.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kAssets = 100000;
+constexpr int kItems = 2000;
+constexpr int kEmployees = 3000;
+constexpr int kDepartments = 60;
+
+// The register's own database, seeded on first use; the benchmark
+// program's main() and its other benchmarks keep theirs.
+testsupport::TestDatabase& registerDb();
+
+// Inserts `count` rows a few hundred at a time.
+void insertMany(db::Connection& c, const QString& table, const QStringList& columns, int count,
+                const std::function<QVariantList(int)>& row)
+{
+    constexpr int batch = 200;
+    const QString marks = "(" + QStringList(columns.size(), QStringLiteral("?")).join(", ") + ")";
+    db::Transaction t(c);
+    for (int start = 0; start < count; start += batch) {
+        const int n = std::min(batch, count - start);
+        QVariantList values;
+        for (int i = 0; i < n; ++i)
+            values << row(start + i);
+        c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(", "))
+                      + QStringList(n, marks).join(", "),
+                  values);
+    }
+    t.commit();
+}
+
+QString code(int i, int width) { return QStringLiteral("%1").arg(i, width, 10, QChar('0')); }
+
+void seed(db::Connection& c)
+{
+    static const QStringList nouns{ "SYRINGE PUMP", "MONITOR", "INFUSION PUMP", "BED", "CHAIR", "TABLE", "CABINET",
+                                    "LAMP", "STERILIZER", "CENTRIFUGE", "MICROSCOPE", "VENTILATOR", "DEFIBRILLATOR",
+                                    "OXIMETER", "NEBULIZER", "WHEELCHAIR", "STRETCHER", "SCALE", "AUTOCLAVE",
+                                    "INCUBATOR", "REFRIGERATOR", "PRINTER", "COMPUTER", "AIRCON" };
+    static const QStringList last{ "SANTOS", "REYES", "CRUZ", "BAUTISTA", "OCAMPO", "GARCIA", "MENDOZA", "TORRES" };
+    static const QStringList first{ "JUAN", "MARIA", "JOSE", "ANA", "PEDRO", "ROSA", "LUIS", "CARMEN" };
+    QRandomGenerator rng(2121);
+    const QStringList accounts{ "1061", "1062", "1204", "1205", "1301", "1302" };
+    insertMany(c, "tbFACategory", { "CategoryID", "Category", "Life", "Active" }, int(accounts.size()), [&](int i) {
+        return QVariantList{ accounts[i], QStringLiteral("ACCOUNT %1").arg(accounts[i]), 5 + i, 1 };
+    });
+    insertMany(c, "tbFAMajorCategory", { "MajorCode", "Major", "Active", "Account" }, 30, [&](int i) {
+        return QVariantList{ code(i + 1, 5), QStringLiteral("CATEGORY %1").arg(i + 1), 1, accounts[i % accounts.size()] };
+    });
+    insertMany(c, "tbFAMaster", { "ItemCode", "Item", "Specification", "AcctCode", "MajorCode", "ItemType", "Active" },
+               kItems, [&](int i) {
+                   return QVariantList{ QString::number(i + 1), nouns[i % nouns.size()] + QStringLiteral(" MODEL %1").arg(i),
+                                        QStringLiteral("SPECIFICATION %1").arg(i % 97), accounts[i % accounts.size()],
+                                        code(i % 30 + 1, 5), "1", 1 };
+               });
+    insertMany(c, "tbFAParentDepartment", { "PDeptID", "PDept", "Status" }, kDepartments, [&](int i) {
+        return QVariantList{ code(i + 1, 4), QStringLiteral("DEPARTMENT %1").arg(i + 1), 1 };
+    });
+    insertMany(c, "tbFADepartment", { "DeptID", "Department", "PDeptID", "Status" }, kDepartments * 3, [&](int i) {
+        return QVariantList{ code(i + 1, 5), QStringLiteral("SECTION %1").arg(i + 1), code(i / 3 + 1, 4), 1 };
+    });
+    insertMany(c, "tbHREmployee", { "EmpNum", "LastName", "FirstName", "MiddleName", "EmployeeStatusCode" }, kEmployees,
+               [&](int i) {
+                   return QVariantList{ QStringLiteral("E%1").arg(i, 5, 10, QChar('0')), last[i % last.size()],
+                                        first[(i / 8) % first.size()], QString(QChar('A' + i % 26)), "1" };
+               });
+    insertMany(c, "tbFAAssetStatus", { "FAStatID", "FAStatus" }, 4, [&](int i) {
+        return QVariantList{ QString::number(i + 1), QStringList{ "FOR REPAIR", "UNSERVICEABLE", "MISSING", "DISPOSED" }[i] };
+    });
+    const QDate base(2010, 1, 1);
+    insertMany(c, "tbFAAssetManager",
+               { "RecordNumber", "PropNum", "ItemID", "Posted", "Cancelled", "DeptID", "SectionID", "EmpID", "UnitCost",
+                 "DateAcquired", "DateFullDepre", "WarrantyStart", "WarrantyEnd", "PropSerial", "CANum", "PONum", "RIVNum",
+                 "IVNum", "FAStat", "accountcode", "MajorCategory" },
+               kAssets, [&](int i) {
+                   const int item = int(rng.bounded(kItems));
+                   const int dept = int(rng.bounded(kDepartments));
+                   const QDate acquired = base.addDays(int(rng.bounded(5000)));
+                   const int status = int(rng.bounded(20)); // mostly serviceable
+                   return QVariantList{ QString::number(i + 1),
+                                        accounts[item % accounts.size()] + QStringLiteral("-%1-%2").arg(acquired.year()).arg(code(i + 1, 6)),
+                                        QString::number(item + 1), 1, 0, code(dept + 1, 4), code(dept * 3 + 1, 5),
+                                        QStringLiteral("E%1").arg(int(rng.bounded(kEmployees)), 5, 10, QChar('0')),
+                                        1000 + int(rng.bounded(200000)), acquired, acquired.addYears(5 + item % 6), acquired,
+                                        acquired.addYears(2), QStringLiteral("SN-%1").arg(i), QStringLiteral("CA-%1").arg(i / 10),
+                                        QStringLiteral("PO-%1").arg(i / 20), QStringLiteral("RIV-%1").arg(i / 20),
+                                        QStringLiteral("IV-%1").arg(i / 10), status < 4 ? QString::number(status + 1) : "0",
+                                        accounts[item % accounts.size()], code(item % 30 + 1, 5) };
+               });
+    if (c.backend() == db::Backend::PostgreSQL)
+        c.execute("ANALYZE");
+}
+
+// Runs the browser on the register's database while it lives.
+struct OnRegister {
+    db::Connection* previous = gConn;
+    OnRegister()
+    {
+        gConn = &registerDb().conn();
+        gServerDate = QStringLiteral("08/10/23");
+        gServerDate2 = QStringLiteral("08/10/2023");
+    }
+    ~OnRegister()
+    {
+        frmAssetManager::release();
+        gConn = previous;
+    }
+};
+
+frmAssetManager& openBrowser()
+{
+    // As the main window's "Fixed Asset Items Manager" opens it.
+    openers::open(QStringLiteral("frmAssetManager"), { { QStringLiteral("ModeForm"), QString() },
+                                                       { QStringLiteral("Modal"), false } });
+    frmAssetManager& f = frmAssetManager::instance();
+    f.resize(1400, 900);
+    QApplication::processEvents();
+    return f;
+}
+
+void label(benchmark::State& state, frmAssetManager& f)
+{
+    state.counters["rows"] = f.gridDepartment->Rows() - 1;
+    state.SetLabel(gConn->backend() == db::Backend::PostgreSQL ? "postgresql" : "sqlite");
+}
+
+// Search [F5] with every filter empty: the whole register.
+void BM_Search_Unfiltered(benchmark::State& state)
+{
+    const OnRegister on;
+    frmAssetManager& f = openBrowser();
+    for (auto _ : state) {
+        f.TBAssetManager_ButtonClick(1);
+        QApplication::processEvents();
+    }
+    label(state, f);
+    f.Unload();
+}
+
+// A search text typed into the box, a department and a condition.
+void BM_Search_Filtered(benchmark::State& state)
+{
+    const OnRegister on;
+    frmAssetManager& f = openBrowser();
+    QTest::keyClicks(f.txtItemCode, QStringLiteral("pump"));
+    f.DeptId = code(7, 4);
+    f.byCondition->setCurrentIndex(1); // the first status after the blank entry
+    emit f.byCondition->activated(1);
+    for (auto _ : state) {
+        f.TBAssetManager_ButtonClick(1);
+        QApplication::processEvents();
+    }
+    label(state, f);
+    f.Unload();
+}
+
+// A click on the "Item Name" caption over the unfiltered list, sorting it
+// ascending and descending by turns.
+void BM_CaptionSort(benchmark::State& state)
+{
+    const OnRegister on;
+    frmAssetManager& f = openBrowser();
+    f.TBAssetManager_ButtonClick(1);
+    for (auto _ : state) {
+        f.SortGridByColumn(3);
+        QApplication::processEvents();
+    }
+    label(state, f);
+    f.Unload();
+}
+
+testsupport::TestDatabase& registerDb()
+{
+    static std::unique_ptr<testsupport::TestDatabase> db;
+    if (!db) {
+        db = std::make_unique<testsupport::TestDatabase>();
+        seed(db->conn());
+    }
+    return *db;
+}
+
+BENCHMARK(BM_Search_Unfiltered)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Search_Filtered)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CaptionSort)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+} // namespace

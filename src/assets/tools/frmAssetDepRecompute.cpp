@@ -1,0 +1,141 @@
+#include "assets/tools/frmAssetDepRecompute.h"
+
+#include "assets/tools/tools_data.h"
+#include "controls/flexgrid.h"
+#include "foundation/globals.h"
+#include "foundation/mod_Report.h"
+#include "foundation/openers.h"
+#include "ui/msgbox.h"
+#include "ui/named.h"
+#include "ui/twips.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const openers::Registrar opener(QStringLiteral("frmAssetDepRecompute"), [](const QVariantMap& args) {
+    frmAssetDepRecompute f;
+    f.itemCode = args.value(QStringLiteral("itemCode")).toString();
+    f.AccountCode = args.value(QStringLiteral("AccountCode")).toString();
+    f.MajorCode = args.value(QStringLiteral("MajorCode")).toString();
+    f.DeptId = args.value(QStringLiteral("DeptId")).toString();
+    f.EmpID = args.value(QStringLiteral("EmpID")).toString();
+    f.showModal();
+});
+
+QString mdy(const db::Field& f)
+{
+    const QDate d = f.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+// The workstation's own number format: its decimals and digit grouping.
+QString regional(const db::Field& f)
+{
+    if (f.isNull())
+        return QString();
+    return QLocale().toString(f.toDouble(), 'f', 2);
+}
+
+QList<controls::GridColumn> columns()
+{
+    const auto col = [](const char* field, const char* heading, double width,
+                        QString (*fmt)(const db::Field&) = nullptr) {
+        return controls::GridColumn{ QLatin1String(field), QLatin1String(heading), width,
+                                     controls::FlexGrid::flexAlignGeneral, fmt };
+    };
+    return {
+        col("", "", 500),
+        col("PropertyNumber", "Property #", 2500),
+        col("ItemID", "Item ID", 0),
+        col("ItemName", "Item Name", 3000),
+        col("DateAcquired", "Date Acquired", 1200, mdy),
+        col("Transdate", "Trans Date", 1200, mdy),
+        col("LifeMonths", "Life in Months", 1200),
+        col("UnitCost", "Unit Cost", 1500, regional),
+        col("DepreMonthly", "Monthly Depreciation", 1500, regional),
+        col("RemainingLifeMonths", "Remaining Life", 1500),
+        col("remainingValue", "Remaining Value", 1500, regional),
+        col("", "", 1000),
+        col("", "", 1000),
+    };
+}
+
+} // namespace
+
+frmAssetDepRecompute::frmAssetDepRecompute(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmAssetDepRecompute"));
+    setCaption(QStringLiteral("Asset Depreciation Details"));
+    RA_NAMED(lblHeading, QLabel, this)->setText(QStringLiteral("Fixed Asset Depreciation Details"));
+    QFont f = lblHeading->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    lblHeading->setFont(f);
+    RA_NAMED(gridAsset, controls::FlexGrid, this);
+    RA_NAMED(lblInstruction, QLabel, this)
+        ->setText(QStringLiteral("Select and double click the asset grid to print its depreciation details."));
+    RA_NAMED(cmdRecompute, QPushButton, this)->setText(QStringLiteral("Recompute"));
+    RA_NAMED(cmdPrintAll, QPushButton, this)->setText(QStringLiteral("Print All"));
+    RA_NAMED(cmdClose, QPushButton, this)->setText(QStringLiteral("Close"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblInstruction, 1);
+    buttons->addWidget(cmdRecompute);
+    buttons->addWidget(cmdPrintAll);
+    buttons->addWidget(cmdClose);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(lblHeading);
+    main->addWidget(gridAsset, 1);
+    main->addLayout(buttons);
+    resize(ui::twipsToPixelsX(14500), ui::twipsToPixelsY(7000));
+
+    connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(gridAsset, &controls::FlexGrid::DblClick, this, &frmAssetDepRecompute::gridAsset_DblClick);
+}
+
+void frmAssetDepRecompute::Form_Load()
+{
+    SetupGrid();
+    LoadDepreciationList();
+}
+
+void frmAssetDepRecompute::SetupGrid()
+{
+    gridAsset->Clear();
+    gridAsset->setColumns(columns());
+    gridAsset->setRows(2);
+}
+
+void frmAssetDepRecompute::LoadDepreciationList()
+{
+    try {
+        const db::Recordset rs = registertools::loadDepreciationList(*gConn, itemCode, AccountCode, MajorCode, DeptId);
+        if (!rs.isOpen() || rs.recordCount() == 0)
+            return;
+        gridAsset->setRecordset(rs, columns());
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+    }
+}
+
+void frmAssetDepRecompute::gridAsset_DblClick()
+{
+    for (int r = 0; r < gridAsset->Rows(); ++r)
+        gridAsset->setTextMatrix(r, 0, QString());
+    const int row = gridAsset->Row();
+    gridAsset->setTextMatrix(row, 0, QStringLiteral("---->"));
+    const QString propNum = gridAsset->TextMatrix(row, 1);
+    try {
+        OpenMainReport(gReportsPath + QStringLiteral("\\DepreciationLedger.rpt"),
+                       { gCompanyName.toUpper(), gHospAddress.toUpper(), propNum });
+        if (gReportLoaded)
+            ShowReport(true, QStringLiteral("Asset Depreciation History"), false);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+    }
+}
