@@ -125,6 +125,14 @@ TEST_F(ReceivingListTest, OpensWithTheOpenReportsAndChecksTheAccessCode)
             testsupport::settle();
             EXPECT_TRUE(testsupport::savePicture(&f, picturePath("frmCAHeader.png")));
         }
+        // The supplier box opens the supplier pick list on a key.
+        testsupport::answerNextPick("MEDIC SUPPLY", 1);
+        testsupport::typeInto(f.txtSearchSupplier, "M");
+        EXPECT_EQ(f.txtSearchsupplierID->text(), "S01");
+        EXPECT_EQ(f.txtSearchSupplier->text(), "MEDIC SUPPLY");
+        testsupport::pressKey(f.txtSearchSupplier, Qt::Key_Backspace);
+        EXPECT_EQ(f.txtSearchsupplierID->text(), "");
+        EXPECT_EQ(f.txtSearchSupplier->text(), "");
         // Posted reports of a date range.
         f.chkSearchCA->click();
         EXPECT_TRUE(f.optShowCA[0]->isChecked());

@@ -369,6 +369,23 @@ void frmCAHeader::cmdSupplierSearch_Click()
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
 }
 
+// A key typed in the supplier name box empties the ID box; Backspace also
+// the name box; any other key opens the supplier pick list.
+bool frmCAHeader::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != txtSearchSupplier || e->type() != QEvent::KeyPress)
+        return ui::Form::eventFilter(o, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->text().isEmpty() && k->key() != Qt::Key_Backspace)
+        return false;
+    txtSearchsupplierID->clear();
+    if (k->key() == Qt::Key_Backspace)
+        txtSearchSupplier->clear();
+    else
+        cmdSupplierSearch_Click();
+    return true;
+}
+
 void frmCAHeader::Toolbar1_ButtonClick(const QString& key)
 {
     static const QMap<QString, int> commands = { { "NEW", 0 }, { "EDIT", 1 }, { "PRINT", 2 },

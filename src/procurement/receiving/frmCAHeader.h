@@ -59,6 +59,7 @@ public:
 
 protected:
     void Form_Load() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QString m_statusFilter;
