@@ -11,6 +11,7 @@
 #include "reporting/report.h"
 #include "support/openers_stub.h"
 #include "reports/frmSelectDate.h"
+#include "support/barcodes.h"
 #include "support/reports.h"
 #include "ui/seam.h"
 
@@ -183,16 +184,9 @@ TEST_F(RegisterReportsTest, TagSheetOfThePeriodDecodes)
     EXPECT_TRUE(v.text.contains("1061-2015-0001"));
     EXPECT_TRUE(v.text.contains("1204-2021-0001"));
     EXPECT_FALSE(v.text.contains("1204-2022-0002"));
-    const QString zbar = QStandardPaths::findExecutable("zbarimg");
-    if (zbar.isEmpty())
+    if (!testsupport::canDecodeBarcodes())
         GTEST_SKIP() << "zbarimg is not installed";
-    const QString png = tempFolder() + "/tags.png";
-    ASSERT_TRUE(v.page.save(png));
-    QProcess p;
-    p.start(zbar, { "--quiet", "--raw", png });
-    ASSERT_TRUE(p.waitForFinished(30000));
-    QStringList codes = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    codes.sort();
+    const QStringList codes = testsupport::decodeImageBarcodes(v.page);
     // Each tag carries its barcode text: the client name and the number.
     EXPECT_EQ(codes, (QStringList{ "TVRB1061-2015-0001", "TVRB1204-2021-0001" }));
 }
