@@ -124,4 +124,44 @@ TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
     }
 }
 
+// A job order received by hand marks its repair received on the report.
+TEST_F(ReceivingSaveTest, AManualJobOrderMarksItsRepair)
+{
+    conn().execute("INSERT INTO tbFAAssetRepair (Serial, PropNum, RepairType, Posted) VALUES ('7', 'PN-0001', '1', 1)");
+    conn().execute("INSERT INTO tbFAAssetRepair (Serial, PropNum, RepairType, Posted) VALUES ('8', 'PN-0002', '1', 1)");
+    frmcadetail& f = open("ADD");
+    f.comboTrans->setCurrentText("JOB ORDER");
+    f.chkIsManual->setChecked(true);
+    f.cmdPostedRR->click();
+    f.txtPONum->setText("JO-26-00001");
+    f.TXTerfnum->setText("7");
+    f.txtItemCode->setText("1");
+    f.txtItem->setText("X-RAY MACHINE");
+    f.txtquantity->setText("1");
+    f.txtUnitCost->setText("0");
+    f.txtLaborcost->setText("1500");
+    f.cmdAdd->click();
+    ASSERT_EQ(f.gridCA->Rows(), 3);
+    f.txtIVNum[0]->setText("INV-5");
+    f.cboDeliveryStatus->setCurrentIndex(0);
+    f.cmdSave->click();
+    EXPECT_EQ(ui::seam::lastMessage()->text, "Job Order Details has been successfully saved.");
+    EXPECT_EQ(rowsOf("SELECT Serial, po, post_po, RR, POST_RR FROM tbFAAssetRepair ORDER BY Serial"),
+              QStringList({ "7|JO-26-00001|1|RR-26-00001|1", "8|<null>|<null>|<null>|<null>" }));
+    EXPECT_EQ(rowsOf("SELECT RRtype, isManual, TempLaborCost FROM tbFACADetail"), QStringList({ "3|1|1500" }));
+}
+
+// The back-order list asks first when the header is incomplete; No keeps it closed.
+TEST_F(ReceivingSaveTest, BackOrdersAskForTheMissingHeaderFirst)
+{
+    frmcadetail& f = open("ADD");
+    f.cmdPostedRR->click();
+    ui::seam::answer(ui::vbNo);
+    f.cmdBO->click();
+    ASSERT_TRUE(ui::seam::lastMessage());
+    EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith("Either one of the following is needed to enter.\r\n\r\n(a) No Invoice Number."));
+    EXPECT_FALSE(ui::seam::modalsShown().contains("frmBOList"));
+    EXPECT_EQ(f.BackOrder, "1");
+}
+
 } // namespace

@@ -123,8 +123,12 @@ void frmcadetail::Save_CADetail(const QString& caNum)
                                               "or the order is no longer posted. Nothing was saved.")
                                    .arg(cell(cItem).trimmed(), txtPONum->text().trimmed()),
                            ui::vbExclamation, QStringLiteral("Message") };
+        // A job order received by hand: its repair is marked received; a line
+        // typed in carries no order number of its own, the report's is taken.
         if (isManualJO)
-            receiving::markRepairReceived(*gConn, cell(cERFNum), cell(cPONum), caNum, gConn->serverNow());
+            receiving::markRepairReceived(*gConn, cell(cERFNum),
+                                          cell(cPONum).trimmed().isEmpty() ? txtPONum->text().trimmed() : cell(cPONum), caNum,
+                                          gConn->serverNow());
     }
 }
 
