@@ -235,14 +235,7 @@ TEST(AcknowledgementIarChild, PostsTheReport)
     const QString report = qEnvironmentVariable("RA_IAR_REPORT");
     if (report.isEmpty())
         GTEST_SKIP() << "started by AcknowledgementIarTest";
-    db::ConnectionProfile p;
-    p.backend = db::backendFromName(qEnvironmentVariable("RA_TEST_BACKEND", "sqlite"));
-    p.dataFolder = qEnvironmentVariable("RA_IAR_DATA");
-    p.database = qEnvironmentVariable("RA_IAR_DATABASE");
-    p.host = qEnvironmentVariable("PGHOST");
-    p.port = qEnvironmentVariableIntValue("PGPORT");
-    p.user = qEnvironmentVariable("PGUSER");
-    p.password = qEnvironmentVariable("PGPASSWORD");
+    const db::ConnectionProfile p = childProfile("RA_IAR_DATA", "RA_IAR_DATABASE");
     db::Connection c;
     c.open(p);
     gConn = &c;
