@@ -244,10 +244,12 @@ TEST(AcknowledgementIarChild, PostsTheReport)
     gAssetSeriesLength = 4;
     ui::seam::onModal("frmIARAcknowledgement", [&](QWidget* w) {
         auto& f = static_cast<frmIARAcknowledgement&>(*w);
+        // Listed no longer when the other workstation has made every unit.
         for (int r = 1; r < f.grdIARList->Rows(); ++r)
-            if (f.grdIARList->TextMatrix(r, 1) == report)
+            if (f.grdIARList->TextMatrix(r, 1) == report) {
                 f.grdIARList->setRow(r);
-        click(f.cmdAction0);
+                click(f.cmdAction0);
+            }
     });
     frmIARAcknowledgement::instance().showModal();
     frmIARAcknowledgement::release();
