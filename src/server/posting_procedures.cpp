@@ -368,4 +368,19 @@ db::ProcedureRegistrar r10("spFA_SaveIntoMasterDepartment", saveIntoMasterDepart
 db::ProcedureRegistrar r11("spFA_AddAssetToDepreciationLogs", addAssetToDepreciationLogs);
 db::ProcedureRegistrar r12("spFA_InsertMemoReceipt", insertMemoReceipt);
 
+// spFA_LoadIAR_ForBreakDown (receiving number): the store's report broken
+// down for the register, one row per line in line order; CANum is the
+// report's RRNumber, Supplier the report's supplier where the line has none.
+db::ProcedureRegistrar r13("spFA_LoadIAR_ForBreakDown", [](db::Connection& c, const db::ProcArgs& a) {
+    return c.query(QStringLiteral(
+                       "SELECT d.Quantity AS Quantity, h.RRNumber AS CANum, d.POSequence AS POSequence, "
+                       "d.RIVSequence AS RIVSequence, d.ItemID AS ItemID, d.WarrantyStart AS WarrantyStart, "
+                       "d.WarrantyEnd AS WarrantyEnd, d.DRDate AS DRDate, d.RequestedItem AS requestedItem, "
+                       "d.EmpID AS EmpID, COALESCE(d.DeptID, h.LocationId) AS DeptId, "
+                       "COALESCE(d.SupplierID, h.SupplierID) AS Supplier, d.IVNum AS IVNum "
+                       "FROM Inventory.tbInvRRDetail d JOIN Inventory.tbInvRRHeader h ON h.RRNumber = d.RRNumber "
+                       "WHERE d.RRNumber = ? ORDER BY d.LineNo"),
+                   { a.trimmed(0) });
+});
+
 } // namespace

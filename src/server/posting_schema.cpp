@@ -45,6 +45,42 @@ server::SchemaRegistrar postingSchema("posting", 45, [](server::SchemaBuilder& b
     b.index(QStringLiteral("ix_tbFAMemoReceipt_num"), QStringLiteral("tbFAMemoReceipt"), QStringLiteral("MemoReceiptNum"));
     b.index(QStringLiteral("ix_tbFAMemoReceipt_record"), QStringLiteral("tbFAMemoReceipt"), QStringLiteral("RecordNumber"));
     b.index(QStringLiteral("ix_tbFAMemoReceipt_canum"), QStringLiteral("tbFAMemoReceipt"), QStringLiteral("CANum, DeptID"));
+
+    // Attachments of the register's assets (and of other tables): the
+    // server numbers the rows; one row per table, field, key and slot, so
+    // two workstations saving one asset's slot leave one row.
+    b.table(QStringLiteral("Build_FIle.tbDBImage"),
+            QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                           "TableName VARCHAR(50) NOT NULL, "
+                           "FieldName VARCHAR(50) NOT NULL, "
+                           "DBImage BLOB, "
+                           "imgNote VARCHAR(255), "
+                           "IDKEY VARCHAR(100) NOT NULL, "
+                           "PDF BLOB, "
+                           "ItemKey INTEGER NOT NULL"));
+    b.index(QStringLiteral("ux_tbDBImage_slot"), QStringLiteral("Build_FIle.tbDBImage"),
+            QStringLiteral("TableName, FieldName, IDKEY, ItemKey"), true);
+
+    // The store's receiving lines: one row per line of an inspection and
+    // acceptance report (Inventory.tbInvRRHeader), as the acknowledgement
+    // breaks them down into register units.
+    b.table(QStringLiteral("Inventory.tbInvRRDetail"),
+            QStringLiteral("RRNumber VARCHAR(50) NOT NULL, "
+                           "LineNo INTEGER NOT NULL, "
+                           "ItemID VARCHAR(20), "
+                           "Quantity NUMERIC, "
+                           "UnitCost NUMERIC(19,4), "
+                           "POSequence VARCHAR(50), "
+                           "RIVSequence VARCHAR(50), "
+                           "WarrantyStart DATE, "
+                           "WarrantyEnd DATE, "
+                           "DRDate DATE, "
+                           "RequestedItem TEXT, "
+                           "EmpID VARCHAR(20), "
+                           "DeptID VARCHAR(20), "
+                           "SupplierID VARCHAR(20), "
+                           "IVNum VARCHAR(50), "
+                           "PRIMARY KEY (RRNumber, LineNo)"));
 });
 
 } // namespace

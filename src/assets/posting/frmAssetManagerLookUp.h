@@ -13,6 +13,8 @@
 #include "assets/posting/posting_data.h"
 #include "assets/posting/receipt_data.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 class QCheckBox;
@@ -273,6 +275,7 @@ private:
     void cmdGenerateProp_Click();
     void cmdBrowse_Click();
     void cmdCapture_Click();
+    void grdTable_Click();
     void grdTable_DblClick();
     void mnuView_Click();
     void cmdAcknowledgeIAR_Click();
@@ -294,6 +297,16 @@ private:
     // printing
     void printThrough(const QString& file, const QVariantList& values, const QString& caption, bool outsideAllowed);
     QString DetailedBarcodeText() const;
+
+    // attachments: what each grid row holds beyond its cells
+    struct AttachmentRow {
+        QString id, slot;
+        QString cacheFile; // the edit-cache file written for it
+        bool uncached = false; // stored, but its cache could not be written
+    };
+    QHash<int, AttachmentRow> m_attachments;
+    QSet<QString> m_picked; // files the user picked (only read, or opened when a PDF)
+    QString m_lastPicked;
 
     void layOutAttachmentGrid();
     void setPostedColumns();

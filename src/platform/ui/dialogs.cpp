@@ -4,6 +4,8 @@
 #include "ui/seam.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPrintDialog>
@@ -22,6 +24,15 @@ std::optional<QString> InputBox(const QString& prompt, const QString& title, con
     if (!ok)
         return std::nullopt;
     return v;
+}
+
+bool ShellOpen(const QString& path)
+{
+    if (seam::enabled()) {
+        seam::noteShellOpen(path);
+        return true;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 std::optional<QString> GetOpenFileName(const QString& caption, const QString& folder, const QString& filter)

@@ -14,6 +14,9 @@ std::optional<QString> InputBox(const QString& prompt, const QString& title = {}
 std::optional<QString> GetOpenFileName(const QString& caption, const QString& folder = {}, const QString& filter = {});
 std::optional<QString> GetSaveFileName(const QString& caption, const QString& path = {}, const QString& filter = {});
 std::optional<QString> GetFolder(const QString& caption, const QString& folder = {});
+// Opens a file with the workstation's program for it (the shell's default
+// action); false when nothing could open it. In tests the seam records it.
+bool ShellOpen(const QString& path);
 // The system print dialog; false when cancelled. In tests a scripted "" accepts it.
 bool PrintDialog(QPrinter& printer, const QString& caption = {});
 

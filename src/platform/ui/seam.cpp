@@ -18,6 +18,7 @@ struct State {
     QStringList modals;
     bool ended = false;
     std::optional<bool> capsLock;
+    QStringList shellOpened;
 };
 State& st()
 {
@@ -72,6 +73,9 @@ void onAnyModal(std::function<void(QWidget*)> handler) { st().anyModal.append(st
 const QStringList& modalsShown() { return st().modals; }
 
 bool endRequested() { return st().ended; }
+
+const QStringList& shellOpened() { return st().shellOpened; }
+void noteShellOpen(const QString& path) { st().shellOpened << path; }
 
 MsgBoxResult takeAnswer(const Message& m)
 {

@@ -57,6 +57,11 @@ const QStringList& modalsShown();
 void setCapsLock(std::optional<bool> on);
 std::optional<bool> capsLock();
 
+// Files handed to the shell to open with their default program: recorded
+// instead of opened in tests.
+const QStringList& shellOpened();
+void noteShellOpen(const QString& path);
+
 // "End" of the program: recorded instead of quitting in tests.
 bool endRequested();
 
