@@ -99,19 +99,6 @@ protected:
         ui::setProgramFolder(QString());
         AcknowledgementTest::TearDown();
     }
-    // Loads pending unit `record` from the delivered list, as a double click does.
-    void loadPending(frmAssetManagerLookUp& f, const QString& record)
-    {
-        click(f.cmdSearchRRList);
-        for (int r = 1; r < f.gridItem->Rows(); ++r)
-            if (f.gridItem->TextMatrix(r, 1) == record) {
-                f.gridItem->setRow(r);
-                f.gridItem->setCol(3);
-                pressKey(f.gridItem, Qt::Key_Return);
-                return;
-            }
-        ADD_FAILURE() << "no pending unit " << record.toStdString();
-    }
     void watchInto(Viewed& v, const QString& name)
     {
         ui::seam::onModal("frmReportViewer", [&v, name](QWidget* w) {

@@ -1,0 +1,24 @@
+#pragma once
+// What the withdrawal, purchase-return and stock-transfer-request windows
+// share: the access check of their openers and the texts of their cells.
+#include "db/recordset.h"
+
+#include <QString>
+#include <optional>
+
+namespace stock {
+
+// Access code "5" opens the stock document windows; without it the user is
+// told so (naming the window) and nothing opens.
+bool mayOpenStockWindow(const QString& what);
+
+// Cell texts: a date as "mm/dd/yyyy", an amount in the regional number
+// format with two decimals.
+QString mdyCell(const db::Field& f);
+QString amountCell(const db::Field& f);
+
+// A cell's number in the regional format (digit grouping allowed), blank as
+// 0; nullopt when it is not a number.
+std::optional<double> cellNumber(const QString& text);
+
+} // namespace stock

@@ -1,0 +1,238 @@
+#include "stock/withdrawal_data.h"
+
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "server/stock_documents.h"
+
+#include <algorithm>
+
+namespace stock {
+
+namespace {
+
+struct Tables {
+    QString header, lines, key;
+};
+
+Tables tablesOf(const QString& transClass)
+{
+    if (documentClass(transClass) == QLatin1String("WD"))
+        return { QStringLiteral("tbFAWDHeader"), QStringLiteral("tbFAWDDetails"), QStringLiteral("WDNum") };
+    return { QStringLiteral("tbFARTHeader"), QStringLiteral("tbFARTDetails"), QStringLiteral("RTNum") };
+}
+
+QString procedure(const QString& transClass, const char* wd, const char* rt)
+{
+    return QStringLiteral("RidovAdedu..") + QLatin1String(documentClass(transClass) == QLatin1String("WD") ? wd : rt);
+}
+
+// A stored document's header, read under its row's lock.
+struct Stored {
+    bool posted = false, cancelled = false;
+    QString transType, propNum, deptId, empId, supplierId;
+    QString status() const
+    {
+        return posted ? QStringLiteral("POSTED") : cancelled ? QStringLiteral("CANCELLED") : QString();
+    }
+};
+
+std::optional<Stored> lockHeader(db::Connection& c, const Tables& t, const QString& number)
+{
+    const db::Recordset rs = c.returning(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ? RETURNING COALESCE(Posted, 0) AS Posted, "
+                                                        "COALESCE(Cancelled, 0) AS Cancelled, TransType, PropNum, DeptID, "
+                                                        "EmpID, SupplierID")
+                                             .arg(t.header, t.key),
+                                         { number });
+    if (rs.isEmpty())
+        return std::nullopt;
+    Stored s;
+    s.posted = rs.field(QStringLiteral("Posted")).toLongLong() == 1;
+    s.cancelled = rs.field(QStringLiteral("Cancelled")).toLongLong() == 1;
+    s.transType = rs.field(QStringLiteral("TransType")).text().trimmed();
+    s.propNum = rs.field(QStringLiteral("PropNum")).text().trimmed();
+    s.deptId = rs.field(QStringLiteral("DeptID")).text().trimmed();
+    s.empId = rs.field(QStringLiteral("EmpID")).text().trimmed();
+    s.supplierId = rs.field(QStringLiteral("SupplierID")).text().trimmed();
+    return s;
+}
+
+// Gives back every stored line of the document through spFA_UpdateOnHand,
+// in item-code order: the line's own movement, quantity and cost negated.
+void giveBack(db::Connection& c, const QString& transClass, const Tables& t, const QString& number, const Stored& s,
+              const QString& userId, const QDate& cardDate)
+{
+    struct Old {
+        QString item;
+        qint64 quantity;
+        db::Currency cost;
+        int order;
+    };
+    QVector<Old> old;
+    for (db::Recordset rs = c.query(QStringLiteral("SELECT ItemID, Quantity, UnitCost, LineNumber FROM %1 WHERE %2 = ? "
+                                                   "ORDER BY LineNumber")
+                                        .arg(t.lines, t.key),
+                                    { number });
+         !rs.eof(); rs.moveNext())
+        old.push_back({ rs.field(QStringLiteral("ItemID")).text().trimmed(), rs.field(QStringLiteral("Quantity")).toLongLong(),
+                        rs.field(QStringLiteral("UnitCost")).toCurrency(), int(old.size()) });
+    std::stable_sort(old.begin(), old.end(), [](const Old& a, const Old& b) { return a.item < b.item; });
+    for (const Old& o : old) {
+        if (o.item.isEmpty())
+            continue;
+        c.callProcedure(QStringLiteral("RidovAdedu..spFA_UpdateOnHand"),
+                        { o.quantity, o.item, documentClass(transClass), s.transType.isEmpty() ? QStringLiteral("PR") : s.transType,
+                          number, o.cost.toVariant(), s.propNum, s.deptId, s.empId, s.supplierId, userId.trimmed(), cardDate });
+    }
+}
+
+void markDocument(db::Connection& c, const Tables& t, const QString& column, const QString& number)
+{
+    c.execute(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ?").arg(t.header, column, t.key), { number });
+    c.execute(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ?").arg(t.lines, column, t.key), { number });
+}
+
+} // namespace
+
+QString documentClass(const QString& transClass)
+{
+    return transClass.trimmed().toUpper() == QLatin1String("WD") ? QStringLiteral("WD") : QStringLiteral("RT");
+}
+
+QString proposeNumber(db::Connection& c, const QString& transClass)
+{
+    return QString::number(stockdocs::proposeNumber(c, documentClass(transClass)));
+}
+
+QString saveWithdrawal(db::Connection& c, const WithdrawalHeader& h, const QVector<WithdrawalLine>& lines,
+                       const QString& editNumber, const QString& userId, const QDate& cardDate)
+{
+    const QString klass = documentClass(h.transClass);
+    const Tables t = tablesOf(klass);
+    QString number = editNumber.trimmed();
+    if (number.isEmpty()) {
+        number = QString::number(stockdocs::takeNumber(c, klass));
+    } else {
+        const std::optional<Stored> s = lockHeader(c, t, number);
+        if (!s)
+            throw db::DbError(QStringLiteral("Transaction %1 no longer exists.").arg(number));
+        if (!s->status().isEmpty())
+            throw db::DbError(QStringLiteral("Unable to edit this transaction because its already %1.").arg(s->status()));
+        giveBack(c, klass, t, number, *s, userId, cardDate);
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.key), { number });
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.header, t.key), { number });
+    }
+
+    c.execute(QStringLiteral("INSERT INTO %1 (%2, TransType, TransferDate, TransDate, PropNum, EmpID, DeptID, SupplierID, "
+                             "Purpose, totalCost, UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                  .arg(t.header, t.key),
+              { number, h.transType, h.transferDate, h.transDate, h.propNum.trimmed(), h.empId.trimmed(), h.deptId.trimmed(),
+                h.supplierId.trimmed(), h.purpose.trimmed(), h.total.rounded(2).toVariant(), userId.trimmed() });
+
+    struct Move {
+        QString item;
+        qint64 quantity;
+        db::Currency cost;
+    };
+    QVector<Move> moves;
+    int lineNumber = 0;
+    for (const WithdrawalLine& l : lines) {
+        const QString item = l.itemId.trimmed();
+        if (item.isEmpty())
+            continue;
+        if (l.quantity < stockcard::kMinQuantity || l.quantity > stockcard::kMaxQuantity)
+            throw db::DbError(QStringLiteral("The quantity of item %1 is out of range.").arg(item));
+        c.execute(QStringLiteral("INSERT INTO %1 (%2, LineNumber, ItemID, Quantity, UnitCost, CurUnitcost) VALUES (?, ?, ?, ?, ?, ?)")
+                      .arg(t.lines, t.key),
+                  { number, ++lineNumber, item, l.quantity, l.wdCost.rounded(2).toVariant(), l.unitCost.rounded(2).toVariant() });
+        moves.push_back({ item, l.quantity, l.wdCost.rounded(2) });
+    }
+    // The items in item-code order (the stock card's lock order).
+    std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.item < b.item; });
+    for (const Move& m : moves) {
+        stockcard::Movement mv;
+        mv.transClass = klass;
+        mv.transType = h.transType;
+        mv.itemId = m.item;
+        mv.quantity = m.quantity;
+        mv.transDate = cardDate;
+        mv.columns = { { QStringLiteral("TransNum"), number },
+                       { QStringLiteral("UnitCost"), m.cost.toVariant() },
+                       { QStringLiteral("PropNum"), h.propNum.trimmed() },
+                       { QStringLiteral("DeptID"), h.deptId.trimmed() },
+                       { QStringLiteral("EmpID"), h.empId.trimmed() },
+                       { QStringLiteral("SupplierID"), h.supplierId.trimmed() },
+                       { QStringLiteral("UserID"), userId.trimmed() } };
+        stockdocs::move(c, mv);
+    }
+    return number;
+}
+
+QString closedStatus(db::Connection& c, const QString& transClass, const QString& number)
+{
+    const Tables t = tablesOf(transClass);
+    const db::Recordset rs = c.query(QStringLiteral("SELECT COALESCE(Posted, 0) AS Posted, COALESCE(Cancelled, 0) AS Cancelled "
+                                                    "FROM %1 WHERE %2 = ? AND (Posted = 1 OR Cancelled = 1)")
+                                         .arg(t.header, t.key),
+                                     { number });
+    if (rs.isEmpty())
+        return {};
+    QString word;
+    if (rs.field(QStringLiteral("Cancelled")).toLongLong() == 1)
+        word = QStringLiteral("CANCELLED");
+    if (rs.field(QStringLiteral("Posted")).toLongLong() == 1)
+        word = QStringLiteral("POSTED");
+    return word;
+}
+
+QString postDocument(db::Connection& c, const QString& transClass, const QString& number)
+{
+    const Tables t = tablesOf(transClass);
+    const std::optional<Stored> s = lockHeader(c, t, number);
+    if (!s)
+        return QStringLiteral("MISSING");
+    if (!s->status().isEmpty())
+        return s->status();
+    markDocument(c, t, QStringLiteral("Posted"), number);
+    return {};
+}
+
+QString cancelDocument(db::Connection& c, const QString& transClass, const QString& number, const QString& userId,
+                       const QDate& cardDate)
+{
+    const Tables t = tablesOf(transClass);
+    const std::optional<Stored> s = lockHeader(c, t, number);
+    if (!s)
+        return QStringLiteral("MISSING");
+    if (!s->status().isEmpty())
+        return s->status();
+    giveBack(c, transClass, t, number, *s, userId, cardDate);
+    markDocument(c, t, QStringLiteral("Cancelled"), number);
+    return {};
+}
+
+db::Recordset loadList(db::Connection& c, const QString& transClass, const QString& search, bool showCancelled, bool showPosted)
+{
+    return c.callProcedure(procedure(transClass, "spFA_Load_WDList", "spFA_Load_RTList"),
+                           { search.trimmed(), showCancelled ? 1 : 0, showPosted ? 1 : 0 });
+}
+
+db::Recordset loadHeader(db::Connection& c, const QString& transClass, const QString& number)
+{
+    return c.callProcedure(procedure(transClass, "spFA_Load_WDItem", "spFA_Load_RTItem"), { number.trimmed() });
+}
+
+db::Recordset loadLines(db::Connection& c, const QString& transClass, const QString& number)
+{
+    return c.callProcedure(procedure(transClass, "spFA_Load_WDItemDetails", "spFA_Load_RTItemDetails"), { number.trimmed() });
+}
+
+std::optional<qint64> onHand(db::Connection& c, const QString& itemId)
+{
+    const db::Recordset rs = c.query(QStringLiteral("SELECT COALESCE(onhand, 0) AS onhand FROM tbFAMaster WHERE ItemCode = ?"),
+                                     { itemId.trimmed() });
+    if (rs.isEmpty())
+        return std::nullopt;
+    return rs.field(QStringLiteral("onhand")).toLongLong();
+}
+
+} // namespace stock

@@ -1,0 +1,413 @@
+#include "controls/dtpicker.h"
+#include "controls/flexgrid.h"
+#include "foundation/openers.h"
+#include "stock/frmWDDetail.h"
+#include "stock/frmWDHeader.h"
+#include "stock/stockdocs_fixture.h"
+#include "stock/withdrawal_data.h"
+#include "support/procedure_spy.h"
+#include "ui/msgbox.h"
+#include "ui/seam.h"
+#include "ui/vb.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <thread>
+
+namespace {
+
+using stock::WithdrawalHeader;
+using stock::WithdrawalLine;
+
+class WithdrawalTest : public StockDocsTest {
+protected:
+    static WithdrawalHeader header(const char* klass, const char* type = "OUT")
+    {
+        WithdrawalHeader h;
+        h.transClass = QLatin1String(klass);
+        h.transType = QLatin1String(type);
+        h.transferDate = h.transDate = QDate(2026, 12, 21);
+        h.supplierId = "S01";
+        h.purpose = "Boiler repair";
+        return h;
+    }
+    static WithdrawalLine line(const char* item, qint64 qty, const char* unitCost)
+    {
+        const db::Currency cost = db::Currency::parse(QLatin1String(unitCost));
+        return { QLatin1String(item), qty, cost * qty, cost };
+    }
+    QString save(const WithdrawalHeader& h, const QVector<WithdrawalLine>& lines, const QString& edit = {})
+    {
+        db::Transaction t(conn());
+        const QString n = stock::saveWithdrawal(conn(), h, lines, edit, "E001", QDate(2026, 12, 21));
+        t.commit();
+        return n;
+    }
+    QString failure(const WithdrawalHeader& h, const QVector<WithdrawalLine>& lines, const QString& edit = {})
+    {
+        try {
+            save(h, lines, edit);
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    }
+    static void press(QWidget* w, const char* key)
+    {
+        w->findChild<QToolBar*>("Toolbar1")->findChild<QAction*>(key)->trigger();
+        testsupport::settle();
+    }
+    // Types one line into the entry and adds it.
+    static void addLine(frmWDDetail& d, const char* item, const char* qty, const char* unitCost)
+    {
+        d.txtItemID->setText(QLatin1String(item));
+        d.txtItem->setText(QStringLiteral("Item ") + QLatin1String(item));
+        d.txtquantity->clear();
+        d.txtUnitCost->clear();
+        QTest::keyClicks(d.txtquantity, QLatin1String(qty));
+        QTest::keyClicks(d.txtUnitCost, QLatin1String(unitCost));
+        d.cmdAdd->click();
+    }
+};
+
+// The save table of withdrawals and returns: each stock case ends with the
+// on-hand its card gives.
+TEST_F(WithdrawalTest, SavesMoveTheStockAndEditsGiveTheOldLinesBackExactly)
+{
+    // A withdrawal of 3 at 10.00 from 10 on hand.
+    const QString wd = save(header("WD"), { line("A100", 3, "10") });
+    EXPECT_EQ(wd, "1");
+    EXPECT_EQ(rowsOf("SELECT WDNum, TransType, TransferDate, SupplierID, Purpose, UserID, COALESCE(Posted, 0) FROM tbFAWDHeader"),
+              QStringList({ "1|OUT|2026-12-21|S01|Boiler repair|E001|0" }));
+    EXPECT_EQ(money(valueOf("SELECT totalCost FROM tbFAWDHeader")), "0.00"); // the caller's total, here none
+    QStringList l = rowsOf("SELECT ItemID, Quantity, UnitCost, CurUnitcost FROM tbFAWDDetails");
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].section('|', 0, 1) + "|" + money(l[0].section('|', 2, 2)) + "|" + money(l[0].section('|', 3)),
+              "A100|3|30.00|10.00");
+    EXPECT_EQ(checkedOnHand("A100"), 7);
+    // The same as a return: its own tables and series.
+    const QString rt = save(header("RT"), { line("A100", 3, "10") });
+    EXPECT_EQ(rt, "1");
+    EXPECT_EQ(checkedOnHand("A100"), 10);
+    EXPECT_EQ(card(), QStringList({ "WD|OUT|1|A100|3|30.00", "RT|OUT|1|A100|3|30.00" }));
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFARTDetails WHERE RTNum = '1'"), "1");
+
+    // Withdrawal edit 4 -> 2: the old line comes back negated, then the new one.
+    const QString wd2 = save(header("WD"), { line("B200", 4, "10") });
+    EXPECT_EQ(wd2, "2");
+    EXPECT_EQ(checkedOnHand("B200"), 1);
+    EXPECT_EQ(save(header("WD", "PR"), { line("B200", 2, "10") }, wd2), "2");
+    EXPECT_EQ(card().mid(2), QStringList({ "WD|OUT|2|B200|4|40.00", "WD|OUT|2|B200|-4|-40.00", "WD|PR|2|B200|2|20.00" }));
+    EXPECT_EQ(checkedOnHand("B200"), 3);
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAWDDetails WHERE WDNum = '2'"), "1");
+
+    // Return edit: the give-back takes the old return away again.
+    EXPECT_EQ(save(header("RT"), { line("A100", 2, "5") }, rt), "1");
+    EXPECT_EQ(card().mid(5), QStringList({ "RT|OUT|1|A100|-3|-30.00", "RT|OUT|1|A100|2|10.00" }));
+    EXPECT_EQ(checkedOnHand("A100"), 9);
+
+    // A return of an item never counted: NULL is 0.
+    save(header("RT"), { line("N300", 4, "1") });
+    EXPECT_EQ(onHand("N300"), "4");
+    EXPECT_EQ(checkedOnHand("N300"), 4);
+}
+
+TEST_F(WithdrawalTest, AWithdrawalNeverTakesAnItemBelowZeroAndAFailureLeavesNothing)
+{
+    const QString counter = valueOf("SELECT LastNumber FROM tbFAStockCardNumber WHERE CounterID = 'WD'");
+    // NULL on hand counts 0.
+    EXPECT_EQ(failure(header("WD"), { line("N300", 1, "1") }), "Item N300 has 0 on hand; 1 cannot be taken from it.");
+    // The second line fails: the first one is rolled back with it.
+    EXPECT_EQ(failure(header("WD"), { line("A100", 3, "10"), line("B200", 6, "5") }),
+              "Item B200 has 5 on hand; 6 cannot be taken from it.");
+    EXPECT_EQ(failure(header("WD"), { line("A100", 3, "10"), line("GONE", 1, "5") }), "Item GONE is not in the item master.");
+    EXPECT_EQ(card(), QStringList());
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAWDHeader"), "0");
+    EXPECT_EQ(valueOf("SELECT LastNumber FROM tbFAStockCardNumber WHERE CounterID = 'WD'"), counter);
+    EXPECT_EQ(checkedOnHand("A100"), 10);
+    EXPECT_EQ(onHand("N300"), "null");
+    // Exactly the last five can go.
+    save(header("WD"), { line("B200", 5, "5") });
+    EXPECT_EQ(checkedOnHand("B200"), 0);
+    // An edit that would take more than the old line gave back is refused too.
+    EXPECT_EQ(failure(header("WD"), { line("B200", 6, "5") }, "1"), "Item B200 has 5 on hand; 6 cannot be taken from it.");
+    EXPECT_EQ(checkedOnHand("B200"), 0);
+}
+
+TEST_F(WithdrawalTest, ListPostAndCancelActOnOpenDocumentsOnlyAndCancelGivesTheStockBack)
+{
+    save(header("WD"), { line("A100", 3, "10"), line("B200", 2, "5") });
+    save(header("WD"), { line("A100", 1, "10") });
+    save(header("RT"), { line("B200", 4, "5") });
+    EXPECT_EQ(checkedOnHand("A100"), 6);
+    EXPECT_EQ(checkedOnHand("B200"), 7);
+
+    const QString title = "Stock Withdrawals";
+    QStringList seen;
+    ui::seam::onModal("frmWDHeader", [&](QWidget* w) {
+        auto& f = *static_cast<frmWDHeader*>(w);
+        EXPECT_EQ(f.caption(), title);
+        EXPECT_EQ(f.gridWD->Rows(), 3);
+        EXPECT_EQ(f.gridWD->TextMatrix(1, 1), "1");
+        EXPECT_EQ(f.gridWD->TextMatrix(1, 2), "12/21/2026");
+        EXPECT_EQ(f.gridWD->TextMatrix(1, 10), "MEDSUPPLY INC.");
+        picture(&f, "frmWDHeader");
+        // Cancel the first: its stock comes back.
+        f.gridWD->setRow(1);
+        ui::seam::answers({ ui::vbYes });
+        press(&f, "CANCEL");
+        seen << QString::number(f.gridWD->Rows() - 1);
+        // Cancelled: no longer listed, Post refused.
+        f.chkShowCancelled->setChecked(true);
+        press(&f, "REFRESH");
+        seen << QString::number(f.gridWD->Rows() - 1);
+        f.gridWD->setRow(1);
+        ui::seam::answers({ ui::vbYes });
+        press(&f, "POST");
+        ui::seam::answers({ ui::vbYes });
+        press(&f, "CANCEL");
+        // Edit is refused with the edit check's word.
+        press(&f, "EDIT");
+        // Post the second, then cancel it: refused, stock kept taken.
+        f.chkShowCancelled->setChecked(false);
+        f.chkShowPosted->setChecked(true);
+        press(&f, "REFRESH");
+        f.gridWD->setRow(1);
+        ui::seam::answers({ ui::vbYes });
+        press(&f, "POST");
+        f.gridWD->setRow(1);
+        ui::seam::answers({ ui::vbNo });
+        press(&f, "CANCEL");
+        ui::seam::answers({ ui::vbYes });
+        press(&f, "CANCEL");
+        press(&f, "CLOSE");
+    });
+    ASSERT_TRUE(openers::open("frmWDHeader", { { "TransClass", "wd" }, { "Modal", true } }));
+    EXPECT_EQ(seen, QStringList({ "1", "2" }));
+    const QStringList critical = { "Are ou sure you want to cancel this Transaction",
+                                   "Are ou sure you want to post this Transaction",
+                                   "Unable to post this transaction because its already CANCELLED.",
+                                   "Are ou sure you want to cancel this Transaction",
+                                   "Unable to cancel this transaction because its already CANCELLED.",
+                                   "Unable to edit this transaction because its already CANCELLED.",
+                                   "Are ou sure you want to post this Transaction",
+                                   "Are ou sure you want to cancel this Transaction",
+                                   "Are ou sure you want to cancel this Transaction",
+                                   "Unable to cancel this transaction because its already POSTED." };
+    EXPECT_EQ(ui::seam::messageTexts(), critical);
+    EXPECT_EQ(ui::seam::messages().first().title, title);
+    EXPECT_EQ(ui::seam::messages().first().icon, ui::vbCritical);
+    EXPECT_EQ(rowsOf("SELECT WDNum, COALESCE(Posted, 0), COALESCE(Cancelled, 0) FROM tbFAWDHeader ORDER BY WDNum"),
+              QStringList({ "1|0|1", "2|1|0" }));
+    EXPECT_EQ(rowsOf("SELECT WDNum, COALESCE(Posted, 0), COALESCE(Cancelled, 0) FROM tbFAWDDetails ORDER BY WDNum, LineNumber"),
+              QStringList({ "1|0|1", "1|0|1", "2|1|0" }));
+    EXPECT_EQ(card().mid(4), QStringList({ "WD|OUT|1|A100|-3|-30.00", "WD|OUT|1|B200|-2|-10.00" }));
+    EXPECT_EQ(checkedOnHand("A100"), 9);
+    EXPECT_EQ(checkedOnHand("B200"), 9);
+
+    // A cancel that would take a return's items below zero is refused.
+    db::Transaction t(conn());
+    stockcard::post(conn(), { "WD", "OUT", "B200", 8 });
+    t.commit();
+    db::Transaction t2(conn());
+    EXPECT_THROW(stock::cancelDocument(conn(), "RT", "1", "E001", QDate(2026, 12, 21)), std::exception);
+    t2.rollback();
+    EXPECT_EQ(valueOf("SELECT COALESCE(Cancelled, 0) FROM tbFARTHeader"), "0");
+}
+
+TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
+{
+    QStringList seen;
+    ui::seam::onModal("frmWDHeader", [&](QWidget* w) {
+        auto& f = *static_cast<frmWDHeader*>(w);
+        ui::seam::onModal("frmWDDetail", [&](QWidget* dw) {
+            auto& d = *static_cast<frmWDDetail*>(dw);
+            EXPECT_EQ(d.caption(), "Stock Withdrawals");
+            EXPECT_EQ(d.lblHeader->text(), "Stock Withdrawals");
+            EXPECT_EQ(d.txtWDNum->text(), "1");
+            EXPECT_EQ(d.dtTransDate->Value(), QDate(2026, 12, 21));
+            // "In House" opens the supplier, the rest is closed; "Purchase Return" the other way round.
+            EXPECT_TRUE(d.optTransType[0]->isChecked());
+            EXPECT_FALSE(d.txtPropNo->isEnabled());
+            EXPECT_FALSE(d.cmdEmp->isEnabled());
+            EXPECT_TRUE(d.txtSupplierID->isEnabled());
+            d.optTransType[1]->click();
+            EXPECT_EQ(d.kind(), "PR");
+            EXPECT_TRUE(d.txtDeptID->isEnabled());
+            EXPECT_FALSE(d.txtSupplier->isEnabled());
+            d.optTransType[0]->click();
+            d.txtSupplierID->setText("S01");
+            d.txtPurpose->setText("Pump");
+            // A second "." and letters are not typed.
+            QTest::keyClicks(d.txtquantity, "");
+            d.txtquantity->clear();
+            QTest::keyClicks(d.txtquantity, "1.5.x");
+            seen << d.txtquantity->text();
+            // Refusals: no item, a quantity of 0.4, a cost that rounds to 0.
+            d.txtItemID->clear();
+            d.cmdAdd->click();
+            addLine(d, "A100", "0.4", "10");
+            addLine(d, "A100", "1", "0.40");
+            addLine(d, "A100", "3", "10");
+            addLine(d, "B200", "2.4", "5");
+            seen << d.txtTotalCost->text() << d.gridRIV->TextMatrix(2, 4);
+            // Take the first line back by a double-click, then add it again.
+            d.gridRIV->setRow(1);
+            d.gridRIV_DblClick();
+            seen << QString::number(d.gridRIV->Rows()) + "|" + d.txtItemID->text() + "|" + d.txtquantity->text();
+            d.cmdAdd->click();
+            picture(&d, "frmWDDetail");
+            ui::seam::answers({});
+            d.cmdSave->click();
+            // The window is reset for the next document.
+            seen << d.txtWDNum->text() << QString::number(d.gridRIV->Rows()) << d.txtSupplierID->text();
+            d.cmdClose->click();
+        });
+        press(&f, "NEW");
+        seen << QString::number(f.gridWD->Rows() - 1);
+        press(&f, "CLOSE");
+    });
+    openers::open("frmWDHeader", { { "TransClass", "WD" }, { "Modal", true } });
+    EXPECT_EQ(seen, QStringList({ "1.5", "42.00", "12.00", "2|A100|3.00", "2", "2", "", "1" }));
+    EXPECT_EQ(ui::seam::messageTexts(),
+              QStringList({ "Blank Item ID. Please fill up", "Zero Quantity. Please fill up",
+                            "Zero Withdrawal Cost. Please fill up Unit Cost to generate needed data.",
+                            "Transaction successfully Saved" }));
+    EXPECT_EQ(rowsOf("SELECT ItemID, Quantity FROM tbFAWDDetails ORDER BY LineNumber"), QStringList({ "B200|2", "A100|3" }));
+    EXPECT_EQ(money(valueOf("SELECT totalCost FROM tbFAWDHeader")), "42.00");
+    EXPECT_EQ(card(), QStringList({ "WD|OUT|1|A100|3|30.00", "WD|OUT|1|B200|2|12.00" }));
+    EXPECT_EQ(checkedOnHand("A100"), 7);
+    EXPECT_EQ(checkedOnHand("B200"), 3);
+}
+
+TEST_F(WithdrawalTest, EditingThroughTheWindowAndAFailedSaveKeepsTheEntries)
+{
+    save(header("RT", "PR"), { line("A100", 4, "10") });
+    ui::seam::onModal("frmWDHeader", [&](QWidget* w) {
+        auto& f = *static_cast<frmWDHeader*>(w);
+        EXPECT_EQ(f.caption(), "Return Issued Items to Stocks");
+        ui::seam::onModal("frmWDDetail", [&](QWidget* dw) {
+            auto& d = *static_cast<frmWDDetail*>(dw);
+            EXPECT_EQ(d.caption(), "Return Issued Items to Stocks");
+            EXPECT_EQ(d.editedNumber(), "1");
+            EXPECT_TRUE(d.optTransType[1]->isChecked()); // 'PR'
+            EXPECT_EQ(d.gridRIV->TextMatrix(1, 1) + "|" + d.gridRIV->TextMatrix(1, 3) + "|" + d.gridRIV->TextMatrix(1, 4),
+                      "A100|4|40.00");
+            // The stock taken meanwhile leaves too little to take the return back.
+            {
+                db::Transaction t(conn());
+                stockcard::post(conn(), { "WD", "OUT", "A100", 12 });
+                t.commit();
+            }
+            d.gridRIV->setRow(1);
+            d.cmdRemove_Click();
+            addLine(d, "A100", "1", "10");
+            d.cmdSave->click();
+            EXPECT_EQ(d.gridRIV->TextMatrix(1, 1), "A100"); // kept
+            EXPECT_EQ(d.editedNumber(), "1");
+            d.cmdClose->click();
+        });
+        f.gridWD->setRow(1);
+        press(&f, "EDIT");
+        press(&f, "CLOSE");
+    });
+    openers::open("frmWDHeader", { { "TransClass", "RT" }, { "Modal", true } });
+    ASSERT_EQ(ui::seam::messages().size(), 1);
+    EXPECT_EQ(ui::seam::messages()[0].text, "Unable to save transaction. Item A100 has 2 on hand; 4 cannot be taken from it.");
+    EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbCritical);
+    EXPECT_EQ(valueOf("SELECT Quantity FROM tbFARTDetails"), "4");
+    EXPECT_EQ(checkedOnHand("A100"), 2);
+}
+
+TEST_F(WithdrawalTest, NewDocumentsTakeTheirNumberAtTheSaveAndTheMessageNamesAChange)
+{
+    // Two saves from one proposed number: two documents.
+    EXPECT_EQ(stock::proposeNumber(conn(), "WD"), "1");
+    EXPECT_EQ(save(header("WD"), { line("A100", 1, "10") }), "1");
+    EXPECT_EQ(save(header("WD"), { line("A100", 1, "10") }), "2");
+    // Stored numbers ahead of the counter ("9", "10") are never taken again.
+    conn().execute("INSERT INTO tbFARTHeader (RTNum) VALUES ('9')");
+    conn().execute("INSERT INTO tbFARTHeader (RTNum) VALUES ('10')");
+    EXPECT_EQ(stock::proposeNumber(conn(), "RT"), "11");
+    EXPECT_EQ(save(header("RT"), { line("A100", 1, "10") }), "11");
+
+    // The window showed 3; another workstation saved it meanwhile.
+    ui::seam::onModal("frmWDDetail", [&](QWidget* dw) {
+        auto& d = *static_cast<frmWDDetail*>(dw);
+        EXPECT_EQ(d.txtWDNum->text(), "3");
+        save(header("WD"), { line("A100", 1, "10") });
+        addLine(d, "B200", "1", "5");
+        d.cmdSave->click();
+        d.cmdClose->click();
+    });
+    frmWDDetail::release();
+    frmWDDetail& d = frmWDDetail::instance();
+    d.Trans = "NEW";
+    d.TransClass = "WD";
+    d.showModal();
+    frmWDDetail::release();
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "Transaction successfully Saved as number 4 (number 3 was taken meanwhile)." }));
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAWDHeader"), "4");
+}
+
+TEST_F(WithdrawalTest, WithoutAccessCodeFiveNothingOpens)
+{
+    conn().execute("DELETE FROM access");
+    bool opened = false;
+    ui::seam::onModal("frmWDHeader", [&](QWidget*) { opened = true; });
+    openers::open("frmWDHeader", { { "TransClass", "RT" }, { "Modal", true } });
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "You have no access to the Return Issued Items to Stocks." }));
+}
+
+// Two workstations at once, on the server engine.
+TEST_F(WithdrawalTest, TwoWorkstationsWithdrawingTheLastFive)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    const auto run = [](db::Connection* c, QVector<WithdrawalLine> lines, QString* error) {
+        try {
+            db::Transaction t(*c);
+            WithdrawalHeader h;
+            h.transClass = "WD";
+            h.transType = "OUT";
+            stock::saveWithdrawal(*c, h, lines, {}, "E001", QDate(2026, 12, 21));
+            t.commit();
+        } catch (const std::exception& e) {
+            *error = QString::fromUtf8(e.what());
+        }
+    };
+    QString errorA, errorB;
+    {
+        std::thread ta(run, a.get(), QVector<WithdrawalLine>{ line("B200", 3, "5") }, &errorA);
+        std::thread tb(run, b.get(), QVector<WithdrawalLine>{ line("B200", 3, "5") }, &errorB);
+        ta.join();
+        tb.join();
+    }
+    EXPECT_EQ(QStringList({ errorA, errorB }).join("|").count("Item B200 has 2 on hand; 3 cannot be taken from it."), 1)
+        << errorA.toStdString() << " / " << errorB.toStdString();
+    EXPECT_EQ(checkedOnHand("B200"), 2);
+    // Items A, B and B, A at once: both saved, no deadlock.
+    errorA.clear();
+    errorB.clear();
+    {
+        std::thread ta(run, a.get(), QVector<WithdrawalLine>{ line("A100", 1, "10"), line("B200", 1, "5") }, &errorA);
+        std::thread tb(run, b.get(), QVector<WithdrawalLine>{ line("B200", 1, "5"), line("A100", 1, "10") }, &errorB);
+        ta.join();
+        tb.join();
+    }
+    EXPECT_EQ(errorA, "");
+    EXPECT_EQ(errorB, "");
+    EXPECT_EQ(checkedOnHand("A100"), 8);
+    EXPECT_EQ(checkedOnHand("B200"), 0);
+    EXPECT_EQ(rowsOf("SELECT WDNum FROM tbFAWDHeader ORDER BY CAST(WDNum AS INTEGER)"), QStringList({ "1", "2", "3" }));
+}
+
+} // namespace
