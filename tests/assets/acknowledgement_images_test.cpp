@@ -112,6 +112,8 @@ TEST_F(AcknowledgementImagesTest, AttachmentsKeepTheirSlotsThroughPostingAndEdit
         pick(f, 3, b);
         EXPECT_EQ(f.grdTable->TextMatrix(1, 0), a);
         EXPECT_EQ(f.grdTable->TextMatrix(3, 0), b);
+        if (!picture("").isEmpty())
+            EXPECT_TRUE(f.grab().save(picture("frmAssetManagerLookUp-entry-posting.png")));
         ui::seam::answers({ ui::vbYes });
         click(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.");

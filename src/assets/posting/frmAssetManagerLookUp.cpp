@@ -438,11 +438,13 @@ void frmAssetManagerLookUp::buildLayout()
     RA_NAMED(Frame7, QGroupBox, fraDetailsListing)->setTitle(QStringLiteral("ATTACH PHOTO/DOCUMENTS"));
     auto* at = new QGridLayout(Frame7);
     RA_NAMED(cmdBrowse, QPushButton, Frame7)->setText(QStringLiteral("&Browse"));
-    RA_NAMED(cmdCapture, QPushButton, Frame7)->setText(QStringLiteral("&Capture"));
+    // The browse button floats over the attachment grid: a click on a cell
+    // puts it there.
+    RA_NAMED(cmdCapture, QPushButton, Frame7)->setText(QStringLiteral("..."));
+    cmdCapture->setVisible(false);
     RA_NAMED(grdTable, controls::FlexGrid, Frame7)->setToolTip(QStringLiteral("Double click to view images"));
     grdTable->setMinimumHeight(90);
     at->addWidget(cmdBrowse, 0, 0);
-    at->addWidget(cmdCapture, 0, 1);
     at->addWidget(grdTable, 1, 0, 1, 3);
 
     dl->addWidget(Frame2, 0, 0, 3, 1);
