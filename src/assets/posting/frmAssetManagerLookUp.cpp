@@ -2210,8 +2210,7 @@ void frmAssetManagerLookUp::cmdBrowse_Click() {}
 void frmAssetManagerLookUp::grdTable_Click()
 {
     // The browse button moves onto the current cell, as wide as it is high.
-    const QRect cell = grdTable->visualRect(grdTable->model()->index(grdTable->Row() - grdTable->FixedRows() + 1,
-                                                                     grdTable->Col()));
+    const QRect cell = grdTable->visualRect(grdTable->model()->index(grdTable->Row() - grdTable->FixedRows(), grdTable->Col()));
     const QPoint at = grdTable->viewport()->mapTo(cmdCapture->parentWidget(), cell.topLeft());
     cmdCapture->setGeometry(at.x(), at.y(), qMax(cell.height(), 16), qMax(cell.height(), 16));
     cmdCapture->setText(QStringLiteral("..."));
