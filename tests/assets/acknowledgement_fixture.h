@@ -3,14 +3,17 @@
 // a department, an employee, a supplier, one receiving report with its line
 // and received-units row, and register units pending, posted and receipted.
 #include "assets/posting/frmAssetManagerLookUp.h"
+#include "assets/posting/posting_data.h"
 #include "controls/flexgrid.h"
 #include "foundation/globals.h"
 #include "foundation/openers.h"
 #include "support/db_fixture.h"
 #include "support/logon_helpers.h"
+#include "support/widgets.h"
 #include "ui/seam.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <functional>
 
 namespace testsupport {
@@ -79,6 +82,20 @@ protected:
         ASSERT_TRUE(shown);
     }
 
+    // Loads pending unit `record` from the delivered list, as a double click does.
+    static void loadPending(frmAssetManagerLookUp& f, const QString& record)
+    {
+        f.cmdSearchRRList->click();
+        for (int r = 1; r < f.gridItem->Rows(); ++r)
+            if (f.gridItem->TextMatrix(r, 1) == record) {
+                f.gridItem->setRow(r);
+                f.gridItem->setCol(3);
+                pressKey(f.gridItem, Qt::Key_Return);
+                return;
+            }
+        ADD_FAILURE() << "no pending unit " << record.toStdString();
+    }
+
     static QStringList visibleTabs(const frmAssetManagerLookUp& f)
     {
         QStringList tabs;
@@ -97,5 +114,46 @@ protected:
         return QDir(folder).filePath(name);
     }
 };
+
+// Received unit `record` of the fixture (the X-ray machine of CA-001) as
+// the posting stores it.
+inline posting::AssetEntry receivedEntry(const QString& record, const QString& propNum)
+{
+    posting::AssetEntry e;
+    e.mode = "POST";
+    e.recordNumber = record;
+    e.itemId = "100";
+    e.itemName = "XRAY MACHINE";
+    e.deptId = "0203";
+    e.empId = "E1";
+    e.accountId = "1061";
+    e.unitCost = "100000";
+    e.life = "7";
+    e.monthly = "1178.57";
+    e.dateFullDepre = "03/15/2028";
+    e.salvage = "1000";
+    e.caNum = "CA-001";
+    e.propertyNumber = propNum;
+    e.dateAcquired = "03/15/2021";
+    e.warrantyStart = e.warrantyEnd = e.retiredDate = "__/__/____";
+    e.transDate = QDate(2023, 8, 10);
+    return e;
+}
+
+// The connection of a child process that the test started as another
+// workstation: the SQLite folder or PostgreSQL database the parent passed in
+// `dataVar` and `databaseVar`, the server's log-on from the usual variables.
+inline db::ConnectionProfile childProfile(const char* dataVar, const char* databaseVar)
+{
+    db::ConnectionProfile p;
+    p.backend = db::backendFromName(qEnvironmentVariable("RA_TEST_BACKEND", "sqlite"));
+    p.dataFolder = qEnvironmentVariable(dataVar);
+    p.database = qEnvironmentVariable(databaseVar);
+    p.host = qEnvironmentVariable("PGHOST");
+    p.port = qEnvironmentVariableIntValue("PGPORT");
+    p.user = qEnvironmentVariable("PGUSER");
+    p.password = qEnvironmentVariable("PGPASSWORD");
+    return p;
+}
 
 } // namespace testsupport

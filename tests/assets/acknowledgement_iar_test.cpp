@@ -9,7 +9,9 @@
 #include "support/qt_printers.h"
 #include "support/widgets.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 
 using namespace testsupport;
@@ -224,6 +226,64 @@ TEST_F(AcknowledgementIarTest, MissingAccountsAndFailuresKeepTheReportListedForT
     EXPECT_EQ(rowsOf("SELECT ItemID, COUNT(*) FROM tbFAAssetManager WHERE CANum = 'IAR-1' GROUP BY ItemID ORDER BY ItemID"),
               (QStringList{ "I-1|3", "I-2|2" }));
     EXPECT_EQ(valueOf("SELECT COUNT(DISTINCT PropNum) FROM tbFAAssetManager WHERE CANum = 'IAR-1'"), "5");
+}
+
+// Runs in a child process only: a workstation of its own that posts report
+// RA_IAR_REPORT through the window, on its own connection.
+TEST(AcknowledgementIarChild, PostsTheReport)
+{
+    const QString report = qEnvironmentVariable("RA_IAR_REPORT");
+    if (report.isEmpty())
+        GTEST_SKIP() << "started by AcknowledgementIarTest";
+    const db::ConnectionProfile p = childProfile("RA_IAR_DATA", "RA_IAR_DATABASE");
+    db::Connection c;
+    c.open(p);
+    gConn = &c;
+    gAssetTagSeparator = "-";
+    gPadPropertySeries = true;
+    gAssetSeriesLength = 4;
+    ui::seam::onModal("frmIARAcknowledgement", [&](QWidget* w) {
+        auto& f = static_cast<frmIARAcknowledgement&>(*w);
+        // Listed no longer when the other workstation has made every unit.
+        for (int r = 1; r < f.grdIARList->Rows(); ++r)
+            if (f.grdIARList->TextMatrix(r, 1) == report) {
+                f.grdIARList->setRow(r);
+                click(f.cmdAction0);
+            }
+    });
+    frmIARAcknowledgement::instance().showModal();
+    frmIARAcknowledgement::release();
+    gConn = nullptr;
+    EXPECT_TRUE(ui::seam::messageTexts().isEmpty()) << ui::seam::messageTexts().join('|').toStdString();
+}
+
+TEST_F(AcknowledgementIarTest, TwoWorkstationsPostingOneReportMakeEachUnitOnce)
+{
+    QList<QProcess*> children;
+    for (int i = 0; i < 2; ++i) {
+        auto* child = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("RA_IAR_REPORT", "IAR-1");
+        env.insert("RA_IAR_DATA", database().profile().dataFolder);
+        env.insert("RA_IAR_DATABASE", database().profile().database);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child->setProcessEnvironment(env);
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        children << child;
+    }
+    for (QProcess* child : children)
+        child->start(QCoreApplication::applicationFilePath(), { "--gtest_filter=AcknowledgementIarChild.PostsTheReport" });
+    for (QProcess* child : children) {
+        ASSERT_TRUE(child->waitForFinished(120000));
+        EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
+        delete child;
+    }
+    EXPECT_EQ(rowsOf("SELECT ItemID, COUNT(*) FROM tbFAAssetManager WHERE CANum = 'IAR-1' GROUP BY ItemID ORDER BY ItemID"),
+              (QStringList{ "I-1|3", "I-2|2" }));
+    EXPECT_EQ(valueOf("SELECT COUNT(DISTINCT PropNum) FROM tbFAAssetManager WHERE CANum = 'IAR-1'"), "5");
+    EXPECT_EQ(valueOf("SELECT COUNT(DISTINCT RecordNumber) FROM tbFAAssetManager WHERE CANum = 'IAR-1'"), "5");
+    EXPECT_EQ(rowsOf("SELECT CategoryID, PropertyCount FROM tbFACategory WHERE CategoryID IN ('1061', '1204') ORDER BY CategoryID"),
+              (QStringList{ "1061|9", "1204|10" }));
 }
 
 } // namespace

@@ -69,18 +69,6 @@ protected:
         ui::seam::answerText(path);
         click(f.cmdCapture);
     }
-    void loadPending(frmAssetManagerLookUp& f, const QString& record)
-    {
-        click(f.cmdSearchRRList);
-        for (int r = 1; r < f.gridItem->Rows(); ++r)
-            if (f.gridItem->TextMatrix(r, 1) == record) {
-                f.gridItem->setRow(r);
-                f.gridItem->setCol(3);
-                pressKey(f.gridItem, Qt::Key_Return);
-                return;
-            }
-        ADD_FAILURE() << "no pending unit " << record.toStdString();
-    }
     void openEdit(const QString& propNum, const QString& record, const std::function<void(frmAssetManagerLookUp&)>& check)
     {
         openWindow({ { "action", "EDIT" }, { "PropertyNumber", propNum }, { "RecordNumber", record } }, check);
@@ -124,6 +112,8 @@ TEST_F(AcknowledgementImagesTest, AttachmentsKeepTheirSlotsThroughPostingAndEdit
         pick(f, 3, b);
         EXPECT_EQ(f.grdTable->TextMatrix(1, 0), a);
         EXPECT_EQ(f.grdTable->TextMatrix(3, 0), b);
+        if (!picture("").isEmpty())
+            EXPECT_TRUE(f.grab().save(picture("frmAssetManagerLookUp-entry-posting.png")));
         ui::seam::answers({ ui::vbYes });
         click(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.");

@@ -18,28 +18,7 @@ using namespace testsupport;
 
 namespace {
 
-posting::AssetEntry receivedUnit()
-{
-    posting::AssetEntry e;
-    e.mode = "POST";
-    e.recordNumber = "1";
-    e.itemId = "100";
-    e.itemName = "XRAY MACHINE";
-    e.deptId = "0203";
-    e.empId = "E1";
-    e.accountId = "1061";
-    e.unitCost = "100000";
-    e.life = "7";
-    e.monthly = "1178.57";
-    e.dateFullDepre = "03/15/2028";
-    e.salvage = "1000";
-    e.caNum = "CA-001";
-    e.propertyNumber = "1061-2021-0001";
-    e.dateAcquired = "03/15/2021";
-    e.warrantyStart = e.warrantyEnd = e.retiredDate = "__/__/____";
-    e.transDate = QDate(2023, 8, 10);
-    return e;
-}
+posting::AssetEntry receivedUnit() { return receivedEntry("1", "1061-2021-0001"); }
 
 // Runs in the child process only (the parent starts this binary with this
 // test's name and the database in its environment): posts unit 1 and, at
@@ -56,14 +35,7 @@ TEST(PostingKillChild, PostsAndWaitsAtTheHook)
         f.close();
         std::this_thread::sleep_for(std::chrono::seconds(120));
     };
-    db::ConnectionProfile p;
-    p.backend = db::backendFromName(qEnvironmentVariable("RA_TEST_BACKEND", "sqlite"));
-    p.dataFolder = qEnvironmentVariable("RA_KILL_DATA");
-    p.database = qEnvironmentVariable("RA_KILL_DATABASE");
-    p.host = qEnvironmentVariable("PGHOST");
-    p.port = qEnvironmentVariableIntValue("PGPORT");
-    p.user = qEnvironmentVariable("PGUSER");
-    p.password = qEnvironmentVariable("PGPASSWORD");
+    const db::ConnectionProfile p = childProfile("RA_KILL_DATA", "RA_KILL_DATABASE");
     db::Connection c;
     c.open(p);
     if (at != "commit") {

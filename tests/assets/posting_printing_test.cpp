@@ -99,19 +99,6 @@ protected:
         ui::setProgramFolder(QString());
         AcknowledgementTest::TearDown();
     }
-    // Loads pending unit `record` from the delivered list, as a double click does.
-    void loadPending(frmAssetManagerLookUp& f, const QString& record)
-    {
-        click(f.cmdSearchRRList);
-        for (int r = 1; r < f.gridItem->Rows(); ++r)
-            if (f.gridItem->TextMatrix(r, 1) == record) {
-                f.gridItem->setRow(r);
-                f.gridItem->setCol(3);
-                pressKey(f.gridItem, Qt::Key_Return);
-                return;
-            }
-        ADD_FAILURE() << "no pending unit " << record.toStdString();
-    }
     void watchInto(Viewed& v, const QString& name)
     {
         ui::seam::onModal("frmReportViewer", [&v, name](QWidget* w) {
@@ -195,9 +182,11 @@ TEST_F(PostingPrintingTest, TagPrintsTheFourteenValuesAndItsBarcodeDecodes)
         watchInto(v, "PrintPropertyNumber");
         f.mnu_tag->trigger(); // Ctrl+P
         EXPECT_EQ(v.caption, "Property Tag");
+        // The fourteen values; the report's fifteenth field (the workstation of
+        // the prepared-numbers listing) stays empty.
         EXPECT_EQ(v.values, (QStringList{ "ST. LUKE HOSPITAL", "12 MAIN STREET", "2023-0412-00158", "HOSP2023-0412-00158",
                                           "XRAY MACHINE", "RADIOLOGY", "X-RAY MACHINES", "03/07/2023", "ROOM 4",
-                                          "ACME TRADING", "12", "ROOM 4", "SN-2", "2023-0412-00158" }));
+                                          "ACME TRADING", "12", "ROOM 4", "SN-2", "2023-0412-00158", "" }));
         EXPECT_EQ(v.pages, 1);
         for (const char* shown : { "ST. LUKE HOSPITAL", "2023-0412-00158", "XRAY MACHINE", "RADIOLOGY", "X-RAY MACHINES",
                                    "03/07/2023", "ROOM 4", "ACME TRADING", "SN-2" })

@@ -58,19 +58,6 @@ protected:
         for (int i = 0; i < ids.size(); ++i)
             conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '1', SEQUENCE = ? WHERE ID = ?", { QString::number(i), ids[i] });
     }
-    // Loads pending unit `record` from the delivered list, as a double click does.
-    void loadPending(frmAssetManagerLookUp& f, const QString& record)
-    {
-        click(f.cmdSearchRRList);
-        for (int r = 1; r < f.gridItem->Rows(); ++r)
-            if (f.gridItem->TextMatrix(r, 1) == record) {
-                f.gridItem->setRow(r);
-                f.gridItem->setCol(3);
-                pressKey(f.gridItem, Qt::Key_Return);
-                return;
-            }
-        ADD_FAILURE() << "no pending unit " << record.toStdString();
-    }
     // Types a manual unit of account 1204.
     static void typeManualUnit(frmAssetManagerLookUp& f)
     {
@@ -89,25 +76,7 @@ protected:
     }
     static posting::AssetEntry received(const QString& record, const QString& propNum)
     {
-        posting::AssetEntry e;
-        e.mode = "POST";
-        e.recordNumber = record;
-        e.itemId = "100";
-        e.itemName = "XRAY MACHINE";
-        e.deptId = "0203";
-        e.empId = "E1";
-        e.accountId = "1061";
-        e.unitCost = "100000";
-        e.life = "7";
-        e.monthly = "1178.57";
-        e.dateFullDepre = "03/15/2028";
-        e.salvage = "1000";
-        e.caNum = "CA-001";
-        e.propertyNumber = propNum;
-        e.dateAcquired = "03/15/2021";
-        e.warrantyStart = e.warrantyEnd = e.retiredDate = "__/__/____";
-        e.transDate = QDate(2023, 8, 10);
-        return e;
+        return receivedEntry(record, propNum);
     }
     QString registerRow(const QString& record)
     {

@@ -98,6 +98,32 @@ TEST_F(ReceivingEntryTest, OpensNewReportAsTheListOpensIt)
     EXPECT_FALSE(frmcadetail::instance().isVisible());
 }
 
+// The one window object, opened again, starts as laid out, whatever the
+// last report left in it.
+TEST_F(ReceivingEntryTest, EveryOpeningStartsAfresh)
+{
+    frmcadetail& f = proceed("JOB ORDER", true);
+    f.txtFixedDisc->setText("5");
+    f.ChkIsFixed->setChecked(true);
+    f.Unload();
+    f.action = "ADD";
+    f.ensureLoaded();
+    f.show();
+    EXPECT_FALSE(f.framePODetail->isVisible());
+    EXPECT_FALSE(f.cmdSave->isVisible());
+    EXPECT_EQ(f.cmdPO->text(), "P O");
+    EXPECT_EQ(f.lblPJONum->text(), "Order No:");
+    EXPECT_FALSE(f.chkIsManual->isChecked());
+    EXPECT_FALSE(f.ChkIsFixed->isChecked());
+    EXPECT_FALSE(f.isJobOrder);
+    EXPECT_EQ(f.strTransType, "");
+    EXPECT_EQ(f.txtFixedDisc->text(), "0.00");
+    f.cmdPostedRR->click();
+    EXPECT_EQ(f.cmdPO->text(), "P O");
+    EXPECT_TRUE(f.cmdPO->isVisible());
+    EXPECT_FALSE(f.txtItemCode->isEnabled());
+}
+
 // "Proceed Entry" over the transaction type, manual receiving and the client.
 TEST_F(ReceivingEntryTest, ProceedEntryPreparesTheWindowForTheTypeAndManualChoice)
 {

@@ -438,11 +438,13 @@ void frmAssetManagerLookUp::buildLayout()
     RA_NAMED(Frame7, QGroupBox, fraDetailsListing)->setTitle(QStringLiteral("ATTACH PHOTO/DOCUMENTS"));
     auto* at = new QGridLayout(Frame7);
     RA_NAMED(cmdBrowse, QPushButton, Frame7)->setText(QStringLiteral("&Browse"));
-    RA_NAMED(cmdCapture, QPushButton, Frame7)->setText(QStringLiteral("&Capture"));
+    // The browse button floats over the attachment grid: a click on a cell
+    // puts it there.
+    RA_NAMED(cmdCapture, QPushButton, Frame7)->setText(QStringLiteral("..."));
+    cmdCapture->setVisible(false);
     RA_NAMED(grdTable, controls::FlexGrid, Frame7)->setToolTip(QStringLiteral("Double click to view images"));
     grdTable->setMinimumHeight(90);
     at->addWidget(cmdBrowse, 0, 0);
-    at->addWidget(cmdCapture, 0, 1);
     at->addWidget(grdTable, 1, 0, 1, 3);
 
     dl->addWidget(Frame2, 0, 0, 3, 1);
@@ -2208,8 +2210,7 @@ void frmAssetManagerLookUp::cmdBrowse_Click() {}
 void frmAssetManagerLookUp::grdTable_Click()
 {
     // The browse button moves onto the current cell, as wide as it is high.
-    const QRect cell = grdTable->visualRect(grdTable->model()->index(grdTable->Row() - grdTable->FixedRows() + 1,
-                                                                     grdTable->Col()));
+    const QRect cell = grdTable->visualRect(grdTable->model()->index(grdTable->Row() - grdTable->FixedRows(), grdTable->Col()));
     const QPoint at = grdTable->viewport()->mapTo(cmdCapture->parentWidget(), cell.topLeft());
     cmdCapture->setGeometry(at.x(), at.y(), qMax(cell.height(), 16), qMax(cell.height(), 16));
     cmdCapture->setText(QStringLiteral("..."));

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -403,6 +404,35 @@ void frmcadetail::Form_Load()
 {
     m_closeConfirmed = false;
     m_caNum = CANum;
+    // The one window object is opened again and again: each opening starts
+    // from the laid-out state.
+    for (QWidget* w : { static_cast<QWidget*>(framePODetail), static_cast<QWidget*>(fraPOList), static_cast<QWidget*>(fraManual),
+                        static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdReset), static_cast<QWidget*>(cmdClose),
+                        static_cast<QWidget*>(fraIVNum) })
+        w->hide();
+    cmdPO->setText(QStringLiteral("P O"));
+    lblPJONum->setText(QStringLiteral("Order No:"));
+    lblSupplier->setText(QStringLiteral("Supplier:"));
+    lblAsset->setText(QStringLiteral("Item Name:"));
+    {
+        const QSignalBlocker a(chkIsManual), b(ChkIsFixed);
+        chkIsManual->setChecked(false);
+        ChkIsFixed->setChecked(false);
+    }
+    for (QWidget* w : { static_cast<QWidget*>(txtPONum), static_cast<QWidget*>(dtCADate), static_cast<QWidget*>(txtItemCode),
+                        static_cast<QWidget*>(cmdItem), static_cast<QWidget*>(txtquantity), static_cast<QWidget*>(txtUnitCost),
+                        static_cast<QWidget*>(txtLaborcost), static_cast<QWidget*>(TXTerfnum), static_cast<QWidget*>(cmdBO),
+                        static_cast<QWidget*>(cmdSave), static_cast<QWidget*>(cmdReset), static_cast<QWidget*>(txtDiscPerc) })
+        w->setEnabled(true);
+    txtFixedDisc->setEnabled(false);
+    isJobOrder = false;
+    isManualJO = false;
+    isManual.clear();
+    strTransType.clear();
+    isWithVat = false;
+    for (QString* v : { &CASequence, &POSequence, &RIVNum, &RIVSequence, &BackOrder, &Itemtype, &strPropNumFromRepair,
+                        &PurchaseOrderNumber, &PODate, &strEditCASequence })
+        v->clear();
     CenterForm(this);
     Load_TransTypes();
     Initialize_CAGrid();
