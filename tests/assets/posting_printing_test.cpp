@@ -182,9 +182,11 @@ TEST_F(PostingPrintingTest, TagPrintsTheFourteenValuesAndItsBarcodeDecodes)
         watchInto(v, "PrintPropertyNumber");
         f.mnu_tag->trigger(); // Ctrl+P
         EXPECT_EQ(v.caption, "Property Tag");
+        // The fourteen values; the report's fifteenth field (the workstation of
+        // the prepared-numbers listing) stays empty.
         EXPECT_EQ(v.values, (QStringList{ "ST. LUKE HOSPITAL", "12 MAIN STREET", "2023-0412-00158", "HOSP2023-0412-00158",
                                           "XRAY MACHINE", "RADIOLOGY", "X-RAY MACHINES", "03/07/2023", "ROOM 4",
-                                          "ACME TRADING", "12", "ROOM 4", "SN-2", "2023-0412-00158" }));
+                                          "ACME TRADING", "12", "ROOM 4", "SN-2", "2023-0412-00158", "" }));
         EXPECT_EQ(v.pages, 1);
         for (const char* shown : { "ST. LUKE HOSPITAL", "2023-0412-00158", "XRAY MACHINE", "RADIOLOGY", "X-RAY MACHINES",
                                    "03/07/2023", "ROOM 4", "ACME TRADING", "SN-2" })

@@ -2,6 +2,7 @@
 // rows of the list search in the grid's order, the history reports an
 // asset's repairs and transfers, the tag sheet decodable tags.
 #include "assets/register_browser_fixture.h"
+#include "assets/register/register_browser_data.h"
 #include "foundation/mod_Report.h"
 #include "render_report.h"
 #include "reporting/outside.h"
@@ -283,6 +284,27 @@ TEST_F(RegisterReportsTest, AReportsProcedureOnlyReads)
     } catch (const std::exception& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains("Nothing")) << e.what();
     }
+}
+
+// "Search Result PNs": the search's numbers are prepared for this
+// workstation and printed one label each; another workstation's stay its own.
+TEST_F(RegisterReportsTest, PreparedNumbersPrintForTheirWorkstationOnly)
+{
+    conn().callProcedure("RidovAdedu..spFA_Load_AssetPropNum_Temp", { "", "", "", "", "OTHER-PC/E9" });
+    frmAssetManager& f = open(QString());
+    QTest::keyClicks(f.txtItemCode, QStringLiteral("laptop"));
+    Viewed v;
+    watchInto(v, "PrintPropertyNumber_prepared");
+    f.mnuPrintResultPN->trigger();
+    EXPECT_EQ(v.caption, "Property Numbers");
+    ASSERT_EQ(v.values.size(), 15);
+    EXPECT_EQ(v.values.first(), "ST. LUKE HOSPITAL");
+    EXPECT_EQ(v.values.last(), registerbrowser::workstationKey());
+    EXPECT_TRUE(v.text.contains("1204-2021-0001")) << v.text.toStdString();
+    EXPECT_TRUE(v.text.contains("LAPTOP 50% OFF_X"));
+    EXPECT_FALSE(v.text.contains("1061-2015-0001"));
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetPropNumTemp WHERE Workstation = 'OTHER-PC/E9'"), "3");
+    f.Unload();
 }
 
 } // namespace

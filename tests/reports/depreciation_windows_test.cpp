@@ -178,9 +178,9 @@ TEST_F(DepreciationWindowsTest, PrintsAgreeWithTheGridsForEveryLifeAndBothKinds)
                                    [&](frmDepr_10Years& w) {
                                        EXPECT_EQ(w.gridDepr->Cols(), 24);
                                        EXPECT_EQ(w.lblAccount->text(), "ACCOUNT");
-                                       if (c.account == QString("A10"))
-                                           picture(&w, "frmDepr_10Years");
                                        search(w);
+                                       if (c.account == QString("A10"))
+                                           picture(&w, "frmDepr_10Years"); // with its rows
                                    });
         ASSERT_EQ(viewed.size(), 1);
         EXPECT_EQ(viewed[0].file, c.file);

@@ -5,6 +5,7 @@
 #include "foundation/openers.h"
 #include "lookups/frmCodeLookUp.h"
 #include "reports/depreciation_fixture.h"
+#include "reports/frmReportAccountMajorCategory.h"
 #include "reports/frmReportBookValues.h"
 #include "reports/frmReportYearEnd.h"
 #include "shell/main_window_fixture.h"
@@ -201,6 +202,44 @@ TEST_F(YearEndMenuTest, YearEndReportOpensTheWindowWithSetting12)
     ui::seam::onModal("frmReportYearEnd", [](QWidget* w) { click(w->findChild<QPushButton*>("cmdClose")); });
     mdiRidovAdedu::instance().runMenuCommand("mnu_YearEnd");
     EXPECT_TRUE(ui::seam::modalsShown().contains("frmReportYearEnd"));
+    EXPECT_FALSE(ui::seam::messageTexts().join("").contains("not available"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(YearEndMenuTest, TheMainWindowsCommandsOpenTheReportWindows)
+{
+    start();
+    struct Case { const char* command; const char* window; const char* caption; };
+    const Case cases[] = {
+        { "mnu_Depreciation", "frmDepr_5Years", "DEPRECIATION VALUES" },
+        { "mnu_BukValues", "frmDepr_5Years", "BOOK VALUES" },
+        { "mnu_BookValues", "frmReportBookValues", "" },
+        { "mnu_YearEnd", "frmReportYearEnd", "Year End Report" },
+    };
+    for (const Case& c : cases) {
+        QString caption = "-";
+        ui::seam::onModal(c.window, [&](QWidget* w) {
+            caption = w->windowTitle();
+            static_cast<ui::Form*>(w)->Unload();
+        });
+        mdiRidovAdedu::instance().runMenuCommand(c.command);
+        EXPECT_EQ(caption, QString(c.caption)) << c.command;
+    }
+    // The account presets open the ten-year window with the account.
+    QString account;
+    ui::seam::onModal("frmDepr_10Years", [&](QWidget* w) {
+        account = w->findChild<QLabel*>("lblAccount")->text();
+        static_cast<ui::Form*>(w)->Unload();
+    });
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, Life) VALUES ('15', 'OFFICE EQUIPMENT', 10)");
+    mdiRidovAdedu::instance().AccountPreset("15", "1");
+    EXPECT_EQ(account, "OFFICE EQUIPMENT");
+    // The inventory report is a child window of the main window.
+    mdiRidovAdedu::instance().runMenuCommand("mnu_AccountCodeMajorCategory");
+    EXPECT_TRUE(frmReportAccountMajorCategory::exists() && frmReportAccountMajorCategory::instance().isVisible());
     EXPECT_FALSE(ui::seam::messageTexts().join("").contains("not available"));
 }
 

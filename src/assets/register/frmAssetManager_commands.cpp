@@ -258,8 +258,13 @@ void frmAssetManager::SearchResultPNs()
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
         return;
     }
-    outputReport(QStringLiteral("\\PrintPropertyNumber.rpt"), { company(), registerbrowser::workstationKey() },
-                 QStringLiteral("Property Numbers"), false, false);
+    // The company alone names the call; this workstation's prepared rows are
+    // value 15, each value at its own position.
+    QVariantList values{ company() };
+    for (int i = 1; i < 14; ++i)
+        values << QString();
+    values << registerbrowser::workstationKey();
+    outputReport(QStringLiteral("\\PrintPropertyNumber.rpt"), values, QStringLiteral("Property Numbers"), false, false);
 }
 
 void frmAssetManager::CountSheet()

@@ -1,0 +1,142 @@
+// The tag printing window: one tag from its boxes, or one for every asset
+// of the browser's list, straight to the printer.
+#include "assets/register_browser_fixture.h"
+#include "assets/tools/frmPrintPN.h"
+#include "controls/barcodepicture.h"
+#include "controls/flexgrid.h"
+#include "foundation/propertytag.h"
+#include "reporting/printing.h"
+#include "support/barcodes.h"
+#include "support/reports.h"
+#include "support/widgets.h"
+#include "ui/seam.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class TagWindowTest : public testsupport::RegisterBrowserTest {
+protected:
+    void SetUp() override
+    {
+        RegisterBrowserTest::SetUp();
+        gCompanyName = QStringLiteral("St. Luke Hospital");
+        gServerDateTime = QStringLiteral("8/10/2023 9:00:00 AM");
+        m_pdf = tempFolder() + "/tag.pdf";
+        reporting::setPrintOutputFile(m_pdf);
+    }
+    void TearDown() override
+    {
+        reporting::setPrintOutputFile(QString());
+        RegisterBrowserTest::TearDown();
+    }
+    static void leave(QLineEdit* box)
+    {
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
+    }
+    QString m_pdf;
+};
+
+TEST_F(TagWindowTest, SingleModePrintsTheBoxesAndChecksTheSettings)
+{
+    frmAssetManager& b = open(QString());
+    b.TBAssetManager_ButtonClick(1);
+    bool shown = false;
+    ui::seam::onModal("frmPrintPN", [&](QWidget* w) {
+        shown = true;
+        auto& f = static_cast<frmPrintPN&>(*w);
+        EXPECT_FALSE(f.cmdStartBulkPrinting->isVisible());
+        EXPECT_FALSE(f.fraList->isVisible()); // the list is not loaded
+        EXPECT_EQ(f.txtHospName->text(), "St. Luke Hospital");
+        EXPECT_EQ(f.txtMarginLeft->text(), "800");
+        f.txtFntSize->setText(QStringLiteral("1"));
+        leave(f.txtFntSize);
+        EXPECT_EQ(f.txtFntSize->text(), "3");
+        // Not a whole number: said, nothing printed.
+        f.txtMarginLeft->setText(QStringLiteral("8.5"));
+        f.cmdPrint->click();
+        EXPECT_FALSE(QFile::exists(m_pdf));
+        ASSERT_EQ(ui::seam::messages().size(), 1);
+        EXPECT_EQ(ui::seam::messages().first().icon, ui::vbExclamation);
+        ui::seam::clearMessages();
+        f.txtMarginLeft->setText(QStringLiteral("800"));
+        f.txtPropName->setText(QStringLiteral("XRAY MACHINE"));
+        if (const QString p = picture("frmPrintPN_single.png"); !p.isEmpty())
+            testsupport::savePicture(&f, p);
+        f.cmdPrint->click(); // nothing double-clicked: no barcode
+        EXPECT_TRUE(f.BarCodeWiz->Barcode().isEmpty());
+    });
+    b.TBAssetManager_ButtonClick(7);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Property tag printed." });
+    EXPECT_TRUE(QFile::exists(m_pdf));
+    EXPECT_FALSE(frmPrintPN::instance().isVisible());
+    b.Unload();
+}
+
+TEST_F(TagWindowTest, ABulkRunPrintsATagPerListedAssetThatDecodes)
+{
+    gClientName = QStringLiteral("CITY");
+    frmPrintPN::instance().BulkPrinting = false;
+    frmAssetManager& b = open(QString());
+    QStringList codes;
+    ui::seam::onModal("frmPrintPN", [&](QWidget* w) {
+        auto& f = static_cast<frmPrintPN&>(*w);
+        EXPECT_TRUE(f.cmdStartBulkPrinting->isVisible());
+        ASSERT_EQ(f.gridDepartment->Rows(), 4);
+        EXPECT_EQ(f.lblTagCount->text(), "Total tags to be print: 3");
+        if (const QString p = picture("frmPrintPN_bulk.png"); !p.isEmpty())
+            testsupport::savePicture(&f, p);
+        f.cmdStartBulkPrinting->click();
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Asset Tags Printed." });
+        // The last job is the last row's tag, its barcode its barcode text.
+        const QString last = f.gridDepartment->TextMatrix(3, 1);
+        EXPECT_EQ(f.BarCodeWiz->Barcode(), "CITY" + last);
+        if (testsupport::canDecodeBarcodes()) {
+            codes = testsupport::decodePdfBarcodes(m_pdf, 600);
+        }
+        codes.prepend(last);
+        // After a run, Exit asks first.
+        ui::seam::answers({ ui::vbNo });
+        f.Command1->click();
+        EXPECT_TRUE(f.isVisible());
+        ui::seam::answers({ ui::vbYes });
+        f.Command1->click();
+    });
+    b.mnupropTag->trigger(); // "Print Property Tags" of a client other than TVRB
+    ASSERT_EQ(codes.size(), testsupport::canDecodeBarcodes() ? 2 : 1);
+    if (testsupport::canDecodeBarcodes()) {
+        EXPECT_EQ(codes.value(1), "CITY" + codes.value(0));
+    }
+    EXPECT_TRUE(ui::seam::messageTexts().contains("Are you sure you cancel printing?"));
+}
+
+TEST_F(TagWindowTest, FailedTagsAreSaidAndTheRunGoesOn)
+{
+    // The print file's folder is a plain file: no job can be written.
+    testsupport::writeTextFile(tempFolder() + "/blocker", "x");
+    reporting::setPrintOutputFile(tempFolder() + "/blocker/tag.pdf");
+    frmAssetManager& b = open(QString());
+    ui::seam::onModal("frmPrintPN", [&](QWidget* w) {
+        auto& f = static_cast<frmPrintPN&>(*w);
+        f.cmdStartBulkPrinting->click();
+        f.Hide();
+    });
+    b.mnupropTag->trigger();
+    QStringList ours;
+    for (const QString& t : ui::seam::messageTexts())
+        if (t.startsWith("An error has occured. ") || t.contains("asset tags printed"))
+            ours << t.left(22);
+    EXPECT_EQ(ours, (QStringList{ "An error has occured. ", "An error has occured. ", "An error has occured. ",
+                                  "0 of 3 asset tags prin" }));
+    EXPECT_EQ(ui::seam::messages().last().icon, ui::vbExclamation);
+}
+
+} // namespace
