@@ -10,9 +10,12 @@
 #include "ui/vb.h"
 
 #include <QFont>
+#include <QPainter>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <cmath>
+#include <optional>
 
 PropertyTagLayout propertyTagLayout(const QString& company, const QString& propName, const QString& major,
                                     const QString& datePurchased, const QString& supplier, const QString& deptName,
@@ -68,13 +71,42 @@ QVariant member(const QObject* control, const char* name)
     return v;
 }
 
-QImage pictureOf(const QVariant& v)
+// The symbology of the window's barcode control (its list index; Code 128
+// choosing its sets when the control names none).
+reporting::Symbology symbologyOf(const QObject* control)
 {
-    if (v.typeId() == QMetaType::QImage)
-        return v.value<QImage>();
-    if (v.typeId() == QMetaType::QPixmap)
-        return v.value<QPixmap>().toImage();
-    return QImage();
+    const QVariant v = control->property("Symbology");
+    switch (v.isValid() ? v.toInt() : 5) {
+    case 0: return reporting::Symbology::Code39;
+    case 1: return reporting::Symbology::Code39Extended;
+    case 2: return reporting::Symbology::Code128A;
+    case 3: return reporting::Symbology::Code128B;
+    case 4: return reporting::Symbology::Code128C;
+    default: return reporting::Symbology::Code128;
+    }
+}
+
+// Draws the bars on whole device dots: each module the same whole number of
+// dots (at least two), from the box's left edge; a code too long for the box
+// at two dots a module runs past it to the right.
+void paintBars(QPainter& p, const reporting::BarcodeBars& code, const QRectF& box)
+{
+    if (code.modules <= 0 || code.bars.isEmpty())
+        return;
+    const double dots = std::max(2.0, std::floor(box.width() / code.modules));
+    const double left = std::round(box.left());
+    const double top = std::round(box.top());
+    const double height = std::round(box.height());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    for (const QRectF& b : code.bars) {
+        const double x = std::round(b.left() * code.modules) * dots;
+        const double w = std::max(1.0, std::round(b.width() * code.modules)) * dots;
+        p.drawRect(QRectF(left + x, top + std::round(b.top() * height), w, std::round(b.height() * height)));
+    }
+    p.restore();
 }
 
 } // namespace
@@ -84,17 +116,24 @@ bool clsAssetManager::PrintPropertyTag(const QString& propName, const QString& d
                                        const QString& location, std::int16_t fontSize, std::int16_t marginLeft,
                                        std::int16_t symbology, const QString& fontName, bool bold)
 {
-    Q_UNUSED(symbology); // the picture comes drawn from the window's control
+    Q_UNUSED(symbology); // the window hands its choice to its barcode control
     try {
         const QWidget* control = window ? window->findChild<QWidget*>(QStringLiteral("BarCodeWiz")) : nullptr;
         if (!control)
             throw std::runtime_error("The window has no barcode picture BarCodeWiz.");
         const QString code = member(control, "Barcode").toString();
-        QImage picture = pictureOf(member(control, "Picture"));
         const QVariant h = control->property("Height");
         const int heightTwips = h.isValid() ? h.toInt() : int(ui::pixelsToTwipsY(control->height()) + 0.5);
-        if (picture.isNull() && !code.trimmed().isEmpty())
-            picture = reporting::barcodeImage(code, reporting::Symbology::Code128, QSize(600, 280));
+        // The bars are drawn on the printer's own dots, in the control's
+        // symbology; a code that symbology cannot hold is printed in Code 128.
+        std::optional<reporting::BarcodeBars> bars;
+        if (!code.trimmed().isEmpty()) {
+            try {
+                bars = reporting::encodeBarcode(code, symbologyOf(control));
+            } catch (const std::exception&) {
+                bars = reporting::encodeBarcode(code, reporting::Symbology::Code128);
+            }
+        }
 
         const PropertyTagLayout tag = propertyTagLayout(gCompanyName, propName, major, datePurchased, supplier, deptName,
                                                         location, code, gServerDateTime, fontSize, marginLeft, heightTwips);
@@ -110,9 +149,8 @@ bool clsAssetManager::PrintPropertyTag(const QString& propName, const QString& d
         p.setPen(Qt::black);
         for (const PropertyTagLine& line : tag.lines)
             p.drawText(QRectF(at(line.x), at(line.y), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line.text);
-        if (!picture.isNull())
-            p.drawImage(QRectF(at(tag.picture.x()), at(tag.picture.y()), at(tag.picture.width()), at(tag.picture.height())),
-                        picture);
+        if (bars)
+            paintBars(p, *bars, QRectF(at(tag.picture.x()), at(tag.picture.y()), at(tag.picture.width()), at(tag.picture.height())));
         QFont small = font;
         small.setPointSizeF(qMax(1.0, font.pointSizeF() - 1));
         small.setItalic(bold);

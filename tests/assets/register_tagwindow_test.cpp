@@ -102,6 +102,10 @@ TEST_F(TagWindowTest, ABulkRunPrintsATagPerListedAssetThatDecodes)
         if (testsupport::canDecodeBarcodes()) {
             codes = testsupport::decodePdfBarcodes(m_pdf, 600);
         }
+        if (const QString p = picture("frmPrintPN_tag.pdf"); !p.isEmpty()) {
+            QFile::remove(p);
+            QFile::copy(m_pdf, p);
+        }
         codes.prepend(last);
         // After a run, Exit asks first.
         ui::seam::answers({ ui::vbNo });
