@@ -28,7 +28,8 @@ QString newestDocumentQuery(const QString& transName)
     if (transName == QLatin1String("JOBORDER"))
         return QStringLiteral("SELECT MAX(TransDate) AS Newest FROM tbFAPOHeader WHERE POType = '2'");
     if (transName == QLatin1String("RECEIVE"))
-        return QStringLiteral("SELECT MAX(Transdate) AS Newest FROM tbFACAHeader");
+        // Receiving reports only: the purchase returns share the table.
+        return QStringLiteral("SELECT MAX(Transdate) AS Newest FROM tbFACAHeader WHERE COALESCE(transType, '') <> 'RET'");
     return {};
 }
 

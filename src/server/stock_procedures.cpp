@@ -1,6 +1,7 @@
 // Server procedures of the stock documents: the withdrawal and return lists
-// and loaders, the on-hand give-back of an edited or cancelled line, and the
-// stock transfer request list and saves.
+// and loaders, the on-hand give-back of an edited or cancelled line, the
+// stock transfer request list and saves, and the purchase-return list and
+// the receiving lines a return is made from.
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -208,6 +209,43 @@ db::Recordset saveSRDetail(db::Connection& c, const db::ProcArgs& a)
     return {};
 }
 
+// spFA_LoadRTHeader (search text): the purchase returns whose number,
+// invoice or supplier name holds the text (all of them for an empty text),
+// with the supplier's name, in number order.
+db::Recordset loadRTHeader(db::Connection& c, const db::ProcArgs& a)
+{
+    const db::Dialect& d = c.dialect();
+    QString sql = QStringLiteral("SELECT h.RTNum AS RTNUm, h.IVNum, h.supplierID, s.SupplierName, h.Transdate, h.Purpose, "
+                                 "COALESCE(h.posted, 0) AS posted, COALESCE(h.cancelled, 0) AS cancelled "
+                                 "FROM tbFACAHeader h LEFT JOIN vw_supplier s ON s.SupplierID = h.supplierID "
+                                 "WHERE h.transType = 'RET'");
+    QVariantList params;
+    if (!a.trimmed(0).isEmpty()) {
+        sql += QStringLiteral(" AND (%1 OR %2 OR %3)")
+                   .arg(d.likeCI(QStringLiteral("h.RTNum")), d.likeCI(QStringLiteral("h.IVNum")), d.likeCI(QStringLiteral("s.SupplierName")));
+        const QString p = db::Dialect::likePattern(a.trimmed(0), true, true);
+        params << p << p << p;
+    }
+    sql += QStringLiteral(" ORDER BY %1, h.RTNum").arg(d.wholeNumber(QStringLiteral("h.RTNum")));
+    return c.query(sql, params);
+}
+
+// spFA_LoadCADetails_Return (supplier ID, invoice number): the materials
+// lines of the supplier's posted receiving reports with that invoice, with
+// the received quantity and unit cost; nothing proposed to return (0).
+db::Recordset loadCADetailsReturn(db::Connection& c, const db::ProcArgs& a)
+{
+    return c.query(QStringLiteral("SELECT d.CANum, d.ItemID, m.Item AS item, d.Quantity, d.UnitCost, 0 AS RetQty, 0 AS RetCost "
+                                  "FROM tbFACADetail d "
+                                  "JOIN tbFACAHeader h ON h.CANum = d.CANum AND COALESCE(h.transType, '') <> 'RET' "
+                                  "LEFT JOIN tbFAMaster m ON m.ItemCode = d.ItemID "
+                                  "WHERE h.supplierID = ? AND h.IVNum = ? AND h.CAStatus = '3' AND COALESCE(d.RTNum, '') = '' "
+                                  "AND (d.RRtype = '2' OR (COALESCE(d.RRtype, '') = '' AND m.ItemType = '2')) "
+                                  "ORDER BY d.CANum, %1, d.CASequence")
+                       .arg(c.dialect().wholeNumber(QStringLiteral("d.CASequence"))),
+                   { a.trimmed(0), a.trimmed(1) });
+}
+
 db::ProcedureRegistrar r1("spFA_Load_WDList", loadWDList);
 db::ProcedureRegistrar r2("spFA_Load_RTList", loadRTList);
 db::ProcedureRegistrar r3("spFA_Load_WDItem", loadWDItem);
@@ -219,5 +257,7 @@ db::ProcedureRegistrar r8("spFA_TakeStockDocNo", takeStockDocNo);
 db::ProcedureRegistrar r9("spFA_LoadSRHeader", loadSRHeader);
 db::ProcedureRegistrar r10("spFA_SaveSRHeader", saveSRHeader);
 db::ProcedureRegistrar r11("spFA_SaveSRDetail", saveSRDetail);
+db::ProcedureRegistrar r12("spFA_LoadRTHeader", loadRTHeader);
+db::ProcedureRegistrar r13("spFA_LoadCADetails_Return", loadCADetailsReturn);
 
 } // namespace

@@ -38,13 +38,7 @@ QString flagText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("F
 double number(const QString& t) { return stock::cellNumber(t).value_or(0.0); }
 
 // A number box's text as a number's text ("0" when blank).
-QString numberText(const QString& t)
-{
-    QString s = db::Currency::fromDouble(number(t)).toString(4);
-    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
-        s.chop(1);
-    return s;
-}
+QString numberText(const QString& t) { return stock::plainNumber(db::Currency::fromDouble(number(t))); }
 
 } // namespace
 

@@ -35,6 +35,14 @@ QString amountCell(const db::Field& f)
     return f.isNull() ? QString() : vb::FormatNumber(f.toCurrency().toDouble(), 2);
 }
 
+QString plainNumber(const db::Currency& c)
+{
+    QString s = c.toString(4);
+    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
+        s.chop(1);
+    return s;
+}
+
 std::optional<double> cellNumber(const QString& text)
 {
     QString t = text.trimmed();

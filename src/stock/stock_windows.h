@@ -1,6 +1,7 @@
 #pragma once
 // What the withdrawal, purchase-return and stock-transfer-request windows
 // share: the access check of their openers and the texts of their cells.
+#include "db/currency.h"
 #include "db/recordset.h"
 
 #include <QString>
@@ -16,6 +17,9 @@ bool mayOpenStockWindow(const QString& what);
 // format with two decimals.
 QString mdyCell(const db::Field& f);
 QString amountCell(const db::Field& f);
+
+// An amount as plain number text, without trailing zeros ("2.5", "3").
+QString plainNumber(const db::Currency& c);
 
 // A cell's number in the regional format (digit grouping allowed), blank as
 // 0; nullopt when it is not a number.

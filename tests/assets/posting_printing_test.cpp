@@ -342,6 +342,15 @@ TEST_F(PostingPrintingTest, SavedReceiptIsPrintedAndTheUnsavedOneRendersItsTempo
         EXPECT_TRUE(v.text.contains("1024"));
         EXPECT_TRUE(v.text.contains("1061-2021-0002"));
         EXPECT_TRUE(v.text.contains("CRUZ, ANA B"));
+
+        // The report cannot be shown: the report output's message, no row left.
+        QFile::remove(tempFolder() + "/Reports/MR.rpt");
+        f.txtRecipientID->setText("E1");
+        f.lbSelectedItems->addItems({ "1" });
+        ui::seam::clearMessages();
+        click(f.cmdReprint);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "MR.rpt not exists. Please contact IT Department." });
+        EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE MemoReceiptNum LIKE 'TEMP%'"), "0");
     });
 }
 

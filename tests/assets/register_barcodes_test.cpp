@@ -6,8 +6,12 @@
 #include "controls/checklistview.h"
 #include "controls/dtpicker.h"
 #include "foundation/propertytag.h"
+#include "reporting/outside.h"
 #include "reporting/printing.h"
+#include "reporting/report.h"
+#include "reporting/viewer.h"
 #include "support/barcodes.h"
+#include "support/reports.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
 #include "ui/app.h"
@@ -161,6 +165,44 @@ TEST_F(PropertyBarcodePrintTest, AMissingTagReportIsSaidForEachTickedRow)
     EXPECT_EQ(ui::seam::messageTexts(), (QStringList{ "PrintPropertyNumber.rpt not exists. Please contact IT Department.",
                                                       "PrintPropertyNumber.rpt not exists. Please contact IT Department." }));
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs"), "2");
+}
+
+// Each ticked row is its own job with the fourteen values, in list order
+// (seen through the outside viewer, which shows each job's values).
+TEST_F(PropertyBarcodePrintTest, EachTickedRowIsAJobWithItsFourteenValues)
+{
+    gClientName = QStringLiteral("CITY");
+    gUseExternalViewer = true;
+    gReportsPath = testsupport::builtReportsFolder(); // the outside viewer opens exactly this folder's file
+    conn().execute("INSERT INTO tbFASupplier (SupplierID, SupplierName) VALUES ('S1', 'MEDIX INC')");
+    conn().execute("UPDATE tbFAAssetManager SET SupplierID = 'S1', MajorCategory = '00001', Location = 'ROOM 4' "
+                   "WHERE RecordNumber = '1'");
+    QList<QStringList> jobs;
+    for (int i = 0; i < 3; ++i)
+        ui::seam::onModal("OutsideReportViewer", [&](QWidget* w) {
+            QStringList values;
+            for (const auto& p : static_cast<reporting::OutsideViewerWindow*>(w)->viewer->reportSource()->parameterFields())
+                values << p.currentValue().toString();
+            jobs << values;
+        });
+    QStringList order;
+    openWindow([&](frmPropertyBarcodePrint& f) {
+        display(f, QDate(2015, 1, 1), QDate(2022, 12, 31));
+        ASSERT_EQ(f.lvwProperty->count(), 3);
+        f.chkAllAsset->click();
+        f.cmdPrint->click();
+        for (int i = 0; i < 3; ++i)
+            order << f.lvwProperty->SubItem(i, 2);
+    });
+    gUseExternalViewer = false;
+    ASSERT_EQ(jobs.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(jobs[i].value(2), order[i]);
+    const int x = int(order.indexOf("1061-2015-0001"));
+    ASSERT_GE(x, 0);
+    EXPECT_EQ(jobs[x].mid(0, 14), (QStringList{ "ST. LUKE HOSPITAL", "12 MAIN STREET", "1061-2015-0001", "CITY1061-2015-0001",
+                                                "XRAY MACHINE", "RADIOLOGY", "X-RAY MACHINES", "01/10/2015", "ROOM 4",
+                                                "MEDIX INC", "0203", "ROOM 4", "SN-XR-1", "1061-2015-0001" }));
 }
 
 } // namespace

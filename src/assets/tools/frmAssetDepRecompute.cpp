@@ -1,6 +1,7 @@
 #include "assets/tools/frmAssetDepRecompute.h"
 
 #include "assets/tools/tools_data.h"
+#include "assets/tools/tools_window.h"
 #include "controls/flexgrid.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Report.h"
@@ -71,11 +72,7 @@ frmAssetDepRecompute::frmAssetDepRecompute(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmAssetDepRecompute"));
     setCaption(QStringLiteral("Asset Depreciation Details"));
-    RA_NAMED(lblHeading, QLabel, this)->setText(QStringLiteral("Fixed Asset Depreciation Details"));
-    QFont f = lblHeading->font();
-    f.setPointSize(f.pointSize() + 4);
-    f.setBold(true);
-    lblHeading->setFont(f);
+    registertools::heading(RA_NAMED(lblHeading, QLabel, this), QStringLiteral("Fixed Asset Depreciation Details"));
     RA_NAMED(gridAsset, controls::FlexGrid, this);
     RA_NAMED(lblInstruction, QLabel, this)
         ->setText(QStringLiteral("Select and double click the asset grid to print its depreciation details."));

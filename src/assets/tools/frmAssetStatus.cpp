@@ -1,6 +1,7 @@
 #include "assets/tools/frmAssetStatus.h"
 
 #include "assets/tools/tools_data.h"
+#include "assets/tools/tools_window.h"
 #include "controls/cpvbutton.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
@@ -61,11 +62,7 @@ frmAssetStatus::frmAssetStatus(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmAssetStatus"));
     RA_NAMED(Frame2, QFrame, this);
-    RA_NAMED(Label4, QLabel, Frame2)->setText(QStringLiteral("Asset Status for Inventory Count"));
-    QFont f = Label4->font();
-    f.setPointSize(f.pointSize() + 4);
-    f.setBold(true);
-    Label4->setFont(f);
+    registertools::heading(RA_NAMED(Label4, QLabel, Frame2), QStringLiteral("Asset Status for Inventory Count"));
     RA_NAMED(gridAsset, ctlGrid, this);
     RA_NAMED(cpvButton1, controls::cpvButton, this)->setText(QStringLiteral("Print Report"));
     RA_NAMED(cmdSave, QPushButton, this)->setText(QStringLiteral("Save"));

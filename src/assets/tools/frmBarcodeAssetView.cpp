@@ -1,6 +1,7 @@
 #include "assets/tools/frmBarcodeAssetView.h"
 
 #include "assets/tools/tools_data.h"
+#include "assets/tools/tools_window.h"
 #include "controls/maskedbox.h"
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
@@ -44,11 +45,7 @@ QString mdy(const db::Field& f)
 frmBarcodeAssetView::frmBarcodeAssetView(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmBarcodeAssetView"));
-    auto* heading = new QLabel(QStringLiteral("View Fixed Asset Details"), this);
-    QFont hf = heading->font();
-    hf.setPointSize(hf.pointSize() + 4);
-    hf.setBold(true);
-    heading->setFont(hf);
+    QLabel* heading = registertools::heading(new QLabel(this), QStringLiteral("View Fixed Asset Details"));
     RA_NAMED(mnuViewAsset, QToolBar, this);
     PRINT = mnuViewAsset->addAction(QStringLiteral("PRINT"));
     PRINT->setObjectName(QStringLiteral("PRINT"));

@@ -1,6 +1,7 @@
 #include "assets/tools/frmPrintPN.h"
 
 #include "assets/register/register_browser_data.h"
+#include "assets/tools/tools_window.h"
 #include "controls/barcodepicture.h"
 #include "controls/flexgrid.h"
 #include "foundation/clsAssetManager.h"
@@ -61,11 +62,7 @@ const QColor kDepreciated(0x00, 0x40, 0x00); // &H004000
 frmPrintPN::frmPrintPN(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmPrintPN"));
-    auto* heading = new QLabel(QStringLiteral("Property Tag Printing"), this);
-    QFont hf = heading->font();
-    hf.setPointSize(hf.pointSize() + 4);
-    hf.setBold(true);
-    heading->setFont(hf);
+    QLabel* heading = registertools::heading(new QLabel(this), QStringLiteral("Property Tag Printing"));
     auto* menus = new QMenuBar(this);
     mnuSettings = menus->addAction(QStringLiteral("Settings"));
     mnuSettings->setObjectName(QStringLiteral("mnuSettings"));
@@ -165,6 +162,7 @@ void frmPrintPN::Form_Load()
             SetupTagGrid();
             LoadGrid();
             fraList->show();
+            fraList->setMinimumWidth(ui::twipsToPixelsX(6500));
             cmdStartBulkPrinting->show();
             resize(ui::twipsToPixelsX(13110), height());
         } else {

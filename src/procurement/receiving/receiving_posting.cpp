@@ -278,6 +278,17 @@ UnpostState unpostReport(db::Connection& c, const QString& caNum, const QString&
     if (c.execute(QStringLiteral("UPDATE tbFACAHeader SET CAStatus = '1' WHERE CANum = ? AND CAStatus = '3' AND ") + kNotReturn,
                   { number }) == 0)
         return UnpostState::NotPosted;
+    // Goods of the report returned to the supplier stay returned: a return
+    // that is not cancelled holds the report posted. (A return's save holds
+    // the report's row, so none comes in between.)
+    const db::Recordset returns = c.query(
+        QStringLiteral("SELECT MIN(d.RTNum) AS RTNum FROM tbFACADetail d JOIN tbFACAHeader r ON r.RTNum = d.RTNum "
+                       "AND r.transType = 'RET' WHERE d.CANum = ? AND COALESCE(d.RTNum, '') <> '' AND COALESCE(r.cancelled, 0) = 0"),
+        { number });
+    if (!returns.field("RTNum").isNull())
+        throw db::DbError(QStringLiteral("Receiving report %1 cannot be unposted: purchase return %2 returns its items. "
+                                         "Cancel the return first.")
+                              .arg(number, returns.field("RTNum").text()));
     // The report's register rows locked, then read: an acknowledgement that
     // posted one of them first wins, one that comes later finds none.
     c.execute(QStringLiteral("UPDATE tbFAAssetManager SET CANum = CANum WHERE CANum = ?"), { number });
