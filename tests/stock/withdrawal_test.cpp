@@ -1,6 +1,8 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "foundation/openers.h"
+#include "logon/connectionprofile.h"
+#include "server/schema.h"
 #include "stock/frmWDDetail.h"
 #include "stock/frmWDHeader.h"
 #include "stock/stockdocs_fixture.h"
@@ -11,6 +13,7 @@
 #include "ui/vb.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -408,6 +411,76 @@ TEST_F(WithdrawalTest, TwoWorkstationsWithdrawingTheLastFive)
     EXPECT_EQ(checkedOnHand("A100"), 8);
     EXPECT_EQ(checkedOnHand("B200"), 0);
     EXPECT_EQ(rowsOf("SELECT WDNum FROM tbFAWDHeader ORDER BY CAST(WDNum AS INTEGER)"), QStringList({ "1", "2", "3" }));
+}
+
+} // namespace
+
+namespace {
+
+// An ordinary workstation login (row rights only, through the workstation
+// group) saves, edits and cancels a withdrawal.
+class StockDocsWorkstationTest : public WithdrawalTest {
+protected:
+    void SetUp() override
+    {
+        WithdrawalTest::SetUp();
+        if (backend() != db::Backend::PostgreSQL)
+            GTEST_SKIP() << "database logins and group roles are PostgreSQL's";
+        static int serial = 0;
+        const QString suffix = QStringLiteral("%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+        m_group = "ra_sdgroup_" + suffix;
+        m_login = "ra_sdlogin_" + suffix;
+        server::grantWorkstationRights(conn(), m_group);
+        conn().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'stock pw 1' IN ROLE %2").arg(m_login, m_group));
+        m_rolesMade = true;
+        db::ConnectionProfile p = database().profile();
+        p.user = m_login;
+        p.password = QStringLiteral("stock pw 1");
+        m_ws = std::make_unique<db::Connection>();
+        m_ws->open(p);
+    }
+    void TearDown() override
+    {
+        m_ws.reset();
+        const db::ConnectionProfile p0 = database().profile();
+        WithdrawalTest::TearDown();
+        if (m_rolesMade) {
+            db::Connection admin;
+            db::ConnectionProfile p = p0;
+            p.database = qEnvironmentVariable("PGDATABASE", QStringLiteral("postgres"));
+            admin.open(p);
+            admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(m_login));
+            admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(m_group));
+        }
+    }
+    QString m_group, m_login;
+    bool m_rolesMade = false;
+    std::unique_ptr<db::Connection> m_ws;
+};
+
+TEST_F(StockDocsWorkstationTest, AWorkstationLoginSavesEditsAndCancels)
+{
+    db::Connection& ws = *m_ws;
+    EXPECT_THROW(ws.execute("CREATE TABLE ridovadedu.tbNotAllowed (x INTEGER)"), db::DbError);
+    QString n;
+    {
+        db::Transaction t(ws);
+        n = stock::saveWithdrawal(ws, header("WD"), { line("A100", 4, "10") }, {}, "E001", QDate(2026, 12, 21));
+        t.commit();
+    }
+    {
+        db::Transaction t(ws);
+        stock::saveWithdrawal(ws, header("WD"), { line("A100", 2, "10") }, n, "E001", QDate(2026, 12, 21));
+        t.commit();
+    }
+    {
+        db::Transaction t(ws);
+        EXPECT_EQ(stock::cancelDocument(ws, "WD", n, "E001", QDate(2026, 12, 21)), "");
+        t.commit();
+    }
+    EXPECT_EQ(checkedOnHand("A100"), 10);
+    EXPECT_EQ(card(), QStringList({ "WD|OUT|1|A100|4|40.00", "WD|OUT|1|A100|-4|-40.00", "WD|OUT|1|A100|2|20.00",
+                                    "WD|OUT|1|A100|-2|-20.00" }));
 }
 
 } // namespace
