@@ -123,6 +123,8 @@ TEST_F(RegisterToolsTest, StatusWindowSavesThePickedStatusesInOneStep)
             EXPECT_TRUE(text.contains("1204-2022-0002|O'BRIEN CHAIR|SERVICEABLE")) << text.toStdString();
             EXPECT_TRUE(text.contains("Total assets: 2"));
             EXPECT_TRUE(text.contains("Counted by:"));
+            if (const QString p = picture("AssetStatus.png"); !p.isEmpty())
+                gReport->document().pageImage(0, 90).save(p);
         });
         ui::seam::answers({ ui::vbNo });
         f.cpvButton1->click();
