@@ -53,15 +53,14 @@ void logView(const QString& text);
 // reason when it has one) in a message box, the detail in the log.
 void showFailure(const std::exception& e, const QString& text, int style, const QString& title);
 
-// Shows the one shared window of a master file, always modally; with
-// `Release` true the window is released after it closes, so that the next
-// opening makes a new one.
+// Shows the one shared window of a master file, modally unless the caller
+// asks for it modeless ("Modal" false: the item master opened beside the
+// pending requisition lines); with `Release` true the window is released
+// after it closes, so that the next opening makes a new one.
 template <class T>
 void openModal(const QVariantMap& args)
 {
-    QVariantMap modal = args;
-    modal.insert(openers::kModal, true);
-    openers::showForm<T>(modal, true);
+    openers::showForm<T>(args, true);
 }
 
 // Registers a master-file window's opener under its class name.

@@ -3,6 +3,7 @@
 #include "foundation/globals.h"
 #include "foundation/picklist.h"
 #include "lookups/frmSearch_One.h"
+#include "masters/frmBuildItem.h"
 #include "masters/masters_support.h"
 #include "support/db_fixture.h"
 #include "ui/seam.h"
@@ -70,6 +71,18 @@ TEST_F(MaintenanceButtonTest, EachMasterFileOpensForTheUserHoldingItsCode)
             EXPECT_EQ(ui::seam::modalsShown().count(c.window), mayOpen ? 1 : 0) << what;
         }
     }
+}
+
+TEST_F(MaintenanceButtonTest, TheItemMasterOpensBesideAWindowThatAsksForItModeless)
+{
+    ASSERT_TRUE(openers::open("frmBuildItem", { { openers::kModal, false } }));
+    EXPECT_TRUE(frmBuildItem::instance().isVisible());
+    EXPECT_EQ(ui::seam::modalsShown().count("frmBuildItem"), 0);
+    frmBuildItem::instance().close();
+    // Without "Modal" it is modal, as the menus open it.
+    ui::seam::onModal("frmBuildItem", [](QWidget* w) { w->close(); });
+    ASSERT_TRUE(openers::open("frmBuildItem"));
+    EXPECT_EQ(ui::seam::modalsShown().count("frmBuildItem"), 1);
 }
 
 } // namespace
