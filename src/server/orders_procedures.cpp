@@ -6,47 +6,11 @@
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/procedures.h"
+#include "server/procedure_args.h"
 
 #include <QDate>
 
 namespace {
-
-// A date argument: a date value, or a date typed as text ("mm/dd/yyyy",
-// "mm/dd/yy", ISO); NULL and an empty text stay NULL.
-QVariant dateArg(const db::ProcArgs& a, int i)
-{
-    if (a.isNull(i))
-        return QVariant(QMetaType(QMetaType::QDate));
-    const QVariant v = a.value(i);
-    if (v.metaType().id() == QMetaType::QDate)
-        return v;
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty())
-        return QVariant(QMetaType(QMetaType::QDate));
-    for (const char* f : { "MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd", "MM/dd/yy" }) {
-        QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid()) {
-            if (QLatin1String(f) == QLatin1String("MM/dd/yy") && d.year() < 2000)
-                d = d.addYears(100);
-            return d;
-        }
-    }
-    throw db::DbError(QStringLiteral("\"%1\" is not a date.").arg(t));
-}
-
-// An amount argument as the stored fixed-point text; NULL and blank are 0.
-QVariant amountArg(const db::ProcArgs& a, int i)
-{
-    if (a.isNull(i) || a.trimmed(i).isEmpty())
-        return db::Currency().toVariant();
-    try {
-        return db::Currency::fromVariant(a.value(i)).toVariant();
-    } catch (const std::exception&) {
-        throw db::DbError(QStringLiteral("\"%1\" is not an amount.").arg(a.text(i)));
-    }
-}
 
 // A 1/0 flag argument ("1", 1, "True" set; anything else not).
 QString flagArg(const db::ProcArgs& a, int i)
@@ -62,9 +26,9 @@ QString typeArg(const db::ProcArgs& a, int i) { return a.trimmed(i) == QLatin1St
 // Values 2 to 19 of the header procedures, in the columns' order.
 QVariantList headerValues(const db::ProcArgs& a)
 {
-    return { dateArg(a, 1),      a.trimmed(2),   a.trimmed(3),  a.text(4).trimmed(), amountArg(a, 5), amountArg(a, 6),
-             amountArg(a, 7),    a.text(8),      a.text(9),     flagArg(a, 10),      a.text(11),      flagArg(a, 12),
-             a.trimmed(13),      amountArg(a, 14), a.trimmed(15), typeArg(a, 16),    flagArg(a, 17).toInt(), a.text(18) };
+    return { server::dateValue(a, 1),      a.trimmed(2),   a.trimmed(3),  a.text(4).trimmed(), server::amountVariant(a, 5), server::amountVariant(a, 6),
+             server::amountVariant(a, 7),    a.text(8),      a.text(9),     flagArg(a, 10),      a.text(11),      flagArg(a, 12),
+             a.trimmed(13),      server::amountVariant(a, 14), a.trimmed(15), typeArg(a, 16),    flagArg(a, 17).toInt(), a.text(18) };
 }
 
 // spFA_SavePOHeader (number, date, supplier, terms ID, terms, total,
@@ -118,8 +82,8 @@ db::Recordset savePODetail(db::Connection& c, const db::ProcArgs& a)
                              "POType, PropNum, LaborCost, IsWithCA) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0')"),
               { number, sequence, a.trimmed(2), a.trimmed(3), a.trimmed(4), a.trimmed(5), a.trimmed(6), a.trimmed(7),
-                amountArg(a, 8), amountArg(a, 9), free ? 1 : 0, a.text(11), a.trimmed(12).left(1), amountArg(a, 13),
-                typeArg(a, 14), free ? QStringLiteral("") : a.trimmed(15), free ? db::Currency().toVariant() : amountArg(a, 16) });
+                server::amountVariant(a, 8), server::amountVariant(a, 9), free ? 1 : 0, a.text(11), a.trimmed(12).left(1), server::amountVariant(a, 13),
+                typeArg(a, 14), free ? QStringLiteral("") : a.trimmed(15), free ? db::Currency().toVariant() : server::amountVariant(a, 16) });
     return {};
 }
 

@@ -52,6 +52,19 @@ inline db::Currency amountValue(const db::ProcArgs& a, int i, const QString& wha
     }
 }
 
+// An amount as the stored fixed-point value; NULL and an empty text are 0;
+// a value that is no amount is refused with the value in the message.
+inline QVariant amountVariant(const db::ProcArgs& a, int i)
+{
+    if (a.isNull(i) || a.trimmed(i).isEmpty())
+        return db::Currency().toVariant();
+    try {
+        return db::Currency::fromVariant(a.value(i)).toVariant();
+    } catch (const std::exception&) {
+        throw db::DbError(QStringLiteral("\"%1\" is not an amount.").arg(a.text(i)));
+    }
+}
+
 // A whole number within 32 bits; NULL and an empty text are 0; anything else
 // is refused, naming what the value is.
 inline qint32 wholeValue(const db::ProcArgs& a, int i, const QString& what)

@@ -6,50 +6,15 @@
 #include "db/currency.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "server/procedure_args.h"
 
 #include <QDate>
 
 namespace {
 
-// A date argument: a date value, or a date typed as text; NULL stays NULL.
-QVariant dateArg(const db::ProcArgs& a, int i)
-{
-    if (a.isNull(i))
-        return QVariant(QMetaType(QMetaType::QDate));
-    const QVariant v = a.value(i);
-    if (v.metaType().id() == QMetaType::QDate)
-        return v;
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty())
-        return QVariant(QMetaType(QMetaType::QDate));
-    for (const char* f : { "MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd", "MM/dd/yy" }) {
-        QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid()) {
-            if (QLatin1String(f) == QLatin1String("MM/dd/yy") && d.year() < 2000)
-                d = d.addYears(100);
-            return d;
-        }
-    }
-    throw db::DbError(QStringLiteral("\"%1\" is not a date.").arg(t));
-}
-
-// An amount argument as the stored fixed-point text.
-QVariant amountArg(const db::ProcArgs& a, int i)
-{
-    if (a.isNull(i) || a.trimmed(i).isEmpty())
-        return db::Currency().toVariant();
-    try {
-        return db::Currency::fromVariant(a.value(i)).toVariant();
-    } catch (const std::exception&) {
-        throw db::DbError(QStringLiteral("\"%1\" is not an amount.").arg(a.text(i)));
-    }
-}
-
 QVariantList headerValues(db::Connection& c, const db::ProcArgs& a)
 {
-    return { dateArg(a, 1), dateArg(a, 2), amountArg(a, 3), a.text(4), a.text(5), a.text(6), a.text(7),
+    return { server::dateValue(a, 1), server::dateValue(a, 2), server::amountVariant(a, 3), a.text(4), a.text(5), a.text(6), a.text(7),
              a.trimmed(8) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"), a.text(9) };
 }
 
@@ -94,7 +59,7 @@ db::Recordset saveRIVDetail(db::Connection& c, const db::ProcArgs& a)
         throw db::DbError(QStringLiteral("A requisition line needs a sequence number."));
     c.execute(QStringLiteral("INSERT INTO tbFARIVDetail (RIVNum, RIVSequence, Item, Specification, UomID, Qty, UnitCost, "
                              "ItemID, mode, IsWithPO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '1', '0')"),
-              { a.trimmed(0), a.trimmed(1), a.text(2), a.text(3), a.text(4), amountArg(a, 5), amountArg(a, 6),
+              { a.trimmed(0), a.trimmed(1), a.text(2), a.text(3), a.text(4), server::amountVariant(a, 5), server::amountVariant(a, 6),
                 a.text(9) });
     return {};
 }
