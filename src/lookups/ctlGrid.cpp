@@ -61,6 +61,13 @@ ctlGrid::ctlGrid(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, &ctlGrid::onFocusChanged);
 }
 
+ctlGrid::~ctlGrid()
+{
+    // The widget's own destructor clears its focus, which the application
+    // reports: by then this is no grid any more, so stop listening first.
+    disconnect(qApp, &QApplication::focusChanged, this, &ctlGrid::onFocusChanged);
+}
+
 // ---------------------------------------------------------------- columns and cells
 
 int ctlGrid::cols() const { return grdGrid->Cols(); }

@@ -22,6 +22,7 @@ public:
                   FilterFirstDigit = 5 };
 
     explicit ctlGrid(QWidget* parent = nullptr);
+    ~ctlGrid() override;
 
     controls::FlexGrid* grdGrid;
     QLineEdit* txtEntry;
