@@ -106,6 +106,9 @@ TEST_F(MemoReceiptTest, TheSearchModesAndTheLinesOfPostedReports)
                             "RR-1|PO-1|300|MONITOR|UNIT|1.0|250.50|0301|PHARMACY||E2",
                             "RR-2|PO-2|100|XRAY MACHINE|UNIT|1.0|900.00|0203|RADIOLOGY|MR-9|E2" }));
     EXPECT_EQ(buttons(f), QStringLiteral("1000--"));
+    // Rows of 300 twips, the heading's too (within a pixel's rounding).
+    for (int row : { 0, 1, 3 })
+        EXPECT_NEAR(f.gridMemo->RowHeight(row), 300, 15) << row;
     picture(&f, "frmMemoReceipt");
 
     struct Case { const char* r; const char* d; const char* m; const char* call; };

@@ -14,12 +14,14 @@
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/sendkeys.h"
+#include "ui/twips.h"
 #include "ui/vb.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -193,6 +195,10 @@ void frmMemoReceipt::InitMemoGrid()
         gridMemo->setColAlignment(c, aligns[c]);
     }
     gridMemo->setSelectionMode(controls::FlexGrid::flexSelectionByRow);
+    // Every row, the heading's too, is 300 twips high.
+    gridMemo->setRowHeight(0, 300);
+    gridMemo->verticalHeader()->setMinimumSectionSize(1);
+    gridMemo->verticalHeader()->setDefaultSectionSize(ui::twipsToPixelsY(300));
 }
 
 void frmMemoReceipt::Load_MemoReceipt()
