@@ -208,6 +208,10 @@ private:
     void gridPOFree_AfterValidate();
     void itemFill(int row, const clsAssetManager* chosen, const QString& itemCode);
     void freeItemLookups(int row, const QString& itemCode, bool withDepartment);
+    struct LookupColumns {
+        int uomId, uom, rrType, deptId, dept;
+    };
+    void itemLookups(ctlGrid* grid, int row, const QString& itemCode, const LookupColumns& col, bool withDepartment);
     bool refuseNonNumber(ctlGrid* grid, bool& cancel);
 
     // Save.

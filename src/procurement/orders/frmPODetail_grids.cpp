@@ -256,33 +256,7 @@ void frmPODetail::itemFill(int r, const clsAssetManager* chosen, const QString& 
             for (int c : { cItem, cSpec, cUnitCost, cQty, cLabor })
                 gridPO->SetText(r, c, QString());
         }
-        if (itemCode.trimmed().isEmpty())
-            return;
-        clsAssetManager uom;
-        if (uom.SearchUOMbyItem(itemCode)) {
-            gridPO->SetText(r, cUomID, uom.Code);
-            gridPO->SetText(r, cUom, uom.Description);
-        } else {
-            gridPO->SetText(r, cUomID, QString());
-            gridPO->SetText(r, cUom, QString());
-        }
-        clsAssetManager type;
-        const QString itemType = type.SearchItemType(itemCode);
-        if (itemType.trimmed() != gridPO->GetText(r, cRRType).trimmed())
-            gridPO->SetText(r, cRRType, itemType);
-        if (!mLastDeptID.trimmed().isEmpty()) {
-            gridPO->SetText(r, cDeptID, mLastDeptID);
-            clsAssetManager dept;
-            if (dept.SearchDept_byDeptID(mLastDeptID.trimmed(), gSetting16Value)) {
-                gridPO->SetText(r, cDeptID, dept.Code);
-                gridPO->SetText(r, cDept, dept.Description);
-                mLastDeptID = dept.Code;
-            } else {
-                gridPO->SetText(r, cDeptID, QString());
-                gridPO->SetText(r, cDept, QString());
-                mLastDeptID.clear();
-            }
-        }
+        itemLookups(gridPO, r, itemCode, { cUomID, cUom, cRRType, cDeptID, cDept }, true);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
     }
@@ -381,30 +355,38 @@ void frmPODetail::gridPO_AfterValidate()
 
 void frmPODetail::freeItemLookups(int r, const QString& itemCode, bool withDepartment)
 {
+    itemLookups(gridPOFree, r, itemCode, { fUomID, fUom, fRRType, fDeptID, fDept }, withDepartment);
+}
+
+// The item's unit and receiving type into a row of either grid, and, when
+// asked, the department last entered (checked again, forgotten when gone).
+void frmPODetail::itemLookups(ctlGrid* grid, int r, const QString& itemCode, const LookupColumns& col,
+                              bool withDepartment)
+{
     if (itemCode.trimmed().isEmpty())
         return;
     clsAssetManager uom;
     if (uom.SearchUOMbyItem(itemCode)) {
-        gridPOFree->SetText(r, fUomID, uom.Code);
-        gridPOFree->SetText(r, fUom, uom.Description);
+        grid->SetText(r, col.uomId, uom.Code);
+        grid->SetText(r, col.uom, uom.Description);
     } else {
-        gridPOFree->SetText(r, fUomID, QString());
-        gridPOFree->SetText(r, fUom, QString());
+        grid->SetText(r, col.uomId, QString());
+        grid->SetText(r, col.uom, QString());
     }
     clsAssetManager type;
     const QString itemType = type.SearchItemType(itemCode);
-    if (itemType.trimmed() != gridPOFree->GetText(r, fRRType).trimmed())
-        gridPOFree->SetText(r, fRRType, itemType);
+    if (itemType.trimmed() != grid->GetText(r, col.rrType).trimmed())
+        grid->SetText(r, col.rrType, itemType);
     if (withDepartment && !mLastDeptID.trimmed().isEmpty()) {
-        gridPOFree->SetText(r, fDeptID, mLastDeptID);
+        grid->SetText(r, col.deptId, mLastDeptID);
         clsAssetManager dept;
         if (dept.SearchDept_byDeptID(mLastDeptID.trimmed(), gSetting16Value)) {
-            gridPOFree->SetText(r, fDeptID, dept.Code);
-            gridPOFree->SetText(r, fDept, dept.Description);
+            grid->SetText(r, col.deptId, dept.Code);
+            grid->SetText(r, col.dept, dept.Description);
             mLastDeptID = dept.Code;
         } else {
-            gridPOFree->SetText(r, fDeptID, QString());
-            gridPOFree->SetText(r, fDept, QString());
+            grid->SetText(r, col.deptId, QString());
+            grid->SetText(r, col.dept, QString());
             mLastDeptID.clear();
         }
     }
