@@ -88,7 +88,7 @@ void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
             const reporting::Document& d = gReport->document();
             shown += t.restart();
             pages = d.pageCount();
-            rows = d.data.isEmpty() ? 0 : int(d.data[0].rows.size());
+            rows = d.data.isEmpty() ? 0 : d.data[0].rowCount();
             reporting::writePdf(d, QDir(folder().path()).filePath("Depr_25Years.pdf"), "Depreciation Values Of Items");
             write += t.elapsed();
         });

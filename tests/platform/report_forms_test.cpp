@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <optional>
 
 using namespace reporting;
 using testsupport::writeTextFile;
@@ -53,17 +54,17 @@ protected:
         r->setConnection(&conn());
         return r;
     }
-    static const DocItem* find(const Page& p, const QString& text)
+    static std::optional<DocItem> find(const QList<DocItem>& p, const QString& text)
     {
-        for (const DocItem& it : p.items)
+        for (const DocItem& it : p)
             if (it.kind == DocItem::Text && it.text == text)
-                return &it;
-        return nullptr;
+                return it;
+        return std::nullopt;
     }
-    static int count(const Page& p, DocItem::Kind kind)
+    static int count(const QList<DocItem>& p, DocItem::Kind kind)
     {
         int n = 0;
-        for (const DocItem& it : p.items)
+        for (const DocItem& it : p)
             n += it.kind == kind ? 1 : 0;
         return n;
     }
@@ -89,19 +90,19 @@ TEST_F(ReportFormsTest, EachOrderIsADocumentWithItsOwnPagesTotalsAndSignatures)
     EXPECT_TRUE(d.pageTexts(2).contains("349.50"));
     EXPECT_FALSE(d.pageTexts(0).contains("Total"));
     // The signatures stand at the foot of each order's last page only.
-    EXPECT_EQ(find(d.pages[0], "Prepared by:"), nullptr);
+    EXPECT_FALSE(find(d.items(0), "Prepared by:"));
     for (int page : { 1, 2 }) {
-        const DocItem* sig = find(d.pages[page], "Received by:");
-        ASSERT_NE(sig, nullptr) << page;
+        const std::optional<DocItem> sig = find(d.items(page), "Received by:");
+        ASSERT_TRUE(sig) << page;
         EXPECT_NEAR(sig->rect.left(), 36 + 5.2 * 72, 0.01);
-        EXPECT_NEAR(sig->rect.top(), find(d.pages[page], "Prepared by:")->rect.top(), 0.01);
+        EXPECT_NEAR(sig->rect.top(), find(d.items(page), "Prepared by:")->rect.top(), 0.01);
         EXPECT_GT(sig->rect.top(), 792 - 36 - 90) << page; // above the page footer, at the bottom
-        const DocItem* total = find(d.pages[page], page == 1 ? "18,300.00" : "349.50");
-        EXPECT_LT(total->rect.bottom(), find(d.pages[page], "Prepared by:")->rect.top());
+        const std::optional<DocItem> total = find(d.items(page), page == 1 ? "18,300.00" : "349.50");
+        EXPECT_LT(total->rect.bottom(), find(d.items(page), "Prepared by:")->rect.top());
     }
     // The grid: a frame around every heading and cell.
     // (4 headings, 2 rows of 4 cells, the label and the amount of the total)
-    EXPECT_EQ(count(d.pages[2], DocItem::Frame), 4 + 2 * 4 + 2);
+    EXPECT_EQ(count(d.items(2), DocItem::Frame), 4 + 2 * 4 + 2);
 
     const QString pdf = QDir(tempFolder()).filePath("po.pdf");
     writePdf(d, pdf, "PO");
@@ -185,20 +186,20 @@ TEST_F(ReportFormsTest, ARecordBandPlacesItsItemsInABoxOfFixedOrGrowingHeight)
     auto r = open(kRecordForm);
     const Document& d = r->document();
     ASSERT_EQ(d.pageCount(), 1);
-    const Page& p = d.pages[0];
-    const DocItem* item1 = find(p, "Bond paper");
-    const DocItem* item2 = find(p, "Stapler");
+    const QList<DocItem> p = d.items(0);
+    const std::optional<DocItem> item1 = find(p, "Bond paper");
+    const std::optional<DocItem> item2 = find(p, "Stapler");
     ASSERT_TRUE(item1 && item2);
     EXPECT_NEAR(item1->rect.left(), 36 + 1.2 * 72, 0.01);
     EXPECT_NEAR(item1->rect.top(), 36 + 4, 0.01);
     EXPECT_NEAR(item2->rect.top() - item1->rect.top(), 36, 0.01); // the fixed height of 0.5in
     EXPECT_TRUE(item1->style.bold);
-    EXPECT_NE(find(p, "250.00"), nullptr);
-    EXPECT_NE(find(p, "long description Bond paper"), nullptr);
-    EXPECT_EQ(find(p, "long description Stapler"), nullptr); // its condition fails
+    EXPECT_TRUE(find(p, "250.00"));
+    EXPECT_TRUE(find(p, "long description Bond paper"));
+    EXPECT_FALSE(find(p, "long description Stapler")); // its condition fails
     // The box and the vertical line span the band; no column headings.
     QList<QRectF> frames, lines;
-    for (const DocItem& it : p.items) {
+    for (const DocItem& it : p) {
         if (it.kind == DocItem::Frame && it.rect.width() > 500) frames << it.rect;
         if (it.kind == DocItem::Line && it.rect.height() > 30) lines << it.rect;
     }
@@ -213,10 +214,10 @@ TEST_F(ReportFormsTest, ARecordBandPlacesItsItemsInABoxOfFixedOrGrowingHeight)
     QString grow = kRecordForm;
     grow.replace("record height=0.5in", "record height=10 grow");
     auto g = open(grow);
-    const Page& q = g->document().pages[0];
+    const QList<DocItem> q = g->document().items(0);
     const double step = find(q, "Stapler")->rect.top() - find(q, "Bond paper")->rect.top();
     EXPECT_GT(step, 40); // the wrapped description under the item
-    for (const DocItem& it : q.items)
+    for (const DocItem& it : q)
         if (it.kind == DocItem::Frame && it.rect.top() < 40)
             EXPECT_NEAR(it.rect.height(), step, 0.01); // the box grows with the band
 }

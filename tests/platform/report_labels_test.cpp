@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <optional>
 
 using namespace reporting;
 using testsupport::writeTextFile;
@@ -55,12 +56,12 @@ protected:
         r->setConnection(&conn());
         return r;
     }
-    static const DocItem* find(const Page& p, const QString& text)
+    static std::optional<DocItem> find(const QList<DocItem>& p, const QString& text)
     {
-        for (const DocItem& it : p.items)
+        for (const DocItem& it : p)
             if (it.kind == DocItem::Text && it.text == text)
-                return &it;
-        return nullptr;
+                return it;
+        return std::nullopt;
     }
     // What zbarimg reads off the picture, one code per line, sorted.
     QStringList scanned(const QImage& img)
@@ -82,24 +83,24 @@ TEST_F(ReportLabelsTest, ALabelSheetFromAStartingLabelWithOneBadValue)
     auto r = open(fixture("tag_sheet.rpt"), { "ST. LUKE GENERAL HOSPITAL", 2 });
     const Document& d = r->document();
     ASSERT_EQ(d.pageCount(), 1);
-    const Page& p = d.pages[0];
+    const QList<DocItem> p = d.items(0);
     // Label 2 is the first used: the second column of the first row.
-    const DocItem* first = find(p, "PN-2024-0001");
-    ASSERT_NE(first, nullptr);
+    const std::optional<DocItem> first = find(p, "PN-2024-0001");
+    ASSERT_TRUE(first);
     EXPECT_NEAR(first->rect.left(), 0.3 * 72 + 2.625 * 72 + 6, 0.01);
     EXPECT_NEAR(first->rect.top(), 0.5 * 72 + 70, 0.01);
     // The third tag goes to the first column of the second row, the fourth beside it.
-    const DocItem* fourth = find(p, "PN-2024-0004");
-    ASSERT_NE(fourth, nullptr);
+    const std::optional<DocItem> fourth = find(p, "PN-2024-0004");
+    ASSERT_TRUE(fourth);
     EXPECT_NEAR(fourth->rect.left(), first->rect.left(), 0.01);
     EXPECT_NEAR(fourth->rect.top(), first->rect.top() + 1.75 * 72, 0.01);
     // The bad value prints as text with a mark, and is listed once.
-    const DocItem* bad = find(p, "(!) pn-bad~1");
-    ASSERT_NE(bad, nullptr);
+    const std::optional<DocItem> bad = find(p, "(!) pn-bad~1");
+    ASSERT_TRUE(bad);
     EXPECT_EQ(bad->color, 0xffc00000);
     ASSERT_EQ(d.warnings.size(), 1);
     EXPECT_TRUE(d.warnings[0].contains("pn-bad~1")) << d.warnings[0].toStdString();
-    EXPECT_EQ(std::count_if(p.items.begin(), p.items.end(), [](const DocItem& i) { return i.kind == DocItem::Bars; }), 4);
+    EXPECT_EQ(std::count_if(p.begin(), p.end(), [](const DocItem& i) { return i.kind == DocItem::Bars; }), 4);
     // The printed barcodes scan as the values printed under them.
     const QImage img = d.pageImage(0, 300);
     if (qEnvironmentVariableIsSet("RA_TEST_PICTURES"))
@@ -118,8 +119,8 @@ TEST_F(ReportLabelsTest, ASheetRunsOverAndAStartOffTheSheetIsRefused)
     auto r = open(fixture("tag_sheet.rpt"), { "H", 10 });
     const Document& d = r->document();
     ASSERT_EQ(d.pageCount(), 2); // labels 10, 11, 12, then a new sheet
-    EXPECT_NE(find(d.pages[1], "PN-2024-0004"), nullptr);
-    EXPECT_NEAR(find(d.pages[1], "PN-2024-0004")->rect.left(), 0.3 * 72 + 6, 0.01);
+    EXPECT_TRUE(find(d.items(1), "PN-2024-0004"));
+    EXPECT_NEAR(find(d.items(1), "PN-2024-0004")->rect.left(), 0.3 * 72 + 6, 0.01);
     for (int start : { 0, 13 }) {
         try {
             open(fixture("tag_sheet.rpt"), { "H", start })->document();
@@ -237,7 +238,7 @@ end
     auto r = open(text);
     const Document& d = r->document();
     QList<QRectF> pictures;
-    for (const DocItem& it : d.pages[0].items)
+    for (const DocItem& it : d.items(0))
         if (it.kind == DocItem::Image)
             pictures << it.rect;
     ASSERT_EQ(pictures.size(), 2); // the logo and the one photo

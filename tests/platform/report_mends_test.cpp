@@ -17,6 +17,7 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <sys/stat.h>
+#include <optional>
 
 using namespace reporting;
 using testsupport::writeTextFile;
@@ -177,11 +178,10 @@ end
     conn().execute("UPDATE tbMendItem SET Name = ?", { longName });
     auto r = open(file("Line.rpt", text));
     const Document& d = r->document();
-    const DocItem* left = nullptr;
-    const DocItem* right = nullptr;
-    for (const DocItem& it : d.pages[0].items) {
-        if (it.text == longName.trimmed()) left = &it;
-        if (it.text == "Status: checked and counted") right = &it;
+    std::optional<DocItem> left, right;
+    for (const DocItem& it : d.items(0)) {
+        if (it.text == longName.trimmed()) left = it;
+        if (it.text == "Status: checked and counted") right = it;
     }
     ASSERT_TRUE(left && right);
     EXPECT_LE(left->rect.right(), right->rect.left());       // the left text wraps before the right one

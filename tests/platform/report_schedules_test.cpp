@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 using namespace reporting;
 using testsupport::writeTextFile;
@@ -51,15 +52,15 @@ protected:
             all << d.pageTexts(i);
         return all;
     }
-    static const DocItem* find(const Document& d, const QString& text, int* page = nullptr)
+    static std::optional<DocItem> find(const Document& d, const QString& text, int* page = nullptr)
     {
         for (int p = 0; p < d.pageCount(); ++p)
-            for (const DocItem& it : d.pages[p].items)
+            for (const DocItem& it : d.items(p))
                 if (it.kind == DocItem::Text && it.text == text) {
                     if (page) *page = p;
-                    return &it;
+                    return it;
                 }
-        return nullptr;
+        return std::nullopt;
     }
     static void picture(const Document& d, int page, const QString& name)
     {
@@ -197,8 +198,8 @@ TEST_F(ReportSchedulesTest, SubtotalLevelsConditionsAndConditionalFormats)
     // The disposal cell prints only on disposed rows.
     EXPECT_EQ(t.count("200.00"), 2);
     EXPECT_EQ(t.count("100.00"), 1);
-    const DocItem* disposed = find(d, "DISPOSED");
-    const DocItem* active = find(d, "ACTIVE");
+    const std::optional<DocItem> disposed = find(d, "DISPOSED");
+    const std::optional<DocItem> active = find(d, "ACTIVE");
     ASSERT_TRUE(disposed && active);
     EXPECT_EQ(disposed->color, 0xffc00000);
     EXPECT_TRUE(disposed->style.bold);

@@ -141,7 +141,7 @@ TEST_F(ReportEngineTest, ParametersGoByPositionAndAreBoundNotSpliced)
     // A value is a value: text that looks like SQL matches nothing and changes nothing.
     writeTextFile(m_file, QString(kAssets).replace("WHERE Cost >= {?MinCost}", "WHERE Name = {?Company} AND Cost >= {?MinCost}"));
     auto injected = load({ "x' OR '1'='1" });
-    EXPECT_TRUE(injected->document().data[0].rows.isEmpty());
+    EXPECT_TRUE(injected->document().data[0].isEmpty());
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbRptAsset"), "3");
     // A value that does not fit the field's type is refused.
     EXPECT_THROW(load({ "H", "lots" }), ReportError);
@@ -266,7 +266,7 @@ TEST_F(ReportEngineTest, BarcodesOfCode39AndCode128)
                                                    "column \"Name\" Name width=2in\n  column \"Code\" Tag width=1.5in barcode=code39"));
     auto r = load({ "H" });
     int bars = 0;
-    for (const DocItem& it : r->document().pages[0].items)
+    for (const DocItem& it : r->document().items(0))
         bars += it.kind == DocItem::Bars ? 1 : 0;
     EXPECT_EQ(bars, 3);
 }

@@ -48,17 +48,20 @@ TEST_F(DepreciationWrapTest, ColumnsThatDoNotFitWrapUnderTheirRow)
         d.pageImage(0, 60).save(QDir(qEnvironmentVariable("RA_TEST_PICTURES")).filePath("schedule_wrapped.png"));
 
     const double right = d.pageSize().width() - 0.3 * 72 + 0.5;
+    QList<QList<DocItem>> pages;
+    for (int p = 0; p < d.pageCount(); ++p)
+        pages << d.items(p);
     const auto at = [&](const QString& text, int page = -1) -> const DocItem* {
-        for (int p = 0; p < d.pageCount(); ++p)
+        for (int p = 0; p < pages.size(); ++p)
             if (page < 0 || p == page)
-                for (const DocItem& it : d.pages[p].items)
+                for (const DocItem& it : pages[p])
                     if (it.kind == DocItem::Text && it.text == text)
                         return &it;
         return nullptr;
     };
     // Every heading, cell and total stands inside the page.
-    for (int p = 0; p < d.pageCount(); ++p)
-        for (const DocItem& it : d.pages[p].items)
+    for (int p = 0; p < pages.size(); ++p)
+        for (const DocItem& it : pages[p])
             EXPECT_LE(it.rect.right(), right) << it.text.toStdString() << " on page " << p + 1;
     // The headings: the row's own line, then lines that start at the indent.
     const DocItem* first = at("1st Year");

@@ -1,8 +1,10 @@
 #include "reporting/document.h"
 
+#include <QDate>
 #include <QFont>
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 
 namespace reporting {
 
@@ -20,85 +22,309 @@ QFont fontOf(const TextStyle& style)
     return f;
 }
 
+// ---------------------------------------------------------------- page
+
+double PageItem::pen() const
+{
+    return std::bit_cast<float>(a);
+}
+
+PageItem& Page::add(DocItem::Kind kind, const QRectF& r)
+{
+    PageItem& it = m_items.emplace_back();
+    it.kind = kind;
+    it.x = float(r.x());
+    it.y = float(r.y());
+    it.w = float(r.width());
+    it.h = float(r.height());
+    return it;
+}
+
+void Page::addText(const QRectF& r, QStringView text, int look)
+{
+    PageItem& it = add(DocItem::Text, r);
+    it.look = quint16(look);
+    it.a = quint32(m_text.size());
+    it.b = quint32(text.size());
+    m_text.append(text);
+}
+
+void Page::addLine(const QRectF& r, double pen, QRgb color)
+{
+    PageItem& it = add(DocItem::Line, r);
+    it.a = std::bit_cast<quint32>(float(pen));
+    it.b = color;
+}
+
+void Page::addFill(const QRectF& r, QRgb color)
+{
+    add(DocItem::Fill, r).b = color;
+}
+
+void Page::addFrame(const QRectF& r, double pen, QRgb color, QRgb fill)
+{
+    PageItem& it = add(DocItem::Frame, r);
+    it.a = std::bit_cast<quint32>(float(pen));
+    it.b = color;
+    it.c = fill;
+}
+
+void Page::addBars(const QRectF& r, const QVector<QRectF>& bars, QRgb color)
+{
+    PageItem& it = add(DocItem::Bars, r);
+    it.a = quint32(m_bars.size());
+    it.b = color;
+    m_bars.append(bars);
+}
+
+void Page::addImage(const QRectF& r, const QImage& image)
+{
+    PageItem& it = add(DocItem::Image, r);
+    it.a = quint32(m_images.size());
+    m_images.append(image);
+}
+
+void Page::setText(int index, QStringView text)
+{
+    PageItem& it = m_items[index];
+    if (it.kind != DocItem::Text)
+        return;
+    if (text.size() <= qsizetype(it.b)) {
+        // In place; a shorter text leaves the rest of its room unused.
+        std::copy(text.begin(), text.end(), m_text.begin() + it.a);
+    } else {
+        it.a = quint32(m_text.size());
+        m_text.append(text);
+    }
+    it.b = quint32(text.size());
+}
+
+void Page::append(const Page& other)
+{
+    const quint32 textBase = quint32(m_text.size()), barsBase = quint32(m_bars.size()), imageBase = quint32(m_images.size());
+    m_items.reserve(m_items.size() + other.m_items.size());
+    for (PageItem it : other.m_items) {
+        if (it.kind == DocItem::Text)
+            it.a += textBase;
+        else if (it.kind == DocItem::Bars)
+            it.a += barsBase;
+        else if (it.kind == DocItem::Image)
+            it.a += imageBase;
+        m_items.append(it);
+    }
+    m_text += other.m_text;
+    m_bars += other.m_bars;
+    m_images += other.m_images;
+}
+
+void Page::squeeze()
+{
+    m_items.squeeze();
+    m_text.squeeze();
+    m_bars.squeeze();
+    m_images.squeeze();
+}
+
+const QVector<QRectF>& Page::bars(const PageItem& it) const
+{
+    static const QVector<QRectF> none;
+    return it.kind == DocItem::Bars && it.a < quint32(m_bars.size()) ? m_bars[it.a] : none;
+}
+
+QImage Page::image(const PageItem& it) const
+{
+    return it.kind == DocItem::Image && it.a < quint32(m_images.size()) ? m_images[it.a] : QImage();
+}
+
+// ---------------------------------------------------------------- export rows
+
+int DataTable::columnCount(int row) const
+{
+    if (row < 0 || row >= m_rowStart.size())
+        return 0;
+    const quint32 end = row + 1 < m_rowStart.size() ? m_rowStart[row + 1] : quint32(m_tags.size());
+    return int(end - m_rowStart[row]);
+}
+
+QVariant DataTable::value(int row, int column) const
+{
+    if (column < 0 || column >= columnCount(row))
+        return {};
+    const qsizetype i = qsizetype(m_rowStart[row]) + column;
+    const quint64 cell = m_cells[i];
+    switch (m_tags[i]) {
+    case Number: return std::bit_cast<double>(cell);
+    case Day: return QDate::fromJulianDay(qint64(cell));
+    case Boolean: return cell != 0;
+    case Other: return m_others[qsizetype(cell)];
+    default: return {};
+    }
+}
+
+QVariantList DataTable::row(int row) const
+{
+    QVariantList out;
+    const int n = columnCount(row);
+    out.reserve(n);
+    for (int c = 0; c < n; ++c)
+        out << value(row, c);
+    return out;
+}
+
+void DataTable::appendRow(const QVariantList& values)
+{
+    m_rowStart.append(quint32(m_tags.size()));
+    for (const QVariant& v : values) {
+        if (!v.isValid() || v.isNull()) {
+            m_tags.append(Null);
+            m_cells.append(0);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Double:
+            m_tags.append(Number);
+            m_cells.append(std::bit_cast<quint64>(v.toDouble()));
+            continue;
+        case QMetaType::QDate:
+            m_tags.append(Day);
+            m_cells.append(quint64(v.toDate().toJulianDay()));
+            continue;
+        case QMetaType::Bool:
+            m_tags.append(Boolean);
+            m_cells.append(v.toBool() ? 1 : 0);
+            continue;
+        default:
+            m_tags.append(Other);
+            m_cells.append(quint64(m_others.size()));
+            m_others.append(v);
+        }
+    }
+}
+
+void DataTable::squeeze()
+{
+    m_rowStart.squeeze();
+    m_tags.squeeze();
+    m_cells.squeeze();
+    m_others.squeeze();
+}
+
+// ---------------------------------------------------------------- document
+
 QSizeF Document::pageSize() const
 {
     return layout.fullRect(QPageLayout::Point).size();
+}
+
+int Document::lookIndex(const TextLook& look)
+{
+    for (int i = int(looks.size()) - 1; i >= 0; --i)
+        if (looks[i] == look)
+            return i;
+    if (looks.size() > 0xffff)
+        throw ReportError(QStringLiteral("the report uses more than 65,536 kinds of text"));
+    looks.append(look);
+    return int(looks.size()) - 1;
 }
 
 void Document::paintPage(QPainter& p, int index) const
 {
     if (index < 0 || index >= pages.size())
         return;
+    const Page& page = pages[index];
     p.save();
     const double dpi = p.device() ? p.device()->logicalDpiY() : 72.0;
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    // Most texts share the style and colour of the one before: the font and
+    // Most texts share the font and colour of the one before: the font and
     // pen change only when they differ (setting them costs more than drawing).
-    const TextStyle* lastStyle = nullptr;
+    // Looks that differ only in colour or alignment share a font.
+    QVector<int> fontOfLook(looks.size(), -1);
+    const auto fontKey = [&](int look) {
+        int& k = fontOfLook[look];
+        if (k < 0) {
+            const TextStyle& s = looks[look].style;
+            k = look;
+            for (int j = 0; j < look; ++j) {
+                const TextStyle& o = looks[j].style;
+                if (o.size == s.size && o.bold == s.bold && o.italic == s.italic && o.underline == s.underline
+                    && o.family == s.family) {
+                    k = j;
+                    break;
+                }
+            }
+        }
+        return k;
+    };
+    int lastFont = -1;
     bool textPenSet = false;
     QRgb lastColor = 0;
-    const auto sameStyle = [](const TextStyle& a, const TextStyle& b) {
-        return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
-            && a.family == b.family;
-    };
-    for (const DocItem& it : pages[index].items) {
+    for (const PageItem& it : page.items()) {
         if (it.kind != DocItem::Text)
             textPenSet = false; // other items set their own pens
         switch (it.kind) {
         case DocItem::Text: {
-            if (!lastStyle || !sameStyle(*lastStyle, it.style)) {
+            if (it.look >= looks.size())
+                break;
+            const TextLook& look = looks[it.look];
+            const int key = fontKey(it.look);
+            if (key != lastFont) {
                 // Sizes are in points, one painter unit each, whatever the device.
-                QFont f = fontOf(it.style);
+                QFont f = fontOf(look.style);
                 f.setPointSizeF(f.pointSizeF() * 72.0 / dpi);
                 p.setFont(f);
-                lastStyle = &it.style;
+                lastFont = key;
             }
-            if (!textPenSet || lastColor != it.color) {
-                p.setPen(QColor::fromRgba(it.color));
-                lastColor = it.color;
+            if (!textPenSet || lastColor != look.color) {
+                p.setPen(QColor::fromRgba(look.color));
+                lastColor = look.color;
                 textPenSet = true;
             }
-            p.drawText(it.rect, it.flags, it.text);
+            const QStringView t = page.text(it);
+            p.drawText(it.rect(), look.flags, QString::fromRawData(t.data(), t.size()));
             break;
         }
         case DocItem::Line: {
-            QPen pen(QColor::fromRgba(it.color));
-            pen.setWidthF(it.pen);
+            QPen pen(QColor::fromRgba(it.color()));
+            pen.setWidthF(it.pen());
             p.setPen(pen);
-            p.drawLine(QPointF(it.rect.left(), it.rect.top()), QPointF(it.rect.right(), it.rect.bottom()));
+            p.drawLine(QPointF(it.x, it.y), QPointF(double(it.x) + it.w, double(it.y) + it.h));
             break;
         }
         case DocItem::Fill:
-            p.fillRect(it.rect, QColor::fromRgba(it.color));
+            p.fillRect(it.rect(), QColor::fromRgba(it.color()));
             break;
         case DocItem::Frame: {
-            if (it.fill)
-                p.fillRect(it.rect, QColor::fromRgba(it.fill));
-            QPen pen(QColor::fromRgba(it.color));
-            pen.setWidthF(it.pen);
+            if (it.c)
+                p.fillRect(it.rect(), QColor::fromRgba(it.c));
+            QPen pen(QColor::fromRgba(it.color()));
+            pen.setWidthF(it.pen());
             pen.setJoinStyle(Qt::MiterJoin);
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
-            p.drawRect(it.rect);
+            p.drawRect(it.rect());
             break;
         }
         case DocItem::Image: {
-            if (it.image.isNull())
+            const QImage img = page.image(it);
+            if (img.isNull())
                 break;
             // Fitted into the rectangle with its proportions kept, at the rectangle's top left.
-            const QSizeF s = QSizeF(it.image.size()).scaled(it.rect.size(), Qt::KeepAspectRatio);
-            p.drawImage(QRectF(it.rect.topLeft(), s), it.image);
+            const QRectF r = it.rect();
+            const QSizeF s = QSizeF(img.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            p.drawImage(QRectF(r.topLeft(), s), img);
             break;
         }
-        case DocItem::Bars:
+        case DocItem::Bars: {
+            const QRectF r = it.rect();
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgba(it.color));
-            for (const QRectF& b : it.bars)
-                p.drawRect(QRectF(it.rect.left() + b.left() * it.rect.width(), it.rect.top() + b.top() * it.rect.height(),
-                                  b.width() * it.rect.width(), b.height() * it.rect.height()));
+            p.setBrush(QColor::fromRgba(it.color()));
+            for (const QRectF& b : page.bars(it))
+                p.drawRect(QRectF(r.left() + b.left() * r.width(), r.top() + b.top() * r.height(),
+                                  b.width() * r.width(), b.height() * r.height()));
             p.setBrush(Qt::NoBrush);
             break;
+        }
         }
     }
     p.restore();
@@ -119,22 +345,76 @@ QImage Document::pageImage(int index, double dpi) const
     return img;
 }
 
+DocItem Document::item(int pageIndex, int index) const
+{
+    DocItem d;
+    if (pageIndex < 0 || pageIndex >= pages.size() || index < 0 || index >= pages[pageIndex].itemCount())
+        return d;
+    const Page& page = pages[pageIndex];
+    const PageItem& it = page.items()[index];
+    d.kind = it.kind;
+    d.rect = it.rect();
+    switch (it.kind) {
+    case DocItem::Text:
+        d.text = page.text(it).toString();
+        if (it.look < looks.size()) {
+            d.style = looks[it.look].style;
+            d.color = looks[it.look].color;
+            d.flags = looks[it.look].flags;
+        }
+        break;
+    case DocItem::Line:
+        d.pen = it.pen();
+        d.color = it.color();
+        break;
+    case DocItem::Frame:
+        d.pen = it.pen();
+        d.color = it.color();
+        d.fill = it.c;
+        break;
+    case DocItem::Fill:
+        d.color = it.color();
+        break;
+    case DocItem::Bars:
+        d.color = it.color();
+        d.bars = page.bars(it);
+        break;
+    case DocItem::Image:
+        d.image = page.image(it);
+        break;
+    }
+    return d;
+}
+
+QList<DocItem> Document::items(int index) const
+{
+    QList<DocItem> out;
+    if (index < 0 || index >= pages.size())
+        return out;
+    const int n = pages[index].itemCount();
+    out.reserve(n);
+    for (int i = 0; i < n; ++i)
+        out << item(index, i);
+    return out;
+}
+
 QStringList Document::pageTexts(int index) const
 {
     QStringList out;
     if (index < 0 || index >= pages.size())
         return out;
-    QList<const DocItem*> texts;
-    for (const DocItem& it : pages[index].items)
-        if (it.kind == DocItem::Text && !it.text.isEmpty())
+    const Page& page = pages[index];
+    QList<const PageItem*> texts;
+    for (const PageItem& it : page.items())
+        if (it.kind == DocItem::Text && it.b > 0)
             texts << &it;
-    std::stable_sort(texts.begin(), texts.end(), [](const DocItem* a, const DocItem* b) {
-        if (qAbs(a->rect.top() - b->rect.top()) > 0.5)
-            return a->rect.top() < b->rect.top();
-        return a->rect.left() < b->rect.left();
+    std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
+        if (qAbs(double(a->y) - double(b->y)) > 0.5)
+            return a->y < b->y;
+        return a->x < b->x;
     });
-    for (const DocItem* it : texts)
-        out << it->text;
+    for (const PageItem* it : texts)
+        out << page.text(*it).toString();
     return out;
 }
 

@@ -1,6 +1,13 @@
 #pragma once
 // A rendered report: pages of positioned text, rules and barcodes in points,
 // the group tree, and the rows a spreadsheet export writes.
+//
+// A long list prints millions of items, so a page keeps them compact: an item
+// is 32 bytes of geometry (single precision points) and a few indices; its
+// text lies in the page's one text buffer, its font, colour and alignment in
+// the document's table of text looks, and the bars of a barcode and the
+// pictures in side tables of the page. DocItem is the item as a reader sees
+// it, made on request (tests, searches); painting reads the compact form.
 #include "reporting/reportfile.h"
 
 #include <QFont>
@@ -16,13 +23,28 @@ class QPainter;
 
 namespace reporting {
 
+// How a text is drawn: its resolved style (family and size set), colour and
+// Qt alignment and wrap flags. A document keeps each look once.
+struct TextLook {
+    TextStyle style;
+    QRgb color = 0xff000000;
+    int flags = 0;               // Qt::Alignment | Qt::TextWordWrap / Qt::TextWrapAnywhere
+    bool operator==(const TextLook& o) const
+    {
+        return color == o.color && flags == o.flags && style.size == o.style.size && style.bold == o.style.bold
+            && style.italic == o.style.italic && style.underline == o.style.underline && style.family == o.style.family;
+    }
+};
+
+// One item of a page, whole: what tests and searches read.
 struct DocItem {
-    enum Kind { Text, Line, Fill, Bars, Image, Frame } kind = Text;
+    enum Kind : quint8 { Text, Line, Fill, Bars, Image, Frame };
+    Kind kind = Text;
     QRectF rect;                 // points from the page's top-left corner
     QString text;
     TextStyle style;             // resolved (family and size set)
     int flags = 0;               // Qt::Alignment | Qt::TextWordWrap
-    double pen = 0.75;           // Line: thickness
+    double pen = 0.75;           // Line, Frame: thickness
     QRgb color = 0xff000000;
     QVector<QRectF> bars;        // Bars: dark modules, in fractions of rect (0..1)
     QImage image;                // Image: drawn into rect, keeping its proportions
@@ -30,8 +52,54 @@ struct DocItem {
     QRgb fill = 0;
 };
 
-struct Page {
-    QList<DocItem> items;
+// An item as a page stores it.
+struct PageItem {
+    DocItem::Kind kind = DocItem::Text;
+    quint8 spare = 0;
+    quint16 look = 0;            // Text: index into Document::looks
+    float x = 0, y = 0, w = 0, h = 0;
+    quint32 a = 0;               // Text: offset into the page's text; Bars, Image: side-table index; Line, Frame: pen
+    quint32 b = 0;               // Text: length; others: colour
+    quint32 c = 0;               // Frame: fill colour
+
+    QRectF rect() const { return QRectF(x, y, w, h); }
+    double pen() const;
+    QRgb color() const { return b; }
+};
+static_assert(sizeof(PageItem) == 32, "a page item stays 32 bytes");
+
+class Page {
+public:
+    const QVector<PageItem>& items() const { return m_items; }
+    int itemCount() const { return int(m_items.size()); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    // A text item's text (a view into the page, valid while the page lives).
+    QStringView text(const PageItem& it) const
+    {
+        return it.kind == DocItem::Text ? QStringView(m_text).mid(it.a, it.b) : QStringView();
+    }
+    const QVector<QRectF>& bars(const PageItem& it) const;
+    QImage image(const PageItem& it) const;
+
+    void addText(const QRectF& r, QStringView text, int look);
+    void addLine(const QRectF& r, double pen, QRgb color);
+    void addFill(const QRectF& r, QRgb color);
+    void addFrame(const QRectF& r, double pen, QRgb color, QRgb fill);
+    void addBars(const QRectF& r, const QVector<QRectF>& bars, QRgb color);
+    void addImage(const QRectF& r, const QImage& image);
+    // Gives text item `index` another text.
+    void setText(int index, QStringView text);
+    // Appends another page's items (a band laid out aside).
+    void append(const Page& other);
+    // Frees what the page reserved for growth.
+    void squeeze();
+
+private:
+    PageItem& add(DocItem::Kind kind, const QRectF& r);
+    QVector<PageItem> m_items;
+    QString m_text;
+    QVector<QVector<QRectF>> m_bars;
+    QVector<QImage> m_images;
 };
 
 struct TreeNode {
@@ -40,19 +108,37 @@ struct TreeNode {
     QList<TreeNode> children;
 };
 
-// What an export writes: one table per printed body.
-struct DataTable {
+// What an export writes: one table per printed body. Values are numbers as
+// double, dates as QDate/QDateTime, texts, booleans or none; the rows are
+// held compactly (a tag and eight bytes a value), read back as variants.
+class DataTable {
+public:
     QString name;
     QStringList headings;
     QList<ValueType> types;      // per column: Text, Number or Date
     QStringList formats;
-    QVector<QVariantList> rows;  // numbers as double, dates as QDate/QDateTime
+
+    int rowCount() const { return int(m_rowStart.size()); }
+    bool isEmpty() const { return m_rowStart.isEmpty(); }
+    int columnCount(int row) const;
+    QVariant value(int row, int column) const;
+    QVariantList row(int row) const;
+    void appendRow(const QVariantList& values);
+    void squeeze();
+
+private:
+    enum Tag : quint8 { Null, Number, Day, Boolean, Other };
+    QVector<quint32> m_rowStart;
+    QVector<quint8> m_tags;
+    QVector<quint64> m_cells;    // Number: the double's bits; Day: the Julian day; Boolean: 0/1; Other: index
+    QVector<QVariant> m_others;  // texts, date-times, anything else
 };
 
 class Document {
 public:
     QPageLayout layout;          // paper, orientation and margins
     QList<Page> pages;
+    QVector<TextLook> looks;     // what text items draw with
     QList<TreeNode> tree;
     QList<DataTable> data;
     QStringList headerLines;     // the report header's texts, for the export
@@ -61,6 +147,8 @@ public:
 
     QSizeF pageSize() const;     // points, as oriented
     int pageCount() const { return int(pages.size()); }
+    // The index of the look in `looks`, added when new.
+    int lookIndex(const TextLook& look);
     // Paints one page with the page's corner at the painter's origin, one
     // painter unit being one point.
     void paintPage(QPainter& p, int index) const;
@@ -68,6 +156,9 @@ public:
     QImage pageImage(int index, double dpi) const;
     // Every text of a page, top to bottom (tests, searches).
     QStringList pageTexts(int index) const;
+    // The items of a page, whole, in drawing order.
+    QList<DocItem> items(int index) const;
+    DocItem item(int page, int index) const;
 };
 
 // The font of a resolved style.

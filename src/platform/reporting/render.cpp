@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace reporting {
 
@@ -32,6 +33,7 @@ constexpr double kCellPad = 2.5;     // points left and right of a cell's text
 constexpr double kRowPad = 1.5;      // points above and below a row
 constexpr QRgb kHeadingFill = 0xffe4e4e4;
 constexpr QRgb kRuleColor = 0xff404040;
+constexpr QRgb kBlack = 0xff000000;
 
 // Texts are measured at 72 dots per inch, so one unit is one point.
 const QImage& measureDevice()
@@ -152,16 +154,23 @@ double textBlockHeight(const QFontMetricsF& fm, const QString& text, double widt
     return fm.boundingRect(QRectF(0, 0, width, 1e6), *wrap, text).height();
 }
 
+// Whether the text holds one of the (ASCII) letters; every cell asks, so no pattern matching.
+bool hasAnyOf(const QString& f, const char* letters)
+{
+    for (const QChar c : f)
+        if (c.unicode() < 128 && c.unicode() && std::strchr(letters, char(c.unicode())))
+            return true;
+    return false;
+}
+
 bool isNumberFormat(const QString& f)
 {
-    static const QRegularExpression dateLetters(QStringLiteral("[dDyYhHsS]"));
-    return !f.isEmpty() && (f.contains('#') || f.contains('0')) && !f.contains(dateLetters);
+    return !f.isEmpty() && (f.contains('#') || f.contains('0')) && !hasAnyOf(f, "dDyYhHsS");
 }
 
 bool isDateFormat(const QString& f)
 {
-    static const QRegularExpression dateLetters(QStringLiteral("[dDyYmM]"));
-    return !f.isEmpty() && !isNumberFormat(f) && f.contains(dateLetters);
+    return !f.isEmpty() && !isNumberFormat(f) && hasAnyOf(f, "dDyYmM");
 }
 
 QDateTime asDateTime(const QVariant& v)
@@ -399,8 +408,10 @@ public:
                 m_masterCol.insert(cols[i].toLower(), i);
             m_masterRow = m_master.rows().isEmpty() ? -1 : 0;
         }
+        m_inPageBand = true;
         m_pageHeaderH = measureBand(m_def.pageHeader);
         m_pageFooterH = measureBand(m_def.pageFooter);
+        m_inPageBand = false;
         m_bottom = m_pageH - m_def.margins.bottom() - m_pageFooterH;
         const int documents = m_def.master.each ? qMax(1, int(m_master.rows().size())) : 1;
         for (int d = 0; d < documents; ++d) {
@@ -479,6 +490,14 @@ private:
     int m_aggFrom = 0, m_aggTo = 0;
     QHash<QString, QImage> m_pictures;
     QueryReader m_reader;
+    // Whether a text shows {Pages}, which is filled in when the pages are counted.
+    mutable bool m_pagesMarked = false;
+    mutable bool m_pagesMarkedInBody = false;
+    bool m_inPageBand = false;           // laying out or measuring a page header or footer
+    // The look of each kind of cell text (the report's font): flags, emphasis and colour -> look.
+    QHash<quint64, int> m_cellLooks;
+    // The headings' line heights of the body, measured once.
+    mutable QVector<double> m_headingLineH;
 
     // ------------------------------------------------------------ data
     QString fileLabel() const
@@ -632,6 +651,8 @@ private:
 
     void startPage()
     {
+        if (!m_doc.pages.isEmpty())
+            m_doc.pages.last().squeeze();
         m_doc.pages.append(Page{});
         m_pageDoc << m_docIndex;
         m_y = pageTop(int(m_doc.pages.size()) - 1);
@@ -679,30 +700,36 @@ private:
         const double h = measureBand(m_def.bottom);
         if (m_y + h > m_bottom + 0.01 && !atPageTop())
             newPage();
-        QList<DocItem> items;
-        layoutBand(m_def.bottom, qMax(m_y, m_bottom - h), &items);
-        page().items += items;
+        layoutBand(m_def.bottom, qMax(m_y, m_bottom - h), &page());
         m_y = m_bottom;
     }
 
     void finishPages()
     {
+        m_inPageBand = true;
         const int total = int(m_doc.pages.size());
         for (int i = 0; i < total; ++i) {
             m_pageIndexForBands = i;
             if (m_def.master.each)
                 m_masterRow = m_master.rows().isEmpty() ? -1 : m_pageDoc[i];
-            QList<DocItem> items;
+            Page& pg = m_doc.pages[i];
+            const int first = pg.itemCount();
             if (pageNumberOf(i) >= pageHeaderFrom())
-                layoutBand(m_def.pageHeader, m_def.margins.top(), &items);
+                layoutBand(m_def.pageHeader, m_def.margins.top(), &pg);
             if (!m_def.pageFooter.isEmpty())
-                layoutBand(m_def.pageFooter, m_pageH - m_def.margins.bottom() - m_pageFooterH, &items);
-            m_doc.pages[i].items += items;
-            const QString pages = QString::number(pagesOf(i));
-            for (DocItem& it : m_doc.pages[i].items)
-                if (it.kind == DocItem::Text && it.text.contains(kPagesMark))
-                    it.text.replace(kPagesMark, pages);
+                layoutBand(m_def.pageFooter, m_pageH - m_def.margins.bottom() - m_pageFooterH, &pg);
+            // {Pages} is known now; only page bands show it.
+            if (m_pagesMarked) {
+                const QString pages = QString::number(pagesOf(i));
+                for (int k = 0; k < pg.itemCount(); ++k) {
+                    const PageItem& it = pg.items()[k];
+                    if (it.kind == DocItem::Text && (k >= first || m_pagesMarkedInBody) && pg.text(it).contains(kPagesMark))
+                        pg.setText(k, pg.text(it).toString().replace(kPagesMark, pages));
+                }
+            }
+            pg.squeeze();
         }
+        m_inPageBand = false;
         m_pageIndexForBands = -1;
     }
 
@@ -715,6 +742,23 @@ private:
         r.bold = r.bold || m_def.font.bold;
         r.italic = r.italic || m_def.font.italic;
         return r;
+    }
+
+    int lookOf(const TextStyle& st, QRgb color, int flags) { return m_doc.lookIndex(TextLook{ st, color, flags }); }
+
+    // The look of a cell's text: the report's font, bold where the cell is
+    // highlighted so, its colour and flags. Made once per kind of cell.
+    int cellLook(const TextStyle& st, QRgb color, bool bold, int flags)
+    {
+        const quint64 key = (quint64(quint32(flags)) << 33) | (quint64(bold) << 32) | color;
+        const auto it = m_cellLooks.constFind(key);
+        if (it != m_cellLooks.constEnd())
+            return *it;
+        TextStyle s = st;
+        s.bold = s.bold || bold;
+        const int look = lookOf(s, color, flags);
+        m_cellLooks.insert(key, look);
+        return look;
     }
 
     int columnIndex(const QString& name) const
@@ -844,8 +888,12 @@ private:
                 return m_in.reportName;
             if (key == "page")
                 return QString::number(pageNumberOf(currentPageIndex()));
-            if (key == "pages")
+            if (key == "pages") {
+                m_pagesMarked = true;
+                if (!m_inPageBand)
+                    m_pagesMarkedInBody = true;
                 return kPagesMark;
+            }
             if (key == "printdate")
                 return vb::Format(m_printTime, format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : format);
             if (const auto c = call.match(inner); c.hasMatch()) {
@@ -869,25 +917,15 @@ private:
         return qMax(1.0, it.width >= 0 ? qMin(it.width, m_frameW - x) : m_frameW - x);
     }
 
-    void addBorders(QList<DocItem>* out, const QRectF& r, int sides, double pen = 0.5) const
+    void addBorders(Page* out, const QRectF& r, int sides, double pen = 0.5) const
     {
         if (!out || !sides)
             return;
         if (sides == BorderAll) {
-            DocItem d;
-            d.kind = DocItem::Frame;
-            d.rect = r;
-            d.pen = pen;
-            out->append(d);
+            out->addFrame(r, pen, kBlack, 0);
             return;
         }
-        auto line = [&](QPointF a, QPointF b) {
-            DocItem d;
-            d.kind = DocItem::Line;
-            d.rect = QRectF(a, b);
-            d.pen = pen;
-            out->append(d);
-        };
+        auto line = [&](QPointF a, QPointF b) { out->addLine(QRectF(a, b), pen, kBlack); };
         if (sides & BorderTop) line(r.topLeft(), r.topRight());
         if (sides & BorderBottom) line(r.bottomLeft(), r.bottomRight());
         if (sides & BorderLeft) line(r.topLeft(), r.bottomLeft());
@@ -941,7 +979,7 @@ private:
     // A barcode in the box (x, top, w, h); a value that cannot be encoded prints
     // as its text with a mark, and is listed among the warnings.
     double placeBarcode(const QString& code, Symbology sym, double x, double top, double w, double h, Align align,
-                        bool withText, QList<DocItem>* out, int line)
+                        bool withText, Page* out, int line)
     {
         BarcodeBars bars;
         try {
@@ -949,21 +987,11 @@ private:
         } catch (const ReportError& e) {
             warnOnce(QStringLiteral("Not printed as a barcode: %1").arg(e.message()));
             if (out) {
-                DocItem f;
-                f.kind = DocItem::Frame;
-                f.rect = QRectF(x, top, w, h);
-                f.pen = 1;
-                f.color = 0xffc00000;
-                out->append(f);
-                DocItem t;
-                t.kind = DocItem::Text;
-                t.rect = QRectF(x, top, w, h);
-                t.text = QStringLiteral("(!) ") + code;
-                t.style = resolve(TextStyle{});
-                t.style.bold = true;
-                t.color = 0xffc00000;
-                t.flags = Qt::AlignCenter | Qt::TextWrapAnywhere;
-                out->append(t);
+                out->addFrame(QRectF(x, top, w, h), 1, 0xffc00000, 0);
+                TextStyle st = resolve(TextStyle{});
+                st.bold = true;
+                out->addText(QRectF(x, top, w, h), QString(QStringLiteral("(!) ") + code),
+                             lookOf(st, 0xffc00000, Qt::AlignCenter | Qt::TextWrapAnywhere));
             }
             return w;
         }
@@ -977,20 +1005,12 @@ private:
         const double bw = qMin(w, qMax(bars.modules * 1.5, h * 1.5));
         const double bx = align == Align::Right ? x + w - bw : align == Align::Center ? x + (w - bw) / 2 : x;
         if (out) {
-            DocItem d;
-            d.kind = DocItem::Bars;
-            d.rect = QRectF(bx, top, bw, h);
-            d.bars = bars.bars;
-            out->append(d);
+            out->addBars(QRectF(bx, top, bw, h), bars.bars, kBlack);
             if (withText) {
-                DocItem t;
-                t.kind = DocItem::Text;
-                t.rect = QRectF(bx, top + h, bw, metricsOf(resolve(TextStyle{})).lineSpacing() + 2);
-                t.text = code;
-                t.style = resolve(TextStyle{});
-                t.style.size = t.style.size * 0.85;
-                t.flags = Qt::AlignHCenter | Qt::AlignTop;
-                out->append(t);
+                TextStyle st = resolve(TextStyle{});
+                st.size = st.size * 0.85;
+                out->addText(QRectF(bx, top + h, bw, metricsOf(resolve(TextStyle{})).lineSpacing() + 2), code,
+                             lookOf(st, kBlack, Qt::AlignHCenter | Qt::AlignTop));
             }
         }
         return bw;
@@ -1003,7 +1023,7 @@ private:
     };
 
     // Lays the band out from y; returns its height. Items go to `out` when given.
-    double layoutBand(const Band& band, double y, QList<DocItem>* out)
+    double layoutBand(const Band& band, double y, Page* out)
     {
         // Lines of stacked items; items with y= are placed, not stacked.
         QList<QList<Laid>> lines;
@@ -1074,7 +1094,7 @@ private:
 
     // One item at `top`; returns its height. `fill` >= 0: the height it is
     // stretched to (items as high as the band); else such items are deferred.
-    double layoutItem(const Laid& l, double top, double fill, QList<DocItem>* out, QList<std::pair<Laid, double>>* deferred)
+    double layoutItem(const Laid& l, double top, double fill, Page* out, QList<std::pair<Laid, double>>* deferred)
     {
         const BandItem& it = *l.item;
         const double x = l.x, w = l.w;
@@ -1096,30 +1116,17 @@ private:
             if (fill >= 0)
                 h = fill;
             if (out) {
-                if (!l.text.isEmpty()) {
-                    DocItem d;
-                    d.kind = DocItem::Text;
-                    d.rect = it.borders ? QRectF(x + 2, top + 1, qMax(1.0, w - 4), h - 1) : QRectF(x, top, w, h);
-                    d.text = l.text;
-                    d.style = st;
-                    d.flags = flags;
-                    d.color = lit ? it.highlightColor : it.color;
-                    out->append(d);
-                }
+                if (!l.text.isEmpty())
+                    out->addText(it.borders ? QRectF(x + 2, top + 1, qMax(1.0, w - 4), h - 1) : QRectF(x, top, w, h), l.text,
+                                 lookOf(st, lit ? it.highlightColor : it.color, flags));
                 addBorders(out, QRectF(x, top, w, h), it.borders);
             }
             return h;
         }
         case BandItem::Rule: {
             const double h = it.height + 4;
-            if (out) {
-                DocItem d;
-                d.kind = DocItem::Line;
-                d.rect = QRectF(x, top + h / 2, w, 0);
-                d.pen = it.height;
-                d.color = kRuleColor;
-                out->append(d);
-            }
+            if (out)
+                out->addLine(QRectF(x, top + h / 2, w, 0), it.height, kRuleColor);
             return h;
         }
         case BandItem::Space:
@@ -1139,17 +1146,10 @@ private:
             }
             const double h = fill >= 0 ? fill : it.height;
             if (out) {
-                DocItem d;
-                if (it.kind == BandItem::Box) {
-                    d.kind = DocItem::Frame;
-                    d.rect = QRectF(x, top, w, h);
-                    d.fill = it.fill;
-                } else {
-                    d.kind = DocItem::Line;
-                    d.rect = QRectF(QPointF(x, top), QPointF(x, top + h));
-                }
-                d.pen = it.thickness;
-                out->append(d);
+                if (it.kind == BandItem::Box)
+                    out->addFrame(QRectF(x, top, w, h), it.thickness, kBlack, it.fill);
+                else
+                    out->addLine(QRectF(QPointF(x, top), QPointF(x, top + h)), it.thickness, kBlack);
             }
             return h;
         }
@@ -1165,14 +1165,10 @@ private:
             if (pw < 0) pw = w;
             if (ph < 0) ph = pw;
             if (out && !img.isNull()) {
-                DocItem d;
-                d.kind = DocItem::Image;
                 const QSizeF s = QSizeF(img.size()).scaled(QSizeF(pw, ph), Qt::KeepAspectRatio);
                 const double px = it.align == Align::Right ? x + w - s.width()
                     : it.align == Align::Center ? x + (w - s.width()) / 2 : x;
-                d.rect = QRectF(px, top, s.width(), s.height());
-                d.image = img;
-                out->append(d);
+                out->addImage(QRectF(px, top, s.width(), s.height()), img);
             }
             return ph;
         }
@@ -1191,9 +1187,7 @@ private:
     {
         if (band.isEmpty())
             return;
-        QList<DocItem> items;
-        const double h = layoutBand(band, m_y, &items);
-        page().items += items;
+        const double h = layoutBand(band, m_y, &page());
         m_y += h;
     }
 
@@ -1275,6 +1269,8 @@ private:
     // The height of each line of headings.
     QVector<double> headingLineHeights() const
     {
+        if (!m_headingLineH.isEmpty())
+            return m_headingLineH;
         const QFontMetricsF fm = metricsOf(headingStyle());
         QVector<double> h(m_colLines, fm.lineSpacing());
         const QList<int> idx = printedIdx();
@@ -1286,6 +1282,7 @@ private:
         }
         for (double& lh : h)
             lh += 2 * kRowPad;
+        m_headingLineH = h;
         return h;
     }
 
@@ -1306,34 +1303,22 @@ private:
         const double right = columnsRight();
         const QVector<double> lineH = headingLineHeights();
         const QVector<double> tops = lineTops(lineH);
-        DocItem fill;
-        fill.kind = DocItem::Fill;
-        fill.rect = QRectF(m_left, m_y, right - m_left, h);
-        fill.color = kHeadingFill;
-        page().items << fill;
+        page().addFill(QRectF(m_left, m_y, right - m_left, h), kHeadingFill);
+        const TextStyle st = headingStyle();
+        const QFontMetricsF& fm = metricsOf(st);
         for (int i = 0; i < idx.size(); ++i) {
             const Column& c = m_cols[idx[i]];
             const int line = lineOf(i);
             // The last line takes the headings' extra height.
             const double top = m_y + tops[line], lh = line == m_colLines - 1 ? h - tops[line] : lineH[line];
-            DocItem d;
-            d.kind = DocItem::Text;
-            d.rect = QRectF(xs[i] + kCellPad, top + kRowPad, c.width - 2 * kCellPad, lh - 2 * kRowPad);
-            d.text = m_headings.value(idx[i]);
-            d.style = headingStyle();
-            d.flags = qtAlign(c.align) | Qt::AlignVCenter | wrapFlags(metricsOf(d.style), d.text, d.rect.width());
-            page().items << d;
+            const QRectF r(xs[i] + kCellPad, top + kRowPad, c.width - 2 * kCellPad, lh - 2 * kRowPad);
+            const QString text = m_headings.value(idx[i]);
+            page().addText(r, text, lookOf(st, kBlack, qtAlign(c.align) | Qt::AlignVCenter | wrapFlags(fm, text, r.width())));
             if (m_body->grid)
-                addBorders(&page().items, QRectF(xs[i], top, c.width, lh), BorderAll);
+                addBorders(&page(), QRectF(xs[i], top, c.width, lh), BorderAll);
         }
-        if (!m_body->grid) {
-            DocItem line;
-            line.kind = DocItem::Line;
-            line.rect = QRectF(m_left, m_y + h, right - m_left, 0);
-            line.pen = 0.75;
-            line.color = kRuleColor;
-            page().items << line;
-        }
+        if (!m_body->grid)
+            page().addLine(QRectF(m_left, m_y + h, right - m_left, 0), 0.75, kRuleColor);
         m_y += h + (m_body->grid ? 0 : 1);
         m_headingsOnPage = true;
     }
@@ -1438,7 +1423,7 @@ private:
             const double top = m_y + lines.lineTop.value(line), lh = lines.lineHeight.value(line, h);
             const QRectF cell(xs[i] + kCellPad, top + kRowPad, c.width - 2 * kCellPad, lh - 2 * kRowPad);
             if (m_body->grid)
-                addBorders(&page().items, QRectF(xs[i], top, c.width, lh), BorderAll);
+                addBorders(&page(), QRectF(xs[i], top, c.width, lh), BorderAll);
             if (!cellShown(c))
                 continue;
             const QVariant v = cellValue(idx[i], row);
@@ -1446,24 +1431,15 @@ private:
                 const QString code = v.toString().trimmed();
                 if (!code.isEmpty())
                     placeBarcode(code, c.barcode, cell.left(), cell.top(), cell.width(), c.barcodeHeight, c.align, true,
-                                 &page().items, 0);
+                                 &page(), 0);
                 continue;
             }
-            const RowCells& cells = rowCells(row);
-            const QString text = cells.texts.value(i);
+            const QString& text = lines.texts[i];
             if (text.isEmpty())
                 continue;
-            DocItem d;
-            d.kind = DocItem::Text;
-            d.rect = cell;
-            d.text = text;
-            d.style = st;
-            if (c.highlight.isSet() && holds(c.highlight)) {
-                d.color = c.highlightColor;
-                d.style.bold = d.style.bold || c.highlightBold;
-            }
-            d.flags = qtAlign(c.align) | Qt::AlignTop | cells.wrap.value(i);
-            page().items << d;
+            const bool lit = c.highlight.isSet() && holds(c.highlight);
+            page().addText(cell, text, cellLook(st, lit ? c.highlightColor : kBlack, lit && c.highlightBold,
+                                                 qtAlign(c.align) | Qt::AlignTop | lines.wrap[i]));
         }
         m_y += h;
     }
@@ -1488,7 +1464,7 @@ private:
             const int start = wholeNumber(l.start, QStringLiteral("the starting label"));
             if (start < 1 || start > perSheet)
                 throw ReportError(QStringLiteral("the starting label %1 is not on the sheet (1 to %2)").arg(start).arg(perSheet));
-            if (!page().items.isEmpty() || m_y > pageTop(int(m_doc.pages.size()) - 1) + 0.01)
+            if (!page().isEmpty() || m_y > pageTop(int(m_doc.pages.size()) - 1) + 0.01)
                 newPage();
             m_labelNext = start - 1;
         } else if (m_labelNext % perSheet == 0) {
@@ -1502,12 +1478,10 @@ private:
         m_frameX = x;
         m_frameW = l.width;
         m_row = row;
-        QList<DocItem> items;
         Band label = m_body->record;
         if (label.height < 0)
             label.height = l.height;
-        layoutBand(label, y, &items);
-        page().items += items;
+        layoutBand(label, y, &page());
         m_frameX = fx;
         m_frameW = fw;
         m_y = qMax(m_y, y + l.height);
@@ -1606,10 +1580,10 @@ private:
             if (!m_cols[idx[i]].total.isEmpty()) { firstTotal = i; break; }
         const double left = xs[firstTotal];
         if (m_body->grid) {
-            addBorders(&page().items, QRectF(m_left, m_y, left - m_left, lineH[0]), left > m_left ? BorderAll : 0);
+            addBorders(&page(), QRectF(m_left, m_y, left - m_left, lineH[0]), left > m_left ? BorderAll : 0);
             for (int i = firstTotal; i < idx.size(); ++i)
                 if (lineOf(i) < lines)
-                    addBorders(&page().items, QRectF(xs[i], m_y + tops[lineOf(i)], m_cols[idx[i]].width, lineH[lineOf(i)]),
+                    addBorders(&page(), QRectF(xs[i], m_y + tops[lineOf(i)], m_cols[idx[i]].width, lineH[lineOf(i)]),
                                BorderAll);
         } else {
             for (int line = 0; line < lines; ++line) {
@@ -1622,22 +1596,13 @@ private:
                     }
                 if (a < 0)
                     continue;
-                DocItem rule;
-                rule.kind = DocItem::Line;
-                rule.rect = QRectF(a, m_y + tops[line] + 0.5, b - a, 0);
-                rule.pen = 0.5;
-                rule.color = kRuleColor;
-                page().items << rule;
+                page().addLine(QRectF(a, m_y + tops[line] + 0.5, b - a, 0), 0.5, kRuleColor);
             }
         }
         if (!label.isEmpty()) {
-            DocItem l;
-            l.kind = DocItem::Text;
-            l.rect = QRectF(m_left + kCellPad, m_y + kRowPad + 1, totalsLabelWidth(), lineH[0] - 2 * kRowPad);
-            l.text = label;
-            l.style = st;
-            l.flags = (firstTotal > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | wrapFlags(metricsOf(st), label, l.rect.width());
-            page().items << l;
+            const QRectF r(m_left + kCellPad, m_y + kRowPad + 1, totalsLabelWidth(), lineH[0] - 2 * kRowPad);
+            page().addText(r, label, lookOf(st, kBlack, (firstTotal > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop
+                                                             | wrapFlags(metricsOf(st), label, r.width())));
         }
         for (int i = 0; i < idx.size(); ++i) {
             const Column& c = m_cols[idx[i]];
@@ -1645,13 +1610,9 @@ private:
                 continue;
             const QVariant v = aggregate(c.total, c.field);
             const int line = lineOf(i);
-            DocItem d;
-            d.kind = DocItem::Text;
-            d.rect = QRectF(xs[i] + kCellPad, m_y + tops[line] + kRowPad + 1, c.width - 2 * kCellPad, lineH[line] - 2 * kRowPad);
-            d.text = displayValue(v, ValueType::Number, c.total == "count" ? QString() : c.format);
-            d.style = st;
-            d.flags = qtAlign(c.align == Align::Left ? Align::Right : c.align) | Qt::AlignTop;
-            page().items << d;
+            page().addText(QRectF(xs[i] + kCellPad, m_y + tops[line] + kRowPad + 1, c.width - 2 * kCellPad, lineH[line] - 2 * kRowPad),
+                           displayValue(v, ValueType::Number, c.total == "count" ? QString() : c.format),
+                           lookOf(st, kBlack, qtAlign(c.align == Align::Left ? Align::Right : c.align) | Qt::AlignTop));
         }
         m_y += h;
     }
@@ -1866,6 +1827,7 @@ private:
         for (const Column& c : m_cols)
             m_headings << expand(c.heading);
         placeColumns();
+        m_headingLineH.clear();
         // Running totals down the body.
         m_running.clear();
         for (int i = 0; i < m_cols.size(); ++i) {
@@ -1927,7 +1889,7 @@ private:
                     closeGroup(b, g, start[g], r);
                     if (!exported[g]) {
                         // A group printed without rows is a row of the sheet too.
-                        table.rows << exportRow(table, b, r - 1, g + 1, false);
+                        table.appendRow(exportRow(table, b, r - 1, g + 1, false));
                         for (int k = 0; k <= g; ++k)
                             exported[k] = true;
                     }
@@ -1953,7 +1915,7 @@ private:
                     emitRecord(r);
                 }
                 m_lastRowDone = r;
-                table.rows << exportRow(table, b, r, levels, true);
+                table.appendRow(exportRow(table, b, r, levels, true));
                 for (int k = 0; k < levels; ++k)
                     exported[k] = true;
             }
@@ -1962,7 +1924,7 @@ private:
             for (int g = levels - 1; g >= 0; --g) {
                 closeGroup(b, g, start[g], n);
                 if (!exported[g]) {
-                    table.rows << exportRow(table, b, n - 1, g + 1, false);
+                    table.appendRow(exportRow(table, b, n - 1, g + 1, false));
                     for (int k = 0; k <= g; ++k)
                         exported[k] = true;
                 }
@@ -1985,6 +1947,7 @@ private:
         m_aggTo = n;
         m_showHeadings = false;
         placeBand(b.footer);
+        table.squeeze();
         m_doc.data << table;
         if (m_progress)
             m_progress(n, n);
@@ -1995,6 +1958,7 @@ private:
         m_colX.clear();
         m_colLine.clear();
         m_colLines = 1;
+        m_headingLineH.clear();
         m_running.clear();
         m_cells = RowCells{};
         m_row = -1;

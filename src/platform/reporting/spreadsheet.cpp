@@ -135,9 +135,10 @@ void exportWorkbook(const Document& doc, const QString& title, const QString& pa
         QList<double> widths;
         for (const QString& h : t.headings)
             widths << qMax(8.0, double(h.size()) + 2);
-        for (const QVariantList& values : t.rows) {
-            for (int c = 0; c < values.size() && c < t.types.size(); ++c) {
-                const QVariant& v = values[c];
+        for (int r = 0; r < t.rowCount(); ++r) {
+            const int cells = t.columnCount(r);
+            for (int c = 0; c < cells && c < t.types.size(); ++c) {
+                const QVariant v = t.value(r, c);
                 if (!v.isValid() || v.isNull())
                     continue;
                 const lxw_col_t col = lxw_col_t(c);
