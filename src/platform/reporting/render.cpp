@@ -15,6 +15,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -221,6 +222,39 @@ QString plainNumber(double d)
     return QString::number(d, 'g', 15);
 }
 
+// A number in a pattern. Formatting is slow and a long list repeats its
+// amounts (zeros, the same cost on many lines), so the texts of each pattern
+// are kept, up to a bound, on the thread that formats them.
+QString formattedNumber(double d, const QString& format)
+{
+    struct Memo {
+        QString format;
+        QHash<quint64, QString> texts;
+    };
+    thread_local std::array<Memo, 8> memos;
+    thread_local unsigned next = 0;
+    Memo* memo = nullptr;
+    for (Memo& m : memos)
+        if (!m.format.isNull() && m.format == format) {
+            memo = &m;
+            break;
+        }
+    if (!memo) {
+        memo = &memos[next++ % memos.size()];
+        memo->format = format;
+        memo->texts.clear();
+    }
+    const quint64 key = std::bit_cast<quint64>(d);
+    const auto it = memo->texts.constFind(key);
+    if (it != memo->texts.constEnd())
+        return *it;
+    const QString text = vb::Format(d, format);
+    if (memo->texts.size() >= 65536)
+        memo->texts.clear();
+    memo->texts.insert(key, text);
+    return text;
+}
+
 } // namespace
 
 QString displayValue(const QVariant& v, ValueType type, const QString& format)
@@ -239,7 +273,7 @@ QString displayValue(const QVariant& v, ValueType type, const QString& format)
         double d = 0;
         if (!asNumber(v, &d))
             return v.toString();
-        return format.isEmpty() ? plainNumber(d) : vb::Format(d, format);
+        return format.isEmpty() ? plainNumber(d) : formattedNumber(d, format);
     }
     case ValueType::Date: {
         const QDateTime dt = asDateTime(v);
