@@ -8,6 +8,7 @@
 #include "db/dialect.h"
 #include "db/procedures.h"
 #include "server/depreciation_schedule.h"
+#include "server/depreciation_units.h"
 #include "ui/vb.h"
 
 #include <QHash>
@@ -25,14 +26,6 @@ QDate dateArgument(const QString& procedure, const QString& text)
     if (!d.isValid())
         throw db::DbError(QStringLiteral("%1: '%2' is not a date (mm/dd/yyyy).").arg(procedure, text));
     return d;
-}
-
-std::optional<db::Currency> positive(const db::Field& f)
-{
-    const db::Currency c = f.toCurrency();
-    if (f.isNull() || c <= db::Currency())
-        return std::nullopt;
-    return c;
 }
 
 QString ordinal(int n)
@@ -82,50 +75,38 @@ db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& arg
     };
     QVector<Line> lines;
     if (!account.isEmpty()) {
-        // The unit's account: the item master's, else the register row's.
-        const QString acct = QStringLiteral("CASE WHEN m.AcctCode IS NOT NULL AND TRIM(m.AcctCode) <> '' THEN TRIM(m.AcctCode) "
-                                            "ELSE TRIM(a.accountcode) END");
         const db::Recordset rs = c.query(
-            QStringLiteral("SELECT a.CANum, a.ItemID, a.DateAcquired, a.UnitCost, a.DepreMonthly, a.SalvageValue, "
-                           "a.DateFullDepre, m.Item, k.DepRMode, k.Life, k.Salval, k.NonDepreciable "
-                           "FROM tbFAAssetManager a "
-                           "LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID "
-                           "LEFT JOIN tbFACategory k ON k.CategoryID = %1 "
-                           "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0 AND %1 = ?%2 "
+            QStringLiteral("SELECT a.CANum AS CANum, a.ItemID AS ItemID, m.Item AS Item, %1 FROM tbFAAssetManager a %2 "
+                           "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0 AND %3 = ?%4 "
                            "ORDER BY TRIM(a.CANum), a.DateAcquired, a.ItemID, a.RecordNumber")
-                .arg(acct, where),
+                .arg(unitColumns(), unitJoins(), unitAccount(), where),
             values);
+        // Column names as either engine spells them (PostgreSQL folds them to lower case).
+        QHash<QString, int> index;
+        const QStringList names = rs.columns();
+        for (int i = 0; i < names.size(); ++i)
+            index.insert(names[i].toLower(), i);
         // Units alike in receiving report, item, date, cost and stored figures are one line.
         QHash<QString, int> lineOf;
         for (const QVariantList& row : rs.rows()) {
-            const auto f = [&](int i) { return db::Field(QString(), row.value(i)); };
-            const db::Currency cost = f(3).toCurrency();
-            const QDate acquired = f(2).toDate();
-            const QString key = QStringList{ f(0).text().trimmed(), f(1).text().trimmed(), acquired.toString(Qt::ISODate),
-                                             cost.toString(), f(4).isNull() ? QStringLiteral("-") : f(4).toCurrency().toString(),
-                                             f(5).isNull() ? QStringLiteral("-") : f(5).toCurrency().toString(),
-                                             f(6).toDate().toString(Qt::ISODate) }
+            const auto value = [&](const QString& name) { return row.value(index.value(name.toLower(), -1)); };
+            const auto f = [&](const char* name) { return db::Field(QString(), value(QLatin1String(name))); };
+            const Unit u = unitOf(value);
+            const QString key = QStringList{ f("CANum").text().trimmed(), f("ItemID").text().trimmed(),
+                                             u.acquired.toString(Qt::ISODate), u.cost.toString(),
+                                             f("DepreMonthly").isNull() ? QStringLiteral("-") : f("DepreMonthly").toCurrency().toString(),
+                                             u.storedSalvage ? u.storedSalvage->toString() : QStringLiteral("-"),
+                                             u.storedFullDate.toString(Qt::ISODate) }
                                     .join(QChar(0x1f));
             const auto at = lineOf.constFind(key);
             if (at != lineOf.constEnd()) {
                 ++lines[*at].quantity;
                 continue;
             }
-            Unit u;
-            u.cost = cost;
-            u.acquired = acquired;
-            u.terms = Terms{ f(8).text(), f(9).text(), f(10).isNull() ? QStringLiteral("1") : f(10).text(),
-                             f(11).toLongLong() == 1 };
-            if (f(9).isNull())
-                u.terms.life = QStringLiteral("0");
-            u.storedMonthly = positive(f(4));
-            if (!f(5).isNull())
-                u.storedSalvage = f(5).toCurrency();
-            u.storedFullDate = f(6).toDate();
-            QString desc = f(7).text();
+            QString desc = f("Item").text();
             desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            Line line{ { f(0).text(), acquired.isValid() ? QVariant(acquired) : QVariant(), f(1).text(), desc }, schedule(u), 1,
-                       cost };
+            Line line{ { f("CANum").text(), u.acquired.isValid() ? QVariant(u.acquired) : QVariant(), f("ItemID").text(), desc },
+                       schedule(u), 1, u.cost };
             lineOf.insert(key, int(lines.size()));
             lines << line;
         }

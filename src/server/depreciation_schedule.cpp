@@ -130,6 +130,12 @@ int lifeMonths(const QString& life)
     return int(vb::CInt(life)) * 12;
 }
 
+QString Unit::life() const
+{
+    const QString own = ownLife.trimmed();
+    return vb::IsNumeric(own) && vb::CDbl(own) > 0 ? own : terms.life;
+}
+
 db::Currency Schedule::depreciationOfYear(int k) const
 {
     return k >= 1 && k <= years() ? yearDepreciation[k - 1] : db::Currency();
@@ -154,7 +160,7 @@ Schedule schedule(const Unit& unit)
         s.yearBookValue << cost;
         return s;
     }
-    s.fullDate = unit.storedFullDate.isValid() ? unit.storedFullDate : unit.acquired.addMonths(lifeMonths(unit.terms.life));
+    s.fullDate = unit.storedFullDate.isValid() ? unit.storedFullDate : unit.acquired.addMonths(lifeMonths(unit.life()));
     bool computable = !unit.terms.nonDepreciable;
     try {
         s.first = unitFigures(unit.terms, cost, cost, unit.storedMonthly);

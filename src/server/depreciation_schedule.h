@@ -66,6 +66,9 @@ struct Unit {
     std::optional<db::Currency> storedMonthly;  // DepreMonthly when above 0
     std::optional<db::Currency> storedSalvage;  // SalvageValue when not NULL
     QDate storedFullDate;                       // DateFullDepre when set
+    QString ownLife;                            // the register row's Life, the life given at posting
+    // The unit's life in years: its own when above 0, else its account's.
+    QString life() const;
 };
 
 struct Month {
@@ -91,8 +94,8 @@ struct Schedule {
 };
 
 // The months fall on each first of a month after the acquisition up to the
-// full-depreciation date (stored, else the acquisition plus the life's
-// months). Each month is M, a life-year's twelfth month A - 11 x M; the
+// full-depreciation date (stored, else the acquisition plus the months of the
+// unit's life). Each month is M, a life-year's twelfth month A - 11 x M; the
 // accumulated never passes cost less salvage, and the last month takes what
 // remains. The figures are recomputed at the start of each life-year from the
 // book value. A unit whose figures cannot be computed depreciates nothing.

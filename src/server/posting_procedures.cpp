@@ -5,6 +5,7 @@
 #include "db/dberror.h"
 #include "db/currency.h"
 #include "db/procedures.h"
+#include "server/depreciation_units.h"
 
 #include <QDate>
 #include <algorithm>
@@ -288,50 +289,36 @@ db::Recordset saveIntoMasterDepartment(db::Connection& c, const db::ProcArgs& a)
 }
 
 // spFA_AddAssetToDepreciationLogs (record number): the posted unit joins
-// every period of the depreciation schedule already generated from the
-// month of its acquisition on, with the figures the monthly run would have
-// given it: straight line from the stored monthly amount, never beyond cost
-// less salvage. A period that already has the unit's row keeps it.
+// every period of the depreciation logs already generated from the month of
+// its acquisition on, with the figures the monthly run would have given it
+// (the month's figure of the unit's schedule, depreciation::schedule). A
+// period that already has the unit's row keeps it.
 db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& a)
 {
     const db::Recordset rs = c.query(
-        QStringLiteral("SELECT RecordNumber, PropNum, ItemID, DeptID, accountcode, MajorCategory, DateAcquired, UnitCost, "
-                       "SalvageValue, DepreMonthly FROM tbFAAssetManager WHERE RecordNumber = ? "
-                       "AND COALESCE(Posted, 0) = 1 AND COALESCE(Cancelled, 0) = 0"),
+        QStringLiteral("SELECT %1, %2 FROM tbFAAssetManager a %3 "
+                       "WHERE a.RecordNumber = ? AND COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0")
+            .arg(depreciation::logColumns(), depreciation::unitColumns(), depreciation::unitJoins()),
         { a.trimmed(0) });
     if (rs.eof())
         return {};
-    const QDate acquired = rs.field(QStringLiteral("DateAcquired")).toDate();
-    const db::Currency monthly = rs.field(QStringLiteral("DepreMonthly")).toCurrency();
-    if (!acquired.isValid() || monthly <= db::Currency())
+    const auto field = [&](const QString& name) { return rs.value(name); };
+    const depreciation::Unit unit = depreciation::unitOf(field);
+    if (!unit.acquired.isValid())
         return {};
-    const db::Currency cost = rs.field(QStringLiteral("UnitCost")).toCurrency();
-    db::Currency ceiling = cost - rs.field(QStringLiteral("SalvageValue")).toCurrency();
-    if (ceiling < db::Currency())
-        ceiling = db::Currency();
-    const QString insert = c.dialect().insertIgnoring(
-        QStringLiteral("tbFADepreciationLogs"),
-        { "period", "RecordNumber", "PropNum", "ItemID", "DeptID", "accountcode", "MajorCategory", "DateAcquired", "UnitCost",
-          "Depreciation", "AccumulatedDepreciation", "BookValue", "TransDate" });
-    const QString from = acquired.toString(QStringLiteral("yyyyMM"));
+    const depreciation::Schedule schedule = depreciation::schedule(unit);
+    if (schedule.months.isEmpty())
+        return {};
     db::Recordset periods = c.query(QStringLiteral("SELECT DISTINCT period FROM tbFADepreciationLogs WHERE period >= ? "
                                                    "ORDER BY period"),
-                                    { from });
+                                    { unit.acquired.toString(QStringLiteral("yyyyMM")) });
     const QDateTime now = c.serverNow();
     for (; !periods.eof(); periods.moveNext()) {
         const QString period = periods.field(QStringLiteral("period")).text();
-        const QDate first = QDate::fromString(period + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
-        if (!first.isValid())
-            continue;
-        const qint64 elapsed = (first.year() * 12 + first.month()) - (acquired.year() * 12 + acquired.month()) + 1;
-        const db::Currency upTo = std::min(monthly * elapsed, ceiling);
-        const db::Currency expense = upTo - std::min(monthly * (elapsed - 1), ceiling);
-        if (expense <= db::Currency())
-            continue;
-        c.execute(insert, { period, rs.text(QStringLiteral("RecordNumber")), rs.value(QStringLiteral("PropNum")),
-                            rs.value(QStringLiteral("ItemID")), rs.value(QStringLiteral("DeptID")),
-                            rs.value(QStringLiteral("accountcode")), rs.value(QStringLiteral("MajorCategory")), acquired,
-                            cost.toVariant(), expense.toVariant(), upTo.toVariant(), (cost - upTo).toVariant(), now });
+        const QDate first = QDate::fromString(period.left(6) + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+        const depreciation::Month* month = first.isValid() ? depreciation::monthAt(schedule, first) : nullptr;
+        if (month && month->amount > db::Currency())
+            depreciation::writeLogMonth(c, period, field, unit, *month, now);
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/procedures.h"
+#include "server/depreciation_units.h"
 #include "server/schema.h"
 
 #include <QDate>
@@ -204,11 +205,11 @@ int monthsBetween(const QDate& from, const QDate& to)
 
 // spFA_Load_AssetManagerList_RecomList (search text, account, major category,
 // department): the posted assets of those filters, by the list search's
-// rules, with their depreciation on the server date, straight line by the
-// month as the property acknowledgement window computes it: the life in
-// whole years times 12 months, the monthly amount (cost less salvage over the
-// months, to the cent), nothing before the acquisition month, never more
-// than the cost less the salvage value, nothing for a non-depreciable account.
+// rules, with their depreciation on the server date by the unit's schedule
+// (depreciation::schedule): the life in months (whole years times 12), the
+// schedule's monthly figure, the months left to the full-depreciation date
+// and the cost less what the schedule has depreciated by the server date.
+// A non-depreciable account's asset keeps its cost.
 db::Recordset loadDepreciationList(db::Connection& c, const db::ProcArgs& a)
 {
     ListFilters f;
@@ -219,40 +220,24 @@ db::Recordset loadDepreciationList(db::Connection& c, const db::ProcArgs& a)
     QVariantList params;
     const QString where = listWhere(c, f, params);
     const db::Recordset rs = c.query(
-        QStringLiteral("SELECT a.PropNum AS PropertyNumber, a.ItemID AS ItemID, %1 AS ItemName, "
-                       "a.DateAcquired AS DateAcquired, a.TransDate AS Transdate, "
-                       "COALESCE(a.Life, ac.Life, 0) AS Life, COALESCE(a.UnitCost, 0) AS UnitCost, "
-                       "COALESCE(a.SalvageValue, 0) AS SalvageValue, COALESCE(ac.NonDepreciable, 0) AS NonDepreciable "
-                       "%2 ORDER BY a.PropNum, a.RecordNumber")
-            .arg(kItemName, where),
+        QStringLiteral("SELECT a.PropNum AS PropertyNumber, a.ItemID AS ItemID, %1 AS ItemName, a.TransDate AS Transdate, %2 "
+                       "%3 ORDER BY a.PropNum, a.RecordNumber")
+            .arg(kItemName, depreciation::unitColumns(QStringLiteral("ac")), where),
         params);
     const QDate today = c.serverNow().date();
     QVector<QVariantList> rows;
     rows.reserve(rs.recordCount());
     for (db::Recordset r = rs; !r.eof(); r.moveNext()) {
-        const db::Currency cost = db::Currency::fromVariant(r.value(QStringLiteral("UnitCost")));
-        const db::Currency salvage = db::Currency::fromVariant(r.value(QStringLiteral("SalvageValue")));
-        const double life = r.field(QStringLiteral("Life")).toDouble();
-        const bool nonDepreciable = r.field(QStringLiteral("NonDepreciable")).toDouble() != 0;
-        const int lifeMonths = int(std::nearbyint(life)) * 12;
-        const QDate acquired = r.field(QStringLiteral("DateAcquired")).toDate();
-        db::Currency monthly;
-        if (lifeMonths > 0 && !nonDepreciable)
-            monthly = db::Currency::fromDouble((cost - salvage).toDouble() / life / 12.0).rounded(2);
-        const db::Currency depreciable = cost - salvage > db::Currency() ? cost - salvage : db::Currency();
-        int elapsed = acquired.isValid() ? monthsBetween(acquired, today) : 0;
-        elapsed = std::max(0, elapsed);
-        db::Currency accumulated = db::Currency::fromRaw(monthly.raw() * elapsed);
-        if (accumulated > depreciable)
-            accumulated = depreciable;
-        if (accumulated < db::Currency())
-            accumulated = db::Currency();
-        int remainingLife = acquired.isValid() ? monthsBetween(today, acquired.addMonths(lifeMonths)) : lifeMonths;
-        remainingLife = std::clamp(remainingLife, 0, lifeMonths);
+        const depreciation::Unit unit = depreciation::unitOf([&](const QString& name) { return r.value(name); });
+        const depreciation::Schedule s = depreciation::schedule(unit);
+        const int lifeMonths = depreciation::lifeMonths(unit.life());
+        const int remainingLife =
+            unit.acquired.isValid() ? std::clamp(monthsBetween(today, s.fullDate), 0, lifeMonths) : lifeMonths;
         rows << QVariantList{ r.value(QStringLiteral("PropertyNumber")), r.value(QStringLiteral("ItemID")),
                               r.value(QStringLiteral("ItemName")), r.value(QStringLiteral("DateAcquired")),
-                              r.value(QStringLiteral("Transdate")), lifeMonths, cost.toDouble(), monthly.toDouble(),
-                              remainingLife, (cost - accumulated).toDouble() };
+                              r.value(QStringLiteral("Transdate")), lifeMonths, unit.cost.toDouble(),
+                              s.first.monthly.toDouble(), remainingLife,
+                              (unit.cost - depreciation::accumulatedBy(s, today)).toDouble() };
     }
     return db::Recordset::fromRows({ QStringLiteral("PropertyNumber"), QStringLiteral("ItemID"), QStringLiteral("ItemName"),
                                      QStringLiteral("DateAcquired"), QStringLiteral("Transdate"), QStringLiteral("LifeMonths"),

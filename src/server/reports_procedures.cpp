@@ -4,6 +4,7 @@
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/procedures.h"
+#include "server/depreciation_units.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -32,65 +33,57 @@ QList<QDate> monthsOf(const QString& period)
     return months;
 }
 
-// The straight-line monthly figure of an asset that has none stored.
-db::Currency monthlyFigure(const db::Recordset& rs)
-{
-    const db::Currency stored = rs.field(QStringLiteral("DepreMonthly")).toCurrency();
-    if (stored > db::Currency())
-        return stored;
-    const qint64 life = rs.field(QStringLiteral("Life")).toLongLong();
-    if (life <= 0)
-        return {};
-    const db::Currency base = rs.field(QStringLiteral("UnitCost")).toCurrency() - rs.field(QStringLiteral("SalvageValue")).toCurrency();
-    return (base / (life * 12)).rounded(2);
-}
-
 // spFA_Report_MonthlyDepreciation period: writes the depreciation of every
-// posted, unretired register asset acquired by the end of each month of the
-// period into tbFADepreciationLogs. A month counts from the month of
-// acquisition; the depreciation stops at cost less salvage value. An asset
-// whose row for the month exists already is left alone, so a second run adds
-// nothing; a month that has not begun on the server's clock is skipped.
-// Returns the number of rows added (column Added).
+// posted, unretired register asset into tbFADepreciationLogs for each month
+// of the period, the month's figure of the unit's schedule
+// (depreciation::schedule: the months fall on each first of a month after
+// the acquisition, up to the full-depreciation date). An asset retired by the
+// month's end, or with nothing to depreciate in the month, gets no row. An
+// asset whose row for the month exists already is left alone, so a second
+// run adds nothing; a month that has not begun on the server's clock is
+// skipped. Returns the number of rows added (column Added).
 db::ProcedureRegistrar monthlyDepreciation("spFA_Report_MonthlyDepreciation", [](db::Connection& c, const db::ProcArgs& a) {
     const QList<QDate> months = monthsOf(a.trimmed(0));
-    const QString insert = c.dialect().insertIgnoring(
-        QStringLiteral("tbFADepreciationLogs"),
-        { "period", "RecordNumber", "PropNum", "ItemID", "DeptID", "accountcode", "MajorCategory", "DateAcquired", "UnitCost",
-          "Depreciation", "AccumulatedDepreciation", "BookValue", "TransDate" });
     const QDateTime now = c.serverNow();
+    const db::Recordset rs = c.query(
+        QStringLiteral("SELECT %1, a.IsRetired AS IsRetired, a.RetirementDate AS RetirementDate, %2 FROM tbFAAssetManager a %3 "
+                       "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0 AND a.DateAcquired IS NOT NULL "
+                       "ORDER BY a.RecordNumber")
+            .arg(depreciation::logColumns(), depreciation::unitColumns(), depreciation::unitJoins()));
+    struct Asset {
+        int row;       // in rs
+        QDate retired; // invalid when not retired (or retired without a date)
+        depreciation::Unit unit;
+        depreciation::Schedule schedule;
+    };
+    QVector<Asset> assets;
+    assets.reserve(rs.recordCount());
+    for (db::Recordset r = rs; !r.eof(); r.moveNext()) {
+        Asset asset{ r.absolutePosition() - 1,
+                     r.field(QStringLiteral("IsRetired")).toBool() ? r.field(QStringLiteral("RetirementDate")).toDate() : QDate(),
+                     depreciation::unitOf([&](const QString& name) { return r.value(name); }),
+                     {} };
+        if (!asset.unit.acquired.isValid())
+            continue;
+        asset.schedule = depreciation::schedule(asset.unit);
+        assets << std::move(asset);
+    }
     qint64 added = 0;
+    db::Recordset r = rs;
     for (const QDate& first : months) {
         if (first > now.date())
             break; // a month that has not begun has no depreciation yet
         const QDate last = first.addMonths(1).addDays(-1);
-        db::Recordset rs = c.query(
-            QStringLiteral("SELECT RecordNumber, PropNum, ItemID, DeptID, accountcode, MajorCategory, DateAcquired, UnitCost, "
-                           "SalvageValue, DepreMonthly, Life FROM tbFAAssetManager "
-                           "WHERE COALESCE(Posted, 0) = 1 AND COALESCE(Cancelled, 0) = 0 "
-                           "AND DateAcquired IS NOT NULL AND DateAcquired <= ? "
-                           "AND (COALESCE(IsRetired, 0) = 0 OR RetirementDate IS NULL OR RetirementDate > ?) "
-                           "ORDER BY RecordNumber"),
-            { last, last });
         const QString period = first.toString(QStringLiteral("yyyyMM"));
-        for (; !rs.eof(); rs.moveNext()) {
-            const QDate acquired = rs.field(QStringLiteral("DateAcquired")).toDate();
-            const qint64 elapsed = (first.year() * 12 + first.month()) - (acquired.year() * 12 + acquired.month()) + 1;
-            const db::Currency cost = rs.field(QStringLiteral("UnitCost")).toCurrency();
-            db::Currency ceiling = cost - rs.field(QStringLiteral("SalvageValue")).toCurrency();
-            if (ceiling < db::Currency())
-                ceiling = db::Currency();
-            const db::Currency monthly = monthlyFigure(rs);
-            const db::Currency upTo = std::min(monthly * elapsed, ceiling);
-            const db::Currency before = std::min(monthly * (elapsed - 1), ceiling);
-            const db::Currency expense = upTo - before;
-            if (expense <= db::Currency())
-                continue; // not depreciated, or fully depreciated before the month
-            added += c.execute(insert, { period, rs.text(QStringLiteral("RecordNumber")), rs.value(QStringLiteral("PropNum")),
-                                         rs.value(QStringLiteral("ItemID")), rs.value(QStringLiteral("DeptID")),
-                                         rs.value(QStringLiteral("accountcode")), rs.value(QStringLiteral("MajorCategory")),
-                                         acquired, cost.toVariant(), expense.toVariant(), upTo.toVariant(),
-                                         (cost - upTo).toVariant(), now });
+        for (const Asset& asset : assets) {
+            if (asset.unit.acquired > last || (asset.retired.isValid() && asset.retired <= last))
+                continue;
+            const depreciation::Month* month = depreciation::monthAt(asset.schedule, first);
+            if (!month || month->amount <= db::Currency())
+                continue; // not depreciated in the month
+            r.setAbsolutePosition(asset.row + 1);
+            added += depreciation::writeLogMonth(c, period, [&](const QString& name) { return r.value(name); }, asset.unit,
+                                                 *month, now);
         }
     }
     return c.query(QStringLiteral("SELECT %1 AS Added").arg(c.dialect().typedPlaceholder(QStringLiteral("INTEGER"))), { added });

@@ -4,6 +4,7 @@
 #include "controls/flexgrid.h"
 #include "db/connection.h"
 #include "foundation/formopen.h"
+#include "foundation/document_list.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/mod_Report.h"
@@ -80,47 +81,14 @@ frmStockTransReqHeader::frmStockTransReqHeader()
     RA_NAMED(dtRIVCDate1, controls::DTPicker, fraCancelledRIV);
     RA_NAMED(dtRIVCDate2, controls::DTPicker, fraCancelledRIV);
     RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelledRIV)->setText(QStringLiteral("Search"));
-    for (QPushButton* b : { cmdSearch, cmdCancelledSearch })
-        b->setAutoDefault(false);
-    const auto dateRow = [](QGroupBox* frame, controls::DTPicker* from, controls::DTPicker* to, QPushButton* search) {
-        auto* l = new QHBoxLayout(frame);
-        l->addWidget(new QLabel(QStringLiteral("From"), frame));
-        l->addWidget(from);
-        l->addWidget(new QLabel(QStringLiteral("To"), frame));
-        l->addWidget(to);
-        l->addWidget(search);
-    };
-    dateRow(fraPostedRIV, dtRIVDate1, dtRIVDate2, cmdSearch);
-    dateRow(fraCancelledRIV, dtRIVCDate1, dtRIVCDate2, cmdCancelledSearch);
 
     auto* legend = new QGroupBox(QStringLiteral("Legend"), this);
     legend->setObjectName(QStringLiteral("fraRequestLegend"));
-    auto* lg = new QHBoxLayout(legend);
-    for (const auto& [colour, text] : { std::pair{ QColor(0, 255, 0), "with PRS" }, { QColor(255, 128, 0), "Cancelled" },
-                                        { QColor(104, 200, 236), "Posted" } }) {
-        auto* square = new QLabel(legend);
-        square->setFixedSize(16, 16);
-        square->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
-        lg->addWidget(square);
-        lg->addWidget(new QLabel(QLatin1String(text), legend));
-    }
-
-    auto* gl = new QVBoxLayout(fraRequestList);
-    gl->addWidget(gridRIV);
-    auto* filters = new QGridLayout;
-    filters->addWidget(chkShowPostedRIV, 0, 0);
-    filters->addWidget(fraPostedRIV, 0, 1);
-    filters->addWidget(chkShowCancelledRIV, 1, 0);
-    filters->addWidget(fraCancelledRIV, 1, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addLayout(filters);
-    bottom->addStretch(1);
-    bottom->addWidget(legend);
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(6, 0, 6, 6);
-    lay->addWidget(Toolbar1);
-    lay->addWidget(fraRequestList, 1);
-    lay->addLayout(bottom);
+    doclist::layOut(this, Toolbar1, fraRequestList, gridRIV,
+                    { chkShowPostedRIV, fraPostedRIV, dtRIVDate1, dtRIVDate2, cmdSearch },
+                    { chkShowCancelledRIV, fraCancelledRIV, dtRIVCDate1, dtRIVCDate2, cmdCancelledSearch }, legend,
+                    { { QColor(0, 255, 0), "with PRS" }, { QColor(255, 128, 0), "Cancelled" }, { QColor(104, 200, 236), "Posted" } });
+    layout()->setContentsMargins(6, 0, 6, 6);
     resize(ui::twipsToPixelsX(13000), ui::twipsToPixelsY(7500));
     setMinimumSize(ui::twipsToPixelsX(11500), ui::twipsToPixelsY(6000));
 

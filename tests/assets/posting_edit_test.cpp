@@ -209,7 +209,7 @@ TEST_F(PostingEditTest, TheLedgerOfTheEditedUnitAndItsLogLine)
         click(f.btnPrintLedger);
         EXPECT_EQ(caption, "Asset Depreciation History");
         EXPECT_TRUE(text.contains("1061-2021-0002"));
-        EXPECT_TRUE(text.contains("Mar 2021"));
+        EXPECT_TRUE(text.contains("Apr 2021"));
         EXPECT_TRUE(text.contains("148.81"));
         QFile::remove(tempFolder() + "/Reports/DepreciationLedger.rpt");
         ui::seam::clearMessages();

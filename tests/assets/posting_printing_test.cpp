@@ -147,31 +147,60 @@ TEST(PropertyBarcodeText, FollowsTheClientsRules)
     EXPECT_THROW(PropertyBarcodeText("WQS", "2023-0412-00158", "13/45/2023", "12"), vb::VbError);
 }
 
-TEST(DepreciationSchedule, StopsAtTheSalvageValue)
+TEST(DepreciationSchedule, LedgerMonthsAreTheUnitsSchedule)
 {
-    posting::ScheduleInput in;
-    in.acquired = QDate(2021, 3, 15);
-    in.cost = db::Currency::parse("1000");
-    in.salvage = db::Currency::parse("100");
-    in.monthly = db::Currency::parse("400");
-    db::Recordset rs = posting::depreciationSchedule(in);
-    QStringList rows;
-    for (const QVariantList& r : rs.rows())
-        rows << QStringList{ r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString() }.join(' ');
-    EXPECT_EQ(rows, (QStringList{ "Mar 2021 1 400 400 600", "Apr 2021 2 400 800 200", "May 2021 3 100 900 100" }));
+    const auto rowsOf = [](const depreciation::Unit& u) {
+        QStringList rows;
+        const db::Recordset rs = posting::depreciationSchedule(u);
+        for (const QVariantList& r : rs.rows())
+            rows << QStringList{ r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString() }.join(' ');
+        return rows;
+    };
+    depreciation::Unit u;
+    u.acquired = QDate(2021, 3, 15);
+    u.cost = db::Currency::parse("1000");
+    u.terms = { "SL", "1", "1", false };
+    u.storedSalvage = db::Currency::parse("100");
+    u.storedMonthly = db::Currency::parse("400");
+    // From the month after the acquisition; the accumulated stops at cost less salvage.
+    EXPECT_EQ(rowsOf(u), (QStringList{ "Apr 2021 1 400 400 600", "May 2021 2 400 800 200", "Jun 2021 3 100 900 100" }));
 
-    // Without a stored figure the life gives it; nothing to depreciate gives no month.
-    in.monthly = db::Currency();
-    in.lifeYears = 0.25; // three months
-    EXPECT_EQ(posting::depreciationSchedule(in).recordCount(), 3);
-    in.lifeYears = 0;
-    EXPECT_EQ(posting::depreciationSchedule(in).recordCount(), 0);
-    in.monthly = db::Currency::parse("10");
-    in.salvage = in.cost;
-    EXPECT_EQ(posting::depreciationSchedule(in).recordCount(), 0);
-    in.salvage = db::Currency();
-    in.acquired = QDate();
-    EXPECT_EQ(posting::depreciationSchedule(in).recordCount(), 0);
+    // The worked example of the calculator: 84 months, each life-year's twelfth month evens the year.
+    depreciation::Unit e;
+    e.acquired = QDate(2021, 3, 15);
+    e.cost = db::Currency::parse("12345.67");
+    e.terms = { "SL", "7", "1", false };
+    e.storedMonthly = db::Currency::parse("146.97");
+    const QStringList example = rowsOf(e);
+    ASSERT_EQ(example.size(), 84);
+    EXPECT_EQ(example.first(), "Apr 2021 1 146.97 146.97 12198.7");
+    EXPECT_EQ(example[11], "Mar 2022 12 147 1763.67 10582");
+    EXPECT_EQ(example.last(), "Mar 2028 84 146.98 12345.67 0");
+    double firstYear = 0;
+    const db::Recordset exampleRows = posting::depreciationSchedule(e);
+    for (const QVariantList& r : exampleRows.rows()) {
+        if (r[0].toString().endsWith("2021"))
+            firstYear += r[2].toDouble();
+    }
+    EXPECT_NEAR(firstYear, 1322.73, 0.001);
+    EXPECT_EQ(db::Currency::fromDouble(firstYear).rounded(2), depreciation::schedule(e).yearDepreciation[0]);
+
+    // Nothing to depreciate gives no month.
+    struct Case {
+        const char* what;
+        std::function<void(depreciation::Unit&)> change;
+    };
+    const Case none[] = {
+        { "no acquisition date", [](depreciation::Unit& x) { x.acquired = QDate(); } },
+        { "salvage equal to the cost", [](depreciation::Unit& x) { x.storedSalvage = x.cost; } },
+        { "non-depreciable account", [](depreciation::Unit& x) { x.terms.nonDepreciable = true; } },
+        { "life of 0 and no stored figure", [](depreciation::Unit& x) { x.terms.life = "0"; x.storedMonthly.reset(); } },
+    };
+    for (const Case& c : none) {
+        depreciation::Unit x = u;
+        c.change(x);
+        EXPECT_TRUE(rowsOf(x).isEmpty()) << c.what;
+    }
 }
 
 TEST_F(PostingPrintingTest, TagPrintsTheFourteenValuesAndItsBarcodeDecodes)
@@ -255,11 +284,13 @@ TEST_F(PostingPrintingTest, LedgerPrintsTheMonthlyScheduleToTheSalvageValue)
     EXPECT_TRUE(v.text.contains("1061-2021-0002"));
     EXPECT_TRUE(v.text.contains("XRAY MACHINE"));
     EXPECT_TRUE(v.text.contains("RADIOLOGY"));
-    EXPECT_TRUE(v.text.contains("Mar 2021"));
+    // From the month after the acquisition: 83 months of 1,178.57, then the last one
+    // (Mar 2028) takes the 1,178.69 that reach 99,000.00, the cost less the salvage value.
+    EXPECT_FALSE(v.text.contains("Mar 2021"));
+    EXPECT_TRUE(v.text.contains("Apr 2021"));
     EXPECT_TRUE(v.text.contains("1,178.57"));
-    // 84 months of 1,178.57 leave 0.12, the 85th month's, which reaches 99,000.00.
     EXPECT_TRUE(v.text.contains("Mar 2028"));
-    EXPECT_TRUE(v.text.contains("0.12"));
+    EXPECT_TRUE(v.text.contains("1,178.69"));
     EXPECT_FALSE(v.text.contains("Apr 2028"));
     EXPECT_TRUE(v.text.contains("99,000.00"));
     EXPECT_TRUE(v.text.contains("Carried forward"));

@@ -245,7 +245,7 @@ TEST_F(PostingTest, AReceivedUnitIsPostedWithItsCountsAndSchedule)
     EXPECT_EQ(valueOf("SELECT Quantity FROM tbFAMasterDepartment WHERE KeyNum = '20210001'"), "3");
     EXPECT_EQ(rowsOf("SELECT period, CAST(Depreciation * 100 AS INTEGER), CAST(AccumulatedDepreciation * 100 AS INTEGER) "
                      "FROM tbFADepreciationLogs WHERE RecordNumber = '1'"),
-              QStringList({ "202106|117857|471428" }));
+              QStringList({ "202106|117857|353571" })); // April to June
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs WHERE Remarks LIKE 'Saved/Edited Asset Details : 1061-2021-0001-XRAY MACHINE%'"),
               "1");
 }

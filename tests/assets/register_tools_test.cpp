@@ -193,7 +193,8 @@ TEST_F(RegisterToolsTest, StatusWindowNeedsTheAccessCodeAndAnEmptySearchSavesNot
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE FAStat = '2'"), "0");
 }
 
-// Assets with known depreciation on the server date (08/10/2023).
+// Assets with known depreciation on the server date (08/10/2023), each with the
+// monthly figure its posting stored.
 class DepreciationDetailsTest : public RegisterToolsTest {
 protected:
     void SetUp() override
@@ -202,16 +203,16 @@ protected:
         const QStringList rows{
             "INSERT INTO tbFACategory (CategoryID, Category, Life, NonDepreciable, Active) VALUES ('1999', 'LAND', 0, 1, 1)",
             "INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, MajorCode, ItemType, Active) VALUES ('900', 'LOT', '1999', '00001', '1', 1)",
-            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, DeptID, UnitCost, DateAcquired, TransDate, Life, SalvageValue) "
-            "VALUES ('11', 'D-NEW', '100', 1, '0203', 12000, '2023-08-01', '2023-08-02 10:00:00', 5, 0)",
-            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, DeptID, UnitCost, DateAcquired, Life, SalvageValue) "
-            "VALUES ('12', 'D-MID', '100', 1, '0203', 10000, '2021-02-15', 3, 1000)",
-            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, DeptID, UnitCost, DateAcquired, Life, SalvageValue) "
-            "VALUES ('13', 'D-PAST', '100', 1, '0203', 7000, '2015-01-10', 5, 500)",
-            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, DeptID, UnitCost, DateAcquired, Life, SalvageValue) "
-            "VALUES ('14', 'D-LAND', '900', 1, '0203', 5000, '2020-01-01', 0, 0)",
-            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, DeptID, UnitCost, DateAcquired, Life, SalvageValue) "
-            "VALUES ('15', 'D-FUTURE', '100', 1, '0203', 1234.56, '2023-12-01', 2, 0)",
+            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, DeptID, UnitCost, DateAcquired, TransDate, Life, SalvageValue, DepreMonthly) "
+            "VALUES ('11', 'D-NEW', '100', 1, '0203', 12000, '2023-08-01', '2023-08-02 10:00:00', 5, 0, 200)",
+            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, DeptID, UnitCost, DateAcquired, Life, SalvageValue, DepreMonthly) "
+            "VALUES ('12', 'D-MID', '100', 1, '0203', 10000, '2021-02-15', 3, 1000, 250)",
+            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, DeptID, UnitCost, DateAcquired, Life, SalvageValue, DepreMonthly) "
+            "VALUES ('13', 'D-PAST', '100', 1, '0203', 7000, '2015-01-10', 5, 500, 108.33)",
+            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, DeptID, UnitCost, DateAcquired, Life, SalvageValue, DepreMonthly) "
+            "VALUES ('14', 'D-LAND', '900', 1, '0203', 5000, '2020-01-01', 0, 0, 0)",
+            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, DeptID, UnitCost, DateAcquired, Life, SalvageValue, DepreMonthly) "
+            "VALUES ('15', 'D-FUTURE', '100', 1, '0203', 1234.56, '2023-12-01', 2, 0, 51.44)",
         };
         for (const QString& sql : rows)
             conn().execute(sql);

@@ -128,6 +128,19 @@ TEST_F(ConnectionTest, DatesAreStoredAndReadBack)
     EXPECT_EQ(rs.field("T").toDateTime(), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)));
 }
 
+// A date read as text is ISO on both engines, whatever date style the server
+// gives new sessions (the PostgreSQL driver asks for ISO at each log-on);
+// report files compare a date's year as its first four characters.
+TEST_F(ConnectionTest, DatesReadAsTextAreIsoWhateverTheServersDateStyle)
+{
+    if (backend() == db::Backend::PostgreSQL)
+        conn().execute("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET DateStyle = ''SQL, DMY''', current_database()); END $$");
+    conn().execute("CREATE TABLE tbTestDateText (D DATE)");
+    conn().execute("INSERT INTO tbTestDateText (D) VALUES (?)", { QDate(2021, 3, 15) });
+    const auto other = database().openAnother();
+    EXPECT_EQ(other->query("SELECT CAST(D AS VARCHAR(10)) AS T FROM tbTestDateText").text("T"), "2021-03-15");
+}
+
 TEST_F(ConnectionTest, ServerClockHasBothColumns)
 {
     db::Recordset rs = conn().serverClock();

@@ -5,6 +5,7 @@
 #include "foundation/globals.h"
 #include "server/depreciation_procedures.h"
 #include "server/depreciation_schedule.h"
+#include "server/depreciation_units.h"
 #include "support/db_fixture.h"
 #include "ui/seam.h"
 
@@ -235,6 +236,89 @@ TEST_F(DepreciationScheduleTest, TheProceduresListReceivingLinesWithTheirYears)
     EXPECT_THROW(conn().callProcedure("spFA_SearchBookValues", { "3", "A5", "", "", "" }), db::DbError);
     // A value that would change the statement is only a value.
     EXPECT_EQ(conn().callProcedure("spFA_SearchBookValues", { "1", "A5", "x' OR '1'='1", "", "" }).recordCount(), 0);
+}
+
+// The monthly run, the posting's catch-up of the logs and the register tools'
+// remaining value walk the same months as the procedures' years.
+TEST_F(DepreciationScheduleTest, TheMonthlyRunAndTheRegisterToolsWalkTheSchedulesMonths)
+{
+    account("A7", "SL", 7, "1");
+    account("DD5", "DD", 5, 1000);
+    const QString example = unit("A7", "12345.67", QDate(2021, 3, 15), "146.97", "0", "CA-1");
+    const QString declining = unit("DD5", "10000", QDate(2021, 1, 1), {}, {}, "CA-2");
+    const QString retired = unit("A7", "8400", QDate(2021, 2, 20), {}, "0", "CA-3");
+    conn().execute("UPDATE tbFAAssetManager SET IsRetired = 1, RetirementDate = '2021-06-15' WHERE RecordNumber = ?", { retired });
+    conn().setClockOverride(QDateTime(QDate(2023, 1, 15), QTime(9, 0)));
+    for (const char* period : { "2021", "2022", "202301" })
+        conn().callProcedure("spFA_Report_MonthlyDepreciation", { period });
+
+    const auto logged = [&](const QString& record, const QString& year) {
+        return db::Currency::fromVariant(
+            conn().query("SELECT SUM(Depreciation) AS D FROM tbFADepreciationLogs WHERE RecordNumber = ? AND period LIKE ?",
+                         { record, year + "%" }).value("D"));
+    };
+    const auto yearOf = [&](const char* proc, const QString& account, const QString& ca, int k) {
+        db::Recordset rs = conn().callProcedure(proc, { "1", account, ca, "", "" });
+        return rs.field(QString("D_%1Year").arg(k)).toCurrency();
+    };
+    // Each calendar year of the logs is the procedures' year, to the cent.
+    for (const auto& [record, acct, ca] : { std::tuple{ example, "A7", "CA-1" }, std::tuple{ declining, "DD5", "CA-2" } }) {
+        EXPECT_EQ(logged(record, "2021"), yearOf("spFA_SearchDepreciationValues", acct, ca, 1)) << acct;
+        EXPECT_EQ(logged(record, "2022"), yearOf("spFA_SearchDepreciationValues", acct, ca, 2)) << acct;
+        EXPECT_EQ(conn().query("SELECT BookValue FROM tbFADepreciationLogs WHERE RecordNumber = ? AND period = '202212'", { record })
+                      .field("BookValue").toCurrency(),
+                  yearOf("spFA_SearchBookValues", acct, ca, 2)) << acct;
+    }
+    EXPECT_EQ(logged(example, "2021").toString(2), "1322.73");
+    EXPECT_EQ(logged(example, "202103").toString(2), "0.00"); // from the month after the acquisition
+    // The unit retired in June: March to May, nothing from the month it was retired in.
+    EXPECT_EQ(rowsOf("SELECT MIN(period), MAX(period) FROM tbFADepreciationLogs WHERE RecordNumber = ?", { retired }),
+              QStringList{ "202103|202105" });
+
+    // A unit posted later joins the generated periods with the same figures.
+    const QString late = unit("A7", "12345.67", QDate(2021, 3, 15), "146.97", "0", "CA-4");
+    conn().callProcedure("spFA_AddAssetToDepreciationLogs", { late });
+    EXPECT_EQ(rowsOf("SELECT period, Depreciation, AccumulatedDepreciation, BookValue FROM tbFADepreciationLogs WHERE RecordNumber = '"
+                     + late + "' ORDER BY period"),
+              rowsOf("SELECT period, Depreciation, AccumulatedDepreciation, BookValue FROM tbFADepreciationLogs WHERE RecordNumber = '"
+                     + example + "' ORDER BY period"));
+
+    // The register tools' remaining value on the server date: the cost less the logs up to its month.
+    const db::Recordset list = conn().callProcedure("spFA_Load_AssetManagerList_RecomList", { "", "A7", "", "" });
+    QStringList remaining;
+    for (const QVariantList& r : list.rows())
+        remaining << db::Currency::fromVariant(r.value(9)).toString(2);
+    EXPECT_TRUE(remaining.contains((money("12345.67") - logged(example, "202")).toString(2))) << remaining.join(' ').toStdString();
+}
+
+TEST(DepreciationUnits, TheAccountsTermsAndTheUnitsOwnLife)
+{
+    QVariantMap row{ { "DateAcquired", QDate(2022, 5, 20) }, { "UnitCost", "3600" }, { "DepreMonthly", 0 },
+                     { "SalvageValue", QVariant() }, { "DateFullDepre", QVariant() }, { "DepRMode", "SL" },
+                     { "UnitLife", "3" }, { "AccountLife", "5.0" }, { "Salval", QVariant() }, { "NonDepreciable", 0 } };
+    const auto scheduleOf = [&] { return depreciation::schedule(depreciation::unitOf([&](const QString& n) { return row.value(n); })); };
+    // The account's life gives the figures (3,600 over 5 years); the unit's own three years count the months.
+    depreciation::Schedule s = scheduleOf();
+    EXPECT_EQ(s.first.annual.toString(2), "720.00");
+    EXPECT_EQ(s.months.size(), 36);
+    EXPECT_EQ(s.fullDate, QDate(2025, 5, 20));
+    EXPECT_EQ(s.months.last().accumulated.toString(2), "3600.00"); // the last month takes what remains
+    // Without a life of its own the account's counts; a stored full date stands before either.
+    for (const QVariant& none : { QVariant(), QVariant("0"), QVariant(" ") }) {
+        row["UnitLife"] = none;
+        EXPECT_EQ(scheduleOf().months.size(), 60) << none.toString().toStdString();
+    }
+    row["DateFullDepre"] = QDate(2023, 5, 20);
+    EXPECT_EQ(scheduleOf().months.size(), 12);
+    // No account: nothing to compute from, unless the unit carries its monthly figure.
+    row["DateFullDepre"] = QVariant();
+    row["AccountLife"] = QVariant();
+    row["DepRMode"] = QVariant();
+    EXPECT_TRUE(scheduleOf().months.isEmpty());
+    row["DepreMonthly"] = "100";
+    row["UnitLife"] = "3";
+    EXPECT_EQ(scheduleOf().months.size(), 36);
+    EXPECT_EQ(scheduleOf().months.first().amount.toString(2), "100.00");
 }
 
 TEST_F(DepreciationScheduleTest, TheScheduleRowsTakeTheColumnsTheRowsNeed)

@@ -446,10 +446,12 @@ TEST_F(ReportCommandsTest, DepreciationIsGeneratedOnceAndPrinted)
     EXPECT_EQ(v.file, "AssetMonthlyDepreciation.rpt");
     EXPECT_EQ(v.values, QStringList({ "Saint Luke General Hospital", gHospAddress, "202602" }));
     EXPECT_EQ(v.caption, "Depreciation expense");
-    // Stored monthly figures where the asset has one; the straight line (240,000 / 60) otherwise.
+    // The month's figure of each unit's schedule, from the first of the month after its
+    // acquisition: unit 1's 13th month, unit 2's 8th; unit 3, acquired on 02/01/2026,
+    // starts in March.
     EXPECT_EQ(rowsOf("SELECT RecordNumber, CAST(Depreciation AS INTEGER), CAST(AccumulatedDepreciation AS INTEGER) FROM tbFADepreciationLogs ORDER BY RecordNumber"),
-              QStringList({ "1|2000|28000", "2|50|450", "3|4000|4000" }));
-    EXPECT_TRUE(v.text.contains("4,000.00") && v.text.contains("Total depreciation expense")) << v.text.toStdString();
+              QStringList({ "1|2000|26000", "2|50|400" }));
+    EXPECT_TRUE(v.text.contains("2,050.00") && v.text.contains("Total depreciation expense")) << v.text.toStdString();
     EXPECT_FALSE(ui::seam::messageTexts().isEmpty());
 
     // The same month again prints without generating.
@@ -458,7 +460,7 @@ TEST_F(ReportCommandsTest, DepreciationIsGeneratedOnceAndPrinted)
     watch(v);
     ASSERT_TRUE(commands::run("mnuDepreciation"));
     EXPECT_TRUE(ui::seam::messageTexts().isEmpty());
-    EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM tbFADepreciationLogs"), QStringList({ "3" }));
+    EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM tbFADepreciationLogs"), QStringList({ "2" }));
 }
 
 TEST_F(ReportCommandsTest, TwoWorkstationsGenerateAPeriodOnce)
@@ -482,7 +484,10 @@ TEST_F(ReportCommandsTest, TwoWorkstationsGenerateAPeriodOnce)
     EXPECT_EQ(conn().callProcedure("spFA_Report_MonthlyDepreciation", { "202601" }).text("Added"), "0");
     // A whole year: every month that has begun on the server's clock.
     conn().setClockOverride(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
-    EXPECT_EQ(conn().callProcedure("spFA_Report_MonthlyDepreciation", { "2026" }).text("Added"), "7"); // Feb 3, Mar 4
+    EXPECT_EQ(conn().callProcedure("spFA_Report_MonthlyDepreciation", { "2026" }).text("Added"), "5"); // Feb 2, Mar 3
+    // Unit 3 (no stored figure: 240,000 over 60 months) starts in March.
+    EXPECT_EQ(rowsOf("SELECT period, CAST(Depreciation AS INTEGER) FROM tbFADepreciationLogs WHERE RecordNumber = '3'"),
+              QStringList({ "202603|4000" }));
     EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM tbFADepreciationLogs WHERE period > '202603'"), QStringList({ "0" }));
     EXPECT_THROW(conn().callProcedure("spFA_Report_MonthlyDepreciation", { "2026'; --" }), db::DbError);
 }

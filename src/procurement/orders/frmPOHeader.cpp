@@ -4,6 +4,7 @@
 #include "controls/flexgrid.h"
 #include "db/connection.h"
 #include "foundation/clsUserAccess.h"
+#include "foundation/document_list.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
@@ -138,48 +139,11 @@ frmPOHeader::frmPOHeader()
     RA_NAMED(dtPOCDate1, controls::DTPicker, fraCancelledPO);
     RA_NAMED(dtPOCDate2, controls::DTPicker, fraCancelledPO);
     RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelledPO)->setText(QStringLiteral("Search"));
-    for (QPushButton* b : { cmdSearch, cmdCancelledSearch })
-        b->setAutoDefault(false);
-
-    auto dateRow = [](QGroupBox* frame, controls::DTPicker* from, controls::DTPicker* to, QPushButton* search) {
-        auto* l = new QHBoxLayout(frame);
-        l->addWidget(new QLabel(QStringLiteral("From")));
-        l->addWidget(from);
-        l->addWidget(new QLabel(QStringLiteral("To")));
-        l->addWidget(to);
-        l->addWidget(search);
-    };
-    dateRow(fraPostedPO, dtPODate1, dtPODate2, cmdSearch);
-    dateRow(fraCancelledPO, dtPOCDate1, dtPOCDate2, cmdCancelledSearch);
-
     RA_NAMED(fraRequestLegend, QGroupBox, this)->setTitle(QStringLiteral("Legend"));
-    auto* lg = new QHBoxLayout(fraRequestLegend);
-    for (const auto& [colour, text] : { std::pair { QColor(0, 255, 0), "Unposted" }, { QColor(255, 128, 0), "Cancelled" },
-                                        { QColor(104, 200, 236), "Posted" } }) {
-        auto* square = new QLabel(fraRequestLegend);
-        square->setFixedSize(16, 16);
-        square->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
-        lg->addWidget(square);
-        lg->addWidget(new QLabel(QLatin1String(text), fraRequestLegend));
-    }
-
-    auto* gl = new QVBoxLayout(fraPOtList);
-    gl->addWidget(gridPO);
-    auto* filters = new QVBoxLayout;
-    filters->addWidget(chkShowPostedPO);
-    filters->addWidget(chkShowCancelledPO);
-    auto* frames = new QVBoxLayout;
-    frames->addWidget(fraPostedPO);
-    frames->addWidget(fraCancelledPO);
-    auto* bottom = new QHBoxLayout;
-    bottom->addLayout(filters);
-    bottom->addLayout(frames);
-    bottom->addStretch();
-    bottom->addWidget(fraRequestLegend);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Toolbar1);
-    layout->addWidget(fraPOtList, 1);
-    layout->addLayout(bottom);
+    doclist::layOut(this, Toolbar1, fraPOtList, gridPO,
+                    { chkShowPostedPO, fraPostedPO, dtPODate1, dtPODate2, cmdSearch },
+                    { chkShowCancelledPO, fraCancelledPO, dtPOCDate1, dtPOCDate2, cmdCancelledSearch }, fraRequestLegend,
+                    { { QColor(0, 255, 0), "Unposted" }, { QColor(255, 128, 0), "Cancelled" }, { QColor(104, 200, 236), "Posted" } });
     resize(1100, 640);
 
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);

@@ -2,6 +2,7 @@
 
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
+#include "foundation/document_list.h"
 #include "db/connection.h"
 #include "foundation/clsUserAccess.h"
 #include "foundation/globals.h"
@@ -108,48 +109,12 @@ frmRIVHeader::frmRIVHeader()
     RA_NAMED(dtRIVCDate1, controls::DTPicker, fraCancelledRIV);
     RA_NAMED(dtRIVCDate2, controls::DTPicker, fraCancelledRIV);
     RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelledRIV)->setText(QStringLiteral("Search"));
-    for (QPushButton* b : { cmdSearch, cmdCancelledSearch })
-        b->setAutoDefault(false);
-
-    auto dateRow = [](QGroupBox* frame, controls::DTPicker* from, controls::DTPicker* to, QPushButton* search) {
-        auto* l = new QHBoxLayout(frame);
-        l->addWidget(new QLabel(QStringLiteral("From")));
-        l->addWidget(from);
-        l->addWidget(new QLabel(QStringLiteral("To")));
-        l->addWidget(to);
-        l->addWidget(search);
-    };
-    dateRow(fraPostedRIV, dtRIVDate1, dtRIVDate2, cmdSearch);
-    dateRow(fraCancelledRIV, dtRIVCDate1, dtRIVCDate2, cmdCancelledSearch);
-
     auto* legend = new QGroupBox(QStringLiteral("Legend"), this);
     legend->setObjectName(QStringLiteral("fraRequestLegend"));
-    auto* lg = new QHBoxLayout(legend);
-    for (const auto& [colour, text] : { std::pair { 65280, "with PRS" }, { 33023, "Cancelled" }, { 15517800, "Posted" } }) {
-        auto* square = new QLabel(legend);
-        square->setFixedSize(16, 16);
-        square->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(ui::vbColor(colour).name()));
-        lg->addWidget(square);
-        lg->addWidget(new QLabel(QLatin1String(text), legend));
-    }
-
-    auto* gl = new QVBoxLayout(fraRequestList);
-    gl->addWidget(gridRIV);
-    auto* filters = new QVBoxLayout;
-    filters->addWidget(chkShowPostedRIV);
-    filters->addWidget(chkShowCancelledRIV);
-    auto* frames = new QVBoxLayout;
-    frames->addWidget(fraPostedRIV);
-    frames->addWidget(fraCancelledRIV);
-    auto* bottom = new QHBoxLayout;
-    bottom->addLayout(filters);
-    bottom->addLayout(frames);
-    bottom->addStretch();
-    bottom->addWidget(legend);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Toolbar1);
-    layout->addWidget(fraRequestList, 1);
-    layout->addLayout(bottom);
+    doclist::layOut(this, Toolbar1, fraRequestList, gridRIV,
+                    { chkShowPostedRIV, fraPostedRIV, dtRIVDate1, dtRIVDate2, cmdSearch },
+                    { chkShowCancelledRIV, fraCancelledRIV, dtRIVCDate1, dtRIVCDate2, cmdCancelledSearch }, legend,
+                    { { ui::vbColor(65280), "with PRS" }, { ui::vbColor(33023), "Cancelled" }, { ui::vbColor(15517800), "Posted" } });
     resize(1100, 640);
 
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);

@@ -1,0 +1,87 @@
+// Reading a register unit for the depreciation calculator
+// (depreciation_units.h).
+#include "server/depreciation_units.h"
+
+#include "db/connection.h"
+#include "db/dialect.h"
+#include "db/recordset.h"
+
+#include <algorithm>
+
+namespace depreciation {
+
+QString unitAccount()
+{
+    return QStringLiteral("CASE WHEN m.AcctCode IS NOT NULL AND TRIM(m.AcctCode) <> '' THEN TRIM(m.AcctCode) "
+                          "ELSE TRIM(a.accountcode) END");
+}
+
+QString unitColumns(const QString& account)
+{
+    return QStringLiteral("a.DateAcquired AS DateAcquired, a.UnitCost AS UnitCost, a.DepreMonthly AS DepreMonthly, "
+                          "a.SalvageValue AS SalvageValue, a.DateFullDepre AS DateFullDepre, %1.DepRMode AS DepRMode, "
+                          "a.Life AS UnitLife, %1.Life AS AccountLife, %1.Salval AS Salval, %1.NonDepreciable AS NonDepreciable")
+        .arg(account);
+}
+
+QString unitJoins()
+{
+    return QStringLiteral("LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID LEFT JOIN tbFACategory k ON k.CategoryID = ")
+           + unitAccount();
+}
+
+Unit unitOf(const FieldReader& field)
+{
+    const auto f = [&](const char* name) { return db::Field(QString(), field(QLatin1String(name))); };
+    Unit u;
+    u.cost = f("UnitCost").toCurrency();
+    u.acquired = f("DateAcquired").toDate();
+    const db::Field life = f("AccountLife"), salvage = f("Salval");
+    u.terms = Terms{ f("DepRMode").text(), life.isNull() ? QStringLiteral("0") : life.text(),
+                     salvage.isNull() ? QStringLiteral("1") : salvage.text(), f("NonDepreciable").toLongLong() == 1 };
+    const db::Field monthly = f("DepreMonthly");
+    if (!monthly.isNull() && monthly.toCurrency() > db::Currency())
+        u.storedMonthly = monthly.toCurrency();
+    const db::Field storedSalvage = f("SalvageValue");
+    if (!storedSalvage.isNull())
+        u.storedSalvage = storedSalvage.toCurrency();
+    u.storedFullDate = f("DateFullDepre").toDate();
+    u.ownLife = f("UnitLife").text();
+    return u;
+}
+
+const Month* monthAt(const Schedule& s, const QDate& first)
+{
+    const auto at = std::lower_bound(s.months.cbegin(), s.months.cend(), first,
+                                     [](const Month& m, const QDate& d) { return m.date < d; });
+    return at != s.months.cend() && at->date == first ? &*at : nullptr;
+}
+
+db::Currency accumulatedBy(const Schedule& s, const QDate& day)
+{
+    const auto after = std::upper_bound(s.months.cbegin(), s.months.cend(), day,
+                                        [](const QDate& d, const Month& m) { return d < m.date; });
+    return after == s.months.cbegin() ? db::Currency() : std::prev(after)->accumulated;
+}
+
+QString logColumns()
+{
+    return QStringLiteral("a.RecordNumber AS RecordNumber, a.PropNum AS PropNum, a.ItemID AS ItemID, a.DeptID AS DeptID, "
+                          "a.accountcode AS accountcode, a.MajorCategory AS MajorCategory");
+}
+
+qint64 writeLogMonth(db::Connection& c, const QString& period, const FieldReader& field, const Unit& unit,
+                     const Month& month, const QDateTime& now)
+{
+    const QString insert = c.dialect().insertIgnoring(
+        QStringLiteral("tbFADepreciationLogs"),
+        { "period", "RecordNumber", "PropNum", "ItemID", "DeptID", "accountcode", "MajorCategory", "DateAcquired", "UnitCost",
+          "Depreciation", "AccumulatedDepreciation", "BookValue", "TransDate" });
+    return c.execute(insert, { period, db::Field(QString(), field(QStringLiteral("RecordNumber"))).text(),
+                               field(QStringLiteral("PropNum")), field(QStringLiteral("ItemID")), field(QStringLiteral("DeptID")),
+                               field(QStringLiteral("accountcode")), field(QStringLiteral("MajorCategory")), unit.acquired,
+                               unit.cost.toVariant(), month.amount.toVariant(), month.accumulated.toVariant(),
+                               (unit.cost - month.accumulated).toVariant(), now });
+}
+
+} // namespace depreciation

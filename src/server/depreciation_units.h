@@ -1,0 +1,54 @@
+#pragma once
+// A register unit read for the depreciation calculator: the register row
+// with the terms of its account (the item master's account first, else the
+// row's own). Every query that walks a unit's months reads the unit through
+// these columns, so the monthly run, the ledger, the register tools and the
+// schedule procedures give the same figures.
+#include "server/depreciation_schedule.h"
+
+#include <QDateTime>
+#include <QVariant>
+#include <functional>
+
+namespace db { class Connection; }
+
+namespace depreciation {
+
+// The select list of a unit, the register read as `a` and the account as
+// `account` (unitJoins() brings `m`, the item master, and `k`). Its columns
+// are DateAcquired, UnitCost, DepreMonthly, SalvageValue, DateFullDepre,
+// DepRMode, UnitLife, AccountLife, Salval and NonDepreciable.
+QString unitColumns(const QString& account = QStringLiteral("k"));
+QString unitJoins();
+// The unit's account code, trimmed: the item master's when set, else the
+// register row's.
+QString unitAccount();
+
+using FieldReader = std::function<QVariant(const QString&)>;
+
+// The unit of a row read with unitColumns(): a stored monthly figure counts
+// when above 0, a stored salvage value when not NULL; the terms are the
+// account's, as GetDepreciation reads them (a missing life reads 0, a
+// missing salvage field 1, none), and the unit's own life (UnitLife, the
+// life given at posting) counts its months when no full-depreciation date is
+// stored.
+Unit unitOf(const FieldReader& field);
+
+// The month of a schedule that begins on `first` (the first of a month), or
+// nullptr when the schedule has none there.
+const Month* monthAt(const Schedule& s, const QDate& first);
+
+// The accumulated depreciation up to and with the month that holds `day`
+// (0 before the first month).
+db::Currency accumulatedBy(const Schedule& s, const QDate& day);
+
+// The depreciation logs (tbFADepreciationLogs), a row per unit and period.
+// logColumns() selects what a row names of its unit (RecordNumber, PropNum,
+// ItemID, DeptID, accountcode, MajorCategory, from `a`); writeLogMonth adds
+// the unit's month for the period (yyyyMM) unless the unit has the period's
+// row already, and returns the rows added (0 or 1).
+QString logColumns();
+qint64 writeLogMonth(db::Connection& c, const QString& period, const FieldReader& field, const Unit& unit,
+                     const Month& month, const QDateTime& now);
+
+} // namespace depreciation
