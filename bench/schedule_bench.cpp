@@ -4,7 +4,8 @@
 // output, its rows from the schedule procedure, rendered as the viewer shows
 // it) and written to a PDF file, on the backend that RA_TEST_BACKEND names.
 // Run with --benchmark_filter=Schedule; the peak memory of the process is
-// reported as a counter.
+// reported as a counter, and what the rendered report holds while the viewer
+// shows it.
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "reporting/printing.h"
@@ -19,20 +20,30 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
 const int kLines = qEnvironmentVariableIntValue("RA_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("RA_BENCH_ROWS") : 100000;
 
-double peakMegabytes()
+// A figure of the process's memory status ("VmHWM": the peak, "VmRSS": now), in MB.
+double statusMegabytes(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray k = QByteArray(key) + ':';
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(k))
+            return line.mid(k.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+// What the process holds now, with the memory freed so far given back first.
+double heldMegabytes()
+{
+    malloc_trim(0);
+    return statusMegabytes("VmRSS");
 }
 
 QTemporaryDir& folder()
@@ -79,14 +90,17 @@ void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
 {
     seedOnce();
     int pages = 0, rows = 0;
-    double shown = 0, write = 0;
+    double shown = 0, write = 0, held = 0;
     for (auto _ : state) {
+        const double before = heldMegabytes();
         QElapsedTimer t;
         t.start();
         // The viewer window of the print: the pages as it shows them, then the PDF.
         ui::seam::onModal("frmReportViewer", [&](QWidget*) {
             const reporting::Document& d = gReport->document();
-            shown += t.restart();
+            shown += t.elapsed();
+            held = heldMegabytes() - before;
+            t.restart();
             pages = d.pageCount();
             rows = d.data.isEmpty() ? 0 : d.data[0].rowCount();
             reporting::writePdf(d, QDir(folder().path()).filePath("Depr_25Years.pdf"), "Depreciation Values Of Items");
@@ -98,7 +112,9 @@ void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
     state.SetLabel(gConn->backend() == db::Backend::PostgreSQL ? "postgresql" : "sqlite");
     state.counters["pages"] = pages;
     state.counters["rows"] = rows;
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = statusMegabytes("VmHWM");
+    // The pages and export rows the viewer holds (the rendered report), besides what the program held before.
+    state.counters["held_MB"] = held;
     state.counters["render_ms"] = shown / state.iterations();
     state.counters["write_ms"] = write / state.iterations();
     if (!ui::seam::messages().isEmpty())

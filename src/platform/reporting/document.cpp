@@ -99,24 +99,6 @@ void Page::setText(int index, QStringView text)
     it.b = quint32(text.size());
 }
 
-void Page::append(const Page& other)
-{
-    const quint32 textBase = quint32(m_text.size()), barsBase = quint32(m_bars.size()), imageBase = quint32(m_images.size());
-    m_items.reserve(m_items.size() + other.m_items.size());
-    for (PageItem it : other.m_items) {
-        if (it.kind == DocItem::Text)
-            it.a += textBase;
-        else if (it.kind == DocItem::Bars)
-            it.a += barsBase;
-        else if (it.kind == DocItem::Image)
-            it.a += imageBase;
-        m_items.append(it);
-    }
-    m_text += other.m_text;
-    m_bars += other.m_bars;
-    m_images += other.m_images;
-}
-
 void Page::squeeze()
 {
     m_items.squeeze();

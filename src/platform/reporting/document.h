@@ -89,8 +89,6 @@ public:
     void addImage(const QRectF& r, const QImage& image);
     // Gives text item `index` another text.
     void setText(int index, QStringView text);
-    // Appends another page's items (a band laid out aside).
-    void append(const Page& other);
     // Frees what the page reserved for growth.
     void squeeze();
 

@@ -1,0 +1,116 @@
+// The compact page model: items read back whole, texts that change after
+// layout, the export rows' tagged cells, and {Pages} outside the page bands.
+#include "reporting/document.h"
+#include "reporting/report.h"
+#include "support/db_fixture.h"
+#include "support/reports.h"
+
+#include <QDateTime>
+#include <QDir>
+
+using namespace reporting;
+using testsupport::writeTextFile;
+
+namespace {
+
+TEST(ReportPageModel, ItemsReadBackWholeAndTextsChangeInPlaceOrAtTheEnd)
+{
+    Document d;
+    d.pages.append(Page{});
+    Page& p = d.pages[0];
+    TextLook bold;
+    bold.style = TextStyle{ "DejaVu Sans", 9, true, false, false };
+    bold.color = 0xffc00000;
+    bold.flags = Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap;
+    p.addText(QRectF(36, 40.5, 100, 12), u"Page 1 of \x01PAGES\x01", d.lookIndex(bold));
+    p.addText(QRectF(36, 60, 100, 12), u"next", d.lookIndex(TextLook{}));
+    p.addFrame(QRectF(10, 20, 30, 40), 0.5, 0xff000000, 0xffe4e4e4);
+    p.addBars(QRectF(0, 0, 50, 10), { QRectF(0, 0, 0.1, 1), QRectF(0.3, 0, 0.2, 1) }, 0xff000000);
+    EXPECT_EQ(d.lookIndex(bold), 0); // each look is kept once
+
+    // A longer text goes to the end of the buffer, a shorter one stays in place; neighbours keep theirs.
+    p.setText(0, u"Page 1 of 12345");
+    EXPECT_EQ(d.item(0, 0).text, "Page 1 of 12345");
+    p.setText(0, u"Page 1 of 2");
+    EXPECT_EQ(d.item(0, 0).text, "Page 1 of 2");
+    EXPECT_EQ(d.item(0, 1).text, "next");
+
+    const QList<DocItem> items = d.items(0);
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0].rect, QRectF(36, 40.5, 100, 12));
+    EXPECT_TRUE(items[0].style.bold);
+    EXPECT_EQ(items[0].color, 0xffc00000u);
+    EXPECT_EQ(items[0].flags, bold.flags);
+    EXPECT_EQ(items[2].kind, DocItem::Frame);
+    EXPECT_DOUBLE_EQ(items[2].pen, 0.5);
+    EXPECT_EQ(items[2].fill, 0xffe4e4e4u);
+    EXPECT_EQ(items[3].bars.size(), 2);
+    EXPECT_EQ(d.pageTexts(0), QStringList({ "Page 1 of 2", "next" }));
+}
+
+TEST(ReportPageModel, ExportCellsKeepTheirValuesAndTypes)
+{
+    const QDateTime stamp(QDate(2024, 2, 29), QTime(13, 45, 10));
+    const QVariantList values{ 1234.5,       -0.25,          QDate(2023, 12, 31), stamp, true,
+                               false,        QString("A-1"), QString(),           QVariant(), 7,
+                               QByteArray("x") };
+    DataTable t;
+    t.appendRow(values);
+    t.appendRow({ QDate(1900, 1, 1) }); // rows need not be as wide as each other
+    ASSERT_EQ(t.rowCount(), 2);
+    ASSERT_EQ(t.columnCount(0), values.size());
+    for (int c = 0; c < values.size(); ++c) {
+        const QVariant v = t.value(0, c);
+        SCOPED_TRACE(c);
+        EXPECT_EQ(v.isNull(), values[c].isNull());
+        if (!values[c].isNull()) {
+            EXPECT_EQ(v.typeId(), values[c].typeId());
+            EXPECT_EQ(v, values[c]);
+        }
+    }
+    EXPECT_EQ(t.row(1), QVariantList({ QDate(1900, 1, 1) }));
+    EXPECT_FALSE(t.value(1, 1).isValid());
+    EXPECT_FALSE(t.value(2, 0).isValid());
+}
+
+class ReportPagesMarkTest : public testsupport::DbTest {};
+
+TEST_F(ReportPagesMarkTest, ThePageCountFillsEveryTextThatShowsIt)
+{
+    conn().execute("CREATE TABLE tbMarkRow (N INTEGER)");
+    for (int i = 1; i <= 120; ++i)
+        conn().execute("INSERT INTO tbMarkRow (N) VALUES (?)", { i });
+    const QString file = QDir(tempFolder()).filePath("Marks.rpt");
+    writeTextFile(file, R"(report-format 1
+title "Marks"
+paper Letter portrait
+font "DejaVu Sans" 9
+table Rows "Store.dbo.tbMarkRow"
+reportheader
+  text "A report of {Pages} pages"
+end
+pagefooter
+  text "Page {Page} of {Pages}" align=right
+end
+body Rows
+  query
+    SELECT N FROM {Rows} ORDER BY N
+  end
+  column "N" N width=1in
+end
+)");
+    auto r = Report::open(file);
+    repointTables(*r, "RIDOVADEDU", LogOnInfo{});
+    r->setConnection(&conn());
+    const Document& d = r->document();
+    ASSERT_GE(d.pageCount(), 2);
+    const QString pages = QString::number(d.pageCount());
+    EXPECT_TRUE(d.pageTexts(0).contains("A report of " + pages + " pages"));
+    for (int i = 0; i < d.pageCount(); ++i)
+        EXPECT_TRUE(d.pageTexts(i).contains(QString("Page %1 of %2").arg(i + 1).arg(pages))) << i;
+    ASSERT_EQ(d.data.size(), 1);
+    EXPECT_EQ(d.data[0].rowCount(), 120);
+    EXPECT_EQ(d.data[0].value(119, 0), 120.0);
+}
+
+} // namespace
