@@ -45,10 +45,25 @@ QString periodCovered(const QDate& start, const QDate& end)
 
 QString yearHeading(int k) { return ordinal(k) + QStringLiteral(" Year "); }
 
-db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& args)
+namespace {
+
+// One receiving line: its first columns, its units' count, and the years of
+// its unit's schedule (the months are dropped once the years are summed, so a
+// large account holds a few hundred bytes a line).
+struct Line {
+    QVariantList head; // CANum, DateReceived, itemCode, itemdesc
+    Schedule schedule;
+    qint64 quantity = 1;
+    db::Currency cost;
+};
+
+const QStringList kHeadColumns{ "CANum", "DateReceived", "itemCode", "itemdesc", "Quantity", "UnitCost", "TotalValue",
+                                "ScrapValue", "DeprAmount", "StartDate", "EndDate", "DeprMonthly", "DeprYearly" };
+
+// The receiving lines of the search (mode, account, receiving report, first
+// and last date), checked as the procedure `name` reports them.
+QVector<Line> readLines(db::Connection& c, const QString& name, const QStringList& args)
 {
-    const QString name = kind == Kind::Depreciation ? QStringLiteral("spFA_SearchDepreciationValues")
-                                                    : QStringLiteral("spFA_SearchBookValues");
     const QString mode = args.value(0).trimmed();
     const QString account = args.value(1).trimmed();
     if (mode != QLatin1String("1") && mode != QLatin1String("2"))
@@ -64,106 +79,132 @@ db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& arg
         where = QStringLiteral(" AND a.DateAcquired >= ? AND a.DateAcquired <= ?");
         values << from << to;
     }
-
-    QStringList columns{ "CANum", "DateReceived", "itemCode", "itemdesc", "Quantity", "UnitCost", "TotalValue", "ScrapValue",
-                         "DeprAmount", "StartDate", "EndDate", "DeprMonthly", "DeprYearly" };
-    struct Line {
-        QVariantList head;
-        Schedule schedule;
-        qint64 quantity = 0;
-        db::Currency cost;
-    };
     QVector<Line> lines;
-    if (!account.isEmpty()) {
-        const db::Recordset rs = c.query(
-            QStringLiteral("SELECT a.CANum AS CANum, a.ItemID AS ItemID, m.Item AS Item, %1 FROM tbFAAssetManager a %2 "
-                           "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0 AND %3 = ?%4 "
-                           "ORDER BY TRIM(a.CANum), a.DateAcquired, a.ItemID, a.RecordNumber")
-                .arg(unitColumns(), unitJoins(), unitAccount(), where),
-            values);
-        // Column names as either engine spells them (PostgreSQL folds them to lower case).
-        QHash<QString, int> index;
-        const QStringList names = rs.columns();
-        for (int i = 0; i < names.size(); ++i)
-            index.insert(names[i].toLower(), i);
-        // Units alike in receiving report, item, date, cost and stored figures are one line.
-        QHash<QString, int> lineOf;
-        for (const QVariantList& row : rs.rows()) {
-            const auto value = [&](const QString& name) { return row.value(index.value(name.toLower(), -1)); };
-            const auto f = [&](const char* name) { return db::Field(QString(), value(QLatin1String(name))); };
-            const Unit u = unitOf(value);
-            const QString key = QStringList{ f("CANum").text().trimmed(), f("ItemID").text().trimmed(),
-                                             u.acquired.toString(Qt::ISODate), u.cost.toString(),
-                                             f("DepreMonthly").isNull() ? QStringLiteral("-") : f("DepreMonthly").toCurrency().toString(),
-                                             u.storedSalvage ? u.storedSalvage->toString() : QStringLiteral("-"),
-                                             u.storedFullDate.toString(Qt::ISODate) }
-                                    .join(QChar(0x1f));
-            const auto at = lineOf.constFind(key);
-            if (at != lineOf.constEnd()) {
-                ++lines[*at].quantity;
-                continue;
-            }
-            QString desc = f("Item").text();
-            desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            Line line{ { f("CANum").text(), u.acquired.isValid() ? QVariant(u.acquired) : QVariant(), f("ItemID").text(), desc },
-                       schedule(u), 1, u.cost };
-            lineOf.insert(key, int(lines.size()));
-            lines << line;
+    if (account.isEmpty())
+        return lines;
+    const db::Recordset rs = c.query(
+        QStringLiteral("SELECT a.CANum AS CANum, a.ItemID AS ItemID, m.Item AS Item, %1 FROM tbFAAssetManager a %2 "
+                       "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0 AND %3 = ?%4 "
+                       "ORDER BY TRIM(a.CANum), a.DateAcquired, a.ItemID, a.RecordNumber")
+            .arg(unitColumns(), unitJoins(), unitAccount(), where),
+        values);
+    // Column names as either engine spells them (PostgreSQL folds them to lower case).
+    QHash<QString, int> index;
+    const QStringList names = rs.columns();
+    for (int i = 0; i < names.size(); ++i)
+        index.insert(names[i].toLower(), i);
+    // Units alike in receiving report, item, date, cost and stored figures are one line.
+    QHash<QString, int> lineOf;
+    lines.reserve(rs.recordCount());
+    for (const QVariantList& row : rs.rows()) {
+        const auto value = [&](const QString& name) { return row.value(index.value(name.toLower(), -1)); };
+        const auto f = [&](const char* name) { return db::Field(QString(), value(QLatin1String(name))); };
+        const Unit u = unitOf(value);
+        const QString key = QStringList{ f("CANum").text().trimmed(), f("ItemID").text().trimmed(),
+                                         u.acquired.toString(Qt::ISODate), u.cost.toString(),
+                                         f("DepreMonthly").isNull() ? QStringLiteral("-") : f("DepreMonthly").toCurrency().toString(),
+                                         u.storedSalvage ? u.storedSalvage->toString() : QStringLiteral("-"),
+                                         u.storedFullDate.toString(Qt::ISODate) }
+                                .join(QChar(0x1f));
+        const auto at = lineOf.constFind(key);
+        if (at != lineOf.constEnd()) {
+            ++lines[*at].quantity;
+            continue;
         }
+        QString desc = f("Item").text();
+        desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        Line line{ { f("CANum").text(), u.acquired.isValid() ? QVariant(u.acquired) : QVariant(), f("ItemID").text(), desc },
+                   schedule(u), 1, u.cost };
+        line.schedule.months = {};
+        lineOf.insert(key, int(lines.size()));
+        lines << std::move(line);
     }
+    return lines;
+}
+
+// A line's row up to DeprYearly: every amount times its count.
+QVariantList headOf(const Line& l)
+{
+    const Schedule& s = l.schedule;
+    const qint64 q = l.quantity;
+    QVariantList row = l.head;
+    row << q << l.cost.toDouble() << (l.cost * q).toDouble() << (s.salvage * q).toDouble() << (s.depreciable * q).toDouble()
+        << (s.firstMonth.isValid() ? QVariant(s.firstMonth) : QVariant())
+        << (s.fullDate.isValid() ? QVariant(s.fullDate) : QVariant()) << (s.first.monthly * q).toDouble()
+        << (s.first.annual * q).toDouble();
+    return row;
+}
+
+db::Currency yearFigure(Kind kind, const Schedule& s, int k)
+{
+    return kind == Kind::Depreciation ? s.depreciationOfYear(k) : s.bookValueOfYear(k);
+}
+
+QString procedureName(Kind kind)
+{
+    return kind == Kind::Depreciation ? QStringLiteral("spFA_SearchDepreciationValues") : QStringLiteral("spFA_SearchBookValues");
+}
+
+} // namespace
+
+db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& args)
+{
+    const QVector<Line> lines = readLines(c, procedureName(kind), args);
     int years = kLeastYears;
     for (const Line& l : lines)
         years = std::max(years, l.schedule.years());
+    QStringList columns = kHeadColumns;
     for (int k = 1; k <= years; ++k)
         columns << QStringLiteral("D_%1Year").arg(k);
-
     QVector<QVariantList> out;
     out.reserve(lines.size());
     for (const Line& l : lines) {
-        const Schedule& s = l.schedule;
-        const qint64 q = l.quantity;
-        QVariantList row = l.head;
-        row << q << l.cost.toDouble() << (l.cost * q).toDouble() << (s.salvage * q).toDouble()
-            << (s.depreciable * q).toDouble() << (s.firstMonth.isValid() ? QVariant(s.firstMonth) : QVariant())
-            << (s.fullDate.isValid() ? QVariant(s.fullDate) : QVariant()) << (s.first.monthly * q).toDouble()
-            << (s.first.annual * q).toDouble();
+        QVariantList row = headOf(l);
+        row.reserve(row.size() + years);
         for (int k = 1; k <= years; ++k)
-            row << ((kind == Kind::Depreciation ? s.depreciationOfYear(k) : s.bookValueOfYear(k)) * q).toDouble();
-        out << row;
+            row << (yearFigure(kind, l.schedule, k) * l.quantity).toDouble();
+        out << std::move(row);
     }
-    return db::Recordset::fromRows(columns, out);
+    return db::Recordset::fromRows(columns, std::move(out));
 }
 
 db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account, const QDate& from, const QDate& to)
 {
     const QString mdy = QStringLiteral("MM/dd/yyyy");
-    db::Recordset rs = searchFigures(c, kind, { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) });
+    const QVector<Line> lines =
+        readLines(c, procedureName(kind), { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) });
     // As many year columns as the rows need, and never fewer than the life and one.
     const db::Recordset life = c.query(QStringLiteral("SELECT Life FROM tbFACategory WHERE CategoryID = ?"), { account.trimmed() });
     int need = life.eof() ? 1 : lifeMonths(life.field(QStringLiteral("Life")).text()) / 12 + 1;
-    const QStringList cols = rs.columns();
-    const int first = int(cols.indexOf(QStringLiteral("D_1Year")));
-    const int available = int(cols.size()) - first;
-    for (const QVariantList& row : rs.rows()) {
+    int available = kLeastYears;
+    for (const Line& l : lines) {
+        available = std::max(available, l.schedule.years());
         // The last year whose figure changes: depreciation past it is 0, the book value stays.
-        double before = kind == Kind::Depreciation ? 0 : row.value(cols.indexOf(QStringLiteral("TotalValue"))).toDouble();
-        for (int k = 1; k <= available; ++k) {
-            const double v = row.value(first + k - 1).toDouble();
-            if (kind == Kind::Depreciation ? v != 0 : v != before)
+        db::Currency before = kind == Kind::Depreciation ? db::Currency() : l.cost;
+        for (int k = 1; k <= l.schedule.years(); ++k) {
+            const db::Currency v = yearFigure(kind, l.schedule, k);
+            if (kind == Kind::Depreciation ? v != db::Currency() : v != before)
                 need = std::max(need, k);
             before = v;
         }
     }
     need = std::min(need, available);
     // The period covered as the grid shows it, then the years.
-    const int start = int(cols.indexOf(QStringLiteral("StartDate"))), end = int(cols.indexOf(QStringLiteral("EndDate")));
-    const QStringList kept = cols.mid(0, first) + QStringList{ QStringLiteral("PeriodCovered") } + cols.mid(first, need);
-    QVector<QVariantList> rows;
-    rows.reserve(rs.rows().size());
-    for (const QVariantList& row : rs.rows())
-        rows << row.mid(0, first) + QVariantList{ periodCovered(row.value(start).toDate(), row.value(end).toDate()) }
-                    + row.mid(first, need);
-    return db::Recordset::fromRows(kept, rows);
+    QStringList columns = kHeadColumns;
+    columns << QStringLiteral("PeriodCovered");
+    for (int k = 1; k <= need; ++k)
+        columns << QStringLiteral("D_%1Year").arg(k);
+    QVector<QVariantList> out;
+    out.reserve(lines.size());
+    for (const Line& l : lines) {
+        QVariantList row = headOf(l);
+        row.reserve(row.size() + 1 + need);
+        row << periodCovered(l.schedule.firstMonth, l.schedule.fullDate);
+        for (int k = 1; k <= need; ++k)
+            row << (yearFigure(kind, l.schedule, k) * l.quantity).toDouble();
+        out << std::move(row);
+    }
+    return db::Recordset::fromRows(columns, std::move(out));
 }
 
 namespace {

@@ -176,8 +176,11 @@ Schedule schedule(const Unit& unit)
 
     db::Currency accumulated;
     Figures figures = s.first;
+    // Only the declining schemes take a new base each life-year; the straight line's figures stay.
+    const QString scheme = schemeOf(unit.terms);
+    const bool byBase = scheme == QLatin1String("DB") || scheme == QLatin1String("DD");
     for (int i = 0; i < dates.size(); ++i) {
-        if (i > 0 && i % 12 == 0) {
+        if (byBase && i > 0 && i % 12 == 0) {
             // A new life-year: its figures from the book value at its start.
             try {
                 figures = unitFigures(unit.terms, cost, cost - accumulated, unit.storedMonthly);
