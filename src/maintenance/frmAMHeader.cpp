@@ -3,6 +3,7 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
+#include "foundation/toolbar.h"
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -48,7 +49,7 @@ enum { cAMNum = 1, cSchedule = 2, cPropNum = 3, cItemCode = 4, cItemDesc = 5, cD
 constexpr int kColumns = 13;
 
 // In order; a null key is a separator.
-const QList<maintenance::ToolButton> kButtons = { { "NEW", "New", "Create/Receive new purchase order" },
+const QList<toolbar::Button> kButtons = { { "NEW", "New", "Create/Receive new purchase order" },
                                 {},
                                 { "EDIT", "Edit", "Edit details from list" },
                                 { "CANCEL", "Cancel", "" },
@@ -86,7 +87,7 @@ frmAMHeader::frmAMHeader()
     setObjectName(QStringLiteral("frmAMHeader"));
     setCaption(QStringLiteral("Maintenance List"));
 
-    Toolbar1 = maintenance::makeToolBar(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
+    Toolbar1 = toolbar::make(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
 
     auto* frame = new QGroupBox(QStringLiteral("DISPLAY OPTIONS"), this);
     frame->setObjectName(QStringLiteral("Frame1"));

@@ -3,6 +3,7 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
+#include "foundation/toolbar.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
@@ -40,7 +41,7 @@ const QString kMarker = QStringLiteral("---->");
 enum { cNumber = 1, cRequisitionerID = 2, cStatus = 11 };
 constexpr int kColumns = 12;
 
-const QList<maintenance::ToolButton> kButtons = { { "NEW", "New", "" },
+const QList<toolbar::Button> kButtons = { { "NEW", "New", "" },
                                 { "EDIT", "Edit", "Edit details from list" },
                                 { "CANCEL", "Cancel", "" },
                                 { "PRINT", "Print", "Print Selected Item" },
@@ -68,7 +69,7 @@ frmGatePassHeader::frmGatePassHeader()
     setObjectName(QStringLiteral("frmGatePassHeader"));
     setCaption(QStringLiteral("Gate Pass Request List"));
 
-    Toolbar1 = maintenance::makeToolBar(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
+    Toolbar1 = toolbar::make(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
 
     RA_NAMED(Frame5, QGroupBox, this)->setTitle(QStringLiteral("Display Options"));
     RA_NAMED(chkCancelled, QCheckBox, Frame5)->setText(QStringLiteral("Show &Cancelled"));

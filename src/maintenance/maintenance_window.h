@@ -20,14 +20,6 @@ class FlexGrid;
 
 namespace maintenance {
 
-struct ToolButton {
-    const char* key; // null: a separator
-    const char* caption;
-    const char* tip;
-};
-// A tool bar whose buttons are named by their keys and report the key clicked.
-QToolBar* makeToolBar(QWidget* owner, const QList<ToolButton>& buttons, std::function<void(const QString& key)> clicked);
-
 // "From" date, "To" date and the Search button, side by side in the frame.
 void layDateRange(QGroupBox* frame, controls::DTPicker* from, controls::DTPicker* to, QPushButton* search);
 

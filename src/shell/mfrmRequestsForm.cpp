@@ -1,5 +1,6 @@
 #include "shell/mfrmRequestsForm.h"
 
+#include "foundation/toolbar.h"
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
 #include "foundation/userRights.h"
@@ -54,19 +55,10 @@ mfrmRequestsForm::mfrmRequestsForm()
     mnuExit->setEnabled(false);
     menuBar->addAction(mnuExit);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const struct { const char* key; const char* caption; } buttons[] = {
-        { "PurchReq", "Purchase Request" }, { "RepReq", "Repair Request" },
-        { "TransReq", "Transfer Request" }, { "Exit", "Exit" },
-    };
-    for (const auto& b : buttons) {
-        QAction* a = Toolbar1->addAction(QString::fromLatin1(b.caption));
-        a->setObjectName(QLatin1String(b.key));
-        a->setData(QString::fromLatin1(b.key));
-        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a->data().toString()); });
-    }
+    Toolbar1 = toolbar::make(this,
+                             { { "PurchReq", "Purchase Request" }, { "RepReq", "Repair Request" },
+                               { "TransReq", "Transfer Request" }, { "Exit", "Exit" } },
+                             [this](const QString& key) { Toolbar1_ButtonClick(key); });
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

@@ -3,6 +3,7 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
+#include "foundation/toolbar.h"
 #include "foundation/clsUserAccess.h"
 #include "foundation/document_list.h"
 #include "foundation/globals.h"
@@ -63,12 +64,8 @@ const QString kMessage = QStringLiteral("Message");
 const QString kMarker = QStringLiteral("---->");
 const QString kTermBlanks(100, QLatin1Char(' '));
 
-struct ToolButton {
-    const char* key;
-    const char* caption;
-};
 // By position; a null key is a separator.
-const ToolButton kButtons[] = { { "NEW", "New" },     {}, { "EDIT", "Edit" },       {}, { "PRINT", "Print" }, {},
+const QList<toolbar::Button> kButtons = { { "NEW", "New" },     {}, { "EDIT", "Edit" },       {}, { "PRINT", "Print" }, {},
                                 { "CANCEL", "Cancel" }, {}, { "REFRESH", "Refresh" }, {}, { "POST", "Post" },   {},
                                 { "CLOSE", "Close" } };
 
@@ -111,19 +108,7 @@ frmPOHeader::frmPOHeader()
     setObjectName(QStringLiteral("frmPOHeader"));
     setCaption(QStringLiteral("PURCHASE ORDER"));
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const ToolButton& b : kButtons) {
-        if (!b.key) {
-            Toolbar1->addSeparator();
-            continue;
-        }
-        QAction* a = Toolbar1->addAction(QString::fromLatin1(b.caption));
-        a->setObjectName(QLatin1String(b.key));
-        a->setData(QString::fromLatin1(b.key));
-        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a->data().toString()); });
-    }
+    Toolbar1 = toolbar::make(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
 
     RA_NAMED(fraPOtList, QGroupBox, this)->setTitle(QStringLiteral("Request for Purchase Order"));
     RA_NAMED(gridPO, FlexGrid, fraPOtList);

@@ -5,6 +5,7 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
+#include "foundation/toolbar.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/clsCommon.h"
 #include "foundation/clsUserAccess.h"
@@ -96,7 +97,7 @@ const QList<GridColumn> kList = {
     { QStringLiteral("CANum"), QStringLiteral("isJobOrder "), 1000, R, none, C },
 };
 
-const char* const kButtons[][3] = {
+const QList<toolbar::Button> kButtons = {
     { "NEW", "New", "Create/Receive new purchase order" }, { "EDIT", "Edit", "Edit details from list" },
     { "CANCEL", "Cancel", "" },                            { "PRINT", "Print", "Print Selected RR" },
     { "REFRESH", "Refresh", "Refresh RR List" },            { "POST", "Post", "Post Selected RR" },
@@ -130,16 +131,7 @@ frmCAHeader::frmCAHeader()
     setObjectName(QStringLiteral("frmCAHeader"));
     setCaption(QStringLiteral("RECEIVING REPORT"));
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const auto& b : kButtons) {
-        QAction* a = Toolbar1->addAction(QString::fromLatin1(b[1]));
-        a->setObjectName(QLatin1String(b[0]));
-        a->setData(QString::fromLatin1(b[0]));
-        a->setToolTip(QString::fromLatin1(b[2]));
-        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a->data().toString()); });
-    }
+    Toolbar1 = toolbar::make(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
     // The hidden "File" menu: nothing shows it, so its items and keys are not offered.
     file = new QMenu(QStringLiteral("File"), this);
     file->setObjectName(QStringLiteral("file"));

@@ -2,6 +2,7 @@
 
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
+#include "foundation/toolbar.h"
 #include "foundation/document_list.h"
 #include "db/connection.h"
 #include "foundation/clsUserAccess.h"
@@ -37,12 +38,8 @@ openers::Registrar opener(QStringLiteral("frmRIVHeader"), [](const QVariantMap&)
 const QString kTitle = QStringLiteral("Message");
 const QString kMarker = QStringLiteral("---->");
 
-struct ToolButton {
-    const char* key;
-    const char* caption;
-};
 // By position; a null key is a separator.
-const ToolButton kButtons[] = { { "NEW", "New" },     {}, { "EDIT", "Edit" },       {}, { "PRINT", "Print" }, {},
+const QList<toolbar::Button> kButtons = { { "NEW", "New" },     {}, { "EDIT", "Edit" },       {}, { "PRINT", "Print" }, {},
                                 { "CANCEL", "Cancel" }, {}, { "REFRESH", "Refresh" }, {}, { "POST", "Post" },   {},
                                 { "CLOSE", "Close" } };
 
@@ -80,19 +77,7 @@ frmRIVHeader::frmRIVHeader()
     setObjectName(QStringLiteral("frmRIVHeader"));
     setCaption(QStringLiteral("PURCHASE REQUISITION"));
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const ToolButton& b : kButtons) {
-        if (!b.key) {
-            Toolbar1->addSeparator();
-            continue;
-        }
-        QAction* a = Toolbar1->addAction(QString::fromLatin1(b.caption));
-        a->setObjectName(QLatin1String(b.key));
-        a->setData(QString::fromLatin1(b.key));
-        connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a->data().toString()); });
-    }
+    Toolbar1 = toolbar::make(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
 
     auto* fraRequestList = new QGroupBox(QStringLiteral("Requests List"), this);
     fraRequestList->setObjectName(QStringLiteral("fraRequestList"));
