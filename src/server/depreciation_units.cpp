@@ -20,8 +20,9 @@ QString unitColumns(const QString& account)
 {
     return QStringLiteral("a.DateAcquired AS DateAcquired, a.UnitCost AS UnitCost, a.DepreMonthly AS DepreMonthly, "
                           "a.SalvageValue AS SalvageValue, a.DateFullDepre AS DateFullDepre, %1.DepRMode AS DepRMode, "
-                          "a.Life AS UnitLife, %1.Life AS AccountLife, %1.Salval AS Salval, %1.NonDepreciable AS NonDepreciable")
-        .arg(account);
+                          "a.Life AS UnitLife, %1.Life AS AccountLife, %1.Salval AS Salval, %1.NonDepreciable AS NonDepreciable, "
+                          "a.PropNum AS UnitPropNum, %2 AS UnitAccount")
+        .arg(account, unitAccount());
 }
 
 QString unitJoins()
@@ -47,6 +48,8 @@ Unit unitOf(const FieldReader& field)
         u.storedSalvage = storedSalvage.toCurrency();
     u.storedFullDate = f("DateFullDepre").toDate();
     u.ownLife = f("UnitLife").text();
+    u.propNum = f("UnitPropNum").text();
+    u.account = f("UnitAccount").text();
     return u;
 }
 

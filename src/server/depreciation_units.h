@@ -17,7 +17,8 @@ namespace depreciation {
 // The select list of a unit, the register read as `a` and the account as
 // `account` (unitJoins() brings `m`, the item master, and `k`). Its columns
 // are DateAcquired, UnitCost, DepreMonthly, SalvageValue, DateFullDepre,
-// DepRMode, UnitLife, AccountLife, Salval and NonDepreciable.
+// DepRMode, UnitLife, AccountLife, Salval, NonDepreciable, and UnitPropNum
+// and UnitAccount, which name the unit in messages.
 QString unitColumns(const QString& account = QStringLiteral("k"));
 QString unitJoins();
 // The unit's account code, trimmed: the item master's when set, else the

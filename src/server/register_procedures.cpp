@@ -234,6 +234,7 @@ db::Recordset loadDepreciationList(db::Connection& c, const db::ProcArgs& a)
     for (db::Recordset r = rs; !r.eof(); r.moveNext()) {
         const depreciation::Unit unit = depreciation::unitOf([&](const QString& name) { return r.value(name); });
         const depreciation::Schedule s = depreciation::schedule(unit);
+        depreciation::requireComputable(unit, s);
         const int lifeMonths = depreciation::lifeMonths(unit.life());
         const int remainingLife =
             unit.acquired.isValid() ? std::clamp(monthsBetween(today, s.fullDate), 0, lifeMonths) : lifeMonths;
