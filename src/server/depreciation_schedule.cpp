@@ -230,9 +230,10 @@ void requireComputable(const Unit& unit, const Schedule& s)
     if (s.problem.isEmpty())
         return;
     const QString account = unit.account.trimmed().isEmpty() ? QStringLiteral("(none)") : unit.account.trimmed();
-    throw FigureError(QStringLiteral("The depreciation of property number %1 (account %2) %3")
-                          .arg(unit.propNum.trimmed(), account, s.problem)
-                          .toStdString());
+    const QString which = unit.propNum.trimmed().isEmpty()
+                              ? QStringLiteral("this unit")
+                              : QStringLiteral("property number %1").arg(unit.propNum.trimmed());
+    throw FigureError(QStringLiteral("The depreciation of %1 (account %2) %3").arg(which, account, s.problem).toStdString());
 }
 
 } // namespace depreciation

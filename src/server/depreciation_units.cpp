@@ -53,6 +53,19 @@ Unit unitOf(const FieldReader& field)
     return u;
 }
 
+Terms accountTerms(db::Connection& c, const QString& accountCode)
+{
+    const db::Recordset rs = c.query(QStringLiteral("SELECT DepRMode, Life, Salval, NonDepreciable FROM tbFACategory "
+                                                    "WHERE CategoryID = ?"),
+                                     { accountCode.trimmed() });
+    if (rs.eof())
+        return Terms{ QString(), QStringLiteral("0"), QStringLiteral("1"), false };
+    const db::Field life = rs.field(QStringLiteral("Life")), salvage = rs.field(QStringLiteral("Salval"));
+    return Terms{ rs.field(QStringLiteral("DepRMode")).text(), life.isNull() ? QStringLiteral("0") : life.text(),
+                  salvage.isNull() ? QStringLiteral("1") : salvage.text(),
+                  rs.field(QStringLiteral("NonDepreciable")).toLongLong() == 1 };
+}
+
 const Month* monthAt(const Schedule& s, const QDate& first)
 {
     const auto at = std::lower_bound(s.months.cbegin(), s.months.cend(), first,

@@ -35,6 +35,10 @@ using FieldReader = std::function<QVariant(const QString&)>;
 // stored.
 Unit unitOf(const FieldReader& field);
 
+// The terms of an account as unitOf reads them (an unknown account: the
+// straight line with a life of 0 and no salvage).
+Terms accountTerms(db::Connection& c, const QString& accountCode);
+
 // The month of a schedule that begins on `first` (the first of a month), or
 // nullptr when the schedule has none there.
 const Month* monthAt(const Schedule& s, const QDate& first);
