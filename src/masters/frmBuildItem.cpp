@@ -591,13 +591,13 @@ void frmBuildItem::cmdAssetDelete_Click()
         return;
     const QString code = txtItemCode1->text().trimmed();
     QStringList uses;
-    int removed = 0;
+    masters::DeletedItem removed;
     try {
         db::Transaction t(*gConn);
         uses = masters::itemCodeUses(*gConn, code);
         if (uses.isEmpty()) {
             removed = masters::deleteItem(*gConn, code);
-            if (removed > 0)
+            if (removed.masterRows > 0 || removed.storeFlagRows > 0)
                 SaveUserLog(QStringLiteral("Deleted Build Assets : ") + txtItemCode1->text() + QStringLiteral("-")
                             + txtItem1->text());
             t.commit();
@@ -612,8 +612,13 @@ void frmBuildItem::cmdAssetDelete_Click()
                    ui::vbExclamation, ui::appTitle());
         return;
     }
-    if (removed > 0)
+    if (removed.masterRows > 0)
         ui::MsgBox(QStringLiteral("Item Deleted!"), ui::vbInformation, ui::appTitle());
+    else if (removed.storeFlagRows > 0)
+        // A store item being taken over: only its mark as a fixed asset went.
+        ui::MsgBox(QStringLiteral("Item ") + code
+                       + QStringLiteral(" is not in the item master; its mark as a fixed asset in the store's items was removed."),
+                   ui::vbInformation, ui::appTitle());
     else
         ui::MsgBox(QStringLiteral("Item ") + code + QStringLiteral(" is not in the item master; nothing was deleted."),
                    ui::vbExclamation, ui::appTitle());

@@ -43,8 +43,12 @@ void insertItem(db::Connection& c, const Item& item);
 int updateItem(db::Connection& c, const Item& item);
 // What holds the code ("registered assets", ...); empty when nothing does.
 QStringList itemCodeUses(db::Connection& c, const QString& code);
-// Deletes the item's master rows; the item-master rows removed.
-int deleteItem(db::Connection& c, const QString& code);
+// Deletes the item's master rows and its store-item flag (tbFainvMaster).
+struct DeletedItem {
+    int masterRows = 0;
+    int storeFlagRows = 0;
+};
+DeletedItem deleteItem(db::Connection& c, const QString& code);
 
 // The store-item page: the store's items by name (equal to or containing
 // the text) and code (equal, when given): ItemID, ItemName, ItemDesc.
