@@ -40,9 +40,11 @@ qint64 highestItemSequence(db::Connection& c)
     return rs.eof() ? 0 : rs.field("Highest").toLongLong(0);
 }
 
+void lockItemCodes(db::Connection& c) { lockCodes(c, QStringLiteral("tbFAMaster")); }
+
 QString takeItemCode(db::Connection& c)
 {
-    lockCodes(c, QStringLiteral("tbFAMaster"));
+    lockItemCodes(c);
     return QString::number(clsAssetManager::Get_NextItemCode(c));
 }
 

@@ -38,6 +38,8 @@ qint64 highestItemSequence(db::Connection& c);
 // every stored code a whole number), taken under the numbering lock of the
 // item master inside the caller's transaction.
 QString takeItemCode(db::Connection& c);
+// Holds the numbering lock of the item master until the transaction ends.
+void lockItemCodes(db::Connection& c);
 void insertItem(db::Connection& c, const Item& item);
 // Writes the columns the window edits, in place (onhand and sequence stay); rows written.
 int updateItem(db::Connection& c, const Item& item);

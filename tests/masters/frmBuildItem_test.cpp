@@ -357,3 +357,27 @@ TEST_F(BuildItemTest, FiftyThousandItemsOpenAndReloadQuickly)
 }
 
 } // namespace
+
+namespace {
+
+// Two workstations take over one store item: the second is told that the
+// other was first, never shown the engine's words, and nothing doubles.
+TEST_F(BuildItemTest, AStoreItemTakenOverMeanwhileIsSaidSo)
+{
+    const std::unique_ptr<db::Connection> other = database().openAnother();
+    open([&](frmBuildItem& f) {
+        click(f.optLOAD[0]);
+        selectCode(f, "S-77");
+        click(f.cmdEdit);
+        ASSERT_EQ(f.txtItemCode1->text(), "S-77");
+        // The other workstation saves the same store item first.
+        other->execute("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, UomID, ItemType, Active) "
+                       "VALUES ('S-77', 'STORE MONITOR', '101', '1', '1', 1)");
+        click(f.cmdSave);
+    });
+    EXPECT_EQ(S(shownMessages()),
+              "Store item S-77 has been added to the item master by another workstation in the meantime.|!|Message");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMaster WHERE ItemCode = 'S-77'"), "1");
+}
+
+} // namespace
