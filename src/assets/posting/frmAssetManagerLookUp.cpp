@@ -770,9 +770,11 @@ void frmAssetManagerLookUp::layOutAttachmentGrid()
     grdTable->setCols(3);
     grdTable->setRows(5);
     grdTable->setTextMatrix(0, 0, QStringLiteral("Path"));
-    const double width = ui::pixelsToTwipsX(qMax(grdTable->width(), 300));
-    for (int c = 0; c < 3; ++c)
-        grdTable->setColWidth(c, width);
+    // The stored row's ID and slot (columns 1 and 2) are the window's own
+    // bookkeeping: hidden, so that no one types over them.
+    grdTable->setColWidth(0, ui::pixelsToTwipsX(qMax(grdTable->width(), 300)));
+    for (int c = 1; c < 3; ++c)
+        grdTable->setColWidth(c, 0);
 }
 
 void frmAssetManagerLookUp::Form_Unload()
@@ -2223,6 +2225,9 @@ void frmAssetManagerLookUp::cmdPrintPAR_Click()
 void frmAssetManagerLookUp::cmdBrowse_Click() {}
 void frmAssetManagerLookUp::grdTable_Click()
 {
+    // Only the path is the user's: the browse button sits on the row's path cell.
+    if (grdTable->Col() != 0)
+        grdTable->setCol(0);
     // The browse button moves onto the current cell, as wide as it is high.
     const QRect cell = grdTable->visualRect(grdTable->model()->index(grdTable->Row() - grdTable->FixedRows(), grdTable->Col()));
     const QPoint at = grdTable->viewport()->mapTo(cmdCapture->parentWidget(), cell.topLeft());
@@ -2237,7 +2242,7 @@ void frmAssetManagerLookUp::grdTable_Click()
 void frmAssetManagerLookUp::cmdCapture_Click()
 {
     const int row = grdTable->Row();
-    const int col = grdTable->Col();
+    const int col = 0; // the path; the ID and slot stay the stored row's
     try {
         const std::optional<QString> picked =
             ui::GetOpenFileName(QString(), QString(), QStringLiteral("JPEG Files (*.jpg);;(*.pdf) (*.pdf);;All Files (*)"));
