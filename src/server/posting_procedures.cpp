@@ -140,12 +140,13 @@ db::Recordset searchPostedUnits(db::Connection& c, const db::ProcArgs& a, bool r
         "AND COALESCE(t.posted, 0) = 1)");
     const QString text = a.trimmed(0);
     if (reprint) {
+        // A reprint finds a unit by its item or by the transfer that moved it.
         sql += QStringLiteral(" AND mr.MRNum IS NOT NULL");
         if (!text.isEmpty()) {
             const QString pattern = db::Dialect::likePattern(text, false, true);
-            sql += QStringLiteral(" AND (%1 OR %2)").arg(d.likeCI(QStringLiteral("m.Item")),
-                                                         d.likeCI(QStringLiteral("a.RequestedItem")));
-            params << pattern << pattern;
+            sql += QStringLiteral(" AND (%1 OR %2 OR %3)").arg(d.likeCI(QStringLiteral("m.Item")),
+                                                              d.likeCI(QStringLiteral("a.RequestedItem")), transfer);
+            params << pattern << pattern << text;
         }
     } else if (text.isEmpty()) {
         sql += QStringLiteral(" AND mr.MRNum IS NULL");

@@ -1553,8 +1553,13 @@ bool frmAssetManagerLookUp::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
-        // The posted-items search runs at the key, before the character is added.
-        if ((w == txtItemNAme || w == txtPDeptID || w == txtPEmpID || w == txtPostedRRnum) && chkAutoSearch->isChecked())
+        // The posted-items search runs at a key that types (a character or
+        // Backspace), before the character is added; Shift, Tab, End and the
+        // other keys that type nothing do not search again.
+        const bool types = !ke->text().isEmpty()
+            && (ke->text().at(0).isPrint() || ke->key() == Qt::Key_Backspace);
+        if ((w == txtItemNAme || w == txtPDeptID || w == txtPEmpID || w == txtPostedRRnum) && chkAutoSearch->isChecked()
+            && types)
             LoadPostedItems();
         if (w == txtSearch && ke->key() == Qt::Key_Down) {
             if (gridItem->isEnabled()) {
