@@ -151,7 +151,7 @@ TEST_F(OrderListTest, PostAndCancelAnUnpostedOrder)
     EXPECT_TRUE(numbers(f).isEmpty() || numbers(f) == QStringList{ "" }); // all three left the unposted list
     EXPECT_EQ(flags(), "20261|1 20262|0 20263|0");                       // the cancelled order's line is free
     EXPECT_EQ(logs(), "Cancelled Purchase Order : PO-2;Posted Purchase Order : JO-1;Posted Purchase Order : PO-1");
-    EXPECT_EQ(rowsOf("SELECT po, post_po, post_podate FROM tbFAAssetRepair"), QStringList({ "JO-1|1|2026-12-21" }));
+    EXPECT_EQ(rowsOf("SELECT po, post_po, post_podate FROM tbFAAssetRepair"), QStringList({ "JO-1|1|2026-12-21 10:00:00" })); // the server's date and time
 }
 
 // Commands on a posted order: refused while a receiving report holds it,

@@ -216,11 +216,8 @@ bool frmPODetail::SavePO()
             h.approvedBy = cboApprovedBy->currentText().trimmed();
             orders::saveHeader(*gConn, h, isNew);
             if (!isNew) {
-                // The requisition lines this order held are freed; lines of
-                // the same requisitions on other orders keep their mark.
-                for (const QString& s : orders::heldRequisitionLines(*gConn, number))
-                    orders::releaseRequisitionLine(*gConn, s);
-                orders::deleteLines(*gConn, number);
+                Reset_RIVWithPO(number);
+                Delete_PODetail(number);
             }
         }
         // Each line's sequence is read and the counter advanced in this
@@ -253,7 +250,7 @@ bool frmPODetail::SavePO()
             l.discount = amountOf(gridPO->GetText(r, cDiscount));
             l.laborCost = amountOf(gridPO->GetText(r, cLabor));
             saveWithSequence([&](const QString& sequence) { orders::saveLine(*gConn, h, sequence, l); });
-            if (!orders::takeRequisitionLine(*gConn, l.rivSequence)) {
+            if (!Update_RIVWithPO(l.rivSequence)) {
                 const QString item = gridPO->GetText(r, cItem).trimmed().isEmpty() ? gridPO->GetText(r, cRequest).trimmed()
                                                                                     : gridPO->GetText(r, cItem).trimmed();
                 refusal = QStringLiteral("You can no longer add item ") + item + QStringLiteral(" because it was already added.");
@@ -292,3 +289,13 @@ bool frmPODetail::SavePO()
     }
     return true;
 }
+
+bool frmPODetail::Update_RIVWithPO(const QString& rivSequence) { return orders::takeRequisitionLine(*gConn, rivSequence); }
+
+void frmPODetail::Reset_RIVWithPO(const QString& poNumber)
+{
+    for (const QString& s : orders::heldRequisitionLines(*gConn, poNumber))
+        orders::releaseRequisitionLine(*gConn, s);
+}
+
+void frmPODetail::Delete_PODetail(const QString& poNumber) { orders::deleteLines(*gConn, poNumber); }
