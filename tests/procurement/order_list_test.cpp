@@ -113,6 +113,17 @@ TEST_F(OrderListTest, OpensFromTheMenuWithTheUnpostedOrdersAndNothingMarked)
     ui::seam::clearMessages();
     ASSERT_TRUE(openers::open("frmPOHeader", { { "Modal", true } }));
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "You have no access to the Purchase Orders." });
+
+    // Rights that cannot be read are shown as the failure, not as a missing right.
+    conn().execute("DROP TABLE access");
+    ui::seam::clearMessages();
+    bool opened = false;
+    ui::seam::onModal("frmPOHeader", [&](QWidget*) { opened = true; });
+    ASSERT_TRUE(openers::open("frmPOHeader", { { "Modal", true } }));
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(ui::seam::messages().size(), 1);
+    EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbCritical);
+    EXPECT_NE(ui::seam::messages()[0].text, "You have no access to the Purchase Orders.");
 }
 
 TEST_F(OrderListTest, PostAndCancelAnUnpostedOrder)

@@ -231,11 +231,14 @@ frmRIVDetail::frmRIVDetail()
     connect(cmdRemove, &QPushButton::clicked, this, &frmRIVDetail::cmdRemove_Click);
     connect(cmdUOM, &QPushButton::clicked, this, &frmRIVDetail::cmdUOM_Click);
     connect(gridRIV, &GridEntry::DblClick, this, &frmRIVDetail::gridRIV_DblClick);
-    connect(dtRequiredDate, &controls::DTPicker::Change, this, [this] {
-        const QDate today = QDate::currentDate();
-        if (dtRequiredDate->Value() < today)
-            dtRequiredDate->setValue(today);
-    });
+    connect(dtRequiredDate, &controls::DTPicker::Change, this, &frmRIVDetail::dtRequiredDate_Change);
+}
+
+void frmRIVDetail::dtRequiredDate_Change()
+{
+    const QDate today = QDate::currentDate();
+    if (dtRequiredDate->Value() < today)
+        dtRequiredDate->setValue(today);
 }
 
 // --- Opening ---------------------------------------------------------------
@@ -288,6 +291,8 @@ void frmRIVDetail::LoadRequisitionHeader(const QString& number)
         return;
     if (l->header.date.isValid())
         dtRIVDate->setValue(l->header.date);
+    // A stored requisition keeps the date it was saved with, past or not:
+    // the rule below is for dates being chosen, not for the record.
     if (l->header.requiredDate.isValid()) {
         const QSignalBlocker block(dtRequiredDate);
         dtRequiredDate->setValue(l->header.requiredDate);

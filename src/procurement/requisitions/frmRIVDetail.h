@@ -77,6 +77,8 @@ public:
     void cmdRemove_Click();
     void cmdUOM_Click();
     void gridRIV_DblClick();
+    // A date required earlier than today becomes today (the workstation's date).
+    void dtRequiredDate_Change();
 
 protected:
     void Form_Load() override;
