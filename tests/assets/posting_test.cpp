@@ -7,6 +7,7 @@
 #include "controls/maskedbox.h"
 #include "db/procedures.h"
 #include "support/procedure_spy.h"
+#include "support/workstation.h"
 #include "support/qt_printers.h"
 #include "support/widgets.h"
 #include "ui/vb.h"
@@ -16,8 +17,6 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
-#include <chrono>
-#include <thread>
 
 using namespace testsupport;
 
@@ -392,7 +391,7 @@ TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)
     posting::postAsset(conn(), first);
     bool refused = false;
     QString otherError;
-    std::thread workstation([&] {
+    testsupport::OtherWorkstation workstation(*other, conn(), [&] {
         try {
             db::Transaction t2(*other);
             posting::postAsset(*other, second);
@@ -403,7 +402,7 @@ TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)
             otherError = QString::fromStdString(e.what());
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(workstation.waitUntilBlocked()) << "the second posting waits for the first";
     t.commit();
     workstation.join();
     EXPECT_TRUE(refused) << otherError.toStdString();
@@ -417,7 +416,7 @@ TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)
     conn().execute("DELETE FROM tbFAMasterDepartment");
     posting::AssetEntry again = received("1", "1061-2021-0001");
     posting::postAsset(conn(), again);
-    std::thread other2([&] {
+    testsupport::OtherWorkstation other2(*other, conn(), [&] {
         try {
             db::Transaction t4(*other);
             posting::postAsset(*other, third);
@@ -426,7 +425,7 @@ TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)
             otherError = QString::fromStdString(e.what());
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(other2.waitUntilBlocked()) << "the second posting waits for the first";
     t3.commit();
     other2.join();
     EXPECT_EQ(rowsOf("SELECT Quantity FROM tbFAMasterDepartment"), QStringList({ "2" })) << otherError.toStdString();
