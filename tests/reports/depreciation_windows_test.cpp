@@ -207,8 +207,17 @@ TEST_F(DepreciationWindowsTest, PrintsAgreeWithTheGridsForEveryLifeAndBothKinds)
         }
         // Year columns as the rows need: the life and one.
         const int life = QString(c.account).mid(1).toInt();
-        EXPECT_TRUE(printed.contains(QString("%1%2 Year").arg(life + 1).arg(life + 1 == 26 ? "th" : life + 1 == 11 ? "th" : "th")));
+        // The year after the life (6th, 11th, 16th, 26th here) and none beyond it.
+        EXPECT_TRUE(printed.contains(QString("%1th Year").arg(life + 1)));
         EXPECT_FALSE(printed.contains(QString("%1th Year").arg(life + 2)));
+        // Every heading says its year as an ordinal, with the teens' "th".
+        QStringList ordinals{ "1st Year", "2nd Year", "3rd Year", "4th Year" };
+        if (life >= 15)
+            ordinals << "11th Year" << "12th Year" << "13th Year";
+        if (life >= 25)
+            ordinals << "21st Year" << "22nd Year" << "23rd Year";
+        for (const QString& o : ordinals)
+            EXPECT_TRUE(printed.contains(o)) << o.toStdString();
         // The printed PDF holds the same totals.
         const QString pdf = QDir(tempFolder()).filePath(QString("%1.pdf").arg(QFileInfo(c.file).completeBaseName()));
         reporting::writePdf(d, pdf, "Schedule");
