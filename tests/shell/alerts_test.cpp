@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTimerEvent>
 #include <optional>
 
 using testsupport::MainWindowTest;
@@ -399,8 +400,8 @@ TEST_F(AlertsTest, FailingPollStopsItsTimerOnceOrReachesTheCaller)
     EXPECT_TRUE(m.tmrCheckRIV->isActive());
     EXPECT_TRUE(ui::seam::messages().isEmpty());
     // In a tick: one critical message, the timer stops, the program goes on.
-    m.tmrCheckRIV->setInterval(1);
-    QTest::qWait(50);
+    QTimerEvent tick(m.tmrCheckRIV->timerId());
+    QCoreApplication::sendEvent(m.tmrCheckRIV, &tick);
     EXPECT_FALSE(m.tmrCheckRIV->isActive());
     ASSERT_EQ(ui::seam::messages().size(), 1);
     EXPECT_EQ(ui::seam::messages()[0].text, "Connection lost.");

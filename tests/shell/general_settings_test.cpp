@@ -10,6 +10,7 @@
 #include "support/procedure_spy.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
+#include "support/workstation.h"
 #include "ui/seam.h"
 
 #include <QLineEdit>
@@ -44,7 +45,10 @@ protected:
             ran = true;
             steps(*static_cast<mfrmMainProgSettings*>(w));
         });
-        ASSERT_TRUE(openers::open("mfrmMainProgSettings", { { "Modal", true } }));
+        if (mdiRidovAdedu::isOpen())
+            mdiRidovAdedu::instance().runMenuCommand("mnu_GeneralSetting");
+        else
+            ASSERT_TRUE(openers::open("mfrmMainProgSettings", { { "Modal", true } }));
         ASSERT_TRUE(ran);
     }
     QStringList storedRow()
@@ -96,6 +100,11 @@ TEST_F(GeneralSettingsTest, ASaveKeepsTheStoredPrefixesAndWritesNullsAsTheDefaul
     conn().execute("INSERT INTO tbFAAssigna (HospName, HospAddress, PropCusID, ValidatingOfficer, CheckedByID, RIVPrefix, "
                    "POPrefix, CAPrefix, AssetTagSeparator, ShowCountSheetByCategory, YearLength, AssetSeriesLength) "
                    "VALUES ('OLD NAME', 'Old St.', 'E999', 'E011', 'E010', 'PR', NULL, 'RR', '-', 1, NULL, 5)");
+    // The menu item of the open main window opens it in normal mode.
+    grantGeneralSetting();
+    answerLogon("jdc", "correct horse");
+    Main();
+    ASSERT_TRUE(mdiRidovAdedu::isOpen());
     fromMenu([&](mfrmMainProgSettings& f) {
         EXPECT_EQ(f.txtHospName->text(), "OLD NAME");
         EXPECT_EQ(f.txtPropCusID->text(), "E999");
@@ -116,7 +125,8 @@ TEST_F(GeneralSettingsTest, ASaveKeepsTheStoredPrefixesAndWritesNullsAsTheDefaul
     });
     fromMenu([&](mfrmMainProgSettings& f) { click(f.cmdSave); }); // a second save leaves one row
     EXPECT_EQ(storedRow().join("/").toStdString(), std::string("O'Hara General|Old St.|||E999||E011|||0|||5|0||2|RQ|RR|-|1|E010"));
-    EXPECT_TRUE(mdiRidovAdedu::exists() == false || !mdiRidovAdedu::isOpen());
+    // In normal mode a save closes only the settings window.
+    EXPECT_TRUE(mdiRidovAdedu::isOpen());
 }
 
 TEST_F(GeneralSettingsTest, AFailedSaveKeepsTheStoredRowAndTheEntries)
@@ -138,18 +148,29 @@ TEST_F(GeneralSettingsTest, AFailedSaveKeepsTheStoredRowAndTheEntries)
 
 TEST_F(GeneralSettingsTest, TwoWorkstationsSavingLeaveOneRow)
 {
+    conn().execute("INSERT INTO tbFAAssigna (HospName, RIVPrefix) VALUES ('OLD NAME', 'PR')");
     auto other = database().openAnother();
-    {
-        db::Transaction t(*other);
-        generalsettings::save(*other, { "FIRST" });
-        t.commit();
-    }
-    {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // One workstation saves while the other's save is still open.
         db::Transaction t(conn());
-        generalsettings::save(conn(), { "SECOND" });
+        generalsettings::save(conn(), { "FIRST" });
+        QString otherError;
+        testsupport::OtherWorkstation second(*other, conn(), [&] {
+            try {
+                db::Transaction t2(*other);
+                generalsettings::save(*other, { "SECOND" });
+                t2.commit();
+            } catch (const std::exception& e) {
+                otherError = QString::fromUtf8(e.what());
+            }
+        });
+        EXPECT_TRUE(second.waitUntilBlocked()) << "the second save waits for the first";
         t.commit();
+        second.join();
+        EXPECT_EQ(otherError, "");
+        EXPECT_EQ(rowsOf("SELECT HospName, RIVPrefix FROM tbFAAssigna"), QStringList{ "SECOND|PR" });
     }
-    EXPECT_EQ(rowsOf("SELECT HospName FROM tbFAAssigna"), QStringList{ "SECOND" });
 }
 
 } // namespace
