@@ -2128,24 +2128,22 @@ void frmAssetManagerLookUp::LoadAssetImages()
 }
 // ---- printing -----------------------------------------------------------------------------
 
-void frmAssetManagerLookUp::printThrough(const QString& file, const ReportParameters& values, const QString& caption,
+bool frmAssetManagerLookUp::printThrough(const QString& file, const ReportParameters& values, const QString& caption,
                                          bool outsideAllowed)
 {
     const QString path = gReportsPath + QStringLiteral("\\") + file;
     if (outsideAllowed && gUseExternalViewer) {
         OpenInViewerComponent(path, values);
-        return;
+        return false;
     }
     OpenMainReport(path, values);
-    if (gReportLoaded)
-        ShowReport(true, caption, false);
+    return gReportLoaded && ShowReport(true, caption, false);
 }
 
 void frmAssetManagerLookUp::cmdPrint_Click()
 {
     const QString propNum = txtPropertyNum->text();
     try {
-        SaveUserLog(QStringLiteral("Printed Tag ") + txtItemID->text() + QStringLiteral(":") + propNum);
         const QString barcode = PropertyBarcodeText(gClientName, propNum, dtpDateAcquired->Text(), txtDeptID->text());
         if (!gPrintPropertyTags)
             return;
@@ -2153,7 +2151,9 @@ void frmAssetManagerLookUp::cmdPrint_Click()
                                        txtItemIDDesc->text(), txtDeptIDDesc->text(), txtMajorIDDesc->text(),
                                        dtpDateAcquired->Text(), txtLocation->text(), txtSupplier->text(),
                                        txtDeptID->text(), txtLocation->text(), txtSerialCode->text(), propNum };
-        printThrough(QStringLiteral("PrintPropertyNumber.rpt"), values, QStringLiteral("Property Tag"), true);
+        // The log records a tag printed (or saved to print elsewhere), not one only shown.
+        if (printThrough(QStringLiteral("PrintPropertyNumber.rpt"), values, QStringLiteral("Property Tag"), true))
+            SaveUserLog(QStringLiteral("Printed Tag ") + txtItemID->text() + QStringLiteral(":") + propNum);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
     }

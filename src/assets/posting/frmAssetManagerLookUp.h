@@ -295,7 +295,8 @@ private:
     posting::ReceiptValues receiptValues() const;
 
     // printing
-    void printThrough(const QString& file, const QVariantList& values, const QString& caption, bool outsideAllowed);
+    // Shows the report in the viewer; true when it was printed from there.
+    bool printThrough(const QString& file, const QVariantList& values, const QString& caption, bool outsideAllowed);
     QString DetailedBarcodeText() const;
 
     // attachments: what each grid row holds beyond its cells
