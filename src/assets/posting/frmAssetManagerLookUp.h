@@ -53,6 +53,9 @@ public:
 
     // Fills the frame "DEPRECIATION DETAILS" from the entry fields (the argument is not used).
     void ComputeDepreciation(const QString& unused = QString());
+    // An empty salvage box gets the amount the unit's account proposes
+    // (cost times the account's fraction); the user may change it.
+    void ProposeSalvage();
     // The item-master and master-department counts of a posted unit.
     void PostMaster();
     // The highest numeric property number plus one, padded to 20 characters.
