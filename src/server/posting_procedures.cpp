@@ -61,14 +61,16 @@ db::Recordset searchReceivedUnits(db::Connection& c, const db::ProcArgs& a, bool
         "CASE WHEN COALESCE(a.Posted, 0) = 1 THEN 1 ELSE 0 END AS IsPosted, "
         "a.DeptID AS DeptId, dp.Description AS department "
         "FROM tbFAAssetManager a ")
-                      .arg(itemName, fromStore ? QStringLiteral("m.UnitOfMeasureID") : QStringLiteral("m.UomID"), major,
+                      .arg(itemName,
+                           fromStore ? QStringLiteral("COALESCE(a.UomID, m.UnitOfMeasureID)") : QStringLiteral("COALESCE(a.UomID, m.UomID)"),
+                           major,
                            account, fromStore ? QStringLiteral("m.ItemDesc") : QStringLiteral("m.Specification"),
                            fromStore ? QStringLiteral("CASE WHEN COALESCE(m.ItemStatus, 1) = 1 THEN 1 ELSE 0 END")
                                      : QStringLiteral("CASE WHEN COALESCE(m.Active, 0) = 1 THEN 1 ELSE 0 END"));
     sql += fromStore ? QStringLiteral("LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = a.ItemID "
-                                      "LEFT JOIN Inventory.tbinvunitofmeasure u ON u.UnitOfMeasureID = m.UnitOfMeasureID ")
+                                      "LEFT JOIN Inventory.tbinvunitofmeasure u ON u.UnitOfMeasureID = COALESCE(a.UomID, m.UnitOfMeasureID) ")
                      : QStringLiteral("LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID "
-                                      "LEFT JOIN tbFAUnitOfMeasure u ON u.UnitOfMeasureID = m.UomID ");
+                                      "LEFT JOIN tbFAUnitOfMeasure u ON u.UnitOfMeasureID = COALESCE(a.UomID, m.UomID) ");
     sql += QStringLiteral("LEFT JOIN tbFAMajorCategory mj ON mj.MajorCode = %1 "
                           "LEFT JOIN tbFACategory ac ON ac.CategoryID = %2 "
                           "LEFT JOIN vw_department dp ON dp.Code = a.DeptID "

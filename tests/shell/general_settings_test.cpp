@@ -13,6 +13,7 @@
 #include "support/workstation.h"
 #include "ui/seam.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -60,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(GeneralSettingsTest, AFirstRunOpensOnlyForAUserWithGeneralSettingAndItsSaveClosesTheMainWindow)
+TEST_F(GeneralSettingsTest, AFirstRunOpensOnlyForAUserWithGeneralSettingAndTheProgramGoesOnAfterItsSave)
 {
     answerLogon("jdc", "correct horse");
     Main(); // no settings row, no access code 6
@@ -77,6 +78,7 @@ TEST_F(GeneralSettingsTest, AFirstRunOpensOnlyForAUserWithGeneralSettingAndItsSa
     ASSERT_TRUE(f.isVisible()); // modeless, beside the main window
     ASSERT_TRUE(mdiRidovAdedu::isOpen());
     EXPECT_EQ(f.FirstRun, "1");
+    EXPECT_TRUE(f.lblFirstRun->isVisibleTo(&f)); // says what the window is for
     EXPECT_EQ(f.txtHospName->text(), "St. Luke Medical Center");
     EXPECT_EQ(f.txtHospAdd->toPlainText(), "");
     if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES"))
@@ -87,8 +89,10 @@ TEST_F(GeneralSettingsTest, AFirstRunOpensOnlyForAUserWithGeneralSettingAndItsSa
     EXPECT_EQ(ui::seam::lastMessage()->text, "Successfully Updated.");
     EXPECT_EQ(ui::seam::lastMessage()->title, "General Settings");
     EXPECT_FALSE(f.isVisible());
-    EXPECT_FALSE(mdiRidovAdedu::isOpen());
-    EXPECT_EQ(storedRow().join("/").toStdString(), std::string("St. Luke Medical Center|12 Rizal Ave., Manila|||E010|||||0|||0|0||0||<null>|<null>|<null>|<null>"));
+    EXPECT_TRUE(mdiRidovAdedu::isOpen()); // the program goes on
+    // A new installation's property numbers: parts joined by "-", a series of four digits.
+    EXPECT_EQ(storedRow().join("/").toStdString(), std::string("St. Luke Medical Center|12 Rizal Ave., Manila|||E010|||||0|||4|0||0||<null>|-|<null>|<null>"));
+    EXPECT_EQ(gAssetTagSeparator, "-");
     EXPECT_EQ(gHospAddress, "12 Rizal Ave., Manila");
     EXPECT_EQ(gPropertyCustodianName, "Reyes, Ana B");
     EXPECT_EQ(rowsOf("SELECT Remarks FROM tbFaUserLogs WHERE Remarks LIKE 'Updated%'"),

@@ -420,7 +420,7 @@ void frmAssetManagerLookUp::buildLayout()
         { &txtLifeMonths, "txtLifeMonths", "Life in Mos.", false },
         { &txtDateFullyDepre, "txtDateFullyDepre", "Depr. Date", false },
         { &txtRemLifeMonths, "txtRemLifeMonths", "Rem. Life Mos", false },
-        { &txtSalval, "txtSalval", "Salvage Value", true },
+        { &txtSalval, "txtSalval", "Salvage Amount", true },
         { &txtMonthlyDep, "txtMonthlyDep", "Montly Depre.", false },
         { &txtAccumDepre, "txtAccumDepre", "Accu. Depre.", false },
         { &txtRemainingValue, "txtRemainingValue", "Rem. Value", false },
@@ -432,6 +432,8 @@ void frmAssetManagerLookUp::buildLayout()
         (*member)->setEnabled(open);
         ++i;
     }
+    txtSalval->setToolTip(QStringLiteral("The unit's salvage amount. Proposed from its account (the cost times the "
+                                         "account's salvage fraction); it may be changed."));
     RA_NAMED(btnPrintLedger, controls::cpvButton, Frame4)->setText(QStringLiteral("Print &Ledger"));
     btnPrintLedger->setVisible(false);
     dd->addWidget(btnPrintLedger, 4, 0, 1, 4);
@@ -566,6 +568,16 @@ void frmAssetManagerLookUp::buildLayout()
 void frmAssetManagerLookUp::wireEvents()
 {
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    // A date typed into the acquisition box moves the full-depreciation date
+    // and the figures at once; dates the program puts there wait for its own
+    // computation.
+    connect(dtpDateAcquired, &controls::MaskEdBox::Change, this, [this] {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == dtpDateAcquired || dtpDateAcquired->isAncestorOf(focus)) &&
+            QDate::fromString(dtpDateAcquired->Text(), QStringLiteral("MM/dd/yyyy")).isValid() &&
+            !txtLife->text().trimmed().isEmpty())
+            ComputeDepreciation(QString());
+    });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(chkAutoSearch, &QCheckBox::clicked, this, [this] { chkAutoSearch_Click(); });
     connect(chkRetired, &QCheckBox::toggled, this, [this] { chkRetired_Click(); });
@@ -1001,6 +1013,7 @@ void frmAssetManagerLookUp::gridItem_DblClick()
     setTab(TabDelivered, false, false);
     fraDetailsListing->setEnabled(true);
     ui::setBackColor(Frame2, 0x8000000B);
+    ProposeSalvage();
     ComputeDepreciation(QString());
     cmdPrintPAR->setEnabled(false);
 }
@@ -1460,6 +1473,17 @@ depreciation::Unit frmAssetManagerLookUp::depreciationUnit() const
     u.account = txtAccountID->text().trimmed();
     u.propNum = txtPropertyNum->text().trimmed();
     return u;
+}
+
+void frmAssetManagerLookUp::ProposeSalvage()
+{
+    if (IsNonDepreciable || !txtSalval->text().trimmed().isEmpty())
+        return;
+    try {
+        txtSalval->setText(posting::proposedSalvage(depreciation::accountTerms(*gConn, txtAccountID->text()), txtUnitCost->text()));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+    }
 }
 
 void frmAssetManagerLookUp::ComputeDepreciation(const QString&)
@@ -2149,24 +2173,22 @@ void frmAssetManagerLookUp::LoadAssetImages()
 }
 // ---- printing -----------------------------------------------------------------------------
 
-void frmAssetManagerLookUp::printThrough(const QString& file, const ReportParameters& values, const QString& caption,
+bool frmAssetManagerLookUp::printThrough(const QString& file, const ReportParameters& values, const QString& caption,
                                          bool outsideAllowed)
 {
     const QString path = gReportsPath + QStringLiteral("\\") + file;
     if (outsideAllowed && gUseExternalViewer) {
         OpenInViewerComponent(path, values);
-        return;
+        return false;
     }
     OpenMainReport(path, values);
-    if (gReportLoaded)
-        ShowReport(true, caption, false);
+    return gReportLoaded && ShowReport(true, caption, false);
 }
 
 void frmAssetManagerLookUp::cmdPrint_Click()
 {
     const QString propNum = txtPropertyNum->text();
     try {
-        SaveUserLog(QStringLiteral("Printed Tag ") + txtItemID->text() + QStringLiteral(":") + propNum);
         const QString barcode = PropertyBarcodeText(gClientName, propNum, dtpDateAcquired->Text(), txtDeptID->text());
         if (!gPrintPropertyTags)
             return;
@@ -2174,7 +2196,9 @@ void frmAssetManagerLookUp::cmdPrint_Click()
                                        txtItemIDDesc->text(), txtDeptIDDesc->text(), txtMajorIDDesc->text(),
                                        dtpDateAcquired->Text(), txtLocation->text(), txtSupplier->text(),
                                        txtDeptID->text(), txtLocation->text(), txtSerialCode->text(), propNum };
-        printThrough(QStringLiteral("PrintPropertyNumber.rpt"), values, QStringLiteral("Property Tag"), true);
+        // The log records a tag printed (or saved to print elsewhere), not one only shown.
+        if (printThrough(QStringLiteral("PrintPropertyNumber.rpt"), values, QStringLiteral("Property Tag"), true))
+            SaveUserLog(QStringLiteral("Printed Tag ") + txtItemID->text() + QStringLiteral(":") + propNum);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
     }

@@ -54,6 +54,12 @@ Currency Currency::parse(const QString& input)
     for (QChar c : ip + fp)
         if (!c.isDigit())
             throw std::invalid_argument("not an amount");
+    // Beyond 14 whole digits the amount does not fit the four-decimal fixed
+    // point (nor a NUMERIC(19,4) column): refused, never read as another number.
+    while (ip.size() > 1 && ip.startsWith('0'))
+        ip = ip.mid(1);
+    if (ip.size() > 14)
+        throw std::invalid_argument("amount out of range");
     std::int64_t whole = ip.isEmpty() ? 0 : ip.toLongLong();
     // Round extra decimals half to even.
     std::int64_t frac = 0;

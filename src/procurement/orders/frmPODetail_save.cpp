@@ -106,7 +106,14 @@ QString frmPODetail::firstNonNumber() const
 void frmPODetail::SaveAndPrint(bool printAfter)
 {
     if (!CheckOrderTerm() || comboTrans->currentIndex() <= 0) {
-        ui::MsgBox(QStringLiteral("Cannot process undone PO. Incomplete entry. "), ui::vbCritical, caption());
+        // The message names the first box left empty.
+        const QString missing = comboTrans->currentIndex() <= 0        ? QStringLiteral("choose the order type")
+                                : txtSupplierID->text().trimmed().isEmpty() ? QStringLiteral("enter the Supplier")
+                                : orders::termsEntries(*gConn).isEmpty()
+                                    ? QStringLiteral("choose the Terms (no payment terms are loaded yet: an administrator "
+                                                     "imports them with RidovAdedu --import terms FILE)")
+                                    : QStringLiteral("choose the Terms");
+        ui::MsgBox(QStringLiteral("Cannot process undone PO. Incomplete entry: %1.").arg(missing), ui::vbCritical, caption());
         return;
     }
     const QString nonNumber = firstNonNumber();
