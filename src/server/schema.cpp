@@ -240,13 +240,14 @@ void recordStep(db::Connection& conn, int step, const QString& previousVersion)
 }
 
 // The rows that keep pending steps from running, as one message; empty when none.
-QString blockedSteps(db::Connection& conn, const QList<SchemaStep>& pending)
+QString blockedSteps(db::Connection& conn, const db::Catalogue& target, const QList<SchemaStep>& pending)
 {
     QStringList parts;
+    SchemaStepContext context(conn, target);
     for (const SchemaStep& step : pending) {
         if (!step.blockers)
             continue;
-        const QStringList rows = step.blockers(conn);
+        const QStringList rows = step.blockers(context);
         if (rows.isEmpty())
             continue;
         parts << QStringLiteral("Step %1 (%2) cannot be applied:\n  %3\n%4")
@@ -380,10 +381,10 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
                 pending << s;
     std::optional<db::Catalogue> target;
     if (before.state == SchemaStatus::Outdated) {
-        const QString blocked = blockedSteps(conn, pending);
+        target = freshCatalogue(conn);
+        const QString blocked = blockedSteps(conn, *target, pending);
         if (!blocked.isEmpty())
             throw UpgradeBlockedError(blocked);
-        target = freshCatalogue(conn);
     }
 
     for (const QString& s : conn.dialect().createDatabases())

@@ -97,8 +97,9 @@ struct SchemaStep {
     int number = 0;
     QString description;
     // Rows that keep the step from running, one line each, naming them; read
-    // before the install changes anything. Empty when nothing blocks it.
-    std::function<QStringList(db::Connection&)> blockers;
+    // before the install changes anything (the context's connection is at
+    // the step before, and must not be written). Empty when nothing blocks it.
+    std::function<QStringList(SchemaStepContext&)> blockers;
     // What the administrator does about the blocking rows.
     QString resolution;
     std::function<void(SchemaStepContext&)> apply;

@@ -13,8 +13,9 @@ namespace {
 
 // Property numbers given to more than one asset, which the unique index on
 // tbFAAssetManager.PropNum cannot take.
-QStringList duplicatedPropertyNumbers(db::Connection& conn)
+QStringList duplicatedPropertyNumbers(server::SchemaStepContext& s)
 {
+    db::Connection& conn = s.connection();
     if (!conn.objectExists(QStringLiteral("tbFAAssetManager"))
         || !conn.query(QStringLiteral("SELECT * FROM tbFAAssetManager WHERE 1 = 0")).hasField(QStringLiteral("PropNum")))
         return {};
