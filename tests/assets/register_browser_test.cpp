@@ -182,8 +182,36 @@ TEST_F(RegisterBrowserTest, GridMarksCountsAndToolBarFollowTheSearch)
     f.Unload();
 }
 
+TEST_F(RegisterBrowserTest, RepairAndTransferNeedTheirSettingsAndTheBrowsersCode)
+{
+    gShowRepairButton = gShowTransferButton = true;
+    frmAssetManager& f = open(QString());
+    f.TBAssetManager_ButtonClick(1);
+    f.gridDepartment->setRow(2);
+    // The code taken away while the browser stays open: the menu items of the
+    // browser reach the windows as the buttons do, and both are refused.
+    conn().execute("UPDATE access SET CanAccess = '0' WHERE UserID = 'E001' AND AccessID = '4'");
+    ui::seam::clearMessages();
+    f.Transfer();
+    f.mnuRepair->trigger();
+    EXPECT_EQ(ui::seam::messageTexts(),
+              (QStringList{ "You have no access to the Asset Transfer.", "You have no access to the Asset Repair." }));
+    // The code back, a setting off: that window is refused, the other opens.
+    conn().execute("UPDATE access SET CanAccess = '1' WHERE UserID = 'E001' AND AccessID = '4'");
+    gShowTransferButton = false;
+    ui::seam::clearMessages();
+    int repairs = 0;
+    ui::seam::onModal(QStringLiteral("frmAssetRepair"), [&](QWidget* w) { ++repairs; w->close(); });
+    f.mnuTransfer->trigger();
+    f.Repair();
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Asset Transfer is not offered by the program settings." });
+    EXPECT_EQ(ui::seam::modalsShown().count("frmAssetTransfer"), 0);
+    EXPECT_EQ(repairs, 1);
+}
+
 TEST_F(RegisterBrowserTest, RepairAndTransferHandTheCurrentRowOn)
 {
+    gShowRepairButton = gShowTransferButton = true;
     frmAssetManager& f = open(QString());
     f.TBAssetManager_ButtonClick(1);
     f.gridDepartment->setRow(2);

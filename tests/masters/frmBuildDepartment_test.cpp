@@ -26,6 +26,7 @@ protected:
     {
         DbTest::SetUp();
         gEmployeeCode = "E001";
+        grantAccessCodes(gEmployeeCode, { "11" });
         for (const char* sql : {
                  "INSERT INTO tbFAParentDepartment (PDeptID, PDept, PDeptHeadID, Status, PayrollDeptID) VALUES ('9', 'NURSING', '', 1, '')",
                  "INSERT INTO tbFAParentDepartment (PDeptID, PDept, PDeptHeadID, Status, PayrollDeptID) VALUES ('10', 'PHARMACY', '', 0, '')",

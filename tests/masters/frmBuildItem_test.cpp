@@ -34,6 +34,7 @@ protected:
     {
         DbTest::SetUp();
         gEmployeeCode = "E001";
+        grantAccessCodes(gEmployeeCode, { "8" });
         gServerDate2 = "12/21/26";
         for (const char* sql : {
                  "INSERT INTO tbFACategory (CategoryID, Category, Active) VALUES ('101', 'MEDICAL EQUIPMENT', 1)",

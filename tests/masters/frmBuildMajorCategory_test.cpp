@@ -31,6 +31,7 @@ protected:
     {
         DbTest::SetUp();
         gEmployeeCode = "E001";
+        grantAccessCodes(gEmployeeCode, { "10" });
         for (const char* sql : {
                  "INSERT INTO tbFACategory (CategoryID, Category, Active) VALUES ('101', 'MEDICAL EQUIPMENT', 1)",
                  "INSERT INTO tbFACategory (CategoryID, Category, Active) VALUES ('11', 'ELEVEN', 1)",
@@ -313,7 +314,7 @@ TEST_F(MajorCategoryPrintTest, TheLinkListPrintsTheLinksGroupedByAccount)
 
 TEST_F(BuildMajorCategoryTest, TheMaintenanceButtonOpensItForAUserWithCodeTen)
 {
-    conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES ('E001', '10', '1')");
+    grantAccessCodes("E001", { "10" });
     frmCodeLookUp& look = frmCodeLookUp::instance();
     look.Object = "2";
     look.Load_MajorCategory("1", "", "");

@@ -33,6 +33,7 @@ protected:
     {
         DbTest::SetUp();
         gEmployeeCode = "E001";
+        grantAccessCodes(gEmployeeCode, { "12" });
         const QString longTel = QString("02-8123-4567 local ").repeated(11).left(200);
         conn().execute("INSERT INTO tbFASupplier (SupplierID, SupplierName, Address1, TelNum, FaxNo, SupplierType, Status, "
                        "ContactPerson, TIN) VALUES ('1', 'ACME MEDICAL', 'MAKATI', ?, '', 'R', NULL, 'ANA REYES', '123-456')",

@@ -73,6 +73,12 @@ openers::Registrar opener(QStringLiteral("frmAssetManagerLookUp"), [](const QVar
     if (f.isVisible())
         f.Unload();
     f.showModal();
+}, [](const QVariantMap&) {
+    // The acknowledgement's code, or the manual posting's for a manual add.
+    if (openers::holdsAccessCode(QStringLiteral("21")) || (gManualPosting && openers::holdsAccessCode(QStringLiteral("14"))))
+        return true;
+    openers::refuseAccess(kCaption);
+    return false;
 });
 
 QString activeText(const db::Field& f) { return f.toBool() ? QStringLiteral("1") : QStringLiteral("0"); }
