@@ -4,6 +4,9 @@
 #include "db/dberror.h"
 #include "server/stock_documents.h"
 
+#include <QHash>
+#include <QPair>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -71,21 +74,35 @@ QString saveReturn(db::Connection& c, const ReturnHeader& h, const QVector<Retur
         if (rs.isEmpty() || rs.field(QStringLiteral("CAStatus")).text().trimmed() != QLatin1String("3"))
             throw db::DbError(QStringLiteral("Receiving report %1 is not posted.").arg(ca));
     }
-    // Each returned quantity within what is left to return of its report's item.
+    // What is returned of one report's item, summed over all the return's
+    // lines, within what the report received of it less every other live
+    // return (the report's lock above keeps the other returns still).
+    QVector<QPair<QString, QString>> keys; // report, item, in the lines' order
+    QHash<QPair<QString, QString>, db::Currency> returning;
+    QSet<QPair<QString, QString>> negative; // a line below 0 is refused
     for (const ReturnLine& l : lines) {
         if (l.itemId.trimmed().isEmpty())
             continue;
+        const QPair<QString, QString> key{ l.caNum.trimmed(), l.itemId.trimmed() };
+        if (l.retQty < db::Currency())
+            negative << key;
+        returning[key] = returning.value(key) + l.retQty;
+        if (!keys.contains(key))
+            keys << key;
+    }
+    for (const auto& key : keys) {
         const db::Recordset rs = c.query(
             QStringLiteral("SELECT (SELECT COALESCE(SUM(d.Quantity), 0) FROM tbFACADetail d WHERE d.CANum = ? AND d.ItemID = ? "
                            "AND COALESCE(d.RTNum, '') = '') AS Received, "
                            "(SELECT COALESCE(SUM(d.RetQty), 0) FROM tbFACADetail d JOIN tbFACAHeader r ON r.RTNum = d.RTNum "
                            "AND r.transType = 'RET' WHERE d.CANum = ? AND d.ItemID = ? AND d.RTNum <> ? "
                            "AND COALESCE(r.cancelled, 0) = 0) AS Returned"),
-            { l.caNum.trimmed(), l.itemId.trimmed(), l.caNum.trimmed(), l.itemId.trimmed(), number });
+            { key.first, key.second, key.first, key.second, number });
         const db::Currency left = rs.field(QStringLiteral("Received")).toCurrency() - rs.field(QStringLiteral("Returned")).toCurrency();
-        if (l.retQty < db::Currency() || l.retQty > left)
+        const db::Currency asked = returning.value(key);
+        if (negative.contains(key) || asked > left)
             throw db::DbError(QStringLiteral("The return quantity of item %1 must be from 0 to %2.")
-                                  .arg(l.itemId.trimmed(), (left < db::Currency() ? db::Currency() : left).toString(2)));
+                                  .arg(key.second, (left < db::Currency() ? db::Currency() : left).toString(2)));
     }
     // Only purchase-return rows are replaced; a receiving report never.
     const QString firstCa = lines.isEmpty() ? QString() : lines.first().caNum.trimmed();

@@ -59,11 +59,12 @@ TEST_F(ReceivingConcurrencyTest, TwoWorkstationsTakingOneOrderLineOneWins)
     {
         db::Transaction t(conn());
         // The first report holds the whole line (10 of 10).
-        ASSERT_TRUE(receiving::claimOrderLine(conn(), "2026001", "RR-26-00001"));
+        ASSERT_EQ(receiving::claimOrderLine(conn(), "2026001", "RR-26-00001").state, receiving::OrderLineClaim::Claimed);
         second = std::thread([&] {
             db::Transaction t2(*other);
             other->execute("INSERT INTO tbFACAHeader (CANum, CAStatus, PONum) VALUES ('RR-26-00002', '1', 'PO-26-00001')");
-            otherTook = receiving::claimOrderLine(*other, "2026001", "RR-26-00002"); // waits for the first
+            otherTook = receiving::claimOrderLine(*other, "2026001", "RR-26-00002").state ==
+                        receiving::OrderLineClaim::Claimed; // waits for the first
             t2.rollback();
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

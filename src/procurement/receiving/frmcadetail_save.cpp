@@ -118,11 +118,20 @@ void frmcadetail::Save_CADetail(const QString& caNum)
                                amountOf(cell(cLaborCost)).toString() });
         // The order line is this report's now; one that another report took
         // meanwhile (or whose order was unposted) stops the save.
-        if (!cell(cPOSequence).trimmed().isEmpty() && !receiving::claimOrderLine(*gConn, cell(cPOSequence), caNum))
+        if (!cell(cPOSequence).trimmed().isEmpty()) {
+            const receiving::OrderLineClaim claim = receiving::claimOrderLine(*gConn, cell(cPOSequence), caNum);
+            if (claim.state == receiving::OrderLineClaim::Closed)
                 throw Refusal{ QStringLiteral("%1 of PO # %2 is no longer open for receiving: another receiving report took it "
                                               "or the order is no longer posted. Nothing was saved.")
                                    .arg(cell(cItem).trimmed(), txtPONum->text().trimmed()),
-                           ui::vbExclamation, QStringLiteral("Message") };
+                               ui::vbExclamation, QStringLiteral("Message") };
+            if (claim.state == receiving::OrderLineClaim::OverOwed)
+                throw Refusal{ QStringLiteral("Only %1 of %2 of PO # %3 is still owed after the other receiving reports; "
+                                              "%4 cannot be received. Nothing was saved.")
+                                   .arg(receiving::plainAmount(claim.owed), cell(cItem).trimmed(), txtPONum->text().trimmed(),
+                                        receiving::plainAmount(claim.received)),
+                               ui::vbExclamation, QStringLiteral("Message") };
+        }
         // A job order received by hand: its repair is marked received; a line
         // typed in carries no order number of its own, the report's is taken.
         if (isManualJO)

@@ -181,10 +181,9 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
                     // Counted once, after the first draw: every writer of
                     // register rows draws first, so the count stays true
                     // while this transaction holds the counter.
-                    const QDate first(now.date().year(), 1, 1);
-                    yearCount = c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE TransDate >= ? AND TransDate < ?"),
-                                         { QDateTime(first, QTime(0, 0)), QDateTime(first.addYears(1), QTime(0, 0)) })
-                                    .toLongLong();
+                    // The units are acquired on the day received: the count
+                    // is of that year, the year their numbers show.
+                    yearCount = numberseries::yearlySeriesCount(c, received.isValid() ? received.year() : now.date().year());
                 }
                 const QString series = QString::number(++yearCount);
                 const QString propNum =
@@ -304,7 +303,12 @@ UnpostState unpostReport(db::Connection& c, const QString& caNum, const QString&
         const QVariant before = entries.value("BeforeValue");
         const QVariant after = entries.value("AfterValue");
         if (kind == QLatin1String("STOCK")) {
-            stockcard::reverse(c, key.toLongLong(), userId);
+            // Goods received and issued since are not taken back below zero.
+            try {
+                stockcard::reverse(c, key.toLongLong(), userId);
+            } catch (const stockcard::StockError& e) {
+                throw db::DbError(QStringLiteral("Receiving report %1 cannot be unposted: %2").arg(number, QString::fromUtf8(e.what())));
+            }
         } else if (kind == QLatin1String("UNITCOST")) {
             // Only while nothing changed the cost since the post.
             c.execute(QStringLiteral("UPDATE tbFAMaster SET UnitCost = ? WHERE ItemCode = ? AND UnitCost = ?"),
