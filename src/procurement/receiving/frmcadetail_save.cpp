@@ -13,6 +13,7 @@
 #include "foundation/mod_Global.h"
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
+#include "server/document_version.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
 
@@ -166,8 +167,15 @@ void frmcadetail::Save_CA()
     const QString manualFlag = chkIsManual->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const bool isNew = action == QLatin1String("ADD");
     QString number = txtCANum->text().trimmed();
+    bool claimed = false;
     try {
         db::Transaction t(*gConn);
+        // An edit first holds its report, and only over the version this
+        // window loaded.
+        if (!isNew) {
+            docversion::claim(*gConn, docversion::kReceiving, number, m_loadedVersion);
+            claimed = true;
+        }
         // Every line: received no more than ordered, its back order, and the
         // earlier receipts of its order line no longer on back order.
         for (int r = 1; r <= gridCA->Rows() - 2; ++r) {
@@ -213,6 +221,8 @@ void frmcadetail::Save_CA()
                            : QStringLiteral("Edited Certification of Acceptance Report : ")) +
                     number);
         t.commit();
+        if (claimed)
+            ++m_loadedVersion; // the version this window saved
     } catch (const Refusal& r) {
         if (isNew)
             txtCANum->setText(QStringLiteral("NEW"));
