@@ -123,6 +123,7 @@ void frmRetDetail::Form_Load()
     InitializeReturnGrid();
     txtRTNum->setEnabled(false);
     try {
+        m_loadedVersion = 0;
         if (RTTrans.toUpper() == QLatin1String("NEW")) {
             m_editNumber.clear();
             txtRTNum->setText(GetNextRTNum());
@@ -187,6 +188,7 @@ void frmRetDetail::LoadReturnHeader()
     const db::Recordset rs = stock::loadReturnHeader(*gConn, txtRTNum->text());
     if (rs.isEmpty())
         return;
+    m_loadedVersion = rs.field(QStringLiteral("RowVersion")).toLongLong();
     dtTransDate->setValue(rs.field(QStringLiteral("TransDate")).toDate());
     txtSupplierID->setText(rs.field(QStringLiteral("SupplierID")).text());
     txtSupplier->setText(rs.field(QStringLiteral("SupplierName")).text());
@@ -280,6 +282,7 @@ bool frmRetDetail::SaveReturn()
         h.purpose = txtRemark->toPlainText();
         h.invoice = txtIVNum->text();
         h.total = cellAmount(txtTotalCost->text(), QStringLiteral("total cost"));
+        h.version = m_loadedVersion;
         QVector<stock::ReturnLine> lines;
         for (int r = 1; r < gridRet->Rows(); ++r) {
             if (gridRet->GetText(r, 2).trimmed().isEmpty())

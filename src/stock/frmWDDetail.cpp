@@ -238,6 +238,7 @@ void frmWDDetail::LoadDocument()
         optTransType_Click(index);
         txtWDNum->setText(TransNum);
         m_editNumber = TransNum.trimmed();
+        m_loadedVersion = h.field(QStringLiteral("RowVersion")).toLongLong();
         dtTransferDate->setValue(h.field(QStringLiteral("TransferDate")).toDate());
         dtTransDate->setValue(h.field(QStringLiteral("Transdate")).toDate());
         txtPropNo->setText(h.field(QStringLiteral("propNum")).text());
@@ -294,6 +295,7 @@ void frmWDDetail::ResetWindow()
     dtTransDate->setValue(today);
     txtWDNum->setText(nextNumber());
     m_editNumber.clear();
+    m_loadedVersion = 0;
     for (QLineEdit* b : { txtPropNo, txtEmpID, txtEmp, txtDeptID, txtDept, txtSupplierID, txtSupplier })
         b->clear();
     ClearItemEntry();
@@ -509,6 +511,7 @@ void frmWDDetail::cmdSave_Click()
         lines << l;
     }
     h.total = total;
+    h.version = m_loadedVersion;
     const QString shown = txtWDNum->text().trimmed();
     QString saved;
     try {

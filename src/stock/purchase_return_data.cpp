@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "server/document_version.h"
 #include "server/stock_documents.h"
 
 #include <QHash>
@@ -59,6 +60,8 @@ QString saveReturn(db::Connection& c, const ReturnHeader& h, const QVector<Retur
         if (m->posted || m->cancelled)
             throw db::DbError(QStringLiteral("Purchase return %1 was already %2.")
                                   .arg(number, m->cancelled ? QStringLiteral("cancelled") : QStringLiteral("posted")));
+        // Only over the version the window loaded.
+        docversion::claim(c, docversion::kPurchaseReturn, number, h.version);
     }
     // The receiving reports returned against, held while the return is
     // saved, so none is unposted meanwhile; each must be posted.
@@ -227,7 +230,8 @@ db::Recordset loadInvoiceLines(db::Connection& c, const QString& supplierId, con
 db::Recordset loadReturnHeader(db::Connection& c, const QString& number)
 {
     return c.query(QStringLiteral("SELECT h.Transdate AS TransDate, h.supplierID AS SupplierID, s.SupplierName, h.Purpose, h.TotalCost, "
-                                  "h.IVNum AS IVnum, COALESCE(h.posted, 0) AS posted, COALESCE(h.cancelled, 0) AS cancelled "
+                                  "h.IVNum AS IVnum, COALESCE(h.posted, 0) AS posted, COALESCE(h.cancelled, 0) AS cancelled, "
+                                  "COALESCE(h.RowVersion, 0) AS RowVersion "
                                   "FROM tbFACAHeader h LEFT JOIN vw_supplier s ON s.SupplierID = h.supplierID "
                                   "WHERE h.RTNum = ? AND h.transType = 'RET'"),
                    { number.trimmed() });
