@@ -308,6 +308,7 @@ db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& 
     if (!unit.acquired.isValid())
         return {};
     const depreciation::Schedule schedule = depreciation::schedule(unit);
+    depreciation::requireComputable(unit, schedule);
     if (schedule.months.isEmpty())
         return {};
     // The run's lock before the periods: a run in progress is waited for.
