@@ -112,6 +112,11 @@ int direction(const QString& transClass, const QString& transType)
     throw db::DbError(QStringLiteral("Unknown stock movement %1/%2.").arg(transClass, transType));
 }
 
+void lockCounter(db::Connection& conn)
+{
+    conn.execute(QStringLiteral("UPDATE RidovAdedu..tbFAStockCardNumber SET LastNumber = LastNumber WHERE CounterID = 'STOCKCARD'"));
+}
+
 Posted post(db::Connection& conn, const Movement& m)
 {
     const QString item = m.itemId.trimmed();

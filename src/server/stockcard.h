@@ -65,6 +65,12 @@ constexpr qint64 kMaxQuantity = 2147483647LL;
 
 Posted post(db::Connection& conn, const Movement& m);
 
+// Takes the stock-card counter row without drawing a number: a writer that
+// changes items outside a movement as well (an unpost or cancel giving back
+// unit costs) takes it first, so it waits where every stock save waits and
+// never holds an item that a save holding the counter needs.
+void lockCounter(db::Connection& conn);
+
 // Posts many counts in one go, with the effect of posting each in turn: the
 // record numbers drawn at once, then the items locked, read and written a
 // block at a time in the order given (sort by item code, as post's callers

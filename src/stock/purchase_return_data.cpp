@@ -197,6 +197,8 @@ QString cancelReturn(db::Connection& c, const QString& number, const QString& us
         db::Recordset entries = c.query(QStringLiteral("SELECT Kind, KeyValue, BeforeValue, AfterValue FROM tbFACAPostingRecord "
                                                        "WHERE CANum = ? ORDER BY EntryNo DESC"),
                                         { postingRecordKey(number) });
+        // The stock-card counter before any item: the lock order of every stock save.
+        stockcard::lockCounter(c);
         for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
             const QString kind = entries.field(QStringLiteral("Kind")).text();
             const QString key = entries.field(QStringLiteral("KeyValue")).text();

@@ -297,6 +297,13 @@ UnpostState unpostReport(db::Connection& c, const QString& caNum, const QString&
     db::Recordset entries = c.query(QStringLiteral("SELECT EntryNo, Kind, KeyValue, ColumnName, BeforeValue, AfterValue "
                                                    "FROM tbFACAPostingRecord WHERE CANum = ? ORDER BY EntryNo DESC"),
                                     { number });
+    // The stock-card counter before any item (unit costs are given back
+    // before the receipts they came with): the lock order of every stock save.
+    for (entries.moveFirst(); !entries.eof(); entries.moveNext())
+        if (entries.text("Kind") == QLatin1String("STOCK") || entries.text("Kind") == QLatin1String("UNITCOST")) {
+            stockcard::lockCounter(c);
+            break;
+        }
     for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
         const QString kind = entries.text("Kind");
         const QString key = entries.text("KeyValue");
