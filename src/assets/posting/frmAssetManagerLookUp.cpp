@@ -1863,6 +1863,12 @@ void frmAssetManagerLookUp::cmdPost_Click()
             tx.rollback();
             ui::MsgBox(duplicatePropertyMessage(dup.propertyNumber), ui::vbCritical, QStringLiteral("Validation"));
             return;
+        } catch (const posting::AlreadyPosted& done) {
+            // Another workstation acknowledged the unit first: its posting stands.
+            tx.rollback();
+            ui::MsgBox(done.message, ui::vbExclamation, QStringLiteral("Validation"));
+            closeAfterPost();
+            return;
         }
         if (gEnableAssetImages)
             SaveAssetImages();
@@ -2054,7 +2060,10 @@ void frmAssetManagerLookUp::cmdSave_Click()
     const QString number = txtPARNum->text().trimmed();
     try {
         if (MRNumberExists(number)) {
+            // Taken by another receipt meanwhile: the next free number is
+            // proposed, so the next Save can go through.
             ui::MsgBox(QStringLiteral("MR Number already exists!"), ui::vbInformation);
+            ProposeNextMRNumber();
             return;
         }
         if (lbSelectedItems->count() == 0) {
