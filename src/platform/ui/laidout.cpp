@@ -11,11 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -47,6 +49,9 @@ void putChecked(QAbstractButton* b, bool on)
         group->setExclusive(true);
 }
 
+// A control of the window: not a window of its own, except its menus.
+bool ownedControl(QWidget* w) { return !w->isWindow() || qobject_cast<QMenu*>(w); }
+
 template <class W, class F>
 std::function<void()> guarded(W* w, F put)
 {
@@ -68,7 +73,7 @@ void LaidOutState::capture(QWidget* window)
     const QString caption = window->windowTitle();
     m_restore.push_back(guarded(window, [caption](QWidget* w) { w->setWindowTitle(caption); }));
     for (QObject* child : window->children())
-        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
+        if (auto* w = qobject_cast<QWidget*>(child); w && ownedControl(w))
             captureWidget(w);
     for (QAction* a : window->findChildren<QAction*>()) {
         const QString text = a->text();
@@ -93,8 +98,9 @@ void LaidOutState::captureWidget(QWidget* w)
 {
     // What every control has: enabled, explicitly hidden, font, colours.
     const bool disabled = w->testAttribute(Qt::WA_ForceDisabled);
-    // A stacked page is shown and hidden by its stack's current index.
-    const bool ownVisibility = !qobject_cast<QStackedWidget*>(w->parentWidget());
+    // A stacked page is shown and hidden by its stack's current index, a menu
+    // when it pops up.
+    const bool ownVisibility = !w->isWindow() && !qobject_cast<QStackedWidget*>(w->parentWidget());
     const bool hidden = w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden);
     const bool ownFont = w->testAttribute(Qt::WA_SetFont);
     const bool ownPalette = w->testAttribute(Qt::WA_SetPalette);
@@ -109,6 +115,9 @@ void LaidOutState::captureWidget(QWidget* w)
                 x->testAttribute(Qt::WA_WState_ExplicitShowHide) && x->testAttribute(Qt::WA_WState_Hidden);
             if (nowHidden != hidden)
                 x->setVisible(!hidden);
+        } else if (auto* stack = qobject_cast<QStackedWidget*>(x->parentWidget())) {
+            // Put back after its stack (the walk takes parents first).
+            x->setVisible(stack->currentWidget() == x);
         }
         if (x->styleSheet() != sheet)
             x->setStyleSheet(sheet);
@@ -122,12 +131,12 @@ void LaidOutState::captureWidget(QWidget* w)
             x->setPalette(QPalette());
     }));
 
-    if (auto* own = dynamic_cast<LaidOutControl*>(w)) {
-        m_restore.push_back(own->captureLaidOut());
-        return;
-    }
     bool walkChildren = true;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (auto* own = dynamic_cast<LaidOutControl*>(w)) {
+        // Its parts are walked too: a window may place a control of its own
+        // over a grid.
+        m_restore.push_back(own->captureLaidOut());
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         const QString text = e->text(), placeholder = e->placeholderText();
         const bool readOnly = e->isReadOnly();
         const int maxLength = e->maxLength();
@@ -252,6 +261,9 @@ void LaidOutState::captureWidget(QWidget* w)
             }
             x->setCurrentIndex(index);
         }));
+    } else if (qobject_cast<QTabBar*>(w)) {
+        // Its scroll buttons follow the tabs.
+        walkChildren = false;
     } else if (auto* stack = qobject_cast<QStackedWidget*>(w)) {
         const int index = stack->currentIndex();
         m_restore.push_back(guarded(stack, [=](QStackedWidget* x) {
@@ -273,13 +285,11 @@ void LaidOutState::captureWidget(QWidget* w)
             x->setRange(min, max);
             x->setValue(value);
         }));
-    } else if (qobject_cast<QAbstractItemView*>(w)) {
-        walkChildren = false;
     }
     if (!walkChildren)
         return;
     for (QObject* child : w->children())
-        if (auto* cw = qobject_cast<QWidget*>(child); cw && !cw->isWindow())
+        if (auto* cw = qobject_cast<QWidget*>(child); cw && ownedControl(cw))
             captureWidget(cw);
 }
 
