@@ -307,6 +307,7 @@ db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& 
     if (!unit.acquired.isValid())
         return {};
     const depreciation::Schedule schedule = depreciation::schedule(unit);
+    depreciation::requireComputable(unit, schedule);
     if (schedule.months.isEmpty())
         return {};
     db::Recordset periods = c.query(QStringLiteral("SELECT DISTINCT period FROM tbFADepreciationLogs WHERE period >= ? "

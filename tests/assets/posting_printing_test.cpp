@@ -194,12 +194,36 @@ TEST(DepreciationSchedule, LedgerMonthsAreTheUnitsSchedule)
         { "no acquisition date", [](depreciation::Unit& x) { x.acquired = QDate(); } },
         { "salvage equal to the cost", [](depreciation::Unit& x) { x.storedSalvage = x.cost; } },
         { "non-depreciable account", [](depreciation::Unit& x) { x.terms.nonDepreciable = true; } },
-        { "life of 0 and no stored figure", [](depreciation::Unit& x) { x.terms.life = "0"; x.storedMonthly.reset(); } },
     };
     for (const Case& c : none) {
         depreciation::Unit x = u;
         c.change(x);
         EXPECT_TRUE(rowsOf(x).isEmpty()) << c.what;
+    }
+
+    // Terms that give no figures are named with the unit, never printed as zeros.
+    const Case broken[] = {
+        { "life of 0 and no stored figure", [](depreciation::Unit& x) { x.terms.life = "0"; x.storedMonthly.reset(); } },
+        { "a life that is no number", [](depreciation::Unit& x) { x.terms.life = "five"; x.storedMonthly.reset(); } },
+        { "a straight-line salvage above the cost", [](depreciation::Unit& x) {
+              x.terms.salvage = "5000";
+              x.storedSalvage.reset();
+              x.storedMonthly.reset();
+          } },
+    };
+    for (const Case& c : broken) {
+        depreciation::Unit x = u;
+        x.propNum = "1060-2021-0007";
+        x.account = "10605";
+        c.change(x);
+        try {
+            rowsOf(x);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const depreciation::FigureError& e) {
+            EXPECT_TRUE(QString(e.what()).startsWith("The depreciation of property number 1060-2021-0007 (account 10605) "
+                                                     "cannot be computed"))
+                << e.what();
+        }
     }
 }
 

@@ -136,7 +136,7 @@ TEST_F(AlertsTest, MaintenanceDueTodayRaisesItsNoticeWhichBlinksAndOpensTheList)
 TEST_F(AlertsTest, WarrantyNoticeOpensTheRegisterInItsMode)
 {
     setting("26", "1");
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)", { QDate::currentDate().addYears(1) });
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { QDate::currentDate().addYears(1) });
     start();
     EXPECT_FALSE(frmAlarm::exists("MAINTENANCE")); // nothing due today
     ASSERT_TRUE(frmAlarm::exists("WARRANTYEND"));
@@ -160,7 +160,7 @@ TEST_F(AlertsTest, WarrantyNoticeOpensTheRegisterInItsMode)
 TEST_F(AlertsTest, BothAlertsEachKeepTheirOwnWindow)
 {
     setting("26", "1");
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)", { QDate::currentDate() });
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { QDate::currentDate() });
     schedule("5", "P-1", QDate::currentDate(), "1");
     start();
     ASSERT_TRUE(frmAlarm::exists("MAINTENANCE") && frmAlarm::exists("WARRANTYEND"));

@@ -2,6 +2,7 @@
 
 #include "assets/posting/acknowledgement_data.h"
 #include "assets/posting/depreciation.h"
+#include "server/depreciation_units.h"
 #include "assets/posting/posting_data.h"
 #include "assets/posting/receipt_data.h"
 #include "foundation/mod_Report.h"
@@ -1448,6 +1449,17 @@ std::int16_t frmAssetManagerLookUp::GetLifeYears(const QString& recordNumber)
 
 // ---- depreciation -------------------------------------------------------------------------
 
+// The unit in the entry fields for the depreciation calculator: its
+// account's terms, and what names it in a message.
+depreciation::Unit frmAssetManagerLookUp::depreciationUnit() const
+{
+    depreciation::Unit u;
+    u.terms = depreciation::accountTerms(*gConn, txtAccountID->text());
+    u.account = txtAccountID->text().trimmed();
+    u.propNum = txtPropertyNum->text().trimmed();
+    return u;
+}
+
 void frmAssetManagerLookUp::ComputeDepreciation(const QString&)
 {
     if (IsNonDepreciable)
@@ -1455,7 +1467,8 @@ void frmAssetManagerLookUp::ComputeDepreciation(const QString&)
     posting::DepreciationFields f{ txtLife, txtLifeMonths, txtDateFullyDepre, txtRemLifeMonths, txtSalval,
                                    txtMonthlyDep, txtAccumDepre, txtRemainingValue };
     try {
-        posting::computeDepreciation(f, txtUnitCost->text(), dtpDateAcquired->Text(), gServerDate, gServerDate2);
+        posting::computeDepreciation(f, depreciationUnit(), txtUnitCost->text(), dtpDateAcquired->Text(), gServerDate,
+                                     gServerDate2);
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("I cant display item depreciation details. (") + QString::fromStdString(e.what()) +
                        QStringLiteral(")"),
@@ -1792,7 +1805,8 @@ void frmAssetManagerLookUp::cmdPost_Click()
             posting::DepreciationFields f{ txtLife, txtLifeMonths, txtDateFullyDepre, txtRemLifeMonths, txtSalval,
                                            txtMonthlyDep, txtAccumDepre, txtRemainingValue };
             try {
-                posting::computeDepreciation(f, txtUnitCost->text(), dtpDateAcquired->Text(), gServerDate, gServerDate2);
+                posting::computeDepreciation(f, depreciationUnit(), txtUnitCost->text(), dtpDateAcquired->Text(),
+                                             gServerDate, gServerDate2);
             } catch (const std::exception& e) {
                 tx.rollback();
                 ui::MsgBox(QStringLiteral("I cant display item depreciation details. (") +

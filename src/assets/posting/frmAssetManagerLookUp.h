@@ -12,6 +12,7 @@
 
 #include "assets/posting/posting_data.h"
 #include "assets/posting/receipt_data.h"
+#include "server/depreciation_schedule.h"
 
 #include <QHash>
 #include <QSet>
@@ -224,6 +225,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The unit in the entry fields for the depreciation calculator.
+    depreciation::Unit depreciationUnit() const;
     QString m_reprintFlag = QStringLiteral("0");
     bool m_loadingPosted = false;
 
