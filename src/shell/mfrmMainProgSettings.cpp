@@ -178,6 +178,8 @@ void mfrmMainProgSettings::Form_Load()
     }
 }
 
+void mfrmMainProgSettings::Form_Reset() { FirstRun.clear(); }
+
 void mfrmMainProgSettings::pickSignatory(const Signatory& s)
 {
     clsAssetManager pick;
@@ -205,8 +207,9 @@ void mfrmMainProgSettings::cmdSave_Click()
         return;
     }
     ui::MsgBox(QStringLiteral("Successfully Updated."), ui::vbInformation, caption());
+    const bool firstRun = FirstRun == QLatin1String("1");
     HospitalInfo();
     Unload();
-    if (FirstRun == QLatin1String("1") && mdiRidovAdedu::isOpen())
+    if (firstRun && mdiRidovAdedu::isOpen())
         mdiRidovAdedu::instance().close();
 }
