@@ -1,3 +1,4 @@
+#include "assets/posting/frmAssetManagerLookUp.h"
 // The memorandum receipt window: the search modes, the lines of posted
 // receiving reports with their receipts, line selection and the window's
 // states, the number check, and the save over the rows of one report and
@@ -257,7 +258,8 @@ TEST_F(MemoReceiptTest, CloseAsksOnlyWithAPendingEntryAndShowsThePostingWindow)
 {
     int shownLookUp = 0;
     testsupport::OpenerStub lookUp(QStringLiteral("frmAssetManagerLookUp"), [&](const QVariantMap& a) {
-        EXPECT_TRUE(a.isEmpty());
+        // Shown modeless, no member set.
+        EXPECT_EQ(a, (QVariantMap{ { openers::kModal, false } }));
         ++shownLookUp;
     });
     frmMemoReceipt& f = open();
@@ -282,6 +284,19 @@ TEST_F(MemoReceiptTest, CloseAsksOnlyWithAPendingEntryAndShowsThePostingWindow)
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(ui::seam::messages().size(), asked);
     EXPECT_EQ(shownLookUp, 1);
+}
+
+TEST_F(MemoReceiptTest, CloseLeavesThePostingWindowOpenBesideTheMainWindow)
+{
+    frmMemoReceipt& f = open();
+    f.cmdClose->click(); // nothing pending: no question
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_TRUE(frmAssetManagerLookUp::exists());
+    frmAssetManagerLookUp& posting = frmAssetManagerLookUp::instance();
+    EXPECT_TRUE(posting.isVisible()); // the click came back while it stands open
+    EXPECT_EQ(posting.windowModality(), Qt::NonModal);
+    EXPECT_FALSE(ui::seam::modalsShown().contains("frmAssetManagerLookUp"));
+    posting.Unload();
 }
 
 } // namespace
