@@ -72,7 +72,11 @@ openers::Registrar opener(QStringLiteral("frmAssetManagerLookUp"), [](const QVar
         f.RecordNumber = args.value(QStringLiteral("RecordNumber")).toString();
     if (f.isVisible())
         f.Unload();
-    f.showModal();
+    // Modal unless the caller asks otherwise (the memorandum receipt's Close).
+    if (args.value(openers::kModal, true).toBool())
+        f.showModal();
+    else
+        f.showModeless(openers::mdiArea());
 }, [](const QVariantMap&) {
     // The acknowledgement's code, or the manual posting's for a manual add.
     if (openers::holdsAccessCode(QStringLiteral("21")) || (gManualPosting && openers::holdsAccessCode(QStringLiteral("14"))))
