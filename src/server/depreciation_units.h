@@ -17,7 +17,8 @@ namespace depreciation {
 // The select list of a unit, the register read as `a` and the account as
 // `account` (unitJoins() brings `m`, the item master, and `k`). Its columns
 // are DateAcquired, UnitCost, DepreMonthly, SalvageValue, DateFullDepre,
-// DepRMode, UnitLife, AccountLife, Salval and NonDepreciable.
+// DepRMode, UnitLife, AccountLife, Salval, NonDepreciable, and UnitPropNum
+// and UnitAccount, which name the unit in messages.
 QString unitColumns(const QString& account = QStringLiteral("k"));
 QString unitJoins();
 // The unit's account code, trimmed: the item master's when set, else the
@@ -33,6 +34,10 @@ using FieldReader = std::function<QVariant(const QString&)>;
 // life given at posting) counts its months when no full-depreciation date is
 // stored.
 Unit unitOf(const FieldReader& field);
+
+// The terms of an account as unitOf reads them (an unknown account: the
+// straight line with a life of 0 and no salvage).
+Terms accountTerms(db::Connection& c, const QString& accountCode);
 
 // The month of a schedule that begins on `first` (the first of a month), or
 // nullptr when the schedule has none there.

@@ -66,6 +66,7 @@ db::ProcedureRegistrar monthlyDepreciation("spFA_Report_MonthlyDepreciation", []
         if (!asset.unit.acquired.isValid())
             continue;
         asset.schedule = depreciation::schedule(asset.unit);
+        depreciation::requireComputable(asset.unit, asset.schedule);
         assets << std::move(asset);
     }
     qint64 added = 0;

@@ -51,17 +51,21 @@ bool showsEngineText(const QString& text)
     return engine.match(text).hasMatch();
 }
 
-// An entry of one window: how it is opened for a new record, how it saves,
-// the table the record goes to and a sound value for the boxes a save needs.
+// An entry of one window: how it is opened and started for a new record, how
+// it saves, the table the record goes to, the rows it needs (put back before
+// each try) and a sound value for the boxes a save needs.
 struct Entry {
     QString name;   // the entry, as the sweep lists it
     QString window; // the opener's name
+    QVariantMap args;
     QString table;
     std::function<void(QWidget*)> start;
     std::function<void(QWidget*)> save;
     QMap<QString, QString> sound; // box -> a value the save accepts
-    std::function<void(db::Connection&)> rows;
-    QStringList skip; // boxes the entry fills itself (look-ups)
+    QStringList rows;             // the rows the entry needs, inserted afresh before each try
+    QStringList skip;             // boxes the entry fills itself (look-ups)
+    // Boxes known to misbehave still: "box <- value" as the sweep lists it.
+    QStringList knownFaults;
 };
 
 QAbstractButton* button(QWidget* w, const char* name)
@@ -71,25 +75,58 @@ QAbstractButton* button(QWidget* w, const char* name)
     return b;
 }
 
+const QStringList kMovementRows{
+    "INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('0203', 'RADIOLOGY', 1)",
+    "INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('0301', 'PHARMACY', 1)",
+    "INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, EmployeeStatusCode, DepartmentCode) "
+    "VALUES ('E1', 'CRUZ', 'ANA', '1', '0203')",
+    "INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, EmployeeStatusCode, DepartmentCode) "
+    "VALUES ('E2', 'REYES', 'BEN', '1', '0301')",
+    "INSERT INTO tbFAMaster (ItemCode, Item, Specification, Active) VALUES ('100', 'XRAY MACHINE', '500mA', 1)",
+    "INSERT INTO tbFAAssetManager (RecordNumber, ItemID, Quantity, Cancelled, Posted, PropNum, DeptID, EmpID, "
+    "FAStat, isRepair) VALUES ('1', '100', 1, 0, 1, 'P-1', '0203', 'E1', '0', 0)",
+};
+
+const QVariantMap kMovementArgs{ { "FormType", "1" }, { "propNum", "P-1" }, { "DeptId", "0203" }, { "EmpID", "E1" },
+                                 { "dept", "RADIOLOGY" }, { "Emp", "CRUZ, ANA" }, { "ItemName", "XRAY MACHINE" },
+                                 { "Remarks", "" }, { "CanRepair", true } };
+
 QList<Entry> entries()
 {
     const auto clickOn = [](const char* name) { return [name](QWidget* w) { button(w, name)->click(); }; };
+    const auto nothing = [](QWidget*) {};
     QList<Entry> list;
-    list << Entry{ "frmBuildSupplier", "frmBuildSupplier", "tbFASupplier", clickOn("cmdAdd"), clickOn("cmdSave"),
+    list << Entry{ "frmBuildSupplier", "frmBuildSupplier", {}, "tbFASupplier", clickOn("cmdAdd"), clickOn("cmdSave"),
                    { { "txtSupplier1", "SWEEP SUPPLIER" }, { "txtAddress1", "SWEEP ST" }, { "txtContactPerson", "ANA" },
                      { "txtTelNum", "555" } },
-                   {}, {} };
-    list << Entry{ "frmBuildUOM", "frmBuildUOM", "tbFAUnitOfMeasure",
-                   clickOn("cmdAction_1"), clickOn("cmdAction_3"), { { "txtUoMName", "SWEEP UNIT" } }, {}, {} };
-    list << Entry{ "frmBuildItem", "frmBuildItem", "tbFAMaster", clickOn("cmdAdd"), clickOn("cmdSave"),
+                   {}, {}, {} };
+    list << Entry{ "frmBuildUOM", "frmBuildUOM", {}, "tbFAUnitOfMeasure", clickOn("cmdAction_1"), clickOn("cmdAction_3"),
+                   { { "txtUoMName", "SWEEP UNIT" } }, {}, {}, {} };
+    list << Entry{ "frmBuildItem", "frmBuildItem", {}, "tbFAMaster", clickOn("cmdAdd"), clickOn("cmdSave"),
                    { { "txtItem1", "SWEEP ITEM" }, { "txtUOMID", "1" }, { "txtUnitCost", "100" }, { "txtquantity", "1" },
                      { "txtLaborcost", "0" }, { "txtAccountCode", "101" } },
-                   [](db::Connection& c) {
-                       c.execute("INSERT INTO tbFACategory (CategoryID, Category, Active) VALUES ('101', 'MEDICAL EQUIPMENT', 1)");
-                       c.execute("INSERT INTO tbFAUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure, Status) VALUES ('1', 'UNIT', 1)");
-                   },
-                   { "txtUOMID", "txtAccountCode", "txtMajorCode" } };
+                   { "INSERT INTO tbFACategory (CategoryID, Category, Active) VALUES ('101', 'MEDICAL EQUIPMENT', 1)",
+                     "INSERT INTO tbFAUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure, Status) VALUES ('1', 'UNIT', 1)" },
+                   { "txtUOMID", "txtAccountCode", "txtMajorCode" }, {} };
+    list << Entry{ "frmAssetTransfer", "frmAssetTransfer", kMovementArgs, "tbFAAssetTransfer", nothing, clickOn("cmdSave"),
+                   { { "txtReceivingDepartmentID", "0301" }, { "txtRecipientID", "E2" }, { "txtReason", "REASSIGNED" } },
+                   kMovementRows, {}, {} };
+    list << Entry{ "frmAssetRepair", "frmAssetRepair", kMovementArgs, "tbFAAssetRepair", nothing, clickOn("cmdSave"),
+                   { { "txtReceivingDepartmentID", "0301" }, { "txtReceivingDepartment", "PHARMACY" },
+                     { "txtReason", "NO POWER" } },
+                   kMovementRows, {}, {} };
     return list;
+}
+
+// The tables an entry's rows go into, emptied before each try.
+QStringList tablesOf(const Entry& e)
+{
+    QStringList tables{ e.table };
+    static const QRegularExpression into(QStringLiteral(R"(INSERT INTO (\S+))"));
+    for (const QString& sql : e.rows)
+        if (const auto m = into.match(sql); m.hasMatch() && !tables.contains(m.captured(1)))
+            tables << m.captured(1);
+    return tables;
 }
 
 // The boxes a user can type into on the window as it stands.
@@ -197,8 +234,8 @@ TEST_P(EntrySweepTest, EveryBoxStoresWhatItHoldsOrTellsAndKeepsIt)
     const Entry entry = entries().at(GetParam());
     gEmployeeCode = QStringLiteral("E001");
     gServerDate = gServerDate2 = QStringLiteral("12/21/26");
-    if (entry.rows)
-        entry.rows(conn());
+    for (const QString& sql : entry.rows)
+        conn().execute(sql);
     // The boxes of the window, as its object tree shows them.
     QStringList boxNames;
     ui::seam::onModal(entry.window, [&](QWidget* w) {
@@ -208,19 +245,19 @@ TEST_P(EntrySweepTest, EveryBoxStoresWhatItHoldsOrTellsAndKeepsIt)
         for (QWidget* b : boxesOf(w, entry.skip))
             boxNames << b->objectName();
     });
-    ASSERT_TRUE(openers::open(entry.window, { { openers::kRelease, true } }));
+    QVariantMap args = entry.args;
+    args.insert(openers::kRelease, true);
+    ASSERT_TRUE(openers::open(entry.window, args));
     ASSERT_FALSE(boxNames.isEmpty()) << "no boxes found in " << entry.name.toStdString();
     QStringList tried;
     for (const QString& boxName : boxNames) {
         for (const QString& value : typedValues()) {
             const QString what = entry.name + "." + boxName + " <- " + value.left(24) + (value.size() > 24 ? "..." : "");
             SCOPED_TRACE(what.toStdString());
-            conn().execute(QStringLiteral("DELETE FROM %1 WHERE 1 = 1").arg(entry.table));
-            if (entry.rows) {
-                conn().execute("DELETE FROM tbFACategory");
-                conn().execute("DELETE FROM tbFAUnitOfMeasure");
-                entry.rows(conn());
-            }
+            for (const QString& t : tablesOf(entry))
+                conn().execute(QStringLiteral("DELETE FROM %1").arg(t));
+            for (const QString& sql : entry.rows)
+                conn().execute(sql);
             const QString before = valueOf(QStringLiteral("SELECT COUNT(*) FROM %1").arg(entry.table));
             ui::seam::clearMessages();
             QString held, heldAfter;
@@ -239,24 +276,37 @@ TEST_P(EntrySweepTest, EveryBoxStoresWhatItHoldsOrTellsAndKeepsIt)
                 heldAfter = textOf(box);
                 open = w->isVisible();
             });
-            ASSERT_TRUE(openers::open(entry.window, { { openers::kRelease, true } }));
+            ASSERT_TRUE(openers::open(entry.window, args));
             tried << entry.name + "." + boxName;
+            const QString fault = boxName + " <- " + value.left(24);
+            const bool known = entry.knownFaults.contains(fault);
             const QStringList shown = ui::seam::messageTexts();
+            QStringList problems;
             for (const QString& m : shown)
-                EXPECT_FALSE(showsEngineText(m)) << "an engine's words reached the user: " << m.toStdString();
+                if (showsEngineText(m))
+                    problems << "an engine's words reached the user: " + m;
             bool refused = false;
             for (const ui::seam::Message& m : ui::seam::messages())
                 refused = refused || m.icon == ui::vbCritical || m.icon == ui::vbExclamation;
             const QString after = valueOf(QStringLiteral("SELECT COUNT(*) FROM %1").arg(entry.table));
             if (refused) {
-                EXPECT_EQ(after, before) << "refused, yet stored";
-                EXPECT_TRUE(open) << "a refused save closed the window";
-                EXPECT_EQ(heldAfter, held) << "a refused save lost what was typed";
+                if (after != before)
+                    problems << "refused, yet stored";
+                if (!open)
+                    problems << "a refused save closed the window";
+                if (heldAfter != held)
+                    problems << "a refused save lost what was typed";
             } else {
-                EXPECT_NE(after, before) << "not refused, yet nothing stored; shown: " << shown.join(" / ").toStdString();
-                EXPECT_TRUE(held.trimmed().isEmpty() || storedAsHeld(conn(), entry.table, held))
-                    << "stored otherwise than the box held: " << held.left(40).toStdString();
+                if (after == before)
+                    problems << "not refused, yet nothing stored; shown: " + shown.join(" / ");
+                else if (!held.trimmed().isEmpty() && !storedAsHeld(conn(), entry.table, held))
+                    problems << "stored otherwise than the box held: " + held.left(40);
             }
+            if (known)
+                std::cout << "known fault " << entry.name.toStdString() << "." << fault.toStdString() << ": "
+                          << (problems.isEmpty() ? "no longer seen" : problems.join("; ").toStdString()) << std::endl;
+            else if (!problems.isEmpty())
+                ADD_FAILURE() << what.toStdString() << ": " << problems.join("; ").toStdString();
         }
     }
     tried.removeDuplicates();

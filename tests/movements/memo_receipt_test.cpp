@@ -3,6 +3,7 @@
 // states, the number check, and the save over the rows of one report and
 // department, its transfers, its failure, and its print.
 #include "assets/movements/frmMemoReceipt.h"
+#include "assets/posting/frmAssetManagerLookUp.h"
 #include "assets/movements/memo_receipt_data.h"
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
@@ -255,9 +256,14 @@ TEST_F(MemoReceiptTest, ASaveNeedsASelectedLineAndAFailedSaveChangesNothing)
 
 TEST_F(MemoReceiptTest, CloseAsksOnlyWithAPendingEntryAndShowsThePostingWindow)
 {
+    // The posting window itself is shown, in the mode it was last opened in.
+    frmAssetManagerLookUp::instance().action = QStringLiteral("PRINT");
     int shownLookUp = 0;
-    testsupport::OpenerStub lookUp(QStringLiteral("frmAssetManagerLookUp"), [&](const QVariantMap& a) {
-        EXPECT_TRUE(a.isEmpty());
+    ui::seam::onModal(QStringLiteral("frmAssetManagerLookUp"), [&](QWidget* w) {
+        auto* lookUp = static_cast<frmAssetManagerLookUp*>(w);
+        EXPECT_TRUE(lookUp->isVisible());
+        EXPECT_EQ(lookUp->action, QStringLiteral("PRINT"));
+        EXPECT_EQ(lookUp->caption(), QStringLiteral("Property Acknowledgement - [PRINTING OF DELIVERED AND POSTED ITEM(S)]"));
         ++shownLookUp;
     });
     frmMemoReceipt& f = open();

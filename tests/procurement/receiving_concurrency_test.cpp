@@ -3,9 +3,7 @@
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_posting.h"
 #include "procurement/receiving_fixture.h"
-
-#include <chrono>
-#include <thread>
+#include "support/workstation.h"
 
 namespace {
 
@@ -30,20 +28,19 @@ TEST_F(ReceivingConcurrencyTest, TwoWorkstationsPostingOneReportPostItOnce)
         GTEST_SKIP() << "two writers at once need the server engine";
     auto other = database().openAnother();
     QString otherStatus = "unset";
-    std::thread second;
     {
         db::Transaction t(conn());
         ASSERT_EQ(receiving::claimForPost(conn(), "RR-26-00001"), "");
-        second = std::thread([&] {
+        testsupport::OtherWorkstation second(*other, conn(), [&] {
             db::Transaction t2(*other);
             otherStatus = receiving::claimForPost(*other, "RR-26-00001"); // waits for the first
             t2.rollback();
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(second.waitUntilBlocked()) << "the second claim waits for the first";
         receiving::postReport(conn(), "RR-26-00001", { "E001", false });
         t.commit();
+        second.join();
     }
-    second.join();
     EXPECT_EQ(otherStatus, "3");
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = 'RR-26-00001'"), "10");
     EXPECT_EQ(valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '101'"), "10");
@@ -55,21 +52,20 @@ TEST_F(ReceivingConcurrencyTest, TwoWorkstationsTakingOneOrderLineOneWins)
         GTEST_SKIP() << "two writers at once need the server engine";
     auto other = database().openAnother();
     bool otherTook = true;
-    std::thread second;
     {
         db::Transaction t(conn());
         // The first report holds the whole line (10 of 10).
         ASSERT_TRUE(receiving::claimOrderLine(conn(), "2026001", "RR-26-00001"));
-        second = std::thread([&] {
+        testsupport::OtherWorkstation second(*other, conn(), [&] {
             db::Transaction t2(*other);
             other->execute("INSERT INTO tbFACAHeader (CANum, CAStatus, PONum) VALUES ('RR-26-00002', '1', 'PO-26-00001')");
             otherTook = receiving::claimOrderLine(*other, "2026001", "RR-26-00002"); // waits for the first
             t2.rollback();
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(second.waitUntilBlocked()) << "the second claim waits for the first";
         t.commit();
+        second.join();
     }
-    second.join();
     EXPECT_FALSE(otherTook);
     EXPECT_EQ(valueOf("SELECT IsWithCA FROM tbFAPODetail WHERE POSequence = '2026001'"), "1");
 }
