@@ -295,7 +295,8 @@ db::Recordset saveIntoMasterDepartment(db::Connection& c, const db::ProcArgs& a)
 // every period of the depreciation logs already generated from the month of
 // its acquisition on, with the figures the monthly run would have given it
 // (the month's figure of the unit's schedule, depreciation::schedule). A
-// period that already has the unit's row keeps it.
+// period that already has the unit's row keeps it. The periods are read
+// under the depreciation run's lock.
 db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& a)
 {
     const db::Recordset rs = c.query(
@@ -313,6 +314,8 @@ db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& 
     depreciation::requireComputable(unit, schedule);
     if (schedule.months.isEmpty())
         return {};
+    // The run's lock before the periods: a run in progress is waited for.
+    depreciation::lockDepreciationRun(c);
     db::Recordset periods = c.query(QStringLiteral("SELECT DISTINCT period FROM tbFADepreciationLogs WHERE period >= ? "
                                                    "ORDER BY period"),
                                     { unit.acquired.toString(QStringLiteral("yyyyMM")) });

@@ -238,7 +238,9 @@ TEST_P(EntrySweepTest, EveryBoxStoresWhatItHoldsOrTellsAndKeepsIt)
         conn().execute(sql);
     // The boxes of the window, as its object tree shows them.
     QStringList boxNames;
+    bool opened = false;
     ui::seam::onModal(entry.window, [&](QWidget* w) {
+        opened = true;
         settle();
         entry.start(w);
         settle();
@@ -248,6 +250,7 @@ TEST_P(EntrySweepTest, EveryBoxStoresWhatItHoldsOrTellsAndKeepsIt)
     QVariantMap args = entry.args;
     args.insert(openers::kRelease, true);
     ASSERT_TRUE(openers::open(entry.window, args));
+    ASSERT_TRUE(opened) << entry.window.toStdString() << " did not open; shown: " << ui::seam::messageTexts().join(" / ").toStdString();
     ASSERT_FALSE(boxNames.isEmpty()) << "no boxes found in " << entry.name.toStdString();
     QStringList tried;
     for (const QString& boxName : boxNames) {

@@ -657,6 +657,12 @@ TEST_F(ReportCommandsTest, PickedCodesReachTheirPositionsAndLimitTheRows)
     ui::seam::onModal("frmDateEntry", [&](QWidget*) {
         frmDateEntry& d = frmDateEntry::instance();
         EXPECT_EQ(d.caption(), "Asset Countsheet Printing");
+        // The category layout of the report before is gone.
+        EXPECT_EQ(d.lblRep[5]->text(), "Department");
+        EXPECT_EQ(d.lblRep[3]->text(), "Section");
+        EXPECT_TRUE(d.lblRep[3]->isVisibleTo(&d));
+        EXPECT_TRUE(d.txtSectName->isVisibleTo(&d));
+        EXPECT_TRUE(d.cmdSearchSect->isVisibleTo(&d));
         answerNextPick("RADIOLOGY");
         d.cmdSearch->click();
         d.cmdDateEntry[0]->click();

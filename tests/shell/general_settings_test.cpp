@@ -133,6 +133,52 @@ TEST_F(GeneralSettingsTest, ASaveKeepsTheStoredPrefixesAndWritesNullsAsTheDefaul
     EXPECT_TRUE(mdiRidovAdedu::isOpen());
 }
 
+TEST_F(GeneralSettingsTest, AFirstRunClosedUnsavedLeavesTheNextOpeningInNormalMode)
+{
+    grantGeneralSetting();
+    answerLogon("jdc", "correct horse");
+    Main();
+    ASSERT_TRUE(mfrmMainProgSettings::exists());
+    mfrmMainProgSettings& first = mfrmMainProgSettings::instance();
+    ASSERT_TRUE(first.isVisible());
+    EXPECT_EQ(first.FirstRun, "1");
+    first.txtHospContact->setText("0917 000 0000");
+    click(first.cmdClose);
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_TRUE(rowsOf("SELECT HospName FROM tbFAAssigna").isEmpty());
+    ASSERT_TRUE(mdiRidovAdedu::isOpen());
+
+    // The main window's General Setting, same run, the window not released.
+    fromMenu([&](mfrmMainProgSettings& f) {
+        EXPECT_EQ(&f, &first);
+        EXPECT_EQ(f.FirstRun, "");
+        EXPECT_EQ(f.txtHospContact->text(), "");
+        f.txtHospContact->setText("0917 111 2222");
+        click(f.cmdSave);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(rowsOf("SELECT HospContact FROM tbFAAssigna"), QStringList{ "0917 111 2222" });
+    EXPECT_TRUE(mdiRidovAdedu::isOpen()); // a normal save ends nothing
+    EXPECT_FALSE(ui::seam::endRequested());
+}
+
+TEST_F(GeneralSettingsTest, ASignatoryNamingNoOneShowsNoNameLeftByTheLastOpening)
+{
+    conn().execute("INSERT INTO tbFAAssigna (HospName, PropCusID, ApprovedByID) VALUES ('H', 'E010', 'E011')");
+    fromMenu([&](mfrmMainProgSettings& f) {
+        EXPECT_EQ(f.txtPropCus->text(), "Reyes, Ana B");
+        EXPECT_EQ(f.txtApprovedBy->text(), "Lim, Carlo");
+        click(f.cmdClose);
+    });
+    conn().execute("UPDATE tbFAAssigna SET PropCusID = 'E999', ApprovedByID = NULL");
+    fromMenu([&](mfrmMainProgSettings& f) {
+        EXPECT_EQ(f.txtPropCusID->text(), "E999");
+        EXPECT_EQ(f.txtPropCus->text(), "");
+        EXPECT_EQ(f.txtApprovedByID->text(), "");
+        EXPECT_EQ(f.txtApprovedBy->text(), "");
+    });
+}
+
 TEST_F(GeneralSettingsTest, AFailedSaveKeepsTheStoredRowAndTheEntries)
 {
     conn().execute("INSERT INTO tbFAAssigna (HospName, HospAddress) VALUES ('OLD NAME', 'Old St.')");

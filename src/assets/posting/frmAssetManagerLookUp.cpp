@@ -73,7 +73,11 @@ openers::Registrar opener(QStringLiteral("frmAssetManagerLookUp"), [](const QVar
         f.RecordNumber = args.value(QStringLiteral("RecordNumber")).toString();
     if (f.isVisible())
         f.Unload();
-    f.showModal();
+    // Modal unless the caller asks otherwise (the memorandum receipt's Close).
+    if (args.value(openers::kModal, true).toBool())
+        f.showModal();
+    else
+        f.showModeless(openers::mdiArea());
 }, [](const QVariantMap&) {
     // The acknowledgement's code, or the manual posting's for a manual add.
     if (openers::holdsAccessCode(QStringLiteral("21")) || (gManualPosting && openers::holdsAccessCode(QStringLiteral("14"))))
@@ -1881,6 +1885,12 @@ void frmAssetManagerLookUp::cmdPost_Click()
             tx.rollback();
             ui::MsgBox(duplicatePropertyMessage(dup.propertyNumber), ui::vbCritical, QStringLiteral("Validation"));
             return;
+        } catch (const posting::AlreadyPosted& done) {
+            // Another workstation acknowledged the unit first: its posting stands.
+            tx.rollback();
+            ui::MsgBox(done.message, ui::vbExclamation, QStringLiteral("Validation"));
+            closeAfterPost();
+            return;
         }
         if (gEnableAssetImages)
             SaveAssetImages();
@@ -2073,7 +2083,10 @@ void frmAssetManagerLookUp::cmdSave_Click()
     const QString number = txtPARNum->text().trimmed();
     try {
         if (MRNumberExists(number)) {
+            // Taken by another receipt meanwhile: the next free number is
+            // proposed, so the next Save can go through.
             ui::MsgBox(QStringLiteral("MR Number already exists!"), ui::vbInformation);
+            ProposeNextMRNumber();
             return;
         }
         if (lbSelectedItems->count() == 0) {

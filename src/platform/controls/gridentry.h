@@ -33,6 +33,9 @@ public:
     // headings emptied and every column unlocked; the settings stay.
     void Reset();
 
+    // The grid's, with the editor closed and the locks and settings as they were.
+    std::function<void()> captureLaidOut() override;
+
     void setColLock(int col, bool locked);
     // The most characters a column's cells take from the editor (its
     // column's length); 0 (at first) for no limit. Reset keeps it.

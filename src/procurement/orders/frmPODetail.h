@@ -45,6 +45,9 @@ public:
     // Set by the list before an order is loaded for Edit: the order was
     // entered with the manual entry box ticked.
     bool IsManualPO = false;
+    // Set by the list with the order it loads for Edit: the version of the
+    // order's header the list read; the save goes through only over it.
+    qint64 LoadedVersion = 0;
 
     // Top band.
     QGroupBox* frameButtons;

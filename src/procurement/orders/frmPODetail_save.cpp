@@ -14,6 +14,7 @@
 #include "lookups/ctlGrid.h"
 #include "procurement/orders/order_data.h"
 #include "procurement/orders/order_print.h"
+#include "server/document_version.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -192,6 +193,7 @@ bool frmPODetail::SavePO()
     QString refusalTitle = kMessage;
     const QString incomplete = QStringLiteral("Either one of the following has occured.\n\n(a) Incomplete entry.\n"
                                               "(b) There is a pending entry.\n(c) No PO details to save.");
+    bool claimed = false;
     try {
         db::Transaction t(*gConn);
         clsAssetManager am;
@@ -214,6 +216,11 @@ bool frmPODetail::SavePO()
                 refusal = QStringLiteral("You can no longer edit this PO because it was already posted.");
             else if (*status == orders::kCancelled)
                 refusal = QStringLiteral("You can no longer edit this PO because it was already cancelled.");
+            // Only over the version the list loaded.
+            if (refusal.isEmpty()) {
+                docversion::claim(*gConn, docversion::kOrder, number, LoadedVersion);
+                claimed = true;
+            }
         }
         orders::Header h;
         if (refusal.isEmpty()) {
@@ -293,6 +300,8 @@ bool frmPODetail::SavePO()
         if (refusal.isEmpty()) {
             SaveUserLog((isNew ? QStringLiteral("Saved Purchase Order : ") : QStringLiteral("Edited Purchase Order : ")) + number);
             t.commit();
+            if (claimed)
+                ++LoadedVersion; // the version this window saved
         } else {
             t.rollback();
         }

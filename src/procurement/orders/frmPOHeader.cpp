@@ -251,8 +251,10 @@ void frmPOHeader::Load_POHeader(const QString& Status, const QString& Date1, con
     FlexGrid* g = gridPO;
     g->setRows(rs.recordCount() + 1);
     int r = 1;
+    m_versions.clear();
     for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++r) {
         const auto text = [&rs](const char* name) { return rs.field(QLatin1String(name)).text(); };
+        m_versions.insert(text("PONum").trimmed(), rs.field("RowVersion").toLongLong());
         g->setTextMatrix(r, 1, text("PONum"));
         g->setTextMatrix(r, 2, text("PODate"));
         g->setTextMatrix(r, 3, text("supplierID"));
@@ -535,6 +537,7 @@ bool frmPOHeader::PrepareEdit()
     gSelectedPOType = orders::orderType(*gConn, gSelectedPONum);
     frmPODetail& d = frmPODetail::instance();
     d.IsManualPO = isTrue(gridPO->TextMatrix(r, cIsManual));
+    d.LoadedVersion = m_versions.value(gridPO->TextMatrix(r, cPONum).trimmed());
     // Touching the first box loads the entry window, whose Load reads the
     // order's lines; the boxes filled here keep the list's values.
     d.ensureLoaded();

@@ -37,9 +37,11 @@ qint32 whole(const db::Field& f)
 
 void frmcadetail::Load_CAHeaderDetails()
 {
+    m_loadedVersion = 0;
     const db::Recordset rs = receiving::headerDetails(*gConn, m_caNum);
     if (rs.isEmpty())
         return;
+    m_loadedVersion = rs.field("RowVersion").toLongLong();
     txtCANum->setText(rs.text("CANum"));
     setDate(dtCADate, rs.field("CADate"));
     txtIVNum[0]->setText(rs.text("IVNum"));

@@ -14,6 +14,7 @@
 #include "procurement/requisitions/requisition_check.h"
 #include "procurement/requisitions/requisition_data.h"
 #include "procurement/requisitions/requisition_text.h"
+#include "server/document_version.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
@@ -289,9 +290,11 @@ void frmRIVDetail::Form_Load()
 
 void frmRIVDetail::LoadRequisitionHeader(const QString& number)
 {
+    m_loadedVersion = 0;
     const auto l = requisitions::loadHeader(*gConn, number);
     if (!l)
         return;
+    m_loadedVersion = l->version;
     if (l->header.date.isValid())
         dtRIVDate->setValue(l->header.date);
     // A stored requisition keeps the date it was saved with, past or not:
@@ -404,6 +407,7 @@ void frmRIVDetail::SaveRequisition()
     QString refusal;
     bool invalid = false;
     QString number;
+    bool claimed = false;
     try {
         db::Transaction t(*gConn);
         clsAssetManager am;
@@ -424,6 +428,11 @@ void frmRIVDetail::SaveRequisition()
                     refusal = QStringLiteral("You can no longer edit this request because it was already cancelled.");
                 else if (*status == requisitions::kPosted)
                     refusal = QStringLiteral("You can no longer edit this request because it was already posted.");
+            }
+            // Only over the version this window loaded.
+            if (refusal.isEmpty() && !isNew) {
+                docversion::claim(*gConn, docversion::kRequisition, number, m_loadedVersion);
+                claimed = true;
             }
             if (refusal.isEmpty()) {
                 requisitions::Header h;
@@ -460,6 +469,8 @@ void frmRIVDetail::SaveRequisition()
                 SaveUserLog((isNew ? QStringLiteral("Saved Purchase Requisition : ") : QStringLiteral("Edited Purchase Requisition : ")) +
                             number);
                 t.commit();
+                if (claimed)
+                    ++m_loadedVersion; // the version this window saved
             } else {
                 t.rollback();
             }

@@ -89,6 +89,7 @@ protected:
 
 private:
     bool m_closeAsked = false;
+    qint64 m_loadedVersion = 0; // the edited requisition's version as loaded
     void SaveRequisition();
     void DeleteRequisitionLines(const QString& number);
     bool IsHeaderComplete() const;
