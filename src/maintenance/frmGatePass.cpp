@@ -1,5 +1,7 @@
 #include "maintenance/frmGatePass.h"
 
+#include "foundation/column_limits.h"
+
 #include "controls/dtpicker.h"
 #include "controls/gridentry.h"
 #include "db/connection.h"
@@ -182,6 +184,7 @@ void frmGatePass::prepareGrid()
     g->setColLock(cName, true);
     for (int c : { cCode, cQuantity, cRemarks })
         g->setColLock(c, false);
+    limitCellsToColumns(g, { { cCode, "tbfagatepassdetail", "propNum" } });
     g->setEditable(true);
     g->setEnterMode(GridEntry::EnterMovesRight);
     const double widths[] = { 10, 1300, 4000, 800, 2200 };

@@ -1,5 +1,7 @@
 #include "masters/frmBuildAccount.h"
 
+#include "foundation/column_limits.h"
+
 #include "controls/flexgrid.h"
 #include "db/dberror.h"
 #include "foundation/clsCommon.h"
@@ -62,6 +64,7 @@ frmBuildAccount::frmBuildAccount(QWidget* parent)
     RA_NAMED(txtNote, QLineEdit, Frame1);
     RA_NAMED(chkActive1, QCheckBox, Frame1)->setText(QStringLiteral("Active?"));
     RA_NAMED(txtTagSeries, QLineEdit, Frame1);
+    limitToColumns({ { txtAccountCode1, "tbFACategory", "CategoryID" }, { txtAccount1, "tbFACategory", "Category" } });
     RA_NAMED(chkNonDepreciable, QCheckBox, Frame1)->setText(QStringLiteral("Non-depreciable"));
     RA_NAMED(cmdSave, QPushButton, entryPage)->setText(QStringLiteral("&Save"));
     RA_NAMED(cmdCancel, QPushButton, entryPage)->setText(QStringLiteral("&Cancel"));

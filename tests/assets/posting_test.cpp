@@ -367,6 +367,56 @@ TEST_F(PostingTest, AFailureAtAnyStepKeepsNothing)
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(PostingTest, AnImpossibleDateOrAnOverLongTextIsRefusedAndTheEntryStays)
+{
+    gManualPosting = true;
+    const QString before = snapshot();
+    // A complete entry that is no date names its box; nothing is stored as no date.
+    for (const char* box : { "dtpWarrantyStart", "dtpWarrantyEnd", "dtpDateAcquired" }) {
+        SCOPED_TRACE(box);
+        openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+            typeManualUnit(f);
+            auto* date = f.findChild<controls::MaskEdBox*>(QLatin1String(box));
+            ASSERT_NE(date, nullptr);
+            date->setText("02/30/2024");
+            ui::seam::clearMessages();
+            ui::seam::answers({ ui::vbYes });
+            click(f.cmdPost);
+            ASSERT_EQ(ui::seam::messages().size(), 2);
+            EXPECT_TRUE(ui::seam::lastMessage()->text.endsWith("\"02/30/2024\" is not a valid date."))
+                << ui::seam::lastMessage()->text.toStdString();
+            EXPECT_EQ(date->Text(), "02/30/2024");
+            EXPECT_EQ(f.txtPropertyNum->text(), "1204-2023-0042");
+        });
+        EXPECT_EQ(snapshot(), before);
+    }
+    // A location box takes its column's 255 characters and no more.
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        typeManualUnit(f);
+        f.txtLocation->insert(QString(300, 'L'));
+        EXPECT_EQ(f.txtLocation->text().size(), 255);
+    });
+    // An over-long text that gets past its box (the box's limit lifted) is
+    // refused by the database, by name; the window stays open with everything
+    // typed.
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        typeManualUnit(f);
+        f.txtLocation->setMaxLength(32767);
+        f.txtLocation->setText(QString(300, 'L'));
+        ui::seam::clearMessages();
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        const QString shown = ui::seam::messageTexts().join("|");
+        EXPECT_TRUE(shown.contains("Location takes at most 255 characters.")) << shown.toStdString();
+        EXPECT_FALSE(shown.contains("character varying")) << shown.toStdString();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.txtLocation->text(), QString(300, 'L'));
+        EXPECT_EQ(f.txtPropertyNum->text(), "1204-2023-0042");
+        EXPECT_EQ(f.txtItemID->text(), "200");
+    });
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(PostingTest, ANonDepreciableUnitStoresNoSchedule)
 {
     conn().execute("INSERT INTO tbFADepreciationLogs (period, RecordNumber, Depreciation) VALUES ('202106', '2', 10)");

@@ -17,6 +17,7 @@
 #include "db/currency.h"
 #include "db/dberror.h"
 #include "foundation/clsAssetManager.h"
+#include "foundation/column_limits.h"
 #include "foundation/cls_global.h"
 #include "foundation/globals.h"
 #include "foundation/openers.h"
@@ -558,6 +559,15 @@ void frmAssetManagerLookUp::buildLayout()
     tabAcct->addTab(tabPrinting, QStringLiteral("Printing"));
 
     // Tab order of the entry fields, as laid out.
+    limitToColumns({ { txtItemID, "tbFAAssetManager", "ItemID" }, { txtDeptID, "tbFAAssetManager", "DeptID" },
+                     { txtSection, "tbFAAssetManager", "SectionID" }, { txtLocation, "tbFAAssetManager", "Location" },
+                     { txtEmpID, "tbFAAssetManager", "EmpID" }, { txtRemarks, "tbFAAssetManager", "Remarks" },
+                     { txtAccountID, "tbFAAssetManager", "accountcode" },
+                     { txtMajorID, "tbFAAssetManager", "MajorCategory" },
+                     { txtSerialCode, "tbFAAssetManager", "PropSerial" }, { txtSuppID, "tbFAAssetManager", "SupplierID" },
+                     { txtInvNum, "tbFAAssetManager", "IVNum" }, { txtCANum, "tbFAAssetManager", "CANum" },
+                     { txtPONum, "tbFAAssetManager", "PONum" }, { txtRIVNum, "tbFAAssetManager", "RIVNum" },
+                     { txtPropertyNum, "tbFAAssetManager", "PropNum" } });
     const QList<QWidget*> order{ txtCANum, txtPONum, txtInvNum, dtpDateAcquired, txtDRnum, txtUnitCost,
                                  dtpWarrantyStart, dtpWarrantyEnd, txtSupplier, txtItemID, txtAccountID, txtMajorID,
                                  txtEmpID, txtDeptID, txtSection, txtLocation, txtSerialCode, txtRemarks, txtLife,
@@ -1719,6 +1729,14 @@ bool frmAssetManagerLookUp::ValidateBeforePost()
                     caption, txtUnitCost);
     if (dtpDateAcquired->Text().contains(QLatin1Char('_')))
         return fail(QStringLiteral("Date Acquired is left blank."), ui::vbCritical, caption, dtpDateAcquired);
+    // A complete entry that is no date is refused, never stored as no date.
+    const std::pair<controls::MaskEdBox*, QString> dates[] = { { dtpDateAcquired, QStringLiteral("Date Acquired") },
+                                                                { dtpWarrantyStart, QStringLiteral("Warranty Start") },
+                                                                { dtpWarrantyEnd, QStringLiteral("Warranty End") },
+                                                                { dtpRetired, QStringLiteral("Date Retired") } };
+    for (const auto& [box, name] : dates)
+        if (box->dateEntry() == controls::MaskEdBox::DateEntry::NoDate)
+            return fail(QStringLiteral("%1 \"%2\" is not a valid date.").arg(name, box->Text()), ui::vbCritical, caption, box);
     const bool post = action == QLatin1String("POST");
     if (post && empty(txtCANum) && gRequireRRNumber)
         return fail(QStringLiteral("Please fill out RR number field."), ui::vbCritical, caption, nullptr);
@@ -1878,16 +1896,17 @@ void frmAssetManagerLookUp::cmdPost_Click()
             SaveAssetImages();
         tx.commit();
     } catch (const posting::ManualInsertFailed& e) {
+        // Nothing was saved: the window stays open with everything typed, so
+        // that the user mends the entry and posts again. The record number
+        // drawn in the undone transaction is given up.
         ui::MsgBox(e.message, ui::vbInformation);
         ui::MsgBox(unsaved, ui::vbExclamation);
         txtRecorNumber->clear();
-        closeAfterPost();
         return;
     } catch (const std::exception& e) {
         ui::MsgBox(unsaved + QString::fromStdString(e.what()), ui::vbExclamation);
         if (manual)
             txtRecorNumber->clear();
-        closeAfterPost();
         return;
     }
     // The posting is committed: a failure from here on does not undo it.
