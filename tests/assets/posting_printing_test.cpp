@@ -221,8 +221,9 @@ TEST_F(PostingPrintingTest, TagPrintsTheFourteenValuesAndItsBarcodeDecodes)
                                    "03/07/2023", "ROOM 4", "ACME TRADING", "SN-2" })
             EXPECT_TRUE(v.text.contains(shown)) << shown;
         const QStringList codes = decoded(v.page, tempFolder());
-        if (!codes.isEmpty())
+        if (!codes.isEmpty()) {
             EXPECT_EQ(codes, QStringList{ "HOSP2023-0412-00158" });
+        }
 
         // WQS without a date: the log line first, then the error, no report.
         gClientName = "WQS";

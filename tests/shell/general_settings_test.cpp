@@ -79,8 +79,9 @@ TEST_F(GeneralSettingsTest, AFirstRunOpensOnlyForAUserWithGeneralSettingAndItsSa
     EXPECT_EQ(f.FirstRun, "1");
     EXPECT_EQ(f.txtHospName->text(), "St. Luke Medical Center");
     EXPECT_EQ(f.txtHospAdd->toPlainText(), "");
-    if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES"))
+    if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES")) {
         EXPECT_TRUE(savePicture(&f, picturePath("mfrmMainProgSettings.png")));
+    }
     f.txtHospAdd->setPlainText("  12 Rizal Ave., Manila ");
     f.txtPropCusID->setText(" E010 ");
     click(f.cmdSave);

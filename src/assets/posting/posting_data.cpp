@@ -8,12 +8,6 @@ namespace posting {
 
 namespace {
 
-QVariant textOrNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
 // A number typed into a field ("12,500.00" is 12500); NULL when empty.
 QVariant numberOrNull(const QString& text, const char* what)
 {

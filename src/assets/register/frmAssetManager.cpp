@@ -62,12 +62,6 @@ QString isoDate(const db::Field& f)
     const QDate d = f.toDate();
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
-QString mdy(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
-QDate today()
-{
-    const QDate d = vb::CDate(gServerDate2);
-    return d.isValid() ? d : QDate::currentDate();
-}
 
 // The register grid: its 24 columns, their captions, widths and fields.
 QList<controls::GridColumn> gridColumns()
