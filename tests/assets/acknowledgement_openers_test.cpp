@@ -57,4 +57,27 @@ TEST_F(AcknowledgementOpenersTest, MainWindowCommandsOpenTheModeTheyName)
     }
 }
 
+// The tool-bar button PAR opens the acknowledgement of received units even
+// right after manual posting set the flag the other way.
+TEST_F(AcknowledgementOpenersTest, TheParButtonTurnsManualPostingOff)
+{
+    grant({ "21", "31" });
+    start();
+    mdiRidovAdedu& m = mdiRidovAdedu::instance();
+    QString caption;
+    const auto watch = [&] {
+        caption.clear();
+        ui::seam::onModal(QStringLiteral("frmAssetManagerLookUp"),
+                          [&](QWidget* w) { caption = static_cast<frmAssetManagerLookUp*>(w)->caption(); });
+    };
+    watch();
+    m.Toolbar1_ButtonMenuClick(QStringLiteral("MANUALPOST"));
+    ASSERT_TRUE(gManualPosting);
+    EXPECT_EQ(caption, "Property Acknowledgement - [MANUAL POSTING OF ITEMS]");
+    watch();
+    m.Toolbar1_ButtonClick(QStringLiteral("PAR"));
+    EXPECT_FALSE(gManualPosting);
+    EXPECT_EQ(caption, "Property Acknowledgement - [UPDATE ITEM DETAILS]");
+}
+
 } // namespace

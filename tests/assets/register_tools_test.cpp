@@ -6,6 +6,7 @@
 #include "assets/tools/frmAssetStatus.h"
 #include "assets/tools/frmBarcodeAssetView.h"
 #include "assets/tools/tools_data.h"
+#include "server/depreciation_units.h"
 #include "controls/maskedbox.h"
 #include "foundation/propertytag.h"
 #include "controls/flexgrid.h"
@@ -242,7 +243,10 @@ protected:
         QLineEdit l, lm, full, rem, sal, mon, acc, val;
         l.setText(life);
         sal.setText(salvage);
-        posting::computeDepreciation({ &l, &lm, &full, &rem, &sal, &mon, &acc, &val }, cost, acquired, gServerDate, gServerDate2);
+        depreciation::Unit item100; // the x-ray machine's account
+        item100.terms = depreciation::accountTerms(conn(), QStringLiteral("1061"));
+        posting::computeDepreciation({ &l, &lm, &full, &rem, &sal, &mon, &acc, &val }, item100, cost, acquired, gServerDate,
+                                     gServerDate2);
         return { lm.text(), mon.text(), acc.text() };
     }
 };

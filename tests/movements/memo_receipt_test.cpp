@@ -1,3 +1,4 @@
+#include "assets/posting/frmAssetManagerLookUp.h"
 // The memorandum receipt window: the search modes, the lines of posted
 // receiving reports with their receipts, line selection and the window's
 // states, the number check, and the save over the rows of one report and
@@ -256,14 +257,10 @@ TEST_F(MemoReceiptTest, ASaveNeedsASelectedLineAndAFailedSaveChangesNothing)
 
 TEST_F(MemoReceiptTest, CloseAsksOnlyWithAPendingEntryAndShowsThePostingWindow)
 {
-    // The posting window itself is shown, in the mode it was last opened in.
-    frmAssetManagerLookUp::instance().action = QStringLiteral("PRINT");
     int shownLookUp = 0;
-    ui::seam::onModal(QStringLiteral("frmAssetManagerLookUp"), [&](QWidget* w) {
-        auto* lookUp = static_cast<frmAssetManagerLookUp*>(w);
-        EXPECT_TRUE(lookUp->isVisible());
-        EXPECT_EQ(lookUp->action, QStringLiteral("PRINT"));
-        EXPECT_EQ(lookUp->caption(), QStringLiteral("Property Acknowledgement - [PRINTING OF DELIVERED AND POSTED ITEM(S)]"));
+    testsupport::OpenerStub lookUp(QStringLiteral("frmAssetManagerLookUp"), [&](const QVariantMap& a) {
+        // Shown modeless, no member set.
+        EXPECT_EQ(a, (QVariantMap{ { openers::kModal, false } }));
         ++shownLookUp;
     });
     frmMemoReceipt& f = open();
@@ -288,6 +285,19 @@ TEST_F(MemoReceiptTest, CloseAsksOnlyWithAPendingEntryAndShowsThePostingWindow)
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(ui::seam::messages().size(), asked);
     EXPECT_EQ(shownLookUp, 1);
+}
+
+TEST_F(MemoReceiptTest, CloseLeavesThePostingWindowOpenBesideTheMainWindow)
+{
+    frmMemoReceipt& f = open();
+    f.cmdClose->click(); // nothing pending: no question
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_TRUE(frmAssetManagerLookUp::exists());
+    frmAssetManagerLookUp& posting = frmAssetManagerLookUp::instance();
+    EXPECT_TRUE(posting.isVisible()); // the click came back while it stands open
+    EXPECT_EQ(posting.windowModality(), Qt::NonModal);
+    EXPECT_FALSE(ui::seam::modalsShown().contains("frmAssetManagerLookUp"));
+    posting.Unload();
 }
 
 } // namespace

@@ -292,3 +292,25 @@ TEST_F(RequisitionPrintTest, PrintsAPostedRequisition)
 }
 
 } // namespace
+
+namespace {
+
+// Line sequences are numbers kept as text: the line of sequence 2026999
+// prints before the one of 20261000.
+TEST_F(RequisitionPrintTest, LinesPrintInTheOrderOfTheirSequenceNumbers)
+{
+    const QString number = saveNew({ "X-RAY MACHINE", "MONITOR" });
+    conn().execute("UPDATE tbFARIVDetail SET RIVSequence = CASE WHEN Item = 'X-RAY MACHINE' THEN '20261000' ELSE '2026999' END "
+                   "WHERE RIVNum = ?", { number });
+    const QString pdf = tempFolder() + "/riv-order.pdf";
+    reporting::setPrintOutputFile(pdf);
+    OpenMainReport(gReportsPath + "\\RIV.rpt", { gCompanyName.toUpper(), gHospAddress, "ANA REYES", "JOSE CRUZ", "LINA TAN", number });
+    ASSERT_TRUE(gReportLoaded);
+    PrintReportDirect(false, 1);
+    const QString text = testsupport::pdfText(pdf);
+    ASSERT_TRUE(text.contains("MONITOR") && text.contains("X-RAY MACHINE")) << text.toStdString();
+    EXPECT_LT(text.indexOf("MONITOR"), text.indexOf("X-RAY MACHINE"));
+    reporting::setPrintOutputFile(QString());
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // Start-up alerts, the maintenance-due list, the transaction-status window,
 // the requisition polls and System Settings.
+#include "assets/register/frmAssetManager.h"
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "foundation/cls_global.h"
@@ -136,8 +137,9 @@ TEST_F(AlertsTest, MaintenanceDueTodayRaisesItsNoticeWhichBlinksAndOpensTheList)
 
 TEST_F(AlertsTest, WarrantyNoticeOpensTheRegisterInItsMode)
 {
+    grant({ "4" });
     setting("26", "1");
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)", { QDate::currentDate().addYears(1) });
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { QDate::currentDate().addYears(1) });
     start();
     EXPECT_FALSE(frmAlarm::exists("MAINTENANCE")); // nothing due today
     ASSERT_TRUE(frmAlarm::exists("WARRANTYEND"));
@@ -158,10 +160,24 @@ TEST_F(AlertsTest, WarrantyNoticeOpensTheRegisterInItsMode)
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Fixed Asset Items Manager is not available yet." });
 }
 
+TEST_F(AlertsTest, WarrantyNoticeRefusesAUserWithoutTheRegistersCode)
+{
+    // The notice shows whoever logs on; the register opens only under code "4".
+    grant({ "1", "21" });
+    setting("26", "1");
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { QDate::currentDate().addYears(1) });
+    start();
+    ASSERT_TRUE(frmAlarm::exists("WARRANTYEND"));
+    ui::seam::clearMessages();
+    frmAlarm::forMode("WARRANTYEND").lblNotice_Click();
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "You have no access to the Fixed Asset Items Manager." });
+    EXPECT_FALSE(frmAssetManager::exists() && frmAssetManager::instance().isVisible());
+}
+
 TEST_F(AlertsTest, BothAlertsEachKeepTheirOwnWindow)
 {
     setting("26", "1");
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)", { QDate::currentDate() });
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { QDate::currentDate() });
     schedule("5", "P-1", QDate::currentDate(), "1");
     start();
     ASSERT_TRUE(frmAlarm::exists("MAINTENANCE") && frmAlarm::exists("WARRANTYEND"));

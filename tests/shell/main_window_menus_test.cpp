@@ -338,7 +338,7 @@ TEST_F(MenuTest, OpeningCommandsCallTheirOpenersOrSayTheyAreNotAvailable)
         { "button:PAR", "frmAssetManagerLookUp", { { "Modal", true }, { "action", "POST" } }, "Property Acknowledgement" },
         { "drop:SM", "frmAMHeader", modeless, "Fixed Asset Maintenance" },
     };
-    grant({ "1", "2", "3", "4" });
+    grant({ "1", "2", "3", "4", "8", "9", "10", "11", "12", "21" });
     m.SetUserAccess();
     const auto run = [&m](const QString& item) {
         if (item.startsWith("button:"))
@@ -455,16 +455,18 @@ TEST_F(MenuTest, ButtonsThatMirrorAMenuActOnlyWhileItIsEnabled)
         m.Toolbar1_ButtonClick(key);
         m.Toolbar1_ButtonMenuClick(key);
     }
-    // Only the items whose own Enabled stays on without a code act: those
+    // Only the items whose own Enabled stays on without a code are run: those
     // under the holders the codes disable (reachable by no visible button).
+    // The register browser's opener asks its code itself and refuses.
     QStringList seen;
     for (const Opened& o : opened)
         seen << o.window;
-    EXPECT_EQ(seen, (QStringList{ "frmWDHeader", "frmAssetManager" }));
-    EXPECT_TRUE(ui::seam::messages().isEmpty());
+    EXPECT_EQ(seen, (QStringList{ "frmWDHeader" }));
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "You have no access to the Fixed Asset Items Manager." });
+    ui::seam::clearMessages();
     // A hidden, disabled button cannot be pressed.
     m.button("PRS")->trigger();
-    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(MenuTest, ExitAskedNoChangesNothing)
@@ -551,6 +553,7 @@ TEST_F(MenuTest, AccountPresetOpensItsFigureWindowWhenTheAccountIsFound)
 
 TEST_F(MenuTest, UncalledOpenersAndTheCloseQuestion)
 {
+    grant({ "1", "4", "8", "9", "10", "11", "12" });
     start();
     mdiRidovAdedu& m = w();
     for (const char* window : { "frmBuildAccount", "frmBuildMajorCategory", "frmBuildDepartment", "frmBuildItem",

@@ -257,13 +257,16 @@ TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
             d.txtquantity->clear();
             QTest::keyClicks(d.txtquantity, "1.5.x");
             seen << d.txtquantity->text();
-            // Refusals: no item, a quantity of 0.4, a cost that rounds to 0.
+            // Refusals: no item, a quantity of 0, a part of a unit, a cost that
+            // rounds to 0.
             d.txtItemID->clear();
             d.cmdAdd->click();
+            addLine(d, "A100", "0", "10");
             addLine(d, "A100", "0.4", "10");
             addLine(d, "A100", "1", "0.40");
             addLine(d, "A100", "3", "10");
             addLine(d, "B200", "2.4", "5");
+            addLine(d, "B200", "2", "6");
             seen << d.txtTotalCost->text() << d.gridRIV->TextMatrix(2, 4);
             // Take the first line back by a double-click, then add it again.
             d.gridRIV->setRow(1);
@@ -282,11 +285,12 @@ TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
         press(&f, "CLOSE");
     });
     openers::open("frmWDHeader", { { "TransClass", "WD" }, { "Modal", true } });
-    EXPECT_EQ(seen, QStringList({ "1.5", "42.00", "12.00", "2|A100|3.00", "2", "2", "", "1" }));
+    EXPECT_EQ(seen, QStringList({ "1.5", "42.00", "12.00", "2|A100|3", "2", "2", "", "1" }));
+    const QString whole = "The Quantity takes a whole number from 0 to 2,147,483,647; ";
     EXPECT_EQ(ui::seam::messageTexts(),
-              QStringList({ "Blank Item ID. Please fill up", "Zero Quantity. Please fill up",
+              QStringList({ "Blank Item ID. Please fill up", "Zero Quantity. Please fill up", whole + "\"0.4\" is not a whole number.",
                             "Zero Withdrawal Cost. Please fill up Unit Cost to generate needed data.",
-                            "Transaction successfully Saved" }));
+                            whole + "\"2.4\" is not a whole number.", "Transaction successfully Saved" }));
     EXPECT_EQ(rowsOf("SELECT ItemID, Quantity FROM tbFAWDDetails ORDER BY LineNumber"), QStringList({ "B200|2", "A100|3" }));
     EXPECT_EQ(money(valueOf("SELECT totalCost FROM tbFAWDHeader")), "42.00");
     EXPECT_EQ(card(), QStringList({ "WD|OUT|1|A100|3|30.00", "WD|OUT|1|B200|2|12.00" }));

@@ -156,6 +156,13 @@ QStringList DbTest::rowsOf(const QString& sql, const QVariantList& params)
     return out;
 }
 
+void DbTest::grantAccessCodes(const QString& employeeCode, const QStringList& codes)
+{
+    for (const QString& c : codes)
+        if (conn().execute(QStringLiteral("UPDATE access SET CanAccess = '1' WHERE UserID = ? AND AccessID = ?"), { employeeCode, c }) == 0)
+            conn().execute(QStringLiteral("INSERT INTO access (UserID, AccessID, CanAccess) VALUES (?, ?, '1')"), { employeeCode, c });
+}
+
 QString DbTest::valueOf(const QString& sql, const QVariantList& params)
 {
     const QStringList r = rowsOf(sql, params);

@@ -32,6 +32,10 @@ public:
     const ConnectionProfile& profile() const { return m_profile; }
     Backend backend() const { return m_profile.backend; }
     const Dialect& dialect() const { return *m_dialect; }
+    // Names the five databases with a suffix (Dialect::setSchemaSuffix) and
+    // sets the search path to match, for the current transaction only.
+    // An empty suffix goes back to the program's own.
+    void useSchemaSuffix(const QString& suffix);
 
     // ADO properties the program sets; all work runs on the one connection.
     QString defaultDatabase() const { return m_defaultDatabase; }
