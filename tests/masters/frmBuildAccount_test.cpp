@@ -126,8 +126,9 @@ TEST_F(BuildAccountTest, SavesOfANewAccount)
         EXPECT_EQ(S(shownMessages().value(0)), S(c.message));
         EXPECT_EQ(stayed, !c.message.contains("successfully"));
         const QString code = c.code.trimmed();
-        if (!code.isEmpty())
+        if (!code.isEmpty()) {
             EXPECT_EQ(S(account(code)), S(c.stored));
+        }
         // The save's log line is written also when the save is refused.
         EXPECT_TRUE(logLines().contains("Save & Editted Account Codes : " + code + "-X-RAY UNITS"));
         EXPECT_TRUE(ui::seam::prompts().isEmpty()); // no password asked while adding

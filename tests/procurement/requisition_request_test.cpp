@@ -1,6 +1,7 @@
 // The department request entry window: its three look-ups, the line entry
 // with its checks, taking a line back and removing it, a Save that stores
 // nothing, and Close.
+#include "support/reopen.h"
 #include "support/qt_printers.h"
 #include "procurement/requisition_fixture.h"
 
@@ -25,8 +26,7 @@ protected:
     // The window loaded and shown as its modal opener leaves it.
     frmRequest& openRequest()
     {
-        frmRequest::release();
-        frmRequest& f = frmRequest::instance();
+        frmRequest& f = testsupport::reopened<frmRequest>();
         f.ensureLoaded();
         f.show();
         return f;

@@ -172,8 +172,9 @@ TEST_F(UserSettingsTest, TheUserPickListFillsTheUserAndItsCancelEmptiesIt)
         EXPECT_EQ(f.txtUser->text(), "");
         EXPECT_TRUE(ticked(f).isEmpty());
         EXPECT_FALSE(f.lvwAccess->isEnabled());
-        if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES"))
+        if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES")) {
             EXPECT_TRUE(savePicture(&f, picturePath("frmUserSettings.png")));
+        }
     });
 }
 
