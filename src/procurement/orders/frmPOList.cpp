@@ -334,10 +334,15 @@ void frmPOList::gridPO_MouseDown(int button, int, double, double)
 
 void frmPOList::cmdAdd_Click()
 {
+    // Select takes the line the cursor is on, as a double-click does.
     const int row = gridPO->Row();
-    if (row < 1 || gridPO->TextMatrix(row, cMark).trimmed().isEmpty() || gridPO->Rows() <= 2) {
+    if (row < 1 || row >= gridPO->Rows() || gridPO->TextMatrix(row, cPONum).trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("No PO to add."), ui::vbExclamation, QStringLiteral("Message"));
         return;
+    }
+    if (gridPO->TextMatrix(row, cMark).trimmed().isEmpty()) {
+        Clear_RowMarks();
+        gridPO->setTextMatrix(row, cMark, kMark);
     }
     if (gridPO->TextMatrix(row, cIsAdded) == QLatin1String("1")) {
         ui::MsgBox(QStringLiteral("Item already added"), ui::vbInformation, QStringLiteral("Message"));
