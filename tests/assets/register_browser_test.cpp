@@ -159,7 +159,7 @@ TEST_F(RegisterBrowserTest, GridMarksCountsAndToolBarFollowTheSearch)
     f.txtItemCode->setText(QStringLiteral("NOTHING"));
     f.TBAssetManager_ButtonClick(1);
     EXPECT_EQ(f.gridDepartment->Rows(), 2);
-    EXPECT_EQ(f.gridDepartment->TextMatrix(0, 1), "Property Number");; // the headings stay
+    EXPECT_EQ(f.gridDepartment->TextMatrix(0, 1), "Property Number"); // the headings stay
     EXPECT_EQ(f.lblCount->text(), "Asset Count : 0");
     EXPECT_FALSE(f.button(3)->isEnabled());
     EXPECT_TRUE(f.button(5)->isEnabled());
