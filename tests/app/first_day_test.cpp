@@ -1,0 +1,216 @@
+// A new hospital's first day, through the windows and the documented
+// commands alone: the first start sets up the administrator, General
+// Settings, the import of the employees and the payment terms, the master
+// files entered in their windows, and on from there. Each step checks what
+// it stored and what the next window shows; each window's picture is kept
+// under RA_TEST_PICTURES.
+#include "foundation/globals.h"
+#include "foundation/mod_Main.h"
+#include "foundation/openers.h"
+#include "import_command.h"
+#include "logon/console.h"
+#include "logon/logondialogs.h"
+#include "masters/frmBuildAccount.h"
+#include "masters/frmBuildDepartment.h"
+#include "masters/frmBuildItem.h"
+#include "masters/frmBuildMajorCategory.h"
+#include "masters/frmBuildSupplier.h"
+#include "masters/frmBuildUOM.h"
+#include "shell/mdiRidovAdedu.h"
+#include "shell/mfrmMainProgSettings.h"
+#include "support/logon_helpers.h"
+#include "support/qt_printers.h"
+#include "support/search_window.h"
+#include "support/widgets.h"
+#include "ui/seam.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <iostream>
+#include <sstream>
+
+using testsupport::click;
+using testsupport::typeInto;
+
+namespace {
+
+class FirstDayTest : public testsupport::LogonTest {
+protected:
+    void picture(QWidget* w, const QString& name)
+    {
+        if (qEnvironmentVariableIsEmpty("RA_TEST_PICTURES"))
+            return;
+        testsupport::settle();
+        EXPECT_TRUE(testsupport::savePicture(w, picturePath(name))) << name.toStdString();
+    }
+    // A master-file window opened from the main window's menu, driven by `drive`.
+    template <class T>
+    void fromMenu(const char* item, const char* window, std::function<void(T&)> drive)
+    {
+        ui::seam::onModal(QString::fromLatin1(window), [drive](QWidget* w) {
+            testsupport::settle();
+            drive(*static_cast<T*>(w));
+        });
+        QAction* a = mdiRidovAdedu::instance().findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_TRUE(a) << item;
+        a->trigger();
+    }
+    // The documented command, answered as the administrator types it.
+    int import(const QString& table, const QByteArray& csv)
+    {
+        const QString path = QDir(m_files.path()).filePath(table + ".csv");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(csv);
+        f.close();
+        std::istringstream in("admin\nfirst admin pw\n");
+        std::ostringstream out;
+        auto* old = std::cout.rdbuf(out.rdbuf());
+        logon::console::setInput(&in);
+        const int rc = runImport({ "RidovAdedu", "--import", table, path });
+        logon::console::setInput(nullptr);
+        std::cout.rdbuf(old);
+        printed = QString::fromStdString(out.str());
+        return rc;
+    }
+    QString printed;
+
+private:
+    QTemporaryDir m_files;
+};
+
+TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
+{
+    // ---- first start: the hospital and its first administrator ----------
+    ui::seam::onModal("frmLogonSetup", [this](QWidget* w) {
+        auto* s = static_cast<logon::frmLogonSetup*>(w);
+        s->txtCompanyName->setText("St. Raphael General Hospital");
+        s->txtLoginName->setText("admin");
+        s->txtEmployeeCode->setText("A001");
+        s->txtFullName->setText("Santos, Maria Clara");
+        s->txtPassword->setText("first admin pw");
+        s->txtConfirm->setText("first admin pw");
+        picture(s, "01-frmLogonSetup.png");
+        s->cmdOK->click();
+    });
+    Main();
+    ASSERT_TRUE(mdiRidovAdedu::isOpen());
+    ASSERT_TRUE(mfrmMainProgSettings::exists());
+    // The administrator is an employee of the hospital's list.
+    EXPECT_EQ(rowsOf("SELECT empnum, EmpName FROM vw_Emp"), QStringList{ "A001|Santos, Maria Clara" });
+
+    // ---- General Settings, the first run --------------------------------
+    {
+        mfrmMainProgSettings& g = mfrmMainProgSettings::instance();
+        ASSERT_TRUE(g.isVisible());
+        EXPECT_TRUE(g.lblFirstRun->isVisibleTo(&g));
+        EXPECT_EQ(g.txtHospName->text(), "St. Raphael General Hospital");
+        g.txtHospAdd->setPlainText("12 Rizal Avenue, Manila");
+        g.txtHospContact->setText("(02) 8555-0100");
+        picture(&g, "02-mfrmMainProgSettings.png");
+        click(g.cmdSave);
+        EXPECT_EQ(ui::seam::lastMessage()->text, "Successfully Updated.");
+        EXPECT_FALSE(g.isVisible());
+    }
+    ASSERT_TRUE(mdiRidovAdedu::isOpen()); // the program goes on
+    EXPECT_EQ(gHospAddress, "12 Rizal Avenue, Manila");
+    EXPECT_EQ(gAssetTagSeparator, "-");
+    picture(&mdiRidovAdedu::instance(), "03-mdiRidovAdedu.png");
+
+    // ---- the master files, in their order --------------------------------
+    // Departments first: the employees carry their codes.
+    fromMenu<frmBuildDepartment>("mnu_Department", "frmBuildDepartment", [this](frmBuildDepartment& f) {
+        for (const char* name : { "radiology", "accounting" }) {
+            click(f.cmdAdd);
+            typeInto(f.txtDept, QString::fromLatin1(name));
+            click(f.cmdSave);
+        }
+        picture(&f, "04-frmBuildDepartment.png");
+    });
+    const QStringList departments = rowsOf("SELECT PDeptID, PDept FROM tbFAParentDepartment ORDER BY PDept");
+    ASSERT_EQ(departments.size(), 2) << ui::seam::messageTexts().join(" / ").toStdString();
+    const QString accounting = departments[0].section('|', 0, 0);
+    const QString radiology = departments[1].section('|', 0, 0);
+    EXPECT_EQ(departments[1].section('|', 1), "RADIOLOGY");
+
+    // ---- the import of the personnel system's employees and the terms --
+    ASSERT_EQ(import("employees", ("EmpNum,LastName,FirstName,MiddleName,EmployeeStatusCode,DepartmentCode\n"
+                                   "1001,Reyes,Ana,Luz,1," + radiology + "\n"
+                                   "1002,Dela Cruz,Jose,,1," + accounting + "\n").toUtf8()),
+              0);
+    EXPECT_TRUE(printed.contains("2 rows added, 0 rows replaced.")) << printed.toStdString();
+    ASSERT_EQ(import("terms", "TermsID,Terms\n1,CASH ON DELIVERY\n2,30 DAYS\n"), 0);
+    EXPECT_EQ(rowsOf("SELECT empnum, EmpName, Department FROM vw_Emp WHERE empnum = '1001'"),
+              QStringList{ "1001|Reyes, Ana Luz|RADIOLOGY" });
+
+    fromMenu<frmBuildAccount>("mnu_AccountCode", "frmBuildAccount", [this](frmBuildAccount& f) {
+        click(f.cmdAdd);
+        typeInto(f.txtAccountCode1, "10605030");
+        typeInto(f.txtAccount1, "medical equipment");
+        typeInto(f.txtLife, "7");
+        typeInto(f.txtSalval, "0.1"); // a tenth of the cost
+        picture(&f, "05-frmBuildAccount.png");
+        click(f.cmdSave);
+    });
+    EXPECT_EQ(rowsOf("SELECT CategoryID, Category, Life, Salval FROM tbFACategory"),
+              QStringList{ "10605030|MEDICAL EQUIPMENT|7|0.1" })
+        << ui::seam::messageTexts().join(" / ").toStdString();
+
+    fromMenu<frmBuildUOM>("mnuUOM", "frmBuildUOM", [this](frmBuildUOM& f) {
+        click(f.cmdAction[frmBuildUOM::actAdd]);
+        typeInto(f.txtUoMName, "UNIT");
+        click(f.cmdAction[frmBuildUOM::actSave]);
+        picture(&f, "06-frmBuildUOM.png");
+    });
+    const QString unit = valueOf("SELECT UnitOfMeasureID FROM tbFAUnitOfMeasure WHERE UnitOfMeasure = 'UNIT'");
+    ASSERT_FALSE(unit.isEmpty());
+
+    fromMenu<frmBuildMajorCategory>("mnu_MajorCategory", "frmBuildMajorCategory", [this](frmBuildMajorCategory& f) {
+        click(f.cmdAdd0);
+        typeInto(f.txtCategory, "imaging equipment");
+        typeInto(f.txtAC1, "10605030");
+        click(f.cmdSave0);
+        picture(&f, "07-frmBuildMajorCategory.png");
+    });
+    const QString major = valueOf("SELECT MajorCode FROM tbFAMajorCategory WHERE Major = 'IMAGING EQUIPMENT'");
+    ASSERT_FALSE(major.isEmpty());
+
+    fromMenu<frmBuildSupplier>("mnu_Supplier", "frmBuildSupplier", [this](frmBuildSupplier& f) {
+        click(f.cmdAdd);
+        typeInto(f.txtSupplier1, "medical imaging trading");
+        typeInto(f.txtAddress1, "quezon city");
+        typeInto(f.txtContactPerson, "carla diaz");
+        typeInto(f.txtTelNum, "02-555-1234");
+        click(f.cmdSave);
+        picture(&f, "08-frmBuildSupplier.png");
+    });
+    const QString supplier = valueOf("SELECT SupplierID FROM tbFASupplier");
+    ASSERT_FALSE(supplier.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
+
+    fromMenu<frmBuildItem>("mnu_MasterItem", "frmBuildItem", [&](frmBuildItem& f) {
+        click(f.cmdAdd);
+        f.txtItem1->setText("ULTRASOUND MACHINE");
+        f.txtUOMID->setText(unit);
+        f.txtUnitCost->setText("48,750.00");
+        f.txtquantity->setText("0");
+        f.txtMajorCode->setText(major);
+        f.txtAccountCode->setText("10605030");
+        f.txtItemDesc->setPlainText("Portable, two probes");
+        picture(&f, "09-frmBuildItem.png");
+        click(f.cmdSave);
+    });
+    const QString item = valueOf("SELECT ItemCode FROM tbFAMaster WHERE Item = 'ULTRASOUND MACHINE'");
+    ASSERT_FALSE(item.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(rowsOf("SELECT AcctCode, UomID FROM tbFAMaster WHERE ItemCode = ?", { item }), QStringList{ "10605030|" + unit });
+}
+
+} // namespace
