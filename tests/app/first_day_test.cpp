@@ -16,6 +16,17 @@
 #include "masters/frmBuildMajorCategory.h"
 #include "masters/frmBuildSupplier.h"
 #include "masters/frmBuildUOM.h"
+#include "controls/dtpicker.h"
+#include "controls/flexgrid.h"
+#include "lookups/ctlGrid.h"
+#include "procurement/orders/frmPODetail.h"
+#include "procurement/orders/frmPOHeader.h"
+#include "procurement/orders/frmPOList.h"
+#include "procurement/orders/frmRIVList.h"
+#include "procurement/receiving/frmCAHeader.h"
+#include "procurement/receiving/frmcadetail.h"
+#include "procurement/requisitions/frmRIVDetail.h"
+#include "procurement/requisitions/frmRIVHeader.h"
 #include "shell/mdiRidovAdedu.h"
 #include "shell/mfrmMainProgSettings.h"
 #include "support/logon_helpers.h"
@@ -33,7 +44,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QComboBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <iostream>
 #include <sstream>
@@ -211,6 +224,85 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
     const QString item = valueOf("SELECT ItemCode FROM tbFAMaster WHERE Item = 'ULTRASOUND MACHINE'");
     ASSERT_FALSE(item.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
     EXPECT_EQ(rowsOf("SELECT AcctCode, UomID FROM tbFAMaster WHERE ItemCode = ?", { item }), QStringList{ "10605030|" + unit });
+
+    // ---- a requisition of two units, posted ------------------------------
+    ui::seam::onModal("frmRIVDetail", [&](QWidget* w) {
+        auto& f = *static_cast<frmRIVDetail*>(w);
+        f.txtRequisitionerID->setText("1001");
+        f.txtRequisitioner->setText("Reyes, Ana Luz");
+        f.txtDepartmentID->setText(radiology);
+        f.txtDepartment->setText("RADIOLOGY");
+        testsupport::answerNextPick("ULTRASOUND MACHINE");
+        f.cmdItem->click();
+        f.txtQuantity->setText("2");
+        f.txtUnitCost->setText("48,750.00");
+        f.cmdAdd->click();
+        picture(&f, "10-frmRIVDetail.png");
+        ui::seam::answer(ui::vbYes);
+        f.cmdSave->click();
+    });
+    ASSERT_TRUE(openers::open("frmRIVDetail", { { "action", "ADD" }, { "Modal", true } }));
+    const QString requisition = valueOf("SELECT MAX(RIVNum) FROM tbFARIVHeader");
+    ASSERT_FALSE(requisition.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
+    ui::seam::onModal("frmRIVHeader", [&](QWidget* w) {
+        auto& l = *static_cast<frmRIVHeader*>(w);
+        for (int r = 1; r < l.gridRIV->Rows(); ++r)
+            if (l.gridRIV->TextMatrix(r, 1) == requisition)
+                l.gridRIV->setRow(r);
+        l.gridRIV_Click();
+        picture(&l, "11-frmRIVHeader.png");
+        ui::seam::answers({ ui::vbOK, ui::vbYes });
+        l.button("POST")->trigger();
+    });
+    ASSERT_TRUE(openers::open("frmRIVHeader", {}));
+    ASSERT_EQ(valueOf("SELECT RIVStatus FROM tbFARIVHeader WHERE RIVNum = ?", { requisition }), "3")
+        << ui::seam::messageTexts().join(" / ").toStdString();
+
+    // ---- its order at 48,750.00 a unit, posted ---------------------------
+    ui::seam::onModal("frmPODetail", [&](QWidget* w) {
+        auto& f = *static_cast<frmPODetail*>(w);
+        f.comboTrans->setCurrentIndex(1); // purchase order
+        f.txtSupplierID->setText(supplier);
+        f.txtSupplier->setText("MEDICAL IMAGING TRADING");
+        for (int i = 0; i < f.cboTerm->count(); ++i)
+            if (f.cboTerm->itemText(i).startsWith("30 DAYS "))
+                f.cboTerm->setCurrentIndex(i);
+        ui::seam::onModal("frmRIVList", [&](QWidget* p) {
+            auto& l = *static_cast<frmRIVList*>(p);
+            for (int r = 1; r < l.gridRequest->Rows(); ++r)
+                if (!l.gridRequest->TextMatrix(r, 2).isEmpty()) {
+                    testsupport::doubleClickRow(l.gridRequest, r);
+                    break;
+                }
+            picture(&l, "12-frmRIVList.png");
+            l.cmdAdd->click();
+        });
+        f.cmdRIV->click();
+        EXPECT_EQ(f.gridPO->GetText(1, frmPODetail::cQty), "2");
+        EXPECT_EQ(f.gridPO->GetText(1, frmPODetail::cUnitCost), "48,750.00");
+        picture(&f, "13-frmPODetail.png");
+        ui::seam::answer(ui::vbYes);
+        f.cmdSave->click();
+    });
+    ui::seam::onModal("frmPOHeader", [](QWidget* w) { static_cast<frmPOHeader*>(w)->button("NEW")->trigger(); });
+    ASSERT_TRUE(openers::open("frmPOHeader", {}));
+    const QString order = valueOf("SELECT MAX(PONum) FROM tbFAPOHeader");
+    ASSERT_FALSE(order.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
+    // The terms' ID, not the list's text.
+    EXPECT_EQ(rowsOf("SELECT TermsID, TotalCost FROM tbFAPOHeader WHERE PONum = ?", { order }), QStringList{ "2|97500" });
+    ui::seam::onModal("frmPOHeader", [&](QWidget* w) {
+        auto& l = *static_cast<frmPOHeader*>(w);
+        for (int r = 1; r < l.gridPO->Rows(); ++r)
+            if (l.gridPO->TextMatrix(r, 1) == order)
+                l.gridPO->setRow(r);
+        l.gridPO_Click();
+        picture(&l, "14-frmPOHeader.png");
+        ui::seam::answers({ ui::vbOK, ui::vbYes });
+        l.button("POST")->trigger();
+    });
+    ASSERT_TRUE(openers::open("frmPOHeader", {}));
+    ASSERT_EQ(valueOf("SELECT POStatus FROM tbFAPOHeader WHERE PONum = ?", { order }), "3")
+        << ui::seam::messageTexts().join(" / ").toStdString();
 }
 
 } // namespace
