@@ -16,7 +16,9 @@
 #include "masters/frmBuildMajorCategory.h"
 #include "masters/frmBuildSupplier.h"
 #include "masters/frmBuildUOM.h"
+#include "controls/cpvbutton.h"
 #include "controls/dtpicker.h"
+#include "controls/gridentry.h"
 #include "controls/flexgrid.h"
 #include "lookups/ctlGrid.h"
 #include "procurement/orders/frmPODetail.h"
@@ -302,6 +304,58 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
     });
     ASSERT_TRUE(openers::open("frmPOHeader", {}));
     ASSERT_EQ(valueOf("SELECT POStatus FROM tbFAPOHeader WHERE PONum = ?", { order }), "3")
+        << ui::seam::messageTexts().join(" / ").toStdString();
+
+    // ---- the receiving report of both units, posted ----------------------
+    ui::seam::onModal("frmcadetail", [&](QWidget* w) {
+        auto& f = *static_cast<frmcadetail*>(w);
+        f.comboTrans->setCurrentText("REGULAR");
+        f.cmdPostedRR->click();
+        ui::seam::onModal("frmPOList", [&](QWidget* p) {
+            auto& l = *static_cast<frmPOList*>(p);
+            l.DTPicker1->setValue(QDate::currentDate().addDays(-1));
+            l.cpvButton1->click();
+            for (int r = 1; r < l.gridPO->Rows(); ++r)
+                if (l.gridPO->TextMatrix(r, frmPOList::cPONum).trimmed() == order)
+                    testsupport::clickRow(l.gridPO, r, frmPOList::cItem);
+            picture(&l, "15-frmPOList.png");
+            l.cmdAdd->click(); // Select takes the line
+        });
+        f.cmdPO->click();
+        f.cmdAdd->click();
+        EXPECT_EQ(f.gridCA->TextMatrix(1, frmcadetail::cQtyReceived), "2");
+        f.txtIVNum[0]->setText("INV-7781");
+        f.txtDRnum->setText("DR-5520");
+        f.cboDeliveryStatus->setCurrentIndex(1);
+        f.ComputeAll();
+        picture(&f, "16-frmcadetail.png");
+        f.cmdSave->click();
+    });
+    ui::seam::onModal("frmCAHeader", [](QWidget* w) { static_cast<frmCAHeader*>(w)->button("NEW")->trigger(); });
+    ASSERT_TRUE(openers::open("frmCAHeader", {}));
+    const QString report = valueOf("SELECT MAX(CANum) FROM tbFACAHeader");
+    ASSERT_FALSE(report.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(rowsOf("SELECT Quantity, UnitCost, UomID FROM tbFACADetail WHERE CANum = ?", { report }).join(" ; ").toStdString(),
+              ("2|48750|" + unit).toStdString());
+    ui::seam::onModal("frmCAHeader", [&](QWidget* w) {
+        auto& l = *static_cast<frmCAHeader*>(w);
+        for (int r = 1; r < l.gridCA->Rows(); ++r)
+            if (l.gridCA->TextMatrix(r, frmCAHeader::cCANum) == report)
+                testsupport::clickRow(l.gridCA, r, frmCAHeader::cCANum);
+        picture(&l, "17-frmCAHeader.png");
+        ui::seam::answers({ ui::vbOK, ui::vbYes });
+        l.button("POST")->trigger();
+    });
+    ASSERT_TRUE(openers::open("frmCAHeader", {}));
+    // The units carry what was received: cost, the documents' numbers, the
+    // supplier, the invoice, the delivery receipt and the unit of measure.
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(rowsOf("SELECT PropNum, UnitCost, PONum, RIVNum, SupplierID, IVNum, DRNum, UomID, EmpID, DeptID "
+                     "FROM tbFAAssetManager WHERE CANum = ? ORDER BY PropNum", { report }).join(" ; ").toStdString(),
+              QStringList({ "10605030-" + year + "-0001|48750|" + order + "|" + requisition + "|" + supplier + "|INV-7781|DR-5520|" +
+                                unit + "|1001|" + radiology,
+                            "10605030-" + year + "-0002|48750|" + order + "|" + requisition + "|" + supplier + "|INV-7781|DR-5520|" +
+                                unit + "|1001|" + radiology }).join(" ; ").toStdString())
         << ui::seam::messageTexts().join(" / ").toStdString();
 }
 

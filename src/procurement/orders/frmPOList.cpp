@@ -230,6 +230,8 @@ void frmPOList::Search_POList()
             set(cRIVSequence, r.text("RIVSequence"));
             set(cItemCode, r.text("ItemID"));
             set(cItem, r.text("ItemName"));
+            set(cUomID, r.text("UomID"));
+            set(cUom, r.text("UnitofMeasure"));
             set(cSpecs, r.text("Specification"));
             set(cDeptID, r.text("DepartmentID"));
             set(cDept, r.text("Department"));
@@ -386,6 +388,10 @@ bool frmPOList::PassValue_POList()
     *host->POSequence = cell(cPOSequence);
     *host->RIVNum = cell(cRIVNum);
     *host->RIVSequence = cell(cRIVSequence);
+    if (host->UomID)
+        *host->UomID = cell(cUomID).trimmed();
+    if (host->Uom)
+        *host->Uom = cell(cUom).trimmed();
     host->txtItemCode->setText(cell(cItemCode));
     host->txtItem->setText(cell(cItem));
     *host->isWithVat = vb::CBool(cell(cIsWithVat).trimmed().isEmpty() ? QStringLiteral("0") : cell(cIsWithVat).trimmed());
