@@ -10,6 +10,8 @@
 #include "import_command.h"
 #include "logon/console.h"
 #include "logon/logondialogs.h"
+#include "assets/posting/frmAssetManagerLookUp.h"
+#include "controls/maskedbox.h"
 #include "masters/frmBuildAccount.h"
 #include "masters/frmBuildDepartment.h"
 #include "masters/frmBuildItem.h"
@@ -46,6 +48,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTest>
@@ -356,6 +359,59 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
                                 unit + "|1001|" + radiology,
                             "10605030-" + year + "-0002|48750|" + order + "|" + requisition + "|" + supplier + "|INV-7781|DR-5520|" +
                                 unit + "|1001|" + radiology }).join(" ; ").toStdString())
+        << ui::seam::messageTexts().join(" / ").toStdString();
+
+    // ---- the acknowledgement of both units --------------------------------
+    const QStringList records = rowsOf("SELECT RecordNumber FROM tbFAAssetManager WHERE CANum = ? ORDER BY PropNum", { report });
+    ASSERT_EQ(records.size(), 2);
+    const QString acquired = QDate::currentDate().toString("MM/dd/yyyy");
+    ui::seam::onModal("frmAssetManagerLookUp", [&](QWidget* w) {
+        auto& f = *static_cast<frmAssetManagerLookUp*>(w);
+        f.activateWindow();
+        for (int u = 0; u < 2; ++u) {
+            SCOPED_TRACE(u);
+            f.cmdSearchRRList->click();
+            for (int r = 1; r < f.gridItem->Rows(); ++r)
+                if (f.gridItem->TextMatrix(r, 1) == records[u]) {
+                    f.gridItem->setRow(r);
+                    f.gridItem->setCol(3);
+                    testsupport::pressKey(f.gridItem, Qt::Key_Return);
+                }
+            // What the receiving carried, shown; the salvage proposed from
+            // the account's tenth of the cost.
+            EXPECT_EQ(f.txtUnitCost->text(), "48,750.00");
+            EXPECT_EQ(f.txtPONum->text(), order);
+            EXPECT_EQ(f.txtInvNum->text(), "INV-7781");
+            EXPECT_EQ(f.txtDRnum->text(), "DR-5520");
+            EXPECT_EQ(f.txtSalval->text(), "4875");
+            EXPECT_EQ(f.txtLife->text(), "7");
+            EXPECT_EQ(f.txtMonthlyDep->text(), "522.32");
+            EXPECT_EQ(f.txtPropertyNum->text(), QString("10605030-%1-000%2").arg(year).arg(u + 1));
+            if (u == 1) {
+                // A changed acquisition date moves the full-depreciation date at once.
+                (void)QTest::qWaitForWindowActive(&f);
+                f.dtpDateAcquired->setFocus();
+                testsupport::settle();
+                f.dtpDateAcquired->setText(QDate::currentDate().addMonths(-1).toString("MM/dd/yyyy"));
+                EXPECT_EQ(f.txtDateFullyDepre->text().toStdString(),
+                          QDate::currentDate().addMonths(-1).addMonths(84).toString("MM/dd/yyyy").toStdString())
+                    << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+                f.dtpDateAcquired->setText(acquired);
+            }
+            f.txtEmpID->setText("1001");
+            f.txtSerialCode->setText(QString("US-%1").arg(u + 1));
+            f.txtLocation->setText("ULTRASOUND ROOM");
+            picture(&f, QString("18-frmAssetManagerLookUp-%1.png").arg(u + 1));
+            ui::seam::answers({ ui::vbYes });
+            click(f.cmdPost);
+            EXPECT_EQ(ui::seam::lastMessage()->text, "Item ULTRASOUND MACHINE is successfully Saved.");
+        }
+    });
+    ASSERT_TRUE(openers::open("frmAssetManagerLookUp", { { "action", "POST" } }));
+    EXPECT_EQ(rowsOf("SELECT Posted, UnitCost, SalvageValue, DepreMonthly, Life, DateFullDepre FROM tbFAAssetManager "
+                     "WHERE CANum = ? ORDER BY PropNum", { report }).join(" ; ").toStdString(),
+              QString("1|48750|4875|522.32|7|%1 ; 1|48750|4875|522.32|7|%1")
+                  .arg(QDate::currentDate().addMonths(84).toString(Qt::ISODate)).toStdString())
         << ui::seam::messageTexts().join(" / ").toStdString();
 }
 
