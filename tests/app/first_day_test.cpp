@@ -11,6 +11,11 @@
 #include "logon/console.h"
 #include "logon/logondialogs.h"
 #include "assets/posting/frmAssetManagerLookUp.h"
+#include "assets/tools/frmPropertyBarcodePrint.h"
+#include "controls/checklistview.h"
+#include "foundation/propertytag.h"
+#include "reporting/printing.h"
+#include "support/barcodes.h"
 #include "controls/maskedbox.h"
 #include "masters/frmBuildAccount.h"
 #include "masters/frmBuildDepartment.h"
@@ -37,6 +42,7 @@
 #include "support/qt_printers.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
+#include "ui/app.h"
 #include "ui/seam.h"
 
 #include <QAction>
@@ -108,6 +114,9 @@ private:
 
 TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
 {
+    // The program as installed: its report files beside it.
+    ui::setProgramFolder(QCoreApplication::applicationDirPath());
+
     // ---- first start: the hospital and its first administrator ----------
     ui::seam::onModal("frmLogonSetup", [this](QWidget* w) {
         auto* s = static_cast<logon::frmLogonSetup*>(w);
@@ -413,6 +422,44 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
               QString("1|48750|4875|522.32|7|%1 ; 1|48750|4875|522.32|7|%1")
                   .arg(QDate::currentDate().addMonths(84).toString(Qt::ISODate)).toStdString())
         << ui::seam::messageTexts().join(" / ").toStdString();
+
+    // ---- the tags, on a computer without a printer: PDF files ------------
+    const QStringList numbers = rowsOf("SELECT PropNum FROM tbFAAssetManager WHERE CANum = ? ORDER BY PropNum", { report });
+    const bool printer = reporting::printerInstalled();
+    QStringList tagFiles;
+    ui::seam::onModal("frmPropertyBarcodePrint", [&](QWidget* w) {
+        auto& f = *static_cast<frmPropertyBarcodePrint*>(w);
+        f.dtStartDate->setValue(QDate::currentDate().addDays(-1));
+        f.dtEndDate->setValue(QDate::currentDate());
+        f.cmdDisplay->click();
+        ASSERT_EQ(f.lvwProperty->count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            f.lvwProperty->setChecked(i, true);
+            tagFiles << QDir(tempFolder()).filePath(QString("tag-%1.pdf").arg(i + 1));
+        }
+        picture(&f, "19-frmPropertyBarcodePrint.png");
+        if (printer) {
+            reporting::setPrintOutputFile(tagFiles[0]);
+            tagFiles.removeLast();
+        } else {
+            for (const QString& file : tagFiles)
+                ui::seam::answerText(file); // the export's file dialog, once for each tag
+        }
+        f.cmdPrint->click();
+        reporting::setPrintOutputFile(QString());
+    });
+    ASSERT_TRUE(openers::open("frmPropertyBarcodePrint", { { openers::kModal, true }, { openers::kRelease, true } }));
+    for (const QString& file : tagFiles)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString() << ui::seam::messageTexts().join(" / ").toStdString();
+    if (!printer)
+        EXPECT_TRUE(ui::seam::messageTexts().contains("No printer is installed on this computer: the report was saved as " +
+                                                      QDir::toNativeSeparators(tagFiles.last()) + "."));
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks LIKE 'Printed Tag %'"), printer ? "2" : "2");
+    if (testsupport::canDecodeBarcodes() && !printer) {
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(testsupport::decodePdfBarcodes(tagFiles[i], 300),
+                      QStringList{ PropertyBarcodeText(gClientName, numbers[i], acquired, radiology) });
+    }
 }
 
 } // namespace
