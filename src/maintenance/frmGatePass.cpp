@@ -335,6 +335,7 @@ void frmGatePass::cmdSave_Click()
     QString number;
     try {
         maintenance::GatePass g;
+        g.userId = gEmployeeCode.trimmed();
         g.requisitionerId = txtRequisitionerID->text().trimmed();
         g.departmentId = txtDepartmentID->text().trimmed();
         g.returnDepartmentId = txtReturnDeptID->text().trimmed();

@@ -230,6 +230,8 @@ void frmPOList::Search_POList()
             set(cRIVSequence, r.text("RIVSequence"));
             set(cItemCode, r.text("ItemID"));
             set(cItem, r.text("ItemName"));
+            set(cUomID, r.text("UomID"));
+            set(cUom, r.text("UnitofMeasure"));
             set(cSpecs, r.text("Specification"));
             set(cDeptID, r.text("DepartmentID"));
             set(cDept, r.text("Department"));
@@ -334,10 +336,15 @@ void frmPOList::gridPO_MouseDown(int button, int, double, double)
 
 void frmPOList::cmdAdd_Click()
 {
+    // Select takes the line the cursor is on, as a double-click does.
     const int row = gridPO->Row();
-    if (row < 1 || gridPO->TextMatrix(row, cMark).trimmed().isEmpty() || gridPO->Rows() <= 2) {
+    if (row < 1 || row >= gridPO->Rows() || gridPO->TextMatrix(row, cPONum).trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("No PO to add."), ui::vbExclamation, QStringLiteral("Message"));
         return;
+    }
+    if (gridPO->TextMatrix(row, cMark).trimmed().isEmpty()) {
+        Clear_RowMarks();
+        gridPO->setTextMatrix(row, cMark, kMark);
     }
     if (gridPO->TextMatrix(row, cIsAdded) == QLatin1String("1")) {
         ui::MsgBox(QStringLiteral("Item already added"), ui::vbInformation, QStringLiteral("Message"));
@@ -381,6 +388,10 @@ bool frmPOList::PassValue_POList()
     *host->POSequence = cell(cPOSequence);
     *host->RIVNum = cell(cRIVNum);
     *host->RIVSequence = cell(cRIVSequence);
+    if (host->UomID)
+        *host->UomID = cell(cUomID).trimmed();
+    if (host->Uom)
+        *host->Uom = cell(cUom).trimmed();
     host->txtItemCode->setText(cell(cItemCode));
     host->txtItem->setText(cell(cItem));
     *host->isWithVat = vb::CBool(cell(cIsWithVat).trimmed().isEmpty() ? QStringLiteral("0") : cell(cIsWithVat).trimmed());
