@@ -15,13 +15,14 @@ QVariant textOrNull(const QString& text)
 }
 
 // A number typed into a field ("12,500.00" is 12500); NULL when empty.
-QVariant numberOrNull(const QString& text, const char* what)
+// A number box's text kept to `decimals` places, halves to even.
+QVariant numberOrNull(const QString& text, const char* what, int decimals = db::Currency::Decimals)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
     try {
-        return db::Currency::parse(t).toVariant();
+        return db::Currency::parse(t, decimals).toVariant();
     } catch (const std::exception&) {
         throw db::DbError(QStringLiteral("%1 \"%2\" is not a number.").arg(QLatin1String(what), t));
     }
@@ -105,7 +106,7 @@ void updateMasterQuantities(db::Connection& c, const AssetEntry& e)
 void saveAssetRecord(db::Connection& c, const AssetEntry& e)
 {
     const QString key = e.recordNumber.trimmed();
-    const QVariant cost = numberOrNull(e.unitCost, "Unit cost");
+    const QVariant cost = numberOrNull(e.unitCost, "Unit cost", 2); // the register's "0.00" form
     const QVariant monthly = e.nonDepreciable ? QVariant(db::Currency().toVariant()) : numberOrNull(e.monthly, "Monthly depreciation");
     const QVariant fullDate = e.nonDepreciable ? QVariant() : maskedDate(e.dateFullDepre);
     const int n = c.execute(
