@@ -98,7 +98,9 @@ frmBuildAccount::frmBuildAccount(QWidget* parent)
     row(QStringLiteral("Account Code:"), txtAccountCode1);
     row(QStringLiteral("Account Name:"), txtAccount1);
     row(QStringLiteral("Useful Life:"), txtLife, QStringLiteral("(in years)"));
-    row(QStringLiteral("Salvage Value:"), txtSalval);
+    row(QStringLiteral("Salvage (fraction):"), txtSalval);
+    txtSalval->setToolTip(QStringLiteral("Straight line: the salvage as a fraction of each unit's cost (0.1 is 10 %). "
+                                         "Declining balance: the salvage amount."));
     row(QStringLiteral("Note:"), txtNote);
     form->addWidget(chkActive1, r++, 1);
     row(QStringLiteral("Tag Series"), txtTagSeries, QStringLiteral("Property Tag / Barcode number series per account"));
@@ -211,7 +213,7 @@ void frmBuildAccount::LoadAccountList(const QString& text)
             const QString life = masters::plainNumber(rs.field("Life"));
             gridAccount->setTextMatrix(r, cCode, rs.field("AccountCode").text().trimmed());
             gridAccount->setTextMatrix(r, cName, rs.field("Account").text());
-            gridAccount->setTextMatrix(r, cLife, rs.field("Life").toDouble() == 0 ? QString() : life);
+            gridAccount->setTextMatrix(r, cLife, rs.field("Life").toCurrency() == db::Currency() ? QString() : life);
             gridAccount->setTextMatrix(r, cStatus, rs.field("Active").toBool() ? QStringLiteral("Active")
                                                                                 : QStringLiteral("Inactive"));
             gridAccount->setTextMatrix(r, cDeprMode, rs.field("DepRMode").text());

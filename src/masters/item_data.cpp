@@ -1,5 +1,7 @@
 #include "masters/item_data.h"
 
+#include "ui/numbers.h"
+
 #include "masters/codes.h"
 #include "foundation/clsAssetManager.h"
 
@@ -15,6 +17,10 @@ const QList<ItemCodeHolder>& itemCodeHolders()
         { QStringLiteral("tbFARIVDetail"), QStringLiteral("ItemID"), QStringLiteral("purchase requests") },
         { QStringLiteral("tbFAPODetail"), QStringLiteral("ItemID"), QStringLiteral("purchase orders") },
         { QStringLiteral("tbFAStockCard"), QStringLiteral("ItemID"), QStringLiteral("stock cards") },
+        { QStringLiteral("tbFACADetail"), QStringLiteral("ItemID"), QStringLiteral("receiving reports") },
+        { QStringLiteral("tbFASRDetail"), QStringLiteral("ItemID"), QStringLiteral("stock transfer requests") },
+        { QStringLiteral("tbFAWDDetails"), QStringLiteral("ItemID"), QStringLiteral("withdrawals") },
+        { QStringLiteral("tbFARTDetails"), QStringLiteral("ItemID"), QStringLiteral("returns") },
     };
     return holders;
 }
@@ -36,30 +42,28 @@ qint64 highestItemSequence(db::Connection& c)
     return rs.eof() ? 0 : rs.field("Highest").toLongLong(0);
 }
 
+void lockItemCodes(db::Connection& c) { lockCodes(c, QStringLiteral("tbFAMaster")); }
+
 QString takeItemCode(db::Connection& c)
 {
-    lockCodes(c, QStringLiteral("tbFAMaster"));
+    lockItemCodes(c);
     return QString::number(clsAssetManager::Get_NextItemCode(c));
 }
 
-std::optional<double> parseAmount(const QString& text)
+std::optional<db::Currency> parseAmount(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d{1,3}(,\d{3})+|\d+)(\.\d*)?$|^[+-]?\.\d+$)"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
-        return std::nullopt;
-    QString plain = t;
-    plain.remove(QLatin1Char(','));
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    ui::NumberRule rule = ui::amountRule();
+    rule.blankIsZero = false;
+    return ui::readNumber(text, rule).value;
 }
 
 QString amountText(const QString& text)
 {
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
-    return plain.isEmpty() ? QStringLiteral("0") : plain;
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("0");
+    // Stored as read (four decimals, halves to even), never as typed.
+    const std::optional<db::Currency> v = parseAmount(text);
+    return v ? v->toString() : text.trimmed();
 }
 
 namespace {
@@ -105,11 +109,12 @@ QStringList itemCodeUses(db::Connection& c, const QString& code)
     return uses;
 }
 
-int deleteItem(db::Connection& c, const QString& code)
+DeletedItem deleteItem(db::Connection& c, const QString& code)
 {
-    const int rows = c.execute(QStringLiteral("DELETE FROM tbFAMaster WHERE ItemCode = ?"), { code });
-    c.execute(QStringLiteral("DELETE FROM tbFainvMaster WHERE ItemID = ?"), { code });
-    return rows;
+    DeletedItem d;
+    d.masterRows = c.execute(QStringLiteral("DELETE FROM tbFAMaster WHERE ItemCode = ?"), { code });
+    d.storeFlagRows = c.execute(QStringLiteral("DELETE FROM tbFainvMaster WHERE ItemID = ?"), { code });
+    return d;
 }
 
 db::Recordset storeItems(db::Connection& c, const QString& name, const QString& code)

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/currency.h"
 // The item master (tbFAMaster): the list, the checks, the saves and the
 // delete of the item window. Every function runs in the caller's transaction.
 #include "db/connection.h"
@@ -38,13 +39,19 @@ qint64 highestItemSequence(db::Connection& c);
 // every stored code a whole number), taken under the numbering lock of the
 // item master inside the caller's transaction.
 QString takeItemCode(db::Connection& c);
+// Holds the numbering lock of the item master until the transaction ends.
+void lockItemCodes(db::Connection& c);
 void insertItem(db::Connection& c, const Item& item);
 // Writes the columns the window edits, in place (onhand and sequence stay); rows written.
 int updateItem(db::Connection& c, const Item& item);
 // What holds the code ("registered assets", ...); empty when nothing does.
 QStringList itemCodeUses(db::Connection& c, const QString& code);
-// Deletes the item's master rows; the item-master rows removed.
-int deleteItem(db::Connection& c, const QString& code);
+// Deletes the item's master rows and its store-item flag (tbFainvMaster).
+struct DeletedItem {
+    int masterRows = 0;
+    int storeFlagRows = 0;
+};
+DeletedItem deleteItem(db::Connection& c, const QString& code);
 
 // The store-item page: the store's items by name (equal to or containing
 // the text) and code (equal, when given): ItemID, ItemName, ItemDesc.
@@ -59,9 +66,11 @@ struct StoreItem {
 // Writes the store item's row of tbFainvMaster; rows written.
 int updateStoreItem(db::Connection& c, const StoreItem& s);
 
-// A number typed with group separators ("1,234.50"); nullopt when it is not one.
-std::optional<double> parseAmount(const QString& text);
-// The canonical text of a typed amount for storing ("1234.50" for "1,234.50").
+// A typed amount by ui::amountRule (digit grouping in threes, four decimals
+// halves to even, 0 or more); nullopt when blank or not one.
+std::optional<db::Currency> parseAmount(const QString& text);
+// The text of a typed amount for storing: its reading ("1234.5000" for
+// "1,234.50"), "0" when blank.
 QString amountText(const QString& text);
 
 } // namespace masters

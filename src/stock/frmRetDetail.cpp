@@ -128,6 +128,7 @@ void frmRetDetail::Form_Load()
     InitializeReturnGrid();
     txtRTNum->setEnabled(false);
     try {
+        m_loadedVersion = 0;
         if (RTTrans.toUpper() == QLatin1String("NEW")) {
             m_editNumber.clear();
             txtRTNum->setText(GetNextRTNum());
@@ -192,6 +193,7 @@ void frmRetDetail::LoadReturnHeader()
     const db::Recordset rs = stock::loadReturnHeader(*gConn, txtRTNum->text());
     if (rs.isEmpty())
         return;
+    m_loadedVersion = rs.field(QStringLiteral("RowVersion")).toLongLong();
     dtTransDate->setValue(rs.field(QStringLiteral("TransDate")).toDate());
     txtSupplierID->setText(rs.field(QStringLiteral("SupplierID")).text());
     txtSupplier->setText(rs.field(QStringLiteral("SupplierName")).text());
@@ -289,6 +291,7 @@ bool frmRetDetail::SaveReturn()
         h.purpose = txtRemark->toPlainText();
         h.invoice = txtIVNum->text();
         h.total = typed(txtTotalCost->text(), QStringLiteral("Total Cost"), ui::amountRule());
+        h.version = m_loadedVersion;
         QVector<stock::ReturnLine> lines;
         for (int r = 1; r < gridRet->Rows(); ++r) {
             if (gridRet->GetText(r, 2).trimmed().isEmpty())

@@ -216,9 +216,11 @@ void frmStockTransReqDetail::ClearEntry()
 
 void frmStockTransReqDetail::LoadRequestHeader()
 {
+    m_loadedVersion = 0;
     const db::Recordset rs = stock::loadRequestHeader(*gConn, vSRnum);
     if (rs.isEmpty())
         return;
+    m_loadedVersion = rs.field(QStringLiteral("RowVersion")).toLongLong();
     dtRIVDate->setValue(rs.field(QStringLiteral("SRDate")).toDate());
     dtRequiredDate->setValue(rs.field(QStringLiteral("RequiredDate")).toDate());
     clsAssetManager emp;
@@ -395,12 +397,15 @@ bool frmStockTransReqDetail::SaveRequest()
     h.requisitionerId = txtRequisitionerID->text();
     h.departmentId = txtDepartmentID->text();
     h.rush = chkRush->isChecked();
+    h.version = m_loadedVersion;
     const QString shown = txtRIVNum->text().trimmed();
     QString saved;
     try {
         db::Transaction t(*gConn);
         saved = stock::saveRequest(*gConn, h, lines, gEmployeeCode);
         t.commit();
+        if (m_editMode)
+            ++m_loadedVersion; // the version this window saved
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()), ui::vbExclamation, kTitle);
         return false;

@@ -237,6 +237,7 @@ void frmWDDetail::LoadDocument()
         optTransType_Click(index);
         txtWDNum->setText(TransNum);
         m_editNumber = TransNum.trimmed();
+        m_loadedVersion = h.field(QStringLiteral("RowVersion")).toLongLong();
         dtTransferDate->setValue(h.field(QStringLiteral("TransferDate")).toDate());
         dtTransDate->setValue(h.field(QStringLiteral("Transdate")).toDate());
         txtPropNo->setText(h.field(QStringLiteral("propNum")).text());
@@ -293,6 +294,7 @@ void frmWDDetail::ResetWindow()
     dtTransDate->setValue(today);
     txtWDNum->setText(nextNumber());
     m_editNumber.clear();
+    m_loadedVersion = 0;
     for (QLineEdit* b : { txtPropNo, txtEmpID, txtEmp, txtDeptID, txtDept, txtSupplierID, txtSupplier })
         b->clear();
     ClearItemEntry();
@@ -537,6 +539,7 @@ void frmWDDetail::cmdSave_Click()
         lines << l;
     }
     h.total = total;
+    h.version = m_loadedVersion;
     const QString shown = txtWDNum->text().trimmed();
     QString saved;
     try {

@@ -243,9 +243,9 @@ TEST_F(OrderTest, SaveRefusalsComeInOrderAndWriteNothing)
         QStringList messages;
     } cases[] = {
         { "no terms", [](frmPODetail& f) { f.cboTerm->setCurrentIndex(-1); },
-          { "Cannot process undone PO. Incomplete entry. " } },
+          { "Cannot process undone PO. Incomplete entry: choose the Terms." } },
         { "no supplier", [](frmPODetail& f) { f.txtSupplierID->setText("  "); },
-          { "Cannot process undone PO. Incomplete entry. " } },
+          { "Cannot process undone PO. Incomplete entry: enter the Supplier." } },
         { "nothing to pay", [this](frmPODetail& f) { putLine(f, 1, "4", "0", "250.00"); },
           { "There are stil pending PO to be processed." } },
         { "answered No", [](frmPODetail&) { ui::seam::answer(ui::vbNo); }, { "Do you want to save the PO now?", "PO no yet saved." } },

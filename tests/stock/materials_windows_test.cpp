@@ -243,9 +243,10 @@ TEST_F(MaterialsWindowsTest, AMovementBetweenLoadAndSaveIsNotOverwritten)
         auto& w = *static_cast<frmAssetMatrialsCountsheet*>(wd);
         typeCount(w, rowOf(w.ctlGrid1->grdGrid, "B300"), "6");
         auto other = database().openAnother();
-        for (const char* item : { "A200", "B300" }) {
+        // A withdrawal of A200 and a receipt of B300 (below zero, nothing is taken from it).
+        for (const stockcard::Movement& m : { stockcard::Movement{ "WD", "OUT", "A200", 3 }, stockcard::Movement{ "", "IN", "B300", 3 } }) {
             db::Transaction t(*other);
-            stockcard::post(*other, { "WD", "OUT", item, 3 });
+            stockcard::post(*other, m);
             t.commit();
         }
         press(&w, "SAVE");
@@ -253,7 +254,7 @@ TEST_F(MaterialsWindowsTest, AMovementBetweenLoadAndSaveIsNotOverwritten)
     openers::open("frmAssetMatrialsCountsheet");
     EXPECT_EQ(onHands(), QStringList({ "A100|0", "A200|7", "B300|6", "F1|5" }));
     EXPECT_EQ(rowsOf("SELECT ItemID, Quantity, PreviousCount FROM tbFAStockCard WHERE TransClass = 'ADJ' ORDER BY ItemID"),
-              QStringList({ "A100|0|0", "A200|7|7", "B300|6|-5" }));
+              QStringList({ "A100|0|0", "A200|7|7", "B300|6|1" }));
 }
 
 TEST_F(MaterialsWindowsTest, ForbiddenWithoutTheAccessCode)

@@ -83,11 +83,16 @@ protected:
 TEST_F(WithdrawalTest, SavesMoveTheStockAndEditsGiveTheOldLinesBackExactly)
 {
     // A withdrawal of 3 at 10.00 from 10 on hand.
-    const QString wd = save(header("WD"), { line("A100", 3, "10") });
+    // The window's total of the lines, as it hands it over (to the cent
+    // when stored).
+    WithdrawalHeader withTotal = header("WD");
+    withTotal.total = db::Currency::parse("30.004");
+    const QString wd = save(withTotal, { line("A100", 3, "10") });
     EXPECT_EQ(wd, "1");
     EXPECT_EQ(rowsOf("SELECT WDNum, TransType, TransferDate, SupplierID, Purpose, UserID, COALESCE(Posted, 0) FROM tbFAWDHeader"),
               QStringList({ "1|OUT|2026-12-21|S01|Boiler repair|E001|0" }));
-    EXPECT_EQ(money(valueOf("SELECT totalCost FROM tbFAWDHeader")), "0.00"); // the caller's total, here none
+    EXPECT_EQ(money(valueOf("SELECT totalCost FROM tbFAWDHeader")), "30.00");
+    EXPECT_EQ(valueOf("SELECT CAST(totalCost * 10000 AS INTEGER) FROM tbFAWDHeader"), "300000");
     QStringList l = rowsOf("SELECT ItemID, Quantity, UnitCost, CurUnitcost FROM tbFAWDDetails");
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l[0].section('|', 0, 1) + "|" + money(l[0].section('|', 2, 2)) + "|" + money(l[0].section('|', 3)),

@@ -45,6 +45,9 @@ public:
     // Set by the list before an order is loaded for Edit: the order was
     // entered with the manual entry box ticked.
     bool IsManualPO = false;
+    // Set by the list with the order it loads for Edit: the version of the
+    // order's header the list read; the save goes through only over it.
+    qint64 LoadedVersion = 0;
 
     // Top band.
     QGroupBox* frameButtons;
@@ -222,6 +225,16 @@ private:
     void Confirm_Save(bool printAfter) { SaveAndPrint(printAfter); }
     bool SavePO();
     bool Save_PO() { return SavePO(); }
+    // The requisition line goes on this order; false when another order holds
+    // it already. A line without a sequence changes nothing.
+    bool Update_RIVWithPO(const QString& rivSequence);
+    bool SetRIVLineWithPO(const QString& rivSequence) { return Update_RIVWithPO(rivSequence); }
+    // The requisition lines the order holds are free for ordering again; lines
+    // of the same requisitions that other orders hold keep their mark.
+    void Reset_RIVWithPO(const QString& poNumber);
+    // Every stored line of the order, free items included.
+    void Delete_PODetail(const QString& poNumber);
+    void DeletePODetail(const QString& poNumber) { Delete_PODetail(poNumber); }
     // The first cell or box that is no number, as a message; empty when all are.
     QString firstNonNumber() const;
 };

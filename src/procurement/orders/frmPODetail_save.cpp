@@ -14,6 +14,7 @@
 #include "lookups/ctlGrid.h"
 #include "procurement/orders/order_data.h"
 #include "procurement/orders/order_print.h"
+#include "server/document_version.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -107,7 +108,14 @@ QString frmPODetail::firstNonNumber() const
 void frmPODetail::SaveAndPrint(bool printAfter)
 {
     if (!CheckOrderTerm() || comboTrans->currentIndex() <= 0) {
-        ui::MsgBox(QStringLiteral("Cannot process undone PO. Incomplete entry. "), ui::vbCritical, caption());
+        // The message names the first box left empty.
+        const QString missing = comboTrans->currentIndex() <= 0        ? QStringLiteral("choose the order type")
+                                : txtSupplierID->text().trimmed().isEmpty() ? QStringLiteral("enter the Supplier")
+                                : orders::termsEntries(*gConn).isEmpty()
+                                    ? QStringLiteral("choose the Terms (no payment terms are loaded yet: an administrator "
+                                                     "imports them with RidovAdedu --import terms FILE)")
+                                    : QStringLiteral("choose the Terms");
+        ui::MsgBox(QStringLiteral("Cannot process undone PO. Incomplete entry: %1.").arg(missing), ui::vbCritical, caption());
         return;
     }
     const QString nonNumber = firstNonNumber();
@@ -185,6 +193,7 @@ bool frmPODetail::SavePO()
     QString refusalTitle = kMessage;
     const QString incomplete = QStringLiteral("Either one of the following has occured.\n\n(a) Incomplete entry.\n"
                                               "(b) There is a pending entry.\n(c) No PO details to save.");
+    bool claimed = false;
     try {
         db::Transaction t(*gConn);
         clsAssetManager am;
@@ -207,6 +216,11 @@ bool frmPODetail::SavePO()
                 refusal = QStringLiteral("You can no longer edit this PO because it was already posted.");
             else if (*status == orders::kCancelled)
                 refusal = QStringLiteral("You can no longer edit this PO because it was already cancelled.");
+            // Only over the version the list loaded.
+            if (refusal.isEmpty()) {
+                docversion::claim(*gConn, docversion::kOrder, number, LoadedVersion);
+                claimed = true;
+            }
         }
         orders::Header h;
         if (refusal.isEmpty()) {
@@ -230,11 +244,8 @@ bool frmPODetail::SavePO()
             h.approvedBy = cboApprovedBy->currentText().trimmed();
             orders::saveHeader(*gConn, h, isNew);
             if (!isNew) {
-                // The requisition lines this order held are freed; lines of
-                // the same requisitions on other orders keep their mark.
-                for (const QString& s : orders::heldRequisitionLines(*gConn, number))
-                    orders::releaseRequisitionLine(*gConn, s);
-                orders::deleteLines(*gConn, number);
+                Reset_RIVWithPO(number);
+                Delete_PODetail(number);
             }
         }
         // Each line's sequence is read and the counter advanced in this
@@ -267,7 +278,7 @@ bool frmPODetail::SavePO()
             l.discount = amountOf(gridPO->GetText(r, cDiscount));
             l.laborCost = amountOf(gridPO->GetText(r, cLabor));
             saveWithSequence([&](const QString& sequence) { orders::saveLine(*gConn, h, sequence, l); });
-            if (!orders::takeRequisitionLine(*gConn, l.rivSequence)) {
+            if (!Update_RIVWithPO(l.rivSequence)) {
                 const QString item = gridPO->GetText(r, cItem).trimmed().isEmpty() ? gridPO->GetText(r, cRequest).trimmed()
                                                                                     : gridPO->GetText(r, cItem).trimmed();
                 refusal = QStringLiteral("You can no longer add item ") + item + QStringLiteral(" because it was already added.");
@@ -289,6 +300,8 @@ bool frmPODetail::SavePO()
         if (refusal.isEmpty()) {
             SaveUserLog((isNew ? QStringLiteral("Saved Purchase Order : ") : QStringLiteral("Edited Purchase Order : ")) + number);
             t.commit();
+            if (claimed)
+                ++LoadedVersion; // the version this window saved
         } else {
             t.rollback();
         }
@@ -306,3 +319,13 @@ bool frmPODetail::SavePO()
     }
     return true;
 }
+
+bool frmPODetail::Update_RIVWithPO(const QString& rivSequence) { return orders::takeRequisitionLine(*gConn, rivSequence); }
+
+void frmPODetail::Reset_RIVWithPO(const QString& poNumber)
+{
+    for (const QString& s : orders::heldRequisitionLines(*gConn, poNumber))
+        orders::releaseRequisitionLine(*gConn, s);
+}
+
+void frmPODetail::Delete_PODetail(const QString& poNumber) { orders::deleteLines(*gConn, poNumber); }

@@ -193,6 +193,7 @@ private:
     QList<TransType> m_transTypes;
     QStringList m_deliveryIDs;
     QString m_caNum;
+    qint64 m_loadedVersion = 0; // the edited report's header version as loaded
     QString strEditCASequence;
     bool m_closeConfirmed = false;
 

@@ -13,6 +13,7 @@
 #include "foundation/mod_Global.h"
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
+#include "server/document_version.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -154,11 +155,20 @@ void frmcadetail::Save_CADetail(const QString& caNum)
                                ui::shownNumber(cell(cLaborCost)).toString() });
         // The order line is this report's now; one that another report took
         // meanwhile (or whose order was unposted) stops the save.
-        if (!cell(cPOSequence).trimmed().isEmpty() && !receiving::claimOrderLine(*gConn, cell(cPOSequence), caNum))
+        if (!cell(cPOSequence).trimmed().isEmpty()) {
+            const receiving::OrderLineClaim claim = receiving::claimOrderLine(*gConn, cell(cPOSequence), caNum);
+            if (claim.state == receiving::OrderLineClaim::Closed)
                 throw Refusal{ QStringLiteral("%1 of PO # %2 is no longer open for receiving: another receiving report took it "
                                               "or the order is no longer posted. Nothing was saved.")
                                    .arg(cell(cItem).trimmed(), txtPONum->text().trimmed()),
-                           ui::vbExclamation, QStringLiteral("Message") };
+                               ui::vbExclamation, QStringLiteral("Message") };
+            if (claim.state == receiving::OrderLineClaim::OverOwed)
+                throw Refusal{ QStringLiteral("Only %1 of %2 of PO # %3 is still owed after the other receiving reports; "
+                                              "%4 cannot be received. Nothing was saved.")
+                                   .arg(receiving::plainAmount(claim.owed), cell(cItem).trimmed(), txtPONum->text().trimmed(),
+                                        receiving::plainAmount(claim.received)),
+                               ui::vbExclamation, QStringLiteral("Message") };
+        }
         // A job order received by hand: its repair is marked received; a line
         // typed in carries no order number of its own, the report's is taken.
         if (isManualJO)
@@ -205,8 +215,15 @@ void frmcadetail::Save_CA()
     const QString manualFlag = chkIsManual->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const bool isNew = action == QLatin1String("ADD");
     QString number = txtCANum->text().trimmed();
+    bool claimed = false;
     try {
         db::Transaction t(*gConn);
+        // An edit first holds its report, and only over the version this
+        // window loaded.
+        if (!isNew) {
+            docversion::claim(*gConn, docversion::kReceiving, number, m_loadedVersion);
+            claimed = true;
+        }
         // Every line: received no more than ordered, its back order, and the
         // earlier receipts of its order line no longer on back order.
         for (int r = 1; r <= gridCA->Rows() - 2; ++r) {
@@ -252,6 +269,8 @@ void frmcadetail::Save_CA()
                            : QStringLiteral("Edited Certification of Acceptance Report : ")) +
                     number);
         t.commit();
+        if (claimed)
+            ++m_loadedVersion; // the version this window saved
     } catch (const Refusal& r) {
         if (isNew)
             txtCANum->setText(QStringLiteral("NEW"));

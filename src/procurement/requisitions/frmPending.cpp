@@ -10,6 +10,7 @@
 #include "procurement/requisitions/frmRIVDetail.h"
 #include "procurement/requisitions/requisition_data.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
@@ -57,7 +58,7 @@ const QList<GridColumn>& requestColumns()
         { QStringLiteral("DepartmentID"), QStringLiteral("Department "), 2500, FlexGrid::flexAlignCenterCenter,
           [](const db::Field& f) { return kIndent + GetDepartmentName(f.text()); } },
         { QStringLiteral("totalCost"), QStringLiteral("Total Amt. "), 2000, FlexGrid::flexAlignCenterCenter,
-          [](const db::Field& f) { return vb::Format(f.toCurrency().toDouble(), QStringLiteral("#,##0.00")); } },
+          [](const db::Field& f) { return f.isNull() ? QString() : ui::moneyText(f.toCurrency()); } },
         { QStringLiteral("RIVDate"), QStringLiteral("Date Requested "), 2000, FlexGrid::flexAlignCenterCenter, dateText },
         { QStringLiteral("RequiredDate"), QStringLiteral("Date Required "), 2500, FlexGrid::flexAlignCenterCenter, dateText },
         { QStringLiteral("DepartmentID"), QString(), 0 },
@@ -187,6 +188,9 @@ void frmPending::gridPending_DblClick()
     // A request without a date keeps the log-on date the start-up gave.
     if (requested.isValid())
         d.dtRIVDate->setValue(requested);
+    // The request's own date required is kept even when it has passed: the
+    // purchasing staff see that it is overdue. The picker's rule is for a
+    // date the user picks.
     if (required.isValid()) {
         const QSignalBlocker block(d.dtRequiredDate);
         d.dtRequiredDate->setValue(required);
@@ -213,8 +217,8 @@ void frmPending::gridPending_DblClick()
             grid->setTextMatrix(row, 3, l.specification);
             grid->setTextMatrix(row, 9, l.uomId);
             grid->setTextMatrix(row, 10, l.uom);
-            grid->setTextMatrix(row, 4, vb::Format(l.quantity.toDouble(), QStringLiteral("#,##0.0")));
-            grid->setTextMatrix(row, 5, vb::Format(l.unitCost.toDouble(), QStringLiteral("#,##0.00")));
+            grid->setTextMatrix(row, 4, ui::moneyText(l.quantity, 1));
+            grid->setTextMatrix(row, 5, ui::moneyText(l.unitCost));
             grid->setTextMatrix(row, 8, l.mode);
         }
     }

@@ -12,6 +12,7 @@
 #include "procurement/requisitions/requisition_check.h"
 #include "procurement/requisitions/requisition_data.h"
 #include "procurement/requisitions/requisition_text.h"
+#include "server/document_version.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
@@ -231,11 +232,14 @@ frmRIVDetail::frmRIVDetail()
     connect(cmdRemove, &QPushButton::clicked, this, &frmRIVDetail::cmdRemove_Click);
     connect(cmdUOM, &QPushButton::clicked, this, &frmRIVDetail::cmdUOM_Click);
     connect(gridRIV, &GridEntry::DblClick, this, &frmRIVDetail::gridRIV_DblClick);
-    connect(dtRequiredDate, &controls::DTPicker::Change, this, [this] {
-        const QDate today = QDate::currentDate();
-        if (dtRequiredDate->Value() < today)
-            dtRequiredDate->setValue(today);
-    });
+    connect(dtRequiredDate, &controls::DTPicker::Change, this, &frmRIVDetail::dtRequiredDate_Change);
+}
+
+void frmRIVDetail::dtRequiredDate_Change()
+{
+    const QDate today = QDate::currentDate();
+    if (dtRequiredDate->Value() < today)
+        dtRequiredDate->setValue(today);
 }
 
 // --- Opening ---------------------------------------------------------------
@@ -283,11 +287,15 @@ void frmRIVDetail::Form_Load()
 
 void frmRIVDetail::LoadRequisitionHeader(const QString& number)
 {
+    m_loadedVersion = 0;
     const auto l = requisitions::loadHeader(*gConn, number);
     if (!l)
         return;
+    m_loadedVersion = l->version;
     if (l->header.date.isValid())
         dtRIVDate->setValue(l->header.date);
+    // A stored requisition keeps the date it was saved with, past or not:
+    // the rule below is for dates being chosen, not for the record.
     if (l->header.requiredDate.isValid()) {
         const QSignalBlocker block(dtRequiredDate);
         dtRequiredDate->setValue(l->header.requiredDate);
@@ -396,6 +404,7 @@ void frmRIVDetail::SaveRequisition()
     QString refusal;
     bool invalid = false;
     QString number;
+    bool claimed = false;
     try {
         db::Transaction t(*gConn);
         clsAssetManager am;
@@ -416,6 +425,11 @@ void frmRIVDetail::SaveRequisition()
                     refusal = QStringLiteral("You can no longer edit this request because it was already cancelled.");
                 else if (*status == requisitions::kPosted)
                     refusal = QStringLiteral("You can no longer edit this request because it was already posted.");
+            }
+            // Only over the version this window loaded.
+            if (refusal.isEmpty() && !isNew) {
+                docversion::claim(*gConn, docversion::kRequisition, number, m_loadedVersion);
+                claimed = true;
             }
             if (refusal.isEmpty()) {
                 requisitions::Header h;
@@ -452,6 +466,8 @@ void frmRIVDetail::SaveRequisition()
                 SaveUserLog((isNew ? QStringLiteral("Saved Purchase Requisition : ") : QStringLiteral("Edited Purchase Requisition : ")) +
                             number);
                 t.commit();
+                if (claimed)
+                    ++m_loadedVersion; // the version this window saved
             } else {
                 t.rollback();
             }

@@ -78,6 +78,8 @@ public:
     void cmdRemove_Click();
     void cmdUOM_Click();
     void gridRIV_DblClick();
+    // A date required earlier than today becomes today (the workstation's date).
+    void dtRequiredDate_Change();
 
 protected:
     void Form_Load() override;
@@ -87,6 +89,7 @@ protected:
 
 private:
     bool m_closeAsked = false;
+    qint64 m_loadedVersion = 0; // the edited requisition's version as loaded
     void SaveRequisition();
     void DeleteRequisitionLines(const QString& number);
     bool IsHeaderComplete() const;
