@@ -181,7 +181,13 @@ TEST_F(PostingTest, TheChecksBeforePostingInTheirOrder)
         { [](auto& f) { f.txtPropertyNum->setText("1061-2021-0002"); }, dup, ui::vbCritical, "Validation", stays },
         { [](auto& f) { f.txtLife->setText("0"); }, "Life Span is INVALID", ui::vbInformation, "", stays },
         { [](auto& f) { f.txtSalval->setText("100001"); }, "Invalid Salvage Value. It must be lesser than Unit Cost.", ui::vbExclamation, "RidovAdedu", stays },
-        { [](auto& f) { f.txtSalval->setText("1O0"); }, "Unit Cost and Salvage Value must be numbers.", ui::vbExclamation, "RidovAdedu", stays },
+        { [](auto& f) { f.txtSalval->setText("1O0"); },
+          "The Salvage Value takes an amount from 0.0000 to 99,999,999,999.9999 with at most 4 decimals; \"1O0\" is not a number "
+          "in that form.", ui::vbExclamation, "", "txtSalval" },
+        { [](auto& f) { f.txtLife->setText("0.0"); }, "Life Span is INVALID", ui::vbInformation, "", stays },
+        { [](auto& f) { f.txtUnitCost->setText("12345678901234567890"); },
+          "The Unit Cost takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"12345678901234567890\" is "
+          "beyond that range.", ui::vbExclamation, "", stays },
     };
     openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
         f.activateWindow();
@@ -361,8 +367,9 @@ TEST_F(PostingTest, AFailureAtAnyStepKeepsNothing)
         ui::seam::clearMessages();
         ui::seam::answers({ ui::vbYes });
         click(f.cmdPost);
-        ASSERT_EQ(ui::seam::messages().size(), 2);
-        EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith("I cant display item depreciation details. ("));
+        ASSERT_TRUE(ui::seam::lastMessage());
+        EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith("The Life Span takes a number from 0 to 2,730 with at most 4 decimals; "))
+            << ui::seam::lastMessage()->text.toStdString();
     });
     EXPECT_EQ(snapshot(), before);
 }

@@ -279,7 +279,7 @@ TEST_F(UserSettingsTest, SeriesRiseButNeverFallAndANumberDrawnMeanwhileIsKept)
         EXPECT_EQ(f.txtPO->text(), "99");
         ASSERT_EQ(f.grdAcctCodeSetting->Rows(), 2);
         EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 3), "5");
-        EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 4), "100.00");
+        EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 4), "100"); // with the decimals it has
 
         // Another workstation draws a requisition number and an account series.
         numberseries::takeDocumentSeries(*other, "REQUEST");
