@@ -396,6 +396,12 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
         conn.beginTrans();
         try {
             takeInstallLock(conn);
+            // Another install may have applied it while this one waited for the lock.
+            if (installedSchemaStep(conn) >= step.number) {
+                conn.commitTrans();
+                at = step.number;
+                continue;
+            }
             SchemaStepContext context(conn, *target);
             step.apply(context);
             recordStep(conn, step.number, report.previousVersion);
