@@ -16,7 +16,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <barrier>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -235,6 +237,41 @@ TEST_F(SchemaStepsTest, DuplicatedPropertyNumbersAreNamedAndNothingIsChanged)
     EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
     EXPECT_TRUE(server::schemaDifferences(conn()).isEmpty());
     expectLogsOnAndPosts("admin", "fixture-admin-1");
+}
+
+// Two administrators upgrading at once: each step is applied once, and both
+// leave the database at the program's version.
+TEST_F(SchemaStepsTest, TwoInstallsAtOnceApplyEachStepOnce)
+{
+    for (int round = 0; round < 3; ++round) {
+        loadReleased();
+        const QMap<QString, QString> before = rowCounts();
+        auto other = database().openAnother();
+        std::barrier start(2);
+        server::InstallReport firstReport, secondReport;
+        QString firstError, secondError;
+        std::thread second([&] {
+            start.arrive_and_wait();
+            try {
+                secondReport = server::installSchema(*other);
+            } catch (const db::DbError& e) {
+                secondError = e.message();
+            }
+        });
+        start.arrive_and_wait();
+        try {
+            firstReport = server::installSchema(conn());
+        } catch (const db::DbError& e) {
+            firstError = e.message();
+        }
+        second.join();
+        EXPECT_EQ(firstError.toStdString(), "");
+        EXPECT_EQ(secondError.toStdString(), "");
+        EXPECT_EQ(firstReport.stepsApplied.size() + secondReport.stepsApplied.size(), server::latestSchemaStep());
+        EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
+        EXPECT_TRUE(server::schemaDifferences(*other).isEmpty());
+        EXPECT_EQ(rowCounts(), before);
+    }
 }
 
 TEST_F(SchemaStepsTest, AStepThatFailsHalfwayLeavesTheDatabaseAtTheStepBefore)
