@@ -131,6 +131,7 @@ int runAddUser(const QStringList&)
         db::Transaction t(conn);
         logon::UserStore(conn).addUser(added, password);
         SetRightCodes(conn, added.employeeCode, QStringLiteral("FA"), rc1, rc2, added.fullName);
+        RegisterAsEmployee(conn, added.employeeCode, added.fullName);
         t.commit();
         console::print(QStringLiteral("User %1 (employee %2) was added with right codes \"%3\"/\"%4\" for department FA.")
                            .arg(added.loginName, added.employeeCode, rc1, rc2));

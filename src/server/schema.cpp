@@ -181,6 +181,48 @@ static QList<SchemaModule> orderedModules()
     return list;
 }
 
+QList<DeclaredColumn> declaredColumns(const QString& table)
+{
+    SchemaBuilder b(nullptr);
+    for (const SchemaModule& m : orderedModules())
+        m.build(b);
+    const QString prefix = QStringLiteral("CREATE TABLE %1 (").arg(table);
+    QList<DeclaredColumn> columns;
+    for (const QString& statement : b.recorded()) {
+        if (!statement.startsWith(prefix, Qt::CaseInsensitive) || !statement.endsWith(QLatin1Char(')')))
+            continue;
+        const QString ddl = statement.mid(prefix.size(), statement.size() - prefix.size() - 1);
+        QStringList keys;
+        static const QRegularExpression tableKey(QStringLiteral(R"(^PRIMARY\s+KEY\s*\((.*)\)$)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression length(QStringLiteral(R"(^[A-Za-z]+\s*\(\s*(\d+)\s*\))"));
+        static const QRegularExpression notNull(QStringLiteral(R"(\bNOT\s+NULL\b)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression inlineKey(QStringLiteral(R"(\bPRIMARY\s+KEY\b)"), QRegularExpression::CaseInsensitiveOption);
+        for (const QString& part : splitTopLevel(ddl)) {
+            if (isConstraint(part)) {
+                if (const auto m = tableKey.match(part); m.hasMatch())
+                    for (const QString& k : m.captured(1).split(QLatin1Char(',')))
+                        keys << k.trimmed().toLower();
+                continue;
+            }
+            DeclaredColumn c;
+            c.name = part.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+            const QString type = part.mid(c.name.size()).trimmed();
+            c.type = type.section(QRegularExpression(QStringLiteral("[^A-Za-z]")), 0, 0).toUpper();
+            if (const auto m = length.match(type); m.hasMatch() && c.type.endsWith(QLatin1String("CHAR")))
+                c.length = m.captured(1).toInt();
+            c.key = inlineKey.match(type).hasMatch();
+            c.notNull = c.key || notNull.match(type).hasMatch();
+            columns << c;
+        }
+        for (DeclaredColumn& c : columns)
+            if (keys.contains(c.name.toLower()))
+                c.key = c.notNull = true;
+        break;
+    }
+    return columns;
+}
+
 void grantWorkstationRights(db::Connection& conn, const QString& role)
 {
     if (conn.backend() != db::Backend::PostgreSQL)

@@ -158,6 +158,20 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
 void grantWorkstationRights(db::Connection& conn, const QString& role);
 // The group role the last install gave a workstation's rights; empty when none.
 QString workstationRole(db::Connection& conn);
+// A column as the schema declares it: its name as written, its type's word
+// (VARCHAR, NUMERIC, INTEGER, ...), the length of a VARCHAR (0 for none),
+// whether it may not be NULL and whether it is part of the table's key.
+struct DeclaredColumn {
+    QString name;
+    QString type;
+    int length = 0;
+    bool notNull = false;
+    bool key = false;
+};
+// The columns of a table as its area declares them, in their order; empty
+// when no area declares the table. `table` as the code names it.
+QList<DeclaredColumn> declaredColumns(const QString& table);
+
 // A fingerprint of everything installSchema runs (for reusing a prepared test database).
 QString schemaFingerprint();
 // The schema version this program needs: the fingerprint of its schema.

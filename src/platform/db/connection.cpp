@@ -215,12 +215,20 @@ void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantL
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok;
     if (params.isEmpty()) {
+        if (m_observer)
+            m_observer(text, {});
         ok = q.exec(text);
     } else {
         if (!q.prepare(text))
             throw DbError(engineMessage(q.lastError()), text);
+        QVariantList bound;
+        bound.reserve(params.size());
         for (const QVariant& p : params)
-            q.addBindValue(toBindable(p));
+            bound << toBindable(p);
+        if (m_observer)
+            m_observer(text, bound);
+        for (const QVariant& b : bound)
+            q.addBindValue(b);
         ok = q.exec();
     }
     if (!ok) {

@@ -76,6 +76,12 @@ public:
     // ("tbFAMaster", "PASSWORD.tbLogonUsers"). Needs no right but reading.
     bool objectExists(const QString& name);
 
+    // Sees each statement just before the engine runs it, as the engine gets
+    // it (translated text, bound values): the benchmarks replay what an
+    // action ran, and tests step in at a chosen statement. Empty: none.
+    using StatementObserver = std::function<void(const QString& text, const QVariantList& bound)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+
     QString translate(const QString& sql) const { return m_dialect->translate(sql); }
     QSqlDatabase& qt() { return m_db; }
 
@@ -94,6 +100,7 @@ private:
     CursorLocation m_cursorLocation = adUseClient;
     int m_transLevel = 0;
     std::optional<QDateTime> m_clockOverride;
+    StatementObserver m_observer;
 
     void prepareAndRun(class QSqlQuery& q, const QString& sql, const QVariantList& params);
 };
