@@ -195,6 +195,23 @@ TEST_F(SchemaStepsTest, OlderColumnTypesAndIndexesReachTodaysDefinitions)
     EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
 }
 
+// A database of the first version that kept steps gets the later ones.
+TEST_F(SchemaStepsTest, ADatabaseAtStepOneGetsTheLaterSteps)
+{
+    conn().execute("UPDATE tbSchemaVersion SET SchemaStep = 1, SchemaVersion = 'earlier'");
+    // Step 2: the repair list's order posting date was a date.
+    conn().execute("ALTER TABLE tbFAAssetRepair DROP COLUMN post_podate");
+    conn().execute("ALTER TABLE tbFAAssetRepair ADD COLUMN post_podate DATE");
+    conn().execute("INSERT INTO tbFAAssetRepair (Serial, post_podate) VALUES ('S1', '2024-03-15')");
+    QString printed;
+    ASSERT_EQ(installCommand(&printed), 0) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Upgrade step 2: the repair list")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Upgrade step 1:")) << printed.toStdString();
+    EXPECT_TRUE(server::schemaDifferences(conn()).isEmpty()) << server::schemaDifferences(conn()).join('\n').toStdString();
+    EXPECT_EQ(conn().query("SELECT post_podate FROM tbFAAssetRepair WHERE Serial = 'S1'").field("post_podate").toDateTime(),
+              QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+}
+
 TEST_F(SchemaStepsTest, DuplicatedPropertyNumbersAreNamedAndNothingIsChanged)
 {
     loadReleased();

@@ -542,6 +542,18 @@ void rebuildTable(Connection& conn, const Catalogue& target, const QString& tabl
     const CatalogueTable* l = live.table(table);
     if (!l)
         throw DbError(QStringLiteral("The table %1 is not in the database.").arg(table));
+    // A table at its definition already (another step brought it there) is left as it is.
+    Catalogue want, have;
+    want.tables.insert(catalogueKey(table), *t);
+    have.tables.insert(catalogueKey(table), *l);
+    for (const CatalogueIndex& i : target.indexes)
+        if (i.table == catalogueKey(table))
+            want.indexes.insert(catalogueKey(i.database, i.name), i);
+    for (const CatalogueIndex& i : live.indexes)
+        if (i.table == catalogueKey(table))
+            have.indexes.insert(catalogueKey(i.database, i.name), i);
+    if (catalogueDifferences(want, have).isEmpty())
+        return;
     for (const CatalogueColumn& c : l->columns)
         if (!t->column(c.name) && !dropColumns.contains(c.name, Qt::CaseInsensitive))
             throw DbError(QStringLiteral("The column %1 of %2 is not in this version's definition, and its values would be "

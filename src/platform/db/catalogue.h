@@ -86,7 +86,8 @@ QStringList catalogueDifferences(const Catalogue& expected, const Catalogue& act
 // row that yields its value (the column itself, cast, when not given); a
 // column the target adds takes its default, or its type's empty value when
 // it is NOT NULL without one. A column the target does not have is refused
-// unless it is listed in `dropColumns`.
+// unless it is listed in `dropColumns`. A table that is at its definition
+// already, indexes and all, is left as it is.
 void rebuildTable(Connection& conn, const Catalogue& target, const QString& table,
                   const QMap<QString, QString>& conversions = {}, const QStringList& dropColumns = {});
 
