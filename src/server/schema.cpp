@@ -413,6 +413,9 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
     report.wasEmpty = before.state == SchemaStatus::Empty;
     report.previousStep = report.wasEmpty ? 0 : before.installedStep;
     QString role = workstationRole.isEmpty() ? QString() : checkedRoleName(workstationRole);
+    // A later program's database is left to that program.
+    if (before.installedStep > latestSchemaStep())
+        throw db::DbError(before.message());
 
     // A new database gets the current definition from the modules: it has
     // every step. Another gets the steps it lacks.
@@ -529,6 +532,11 @@ QString SchemaStatus::message() const
     if (installed.isEmpty())
         return QStringLiteral("The database was set up by an earlier version of the program (it has no schema version), "
                               "and this program needs schema version %1. ").arg(required) + command;
+    if (installedStep > requiredStep)
+        return QStringLiteral("The database was brought up to a later version of the program (upgrade step %1; this "
+                              "program knows the steps up to %2). Use that version of the program, or one later.")
+            .arg(installedStep)
+            .arg(requiredStep);
     if (installed == required)
         return QStringLiteral("The database is at step %1 of schema version %2, and this program needs step %3. ")
                    .arg(installedStep).arg(installed).arg(requiredStep) + command;

@@ -325,6 +325,13 @@ TEST_F(SchemaStepsTest, AStepThatFailsHalfwayLeavesTheDatabaseAtTheStepBefore)
     EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Outdated);
     server::unregisterSchemaStep(latest + 1);
     EXPECT_EQ(server::installedSchemaStep(conn()), latest + 1);
+
+    // A program that does not know the database's last step changes nothing.
+    const server::SchemaStatus st = server::schemaStatus(conn());
+    EXPECT_TRUE(st.message().contains("later version of the program")) << st.message().toStdString();
+    conn().execute("DROP INDEX " + conn().dialect().schemaName({}) + ".ix_tbFACategory_probe");
+    EXPECT_THROW(server::installSchema(conn()), db::DbError);
+    EXPECT_TRUE(conn().query("SELECT * FROM tbSchemaVersion").field("SchemaVersion").text().endsWith("(upgrade unfinished)"));
 }
 
 } // namespace
