@@ -38,10 +38,11 @@ TEST_F(RegisterBrowserTest, ListProcedureAppliesEachFilterToPostedUncancelledAss
     const QStringList all{ "1061-2015-0001", "1204-2021-0001", "1204-2022-0002" };
     // The earliest acquisition is the highest number, so that sorting by date
     // differs from the list's own order and from the sort by cost; the
-    // warranties end on the day four calendar months before the server's
-    // date (08/10/2023) and on the day before it.
-    conn().execute("UPDATE tbFAAssetManager SET DateAcquired = '2014-05-05', WarrantyEnd = '2023-04-10' WHERE RecordNumber = '3'");
-    conn().execute("UPDATE tbFAAssetManager SET WarrantyEnd = '2023-04-09' WHERE RecordNumber = '2'");
+    // warranties end on the first day four month boundaries before the
+    // server's date (08/10/2023), which the warranty check takes, and on the
+    // day before it, five boundaries back, which it does not.
+    conn().execute("UPDATE tbFAAssetManager SET DateAcquired = '2014-05-05', WarrantyEnd = '2023-03-31' WHERE RecordNumber = '3'");
+    conn().execute("UPDATE tbFAAssetManager SET WarrantyEnd = '2023-04-01' WHERE RecordNumber = '2'");
     struct Case { const char* what; QVariantList args; QStringList expected; };
     const QList<Case> cases{
         { "nothing set", call({}), all },
@@ -64,7 +65,7 @@ TEST_F(RegisterBrowserTest, ListProcedureAppliesEachFilterToPostedUncancelledAss
         { "condition 0", call({ { 8, "0" } }), { "1061-2015-0001", "1204-2022-0002" } },
         { "condition 1", call({ { 8, "1" } }), { "1204-2021-0001" } },
         { "condition 2", call({ { 8, "2" } }), {} },
-        { "warranty check", call({ { 11, "4" } }, 12), { "1061-2015-0001", "1204-2022-0002" } },
+        { "warranty check", call({ { 11, "4" } }, 12), { "1061-2015-0001", "1204-2021-0001" } },
         { "sort by cost", call({ { 6, "0" } }), { "1204-2022-0002", "1204-2021-0001", "1061-2015-0001" } },
         { "sort by cost, descending", call({ { 6, "0" }, { 7, "2" } }), all },
         { "sort by date acquired", call({ { 6, "1" } }), { "1204-2022-0002", "1061-2015-0001", "1204-2021-0001" } },
@@ -214,6 +215,7 @@ TEST_F(RegisterBrowserTest, RepairAndTransferNeedTheirSettingsAndTheBrowsersCode
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Asset Transfer is not offered by the program settings." });
     EXPECT_EQ(ui::seam::modalsShown().count("frmAssetTransfer"), 0);
     EXPECT_EQ(repairs, 1);
+    f.Unload();
 }
 
 TEST_F(RegisterBrowserTest, EveryLookUpButtonOpensItsPickListAndBarcodeReadingStandsApart)
@@ -275,6 +277,7 @@ TEST_F(RegisterBrowserTest, APasteOverThePlaceholderIsSearchedAndStays)
 
 TEST_F(RegisterBrowserTest, TheHiddenEditButtonAndTheButtonMenus)
 {
+    gShowRepairButton = gShowTransferButton = true;
     frmAssetManager& f = open(QString());
     f.TBAssetManager_ButtonClick(1);
     f.gridDepartment->setRow(2);

@@ -165,7 +165,7 @@ TEST_F(AlertsTest, WarrantyNoticeRefusesAUserWithoutTheRegistersCode)
     // The notice shows whoever logs on; the register opens only under code "4".
     grant({ "1", "21" });
     setting("26", "1");
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)", { QDate::currentDate().addYears(1) });
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { QDate::currentDate().addYears(1) });
     start();
     ASSERT_TRUE(frmAlarm::exists("WARRANTYEND"));
     ui::seam::clearMessages();
