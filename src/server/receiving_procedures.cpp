@@ -216,13 +216,14 @@ db::Recordset loadJOData(db::Connection& c, const db::ProcArgs& a)
 
 // spFA_LoadPO_forBreakdown (report): the report's lines as the post takes
 // them, each with its own RR type, the header's supplier, invoice and ERF
-// number, in the order they were numbered.
+// number, the requisition's number and the received unit of measure, in the
+// order they were numbered.
 db::Recordset loadPOForBreakdown(db::Connection& c, const db::ProcArgs& a)
 {
     return c.query(QStringLiteral("SELECT d.RRtype AS RRtype, d.CANum AS CANum, d.POSequence AS POSequence, "
                                   "d.RIVSequence AS RIVSequence, d.ItemID AS ItemID, d.ItemDesc AS requestedItem, "
                                   "d.Quantity AS Quantity, d.UnitCost AS UnitCost, d.EmpID AS EmpID, d.DeptId AS DeptId, "
-                                  "h.supplierID AS Supplier, h.IVNum AS IVNum, d.propNum AS propNum, "
+                                  "h.supplierID AS Supplier, h.IVNum AS IVNum, d.propNum AS propNum, d.RIVNum AS RIVNum, d.UomID AS UomID, "
                                   "COALESCE(NULLIF(d.PONum, ''), h.PONum) AS PONum, h.ERFNum AS ERFNum, d.CASequence AS CASequence "
                                   "FROM tbFACADetail d JOIN tbFACAHeader h ON h.CANum = d.CANum "
                                   "AND COALESCE(h.transType, '') <> 'RET' "

@@ -128,7 +128,7 @@ QString saveReturn(db::Connection& c, const ReturnHeader& h, const QVector<Retur
         c.execute(QStringLiteral("INSERT INTO tbFACADetail (CASequence, RTNum, ItemID, Quantity, UnitCost, RetQty, RetCost, CANum) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                   { QStringLiteral("RT%1-%2").arg(number).arg(++n), number, l.itemId.trimmed(),
-                    qint64(std::llround(l.quantity.toDouble())), l.unitCost.toVariant(), l.retQty.toVariant(),
+                    qint64(l.quantity.roundedHalfEven(0).wholePart()), l.unitCost.toVariant(), l.retQty.toVariant(),
                     l.retCost.toVariant(), l.caNum.trimmed() });
     }
     return number;
@@ -154,10 +154,10 @@ QString postReturn(db::Connection& c, const QString& number, const QString& user
                                     { number });
          !rs.eof(); rs.moveNext()) {
         const QString item = rs.field(QStringLiteral("ItemID")).text().trimmed();
-        // A fraction goes to the nearest whole number, a half to the even one.
-        const double q = rs.field(QStringLiteral("RetQty")).toCurrency().toDouble();
-        const double whole = std::nearbyint(q);
-        if (whole < double(stockcard::kMinQuantity) || whole > double(stockcard::kMaxQuantity))
+        // A fraction (stored before returns were whole counts) goes to the
+        // nearest whole number, a half to the even one.
+        const qint64 whole = rs.field(QStringLiteral("RetQty")).toCurrency().roundedHalfEven(0).wholePart();
+        if (whole < stockcard::kMinQuantity || whole > stockcard::kMaxQuantity)
             throw db::DbError(QStringLiteral("The return quantity of item %1 is out of range.").arg(item));
         lines.push_back({ item, rs.field(QStringLiteral("CANum")).text().trimmed(), rs.field(QStringLiteral("UnitCost")).toCurrency(),
                           qint64(whole) });

@@ -57,12 +57,24 @@ TEST_F(ReceiptsTest, ANumberTakenMeanwhileOrAGoneUnitKeepsNothing)
         ASSERT_EQ(ui::seam::messages().size(), 1);
         EXPECT_TRUE(ui::seam::lastMessage()->text.endsWith(". Error Saving Property Acknowledgement Receipt"));
         EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE MemoReceiptNum = '10'"), "0");
-        // Another workstation takes 10 meanwhile.
-        conn().execute("UPDATE tbFALastSequence SET mrnum = 10");
+        // Another workstation saves receipt 10 meanwhile: after this window
+        // found the number free, just before its save begins.
+        auto other = database().openAnother();
+        bool saved = false;
+        conn().setStatementObserver([&](const QString& text, const QVariantList&) {
+            if (saved || !text.startsWith("BEGIN"))
+                return;
+            saved = true;
+            db::Transaction t(*other);
+            posting::saveReceipt(*other, "10", { "2" }, { "12/21/2026", "E2", "OTHER WARD", "E2" });
+            t.commit();
+        });
         f.lbSelectedItems->clear();
         f.lbSelectedItems->addItems({ "1" });
         ui::seam::clearMessages();
         click(f.cmdSave);
+        conn().setStatementObserver({});
+        EXPECT_TRUE(saved);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "MR Number already exists!" }));
         EXPECT_EQ(f.txtPARNum->text(), "11");
         // The unsaved print leaves no temporary row.
@@ -70,7 +82,8 @@ TEST_F(ReceiptsTest, ANumberTakenMeanwhileOrAGoneUnitKeepsNothing)
         click(f.cmdReprint);
     });
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE MemoReceiptNum LIKE 'TEMP%'"), "0");
-    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt"), "2");
+    EXPECT_EQ(rowsOf("SELECT MemoReceiptNum, RecordNumber, RecipientID FROM tbFAMemoReceipt ORDER BY MemoReceiptNum, RecordNumber"),
+              QStringList({ "10|2|E2", "9|5|<null>", "MR-1|5|E1" }));
 }
 
 // A colleague's receipt with the number shown was committed meanwhile: the

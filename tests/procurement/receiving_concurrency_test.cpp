@@ -5,10 +5,9 @@
 #include "procurement/receiving/receiving_totals.h"
 #include "procurement/receiving_fixture.h"
 #include "support/consistency.h"
+#include "support/workstation.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -33,20 +32,19 @@ TEST_F(ReceivingConcurrencyTest, TwoWorkstationsPostingOneReportPostItOnce)
         GTEST_SKIP() << "two writers at once need the server engine";
     auto other = database().openAnother();
     QString otherStatus = "unset";
-    std::thread second;
     {
         db::Transaction t(conn());
         ASSERT_EQ(receiving::claimForPost(conn(), "RR-26-00001"), "");
-        second = std::thread([&] {
+        testsupport::OtherWorkstation second(*other, conn(), [&] {
             db::Transaction t2(*other);
             otherStatus = receiving::claimForPost(*other, "RR-26-00001"); // waits for the first
             t2.rollback();
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(second.waitUntilBlocked()) << "the second claim waits for the first";
         receiving::postReport(conn(), "RR-26-00001", { "E001", false });
         t.commit();
+        second.join();
     }
-    second.join();
     EXPECT_EQ(otherStatus, "3");
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = 'RR-26-00001'"), "10");
     EXPECT_EQ(valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '101'"), "10");
@@ -58,22 +56,21 @@ TEST_F(ReceivingConcurrencyTest, TwoWorkstationsTakingOneOrderLineOneWins)
         GTEST_SKIP() << "two writers at once need the server engine";
     auto other = database().openAnother();
     bool otherTook = true;
-    std::thread second;
     {
         db::Transaction t(conn());
         // The first report holds the whole line (10 of 10).
         ASSERT_EQ(receiving::claimOrderLine(conn(), "2026001", "RR-26-00001").state, receiving::OrderLineClaim::Claimed);
-        second = std::thread([&] {
+        testsupport::OtherWorkstation second(*other, conn(), [&] {
             db::Transaction t2(*other);
             other->execute("INSERT INTO tbFACAHeader (CANum, CAStatus, PONum) VALUES ('RR-26-00002', '1', 'PO-26-00001')");
             otherTook = receiving::claimOrderLine(*other, "2026001", "RR-26-00002").state ==
                         receiving::OrderLineClaim::Claimed; // waits for the first
             t2.rollback();
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(second.waitUntilBlocked()) << "the second claim waits for the first";
         t.commit();
+        second.join();
     }
-    second.join();
     EXPECT_FALSE(otherTook);
     EXPECT_EQ(valueOf("SELECT IsWithCA FROM tbFAPODetail WHERE POSequence = '2026001'"), "1");
 }

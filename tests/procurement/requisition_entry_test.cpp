@@ -383,3 +383,33 @@ TEST_F(RequisitionTest, NoToTheSaveQuestionWritesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The window opened again without being released: the posting remarks of the
+// requisition opened before neither show nor go into the next new one.
+TEST_F(RequisitionTest, ANewRequisitionAfterAnEditCarriesNoOldPostingRemarks)
+{
+    const QString number = saveNew();
+    conn().execute("UPDATE tbFARIVHeader SET PostingRemarks = 'HOLD: NO BUDGET'");
+    frmRIVDetail& f = openEntry(QStringLiteral("EDIT"), number);
+    EXPECT_EQ(f.txtPostingRemarks->text(), "HOLD: NO BUDGET");
+    testsupport::pressKey(f.txtItem, Qt::Key_Escape);
+    ASSERT_FALSE(f.isVisible());
+
+    frmRIVDetail& again = entry(); // the same object, not released
+    ASSERT_EQ(&again, &f);
+    again.action = QStringLiteral("ADD");
+    again.PRSNum.clear();
+    again.ensureLoaded();
+    again.show();
+    EXPECT_EQ(again.txtPostingRemarks->text(), "");
+    EXPECT_EQ(again.txtRIVNum->text(), "NEW");
+    EXPECT_EQ(again.gridRIV->Rows(), 2);
+    addLine(again, "MONITOR", "1");
+    save(again);
+    EXPECT_EQ(rowsOf("SELECT COALESCE(PostingRemarks, '') FROM tbFARIVHeader WHERE RIVNum <> ? ", { number }),
+              QStringList{ "" });
+}
+
+} // namespace

@@ -35,25 +35,33 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using controls::FlexGrid;
 
 namespace {
 
 // The window checks no right of its own; the main window's menu item and
 // button are offered under access code "2", and the opener asks it again.
-bool mayOpen()
+// A failure to read the rights is shown as the failure it is, not as a
+// missing right; the window stays closed either way.
+std::optional<bool> mayOpen()
 {
     try {
         clsUserAccess access;
         access.LoadSettings(gEmployeeCode.trimmed());
         return access.CanAccess(QStringLiteral("2"));
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        return std::nullopt;
     }
 }
 
 openers::Registrar opener(QStringLiteral("frmPOHeader"), [](const QVariantMap&) {
-    if (!mayOpen()) {
+    const std::optional<bool> may = mayOpen();
+    if (!may)
+        return;
+    if (!*may) {
         ui::MsgBox(QStringLiteral("You have no access to the Purchase Orders."), ui::vbExclamation);
         return;
     }

@@ -200,6 +200,9 @@ private:
     void Save_CA();
     bool Validate_CA();
     bool Check_QtyReceived() const;
+    // The message of the first box or grid cell whose number the save would
+    // refuse (ui::numberIn's text); empty when every one reads.
+    QString firstRefusal() const;
     void Save_CADetail(const QString& caNum);
     void ApplyManualMode();
     void IsItemInGrid(const QString& itemCode, bool& found) const;

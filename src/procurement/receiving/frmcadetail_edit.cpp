@@ -10,6 +10,7 @@
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
 #include "ui/vb.h"
+#include "ui/numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,7 +97,7 @@ void frmcadetail::Load_CADetails()
         for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row) {
             const auto set = [&](int col, const QString& text) { gridCA->setTextMatrix(row, col, text); };
             const db::Currency received = rs.field("Quantity").toCurrency();
-            const db::Currency backOrder = receiving::amountOf(rs.text("BackOrder"));
+            const db::Currency backOrder = ui::shownNumber(rs.text("BackOrder"));
             set(cRRSequence, rs.text("CASequence"));
             set(cPOSequence, rs.text("POSequence"));
             set(cRIVNum, rs.text("RIVNum"));

@@ -15,6 +15,7 @@
 #include "procurement/receiving/receiving_totals.h"
 #include "server/document_version.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/vb.h"
 
 #include <QCheckBox>
@@ -22,8 +23,6 @@
 #include <QLineEdit>
 #include <limits>
 
-using receiving::amountOf;
-using receiving::leadingAmount;
 
 namespace {
 
@@ -54,10 +53,48 @@ bool frmcadetail::Check_QtyReceived() const
     for (int r = 1; r <= gridCA->Rows() - 2; ++r) {
         const QString q = gridCA->TextMatrix(r, cQtyReceived).trimmed();
         // "0.00" is no quantity either.
-        if (q.isEmpty() || amountOf(q) == db::Currency())
+        if (q.isEmpty() || ui::shownNumber(q) == db::Currency())
             return false;
     }
     return true;
+}
+
+QString frmcadetail::firstRefusal() const
+{
+    for (int r = 1; r <= gridCA->Rows() - 2; ++r) {
+        const QString item = gridCA->TextMatrix(r, cItem).trimmed();
+        const struct {
+            int col;
+            const char* name;
+            ui::NumberRule rule;
+        } cells[] = { { cQtyReceived, "Qty Received", receiving::quantityRule() },
+                      { cUnitCost, "Unit Cost", receiving::amountRule() },
+                      { cLaborCost, "Labor Cost", receiving::labourRule() },
+                      { cDiscount, "Discount", receiving::amountRule() } };
+        for (const auto& c : cells) {
+            const QString text = ui::refusalText(gridCA->TextMatrix(r, c.col),
+                                                 QStringLiteral("%1 of %2").arg(QLatin1String(c.name), item), c.rule);
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    const struct {
+        QLineEdit* box;
+        const char* name;
+        ui::NumberRule rule;
+    } boxes[] = { { txtDiscPerc, "discount percentage", receiving::percentRule() },
+                  { txtVATPerc, "VAT percentage", receiving::percentRule() },
+                  { txtFixedDisc, "fixed discount", receiving::amountRule() },
+                  { txtTotalCost, "Total Cost", receiving::amountRule() },
+                  { txtDiscount, "Discount", receiving::amountRule() },
+                  { txtVAT, "VAT", receiving::amountRule() },
+                  { txtNetCost, "Net Cost", receiving::amountRule() } };
+    for (const auto& b : boxes) {
+        const QString text = ui::refusalText(b.box->text(), QLatin1String(b.name), b.rule);
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
 }
 
 bool frmcadetail::Validate_CA()
@@ -105,18 +142,17 @@ void frmcadetail::Save_CADetail(const QString& caNum)
             continue;
         const QString sequence = am.GetAuto_CASequence();
         gConn->callProcedure(QStringLiteral("spFA_IncrementSequence"), { QStringLiteral("2") });
-        const db::Currency received = amountOf(cell(cQtyReceived)).roundedHalfEven(0);
-        const qint64 whole = received.raw() / db::Currency::Scale;
+        const qint64 whole = ui::shownNumber(cell(cQtyReceived)).wholePart();
         if (whole > std::numeric_limits<qint32>::max() || whole < std::numeric_limits<qint32>::min())
             throw db::DbError(QStringLiteral("The quantity received of %1 is out of range.").arg(cell(cItem).trimmed()));
         const QString isFree = cell(cIsFree).trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
         gConn->callProcedure(QStringLiteral("spFA_SaveCADetail"),
                              { caNum, sequence, cell(cPOSequence), cell(cRIVSequence), cell(cItemCode), cell(cUomID),
-                               QString::number(whole), amountOf(cell(cUnitCost)).toString(), isFree, cell(cBackOrder),
-                               leadingAmount(cell(cBackOrder)) != db::Currency() ? QStringLiteral("1") : QStringLiteral("0"),
+                               QString::number(whole), ui::shownNumber(cell(cUnitCost)).toString(), isFree, cell(cBackOrder),
+                               ui::shownNumber(cell(cBackOrder)) != db::Currency() ? QStringLiteral("1") : QStringLiteral("0"),
                                cell(cRRType), isManual, cell(cSpecs), cell(cPropNum), txtPONum->text().trimmed(),
                                cell(cRequisitioner), cell(cDepartment), QString::number(transTypeCode()), cell(cItem),
-                               amountOf(cell(cLaborCost)).toString() });
+                               ui::shownNumber(cell(cLaborCost)).toString() });
         // The order line is this report's now; one that another report took
         // meanwhile (or whose order was unposted) stops the save.
         if (!cell(cPOSequence).trimmed().isEmpty()) {
@@ -155,6 +191,18 @@ void frmcadetail::Save_CA()
         cboDeliveryStatus->setFocus();
         return;
     }
+    // A number the window cannot take stops the save before anything is written.
+    try {
+        ComputeAll();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbExclamation, caption());
+        return;
+    }
+    const QString refused = firstRefusal();
+    if (!refused.isEmpty()) {
+        ui::MsgBox(refused, ui::vbExclamation, caption());
+        return;
+    }
     if (!Check_QtyReceived()) {
         ui::MsgBox(QStringLiteral("Invalid quantity received entered. It should be greater than zero (0)."), ui::vbExclamation,
                    QStringLiteral("Message"));
@@ -179,8 +227,8 @@ void frmcadetail::Save_CA()
         // Every line: received no more than ordered, its back order, and the
         // earlier receipts of its order line no longer on back order.
         for (int r = 1; r <= gridCA->Rows() - 2; ++r) {
-            const db::Currency ordered = leadingAmount(gridCA->TextMatrix(r, cQtyOrdered));
-            const db::Currency received = leadingAmount(gridCA->TextMatrix(r, cQtyReceived));
+            const db::Currency ordered = ui::shownNumber(gridCA->TextMatrix(r, cQtyOrdered));
+            const db::Currency received = ui::shownNumber(gridCA->TextMatrix(r, cQtyReceived));
             if (received > ordered) {
                 gridCA->setTextMatrix(r, cQtyReceived, gridCA->TextMatrix(r, cQtyOrdered));
                 throw Refusal{ QStringLiteral("The quantity received is greater than the quantity ordered."), ui::vbCritical,
@@ -195,13 +243,13 @@ void frmcadetail::Save_CA()
             txtCANum->setText(number);
         }
         const QVariantList header{ number, mdy(dtCADate), txtIVNum[0]->text().trimmed(), mdy(dtIVDate), txtDRnum->text().trimmed(),
-                                   mdy(dtDRDate), txtPONum->text().trimmed(), amountOf(txtTotalCost->text()).toString(),
-                                   amountOf(txtDiscount->text()).toString(), amountOf(txtNetCost->text()).toString(),
+                                   mdy(dtDRDate), txtPONum->text().trimmed(), ui::shownNumber(txtTotalCost->text()).toString(),
+                                   ui::shownNumber(txtDiscount->text()).toString(), ui::shownNumber(txtNetCost->text()).toString(),
                                    gEmployeeCode, QString(), deliveryID, txtRemark->text().trimmed(), mdy(dtWarrantyBDate),
                                    mdy(dtWarrantyEDate), mdy(dtDateReceived), gEmployeeCode, manualFlag,
-                                   txtSupplierID->text().trimmed(), amountOf(txtVAT->text()).toString(),
-                                   amountOf(txtVATPerc->text()).toString(), amountOf(txtDiscPerc->text()).toString(),
-                                   TXTerfnum->text().trimmed(), amountOf(txtFixedDisc->text()).toString(),
+                                   txtSupplierID->text().trimmed(), ui::shownNumber(txtVAT->text()).toString(),
+                                   ui::shownNumber(txtVATPerc->text()).toString(), ui::shownNumber(txtDiscPerc->text()).toString(),
+                                   TXTerfnum->text().trimmed(), ui::shownNumber(txtFixedDisc->text()).toString(),
                                    txtPRNum->text().trimmed(), QString::number(transTypeCode()) };
         if (isNew) {
             gConn->callProcedure(QStringLiteral("spFA_SaveCAHeader"), header);

@@ -153,7 +153,7 @@ void markRepairReceived(db::Connection& c, const QString& serial, const QString&
 {
     c.execute(QStringLiteral("UPDATE tbFAAssetRepair SET po = ?, post_po = 1, post_podate = ?, RR = ?, POST_RR = 1, "
                              "POST_RRDATE = ? WHERE Serial = ?"),
-              { jobOrder.trimmed(), when.date(), caNum.trimmed(), when.date(), serial.trimmed() });
+              { jobOrder.trimmed(), when, caNum.trimmed(), when.date(), serial.trimmed() });
 }
 
 } // namespace receiving

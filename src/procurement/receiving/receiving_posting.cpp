@@ -86,10 +86,10 @@ public:
                                                  "Please generate the property number again.").arg(n));
             seen.insert(n);
         }
-        const QString marks = QStringLiteral("(?, ?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const QString marks = QStringLiteral("(?, ?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         const QString sql = QStringLiteral("INSERT INTO tbFAAssetManager (RecordNumber, CANum, PONum, RIVNum, ItemID, Quantity, "
                                            "Cancelled, WarrantyStart, WarrantyEnd, DateAcquired, RequestedItem, EmpID, DeptID, "
-                                           "PropNum, TransDate, SupplierID, IVNum, PropertySeries) VALUES ") +
+                                           "PropNum, TransDate, SupplierID, IVNum, PropertySeries, UnitCost, DRNum, UomID) VALUES ") +
                             QStringList(int(m_numbers.size()), marks).join(QStringLiteral(", "));
         const QString first = m_numbers.first();
         const QVariantList rows = m_rows;
@@ -149,12 +149,13 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
     PostResult result;
     const QString number = caNum.trimmed();
     Recorder record(c, number);
-    const db::Recordset header =
-        c.query(QStringLiteral("SELECT WarrantyBDate, WarrantyEDate, DateReceived FROM tbFACAHeader WHERE CANum = ? AND ") + kNotReturn,
-                { number });
+    const db::Recordset header = c.query(
+        QStringLiteral("SELECT WarrantyBDate, WarrantyEDate, DateReceived, DRNum FROM tbFACAHeader WHERE CANum = ? AND ") + kNotReturn,
+        { number });
     const QVariant warrantyStart = header.eof() ? QVariant() : header.value("WarrantyBDate");
     const QVariant warrantyEnd = header.eof() ? QVariant() : header.value("WarrantyEDate");
     const QDate received = header.eof() ? QDate() : header.field("DateReceived").toDate();
+    const QString delivery = header.eof() ? QString() : header.text("DRNum").trimmed();
     const QDateTime now = c.serverNow();
 
     clsAssetManager am;
@@ -194,11 +195,15 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
                     counts.insert(account, { after - 1, after });
                 else
                     counts[account].second = after;
-                registerRows.add({ QString::number(recordNumber), number, lines.text("POSequence").trimmed(),
-                                   lines.text("RIVSequence").trimmed(), item, warrantyStart, warrantyEnd,
+                // The unit carries the documents' numbers (the order's and the
+                // requisition's, not their line sequences) and what was received.
+                registerRows.add({ QString::number(recordNumber), number, lines.text("PONum").trimmed(),
+                                   lines.text("RIVNum").trimmed(), item, warrantyStart, warrantyEnd,
                                    received.isValid() ? QVariant(received) : QVariant(QMetaType(QMetaType::QDate)),
                                    lines.text("requestedItem"), lines.text("EmpID"), lines.text("DeptId"), propNum, now,
-                                   lines.text("Supplier"), lines.text("IVNum"), series },
+                                   lines.text("Supplier"), lines.text("IVNum"), series,
+                                   lines.field("UnitCost").toCurrency().toVariant(), delivery,
+                                   lines.text("UomID").trimmed() },
                                  propNum);
                 record.add("ASSET", QString::number(recordNumber), QString(), QVariant(), propNum);
                 ++result.registerRows;
