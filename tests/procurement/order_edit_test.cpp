@@ -190,7 +190,7 @@ TEST_F(OrderEditTest, AnOrderEditedElsewhereSinceTheListLoadedIsNotOverwritten)
     ui::seam::clearMessages();
     save(f);
     EXPECT_TRUE(ui::seam::messageTexts().contains(
-        QString("ERROR: Purchase order %1 was changed on another workstation since you opened it. Your changes were not saved; "
+        QString("Purchase order %1 was changed on another workstation since you opened it. Your changes were not saved; "
                 "close it and open it again to see the other changes.")
             .arg(number)))
         << ui::seam::messageTexts().join(" / ").toStdString();
