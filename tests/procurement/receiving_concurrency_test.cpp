@@ -202,6 +202,7 @@ TEST_F(YearlySeriesTest, TwoWorkstationsPostingDecemberDeliveriesAfterMidnight)
         QStringList expected{ QString("101-2026-%1").arg(next), QString("101-2026-%1").arg(next + 1) };
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(numbers, expected) << "round " << round;
+        ASSERT_EQ(testsupport::disagreements(conn()), QStringList()) << "round " << round;
         next += 2;
     }
     EXPECT_EQ(valueOf("SELECT COUNT(DISTINCT PropNum) FROM tbFAAssetManager"), valueOf("SELECT COUNT(*) FROM tbFAAssetManager"));

@@ -89,8 +89,8 @@ TEST_F(DocumentVersionTest, TwoWorkstationsSavingOneLoadedDocument)
             const int winner = r[0].isEmpty() ? 0 : 1;
             EXPECT_TRUE(r[1 - winner].contains("was changed on another workstation")) << r[1 - winner].toStdString();
             EXPECT_EQ(docversion::read(conn(), *k.kind, "D-1"), loaded + 1);
+            ASSERT_EQ(disagreements(conn()), QStringList()) << "round " << round;
         }
-        EXPECT_EQ(disagreements(conn()), QStringList());
     }
 }
 

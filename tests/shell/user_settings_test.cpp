@@ -8,6 +8,7 @@
 #include "lookups/frmSearch_One.h"
 #include "shell/frmUserSettings.h"
 #include "shell/settings_data.h"
+#include "support/consistency.h"
 #include "support/logon_helpers.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
@@ -376,6 +377,7 @@ TEST_F(UserSettingsTest, TheSystemTabSavesInTheLockOrderOfEveryWriter)
             workstation.join();
             ASSERT_EQ(otherError, "") << "round " << round;
             ASSERT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" }) << "round " << round;
+            ASSERT_EQ(disagreements(conn()), QStringList()) << "round " << round;
         }
     });
 }
