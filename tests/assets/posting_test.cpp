@@ -259,6 +259,36 @@ TEST_F(PostingTest, AReceivedUnitIsPostedWithItsCountsAndSchedule)
               "1");
 }
 
+// A colleague acknowledged the unit after this window loaded it: the post is
+// refused naming who posted it and its number, nothing changes, and the
+// window goes back to the list.
+TEST_F(PostingTest, AUnitPostedOnAnotherWorkstationMeanwhileIsRefusedAndNamed)
+{
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        loadPending(f, "1");
+        f.txtPropertyNum->setText("1061-2021-0009");
+        {
+            auto other = database().openAnother();
+            posting::AssetEntry e = received("1", "1061-2021-0001");
+            e.employeeCode = "E2";
+            db::Transaction t(*other);
+            posting::postAsset(*other, e);
+            t.commit();
+        }
+        const QString before = snapshot();
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_EQ(ui::seam::messageTexts(),
+                  QStringList({ "Do you want to POST this item to the Asset List? Click NO to continue editting details.",
+                                "This item (record number 1) was already posted by E2 with property number 1061-2021-0001. "
+                                "Nothing was saved." }));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(visibleTabs(f), QStringList({ "Delivered List" }));
+    });
+    EXPECT_EQ(registerRow("1"), "1061-2021-0001|1|0");
+    EXPECT_EQ(valueOf("SELECT Quantity FROM tbFAMaster WHERE ItemCode = '100'"), "1");
+}
+
 TEST_F(PostingTest, AReceivedUnitWithoutItsMasterDepartmentRowMakesOneCountingFromOne)
 {
     conn().execute("DELETE FROM tbFAMasterDepartment");

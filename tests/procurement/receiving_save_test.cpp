@@ -6,6 +6,7 @@
 #include "procurement/receiving/frmcadetail.h"
 #include "procurement/receiving_fixture.h"
 #include "procurement/receiving_windows.h"
+#include "server/document_version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,6 +117,14 @@ TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
           },
           "SYRINGE of PO # PO-26-00001 is no longer open for receiving: another receiving report took it or the order is no "
           "longer posted. Nothing was saved." },
+        { "received elsewhere since the list was read",
+          [this](frmcadetail&) {
+              conn().execute("INSERT INTO tbFACAHeader (CANum, CAStatus, PONum) VALUES ('OTHER', '1', 'PO-26-00001')");
+              conn().execute("INSERT INTO tbFACADetail (CASequence, CANum, POSequence, ItemID, Quantity) "
+                             "VALUES ('X1', 'OTHER', '2026001', '1', 5)");
+          },
+          "Only 5 of X-RAY MACHINE of PO # PO-26-00001 is still owed after the other receiving reports; 7 cannot be received. "
+          "Nothing was saved." },
         { "order unposted", [this](frmcadetail&) { conn().execute("UPDATE tbFAPOHeader SET POStatus = '1' WHERE PONum = 'PO-26-00001'"); },
           "X-RAY MACHINE of PO # PO-26-00001 is no longer open for receiving: another receiving report took it or the order is "
           "no longer posted. Nothing was saved." },
@@ -145,6 +154,31 @@ TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
         ui::seam::answer(ui::vbYes);
         f.Unload();
     }
+}
+
+// A report edited on another workstation since this window loaded it is not
+// saved over; the window keeps what was typed.
+TEST_F(ReceivingSaveTest, AnEditSavedElsewhereSinceLoadingIsRefused)
+{
+    enter().cmdSave->click();
+    frmcadetail& g = open("EDIT", "RR-26-00001");
+    g.txtRemark->setText("TWO BOXES DENTED");
+    {
+        auto other = database().openAnother();
+        db::Transaction t(*other);
+        docversion::claim(*other, docversion::kReceiving, "RR-26-00001", 0);
+        other->execute("UPDATE tbFACAHeader SET Remarks = 'CHECKED' WHERE CANum = 'RR-26-00001'");
+        t.commit();
+    }
+    ui::seam::clearMessages();
+    g.cmdSave->click();
+    EXPECT_EQ(ui::seam::messageTexts(),
+              QStringList({ "Receiving report RR-26-00001 was changed on another workstation since you opened it. Your changes "
+                            "were not saved; close it and open it again to see the other changes." }));
+    EXPECT_TRUE(g.isVisible());
+    EXPECT_EQ(g.txtRemark->text(), "TWO BOXES DENTED");
+    EXPECT_EQ(valueOf("SELECT Remarks FROM tbFACAHeader WHERE CANum = 'RR-26-00001'"), "CHECKED");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFACADetail"), "2");
 }
 
 // A job order received by hand marks its repair received on the report.

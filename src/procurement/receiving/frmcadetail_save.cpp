@@ -221,8 +221,12 @@ void frmcadetail::Save_CA()
         // An edit first holds its report, and only over the version this
         // window loaded.
         if (!isNew) {
-            docversion::claim(*gConn, docversion::kReceiving, number, m_loadedVersion);
-            claimed = true;
+            try {
+                docversion::claim(*gConn, docversion::kReceiving, number, m_loadedVersion);
+                claimed = true;
+            } catch (const docversion::ChangedElsewhere& changed) {
+                throw Refusal{ QString::fromUtf8(changed.what()), ui::vbExclamation, QStringLiteral("Message") };
+            }
         }
         // Every line: received no more than ordered, its back order, and the
         // earlier receipts of its order line no longer on back order.
