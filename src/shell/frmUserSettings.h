@@ -64,6 +64,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The user whose access codes the list shows (looked up); empty when none.
+    QString m_shownUserId;
     QMap<QLineEdit*, QString> m_loadedSeries;
     QMap<QString, QPair<QString, QString>> m_loadedAccounts; // account: series, salvage
 

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/recordset.h"
+#include "ui/vb.h"
 
 namespace settingsdata {
 
@@ -56,9 +57,17 @@ QList<ProgramSwitch> programSwitches(db::Connection& c)
     db::Recordset r = c.query(QStringLiteral(
         "SELECT SETTINGSTATUS, settingid, SETTINGCODE, SETTINGNAME FROM tbprogramsetting ORDER BY Sequence, settingid"));
     QList<ProgramSwitch> out;
-    for (; !r.eof(); r.moveNext())
-        out << ProgramSwitch{ r.text(QStringLiteral("settingid")), r.text(QStringLiteral("SETTINGNAME")),
-                              r.text(QStringLiteral("SETTINGCODE")), r.text(QStringLiteral("SETTINGSTATUS")) };
+    for (; !r.eof(); r.moveNext()) {
+        ProgramSwitch s{ r.text(QStringLiteral("settingid")), r.text(QStringLiteral("SETTINGNAME")),
+                         r.text(QStringLiteral("SETTINGCODE")), r.text(QStringLiteral("SETTINGSTATUS")) };
+        const db::Field status = r.field(QStringLiteral("SETTINGSTATUS"));
+        try {
+            s.on = status.isNull() || vb::CBool(status.value());
+        } catch (const std::exception&) {
+            s.on = false; // no flag at all
+        }
+        out << s;
+    }
     return out;
 }
 

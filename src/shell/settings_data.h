@@ -16,7 +16,12 @@ namespace settingsdata {
 
 struct AccessType { QString id, description; };
 struct Classification { int code = 0; QString name; };
-struct ProgramSwitch { QString id, name, code, status; };
+// `on`: the switch as the program reads it (clsProgramSetting), a NULL status
+// counting as on.
+struct ProgramSwitch {
+    QString id, name, code, status;
+    bool on = false;
+};
 struct AccountSeries { QString id, name, propertyCount, salvage; };
 
 // The offered access codes of a classification (every one for an empty code),
