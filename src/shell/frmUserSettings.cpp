@@ -330,6 +330,17 @@ void frmUserSettings::LoadUserAccess(const QString& userId, const QString& class
             lvwAccess->setCheckedByKey(row.first + QLatin1Char('K'), row.second == QLatin1String("1"));
 }
 
+void frmUserSettings::RenumberAccessTypes()
+{
+    try {
+        db::Transaction t(*gConn);
+        settingsdata::renumberAccessTypes(*gConn);
+        t.commit();
+    } catch (const std::exception& e) {
+        ui::MsgBox(errorText(e), ui::vbCritical);
+    }
+}
+
 void frmUserSettings::ClearUser()
 {
     m_shownUserId.clear();

@@ -74,6 +74,8 @@ private:
     void LoadUserAccess(const QString& userId, const QString& classification);
     bool SaveUserAccess();
     void ClearUser();
+    // Numbers the access codes 1, 2, 3, ... in their list order (nothing calls it).
+    void RenumberAccessTypes();
     void LoadProgramSwitches();
     void LoadAccountSeries();
     void LoadDocumentSeries();

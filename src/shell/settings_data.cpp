@@ -22,6 +22,20 @@ QList<AccessType> accessTypes(db::Connection& c, const QString& classificationCo
     return out;
 }
 
+int renumberAccessTypes(db::Connection& c)
+{
+    QStringList ids;
+    for (db::Recordset r = c.query(QStringLiteral("SELECT AccessID FROM ACCESSTYPES ORDER BY ")
+                                   + c.dialect().wholeNumber(QStringLiteral("Sequence")) + QStringLiteral(", AccessID"));
+         !r.eof(); r.moveNext())
+        ids << r.text(QStringLiteral("AccessID"));
+    int position = 0;
+    for (const QString& id : ids)
+        c.execute(QStringLiteral("UPDATE ACCESSTYPES SET Sequence = ? WHERE AccessID = ?"),
+                  { QString::number(++position), id });
+    return position;
+}
+
 QList<Classification> classifications(db::Connection& c)
 {
     db::Recordset r = c.query(QStringLiteral(

@@ -1,3 +1,4 @@
+#include "db/connection.h"
 #include "controls/checklistview.h"
 #include "controls/gridentry.h"
 #include "foundation/globals.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 
 using namespace testsupport;
 
@@ -227,6 +229,33 @@ TEST_F(UserSettingsTest, ANullSwitchIsShownOnAndAnUnchangedSaveKeepsItOn)
     });
     EXPECT_EQ(valueOf("SELECT settingStatus FROM tbProgramSetting WHERE settingID = '26'"), "1");
     EXPECT_EQ(valueOf("SELECT settingStatus FROM tbProgramSetting WHERE settingID = '7'"), "0");
+}
+
+TEST_F(UserSettingsTest, RenumberingKeepsTheListOrderAndClosesItsGaps)
+{
+    conn().execute("UPDATE ACCESSTYPES SET Sequence = '40' WHERE AccessID = '1'");
+    conn().execute("UPDATE ACCESSTYPES SET Sequence = '7' WHERE AccessID = '2'");
+    const auto order = [&] {
+        QStringList ids;
+        for (const auto& t : settingsdata::accessTypes(conn(), QString()))
+            ids << t.id;
+        return ids;
+    };
+    const QStringList before = order();
+    const QString all = valueOf("SELECT COUNT(*) FROM ACCESSTYPES");
+    {
+        db::Transaction t(conn());
+        EXPECT_EQ(QString::number(settingsdata::renumberAccessTypes(conn())), all);
+        t.commit();
+    }
+    EXPECT_EQ(order(), before);
+    QStringList expected;
+    for (int i = 1; i <= all.toInt(); ++i)
+        expected << QString::number(i);
+    QStringList numbers = rowsOf("SELECT Sequence FROM ACCESSTYPES");
+    std::sort(numbers.begin(), numbers.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(valueOf("SELECT Sequence FROM ACCESSTYPES WHERE AccessID = ?", { before.first() }), "1");
 }
 
 TEST_F(UserSettingsTest, TheReservedIdRevealsTheSystemTabUnlessAUserHasThatId)
