@@ -21,6 +21,8 @@ public:
     QString FirstRun;
 
     QLabel* lblHeading;
+    // Shown on a first run only: what the window is for.
+    QLabel* lblFirstRun;
     QTabWidget* SSTab1;
     QGroupBox* Frame1;
     QGroupBox* Frame2;

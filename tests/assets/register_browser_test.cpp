@@ -36,6 +36,12 @@ using testsupport::RegisterBrowserTest;
 TEST_F(RegisterBrowserTest, ListProcedureAppliesEachFilterToPostedUncancelledAssets)
 {
     const QStringList all{ "1061-2015-0001", "1204-2021-0001", "1204-2022-0002" };
+    // The earliest acquisition is the highest number, so that sorting by date
+    // differs from the list's own order and from the sort by cost; the
+    // warranties end on the day four calendar months before the server's
+    // date (08/10/2023) and on the day before it.
+    conn().execute("UPDATE tbFAAssetManager SET DateAcquired = '2014-05-05', WarrantyEnd = '2023-04-10' WHERE RecordNumber = '3'");
+    conn().execute("UPDATE tbFAAssetManager SET WarrantyEnd = '2023-04-09' WHERE RecordNumber = '2'");
     struct Case { const char* what; QVariantList args; QStringList expected; };
     const QList<Case> cases{
         { "nothing set", call({}), all },
@@ -58,10 +64,12 @@ TEST_F(RegisterBrowserTest, ListProcedureAppliesEachFilterToPostedUncancelledAss
         { "condition 0", call({ { 8, "0" } }), { "1061-2015-0001", "1204-2022-0002" } },
         { "condition 1", call({ { 8, "1" } }), { "1204-2021-0001" } },
         { "condition 2", call({ { 8, "2" } }), {} },
-        { "warranty check", call({ { 11, "4" } }, 12), { "1061-2015-0001" } },
+        { "warranty check", call({ { 11, "4" } }, 12), { "1061-2015-0001", "1204-2022-0002" } },
         { "sort by cost", call({ { 6, "0" } }), { "1204-2022-0002", "1204-2021-0001", "1061-2015-0001" } },
         { "sort by cost, descending", call({ { 6, "0" }, { 7, "2" } }), all },
-        { "sort by date acquired", call({ { 6, "1" } }), all },
+        { "sort by date acquired", call({ { 6, "1" } }), { "1204-2022-0002", "1061-2015-0001", "1204-2021-0001" } },
+        { "sort by date acquired, descending", call({ { 6, "1" }, { 7, "2" } }),
+          { "1204-2021-0001", "1061-2015-0001", "1204-2022-0002" } },
         { "sort by name", call({ { 6, "2" } }), { "1204-2021-0001", "1204-2022-0002", "1061-2015-0001" } },
         { "sort by name, descending", call({ { 6, "2" }, { 7, "2" } }),
           { "1061-2015-0001", "1204-2022-0002", "1204-2021-0001" } },
@@ -181,6 +189,31 @@ TEST_F(RegisterBrowserTest, GridMarksCountsAndToolBarFollowTheSearch)
     f.Unload();
 }
 
+TEST_F(RegisterBrowserTest, RepairAndTransferNeedTheirSettingsAndTheBrowsersCode)
+{
+    gShowRepairButton = gShowTransferButton = true;
+    frmAssetManager& f = open(QString());
+    f.TBAssetManager_ButtonClick(1);
+    f.gridDepartment->setRow(2);
+    // The code taken away while the browser stays open: the menu items of the
+    // browser reach the windows as the buttons do, and both are refused.
+    conn().execute("UPDATE access SET CanAccess = '0' WHERE UserID = 'E001' AND AccessID = '4'");
+    ui::seam::clearMessages();
+    f.Transfer();
+    f.mnuRepair->trigger();
+    EXPECT_EQ(ui::seam::messageTexts(),
+              (QStringList{ "You have no access to the Asset Transfer.", "You have no access to the Asset Repair." }));
+    // The code back, a setting off: that window is refused, the other opens.
+    conn().execute("UPDATE access SET CanAccess = '1' WHERE UserID = 'E001' AND AccessID = '4'");
+    gShowTransferButton = false;
+    ui::seam::clearMessages();
+    int repairs = 0;
+    ui::seam::onModal(QStringLiteral("frmAssetRepair"), [&](QWidget* w) { ++repairs; w->close(); });
+    f.mnuTransfer->trigger();
+    f.Repair();
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Asset Transfer is not offered by the program settings." });
+    EXPECT_EQ(ui::seam::modalsShown().count("frmAssetTransfer"), 0);
+    EXPECT_EQ(repairs, 1);
 TEST_F(RegisterBrowserTest, EveryLookUpButtonOpensItsPickListAndBarcodeReadingStandsApart)
 {
     frmAssetManager& f = open(QString());
@@ -269,6 +302,7 @@ TEST_F(RegisterBrowserTest, TheHiddenEditButtonAndTheButtonMenus)
 
 TEST_F(RegisterBrowserTest, RepairAndTransferHandTheCurrentRowOn)
 {
+    gShowRepairButton = gShowTransferButton = true;
     frmAssetManager& f = open(QString());
     f.TBAssetManager_ButtonClick(1);
     f.gridDepartment->setRow(2);

@@ -4,6 +4,7 @@
 // states, the number check, and the save over the rows of one report and
 // department, its transfers, its failure, and its print.
 #include "assets/movements/frmMemoReceipt.h"
+#include "assets/posting/frmAssetManagerLookUp.h"
 #include "assets/movements/memo_receipt_data.h"
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"

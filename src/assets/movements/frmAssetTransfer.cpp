@@ -37,7 +37,7 @@ void applyArgs(frmAssetTransfer& f, const QVariantMap& a)
 
 const openers::Registrar opener(QStringLiteral("frmAssetTransfer"), [](const QVariantMap& args) {
     movements::openPosting<frmAssetTransfer>(args, applyArgs);
-});
+}, movements::postingGuard(gShowTransferButton, QStringLiteral("Asset Transfer")));
 
 QLineEdit* readOnly(QLineEdit* box)
 {

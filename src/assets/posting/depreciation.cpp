@@ -43,6 +43,23 @@ double roundHalfEven(double v)
 
 } // namespace
 
+QString proposedSalvage(const depreciation::Terms& account, const QString& unitCost)
+{
+    try {
+        const QString given = account.salvage.trimmed();
+        if (given.isEmpty())
+            return {};
+        const db::Currency salvage = db::Currency::parse(given);
+        const QString scheme = account.scheme.trimmed().toUpper();
+        const db::Currency amount = scheme.isEmpty() || scheme == QLatin1String("SL")
+                                        ? (db::Currency::parse(unitCost) * salvage).roundedHalfEven(2)
+                                        : salvage;
+        return amount > db::Currency() ? amountText(amount.toDouble()) : QString();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 int monthsBetween(const QDate& from, const QDate& to)
 {
     return (to.year() - from.year()) * 12 + (to.month() - from.month());

@@ -39,6 +39,13 @@ struct DepreciationFields {
 void computeDepreciation(const DepreciationFields& f, const depreciation::Unit& unit, const QString& unitCost,
                          const QString& dateAcquired, const QString& serverDate, const QString& serverDate2);
 
+// The salvage amount a unit is proposed from its account: the straight line
+// keeps the account's salvage as a fraction of the cost (0.1 is 10 %), so
+// the cost (digit grouping allowed) times that fraction, to the cent; the
+// declining schemes keep an amount, proposed as it is. Empty when the account
+// gives none or the cost is not a number.
+QString proposedSalvage(const depreciation::Terms& account, const QString& unitCost);
+
 // Calendar-month boundaries from `from` to `to` (negative when `to` is earlier).
 int monthsBetween(const QDate& from, const QDate& to);
 

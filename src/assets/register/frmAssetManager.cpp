@@ -55,6 +55,18 @@ openers::Registrar opener(QStringLiteral("frmAssetManager"), [](const QVariantMa
     if (f.isLoaded())
         f.applyMode();
     openers::showForm<frmAssetManager>(args, false);
+}, [](const QVariantMap& args) {
+    // Picking for a gate pass is the gate pass's right; every other mode
+    // (the register, the warranty notice, picking for maintenance) is the
+    // register's code.
+    const QString mode = args.contains(QStringLiteral("ModeForm")) ? args.value(QStringLiteral("ModeForm")).toString()
+                         : frmAssetManager::exists()                ? frmAssetManager::instance().ModeForm
+                                                                    : QString();
+    const bool gatePass = mode == QLatin1String("GATEPASS");
+    if (openers::holdsAccessCode(gatePass ? QStringLiteral("13") : QStringLiteral("4")))
+        return true;
+    openers::refuseAccess(gatePass ? QStringLiteral("Gate Pass") : QStringLiteral("Fixed Asset Items Manager"));
+    return false;
 });
 
 QString itemIdText(const db::Field& f) { return f.text() + QLatin1Char(' '); }
