@@ -3,6 +3,7 @@
 #include "db/dberror.h"
 #include "foundation/openers.h"
 #include "procurement/order_fixture.h"
+#include "support/openers_stub.h"
 #include "procurement/orders/order_data.h"
 #include "support/procedure_spy.h"
 
@@ -171,6 +172,24 @@ TEST_F(OrderTest, SavedOrderNumbersWithAndWithoutTheJobOrderSeries)
               QStringList({ "20263|4|2|250|0|0|0", "20261|4|2|250|0|0|0", "20262|4|2|250|0|0|0", "20264|4|2|250|0|0|0" }));
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks LIKE 'Saved Purchase Order : %'"), "4");
     EXPECT_EQ(gRIVCheckFlag, "0"); // the main window stops looking for lines waiting for an order
+}
+
+// The main window's pending-requisition check after a save fails: said once,
+// the order stays saved and the window closes as after any save.
+TEST_F(OrderTest, AFailingPendingCheckAfterASaveIsShownAndTheOrderStands)
+{
+    testsupport::CommandStub poll(QStringLiteral("mdiRidovAdedu.tmrCheckRIV_Timer"),
+                                  [] { throw db::DbError(QStringLiteral("server went away")); });
+    frmPODetail& f = openNew();
+    header(f, 1);
+    putLine(f, 1, "4", "2", "250.00");
+    ui::seam::clearMessages();
+    save(f);
+    EXPECT_EQ(ui::seam::messageTexts(), (QStringList{ "Do you want to save the PO now?", "PO successfully saved.",
+                                                      "server went away" }));
+    EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAPOHeader"), "1");
 }
 
 // Totals read grouped amounts, count blank cells as 0 and round to the cent;
