@@ -56,6 +56,8 @@ protected:
         gSelectedPOType = valueOf("SELECT COALESCE(POType, '1') FROM tbFAPOHeader WHERE PONum = ?", { number });
         frmPODetail& f = entry();
         f.IsManualPO = valueOf("SELECT IsManual FROM tbFAPOHeader WHERE PONum = ?", { number }) == "1";
+        // The version the list read with the order, which the list hands over.
+        f.LoadedVersion = valueOf("SELECT RowVersion FROM tbFAPOHeader WHERE PONum = ?", { number }).toLongLong();
         f.ensureLoaded();
         const QStringList h = rowsOf("SELECT h.PONum, h.SupplierID, s.SupplierName, h.TermsID, t.Terms, h.IsVAT, "
                                      "h.IsAccredited, h.TotalCost, h.Discount, h.NetCost, h.Remarks, h.Warranty "
@@ -143,8 +145,6 @@ TEST_F(OrderEditTest, ReSaveFreesOnlyItsOwnLinesAndAnotherOrderKeepsItsLine)
     save(f);
     EXPECT_EQ(flags(), "20261|1 20262|1 20263|1");
     // Two orders on one line: the second may not take the X-ray as well.
-    GTEST_SKIP() << "carries state: the order entry reopened without being released for another order keeps the "
-                    "document version of the order of its earlier opening, and refuses the save as changed elsewhere";
     frmPODetail& g = openEdit(second);
     putLine(g, 2, "1", "1", "100.00", "20261", "PRS-1");
     ui::seam::clearMessages();
