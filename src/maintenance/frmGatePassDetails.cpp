@@ -291,6 +291,7 @@ void frmGatePassDetails::saveNew()
     QString number;
     try {
         maintenance::GatePass g;
+        g.userId = gEmployeeCode.trimmed();
         g.requisitionerId = txtRequisitionerID->text().trimmed();
         g.departmentId = txtDepartmentID->text().trimmed();
         g.returnDepartmentId = g.departmentId;
@@ -305,6 +306,7 @@ void frmGatePassDetails::saveNew()
             l.remarks = txtRemarks->text();
             l.propNum = gridDepartment->TextMatrix(r, cPropNum).trimmed();
             l.rrNumber = gridDepartment->TextMatrix(r, cRRNum).trimmed();
+            l.quantity = QStringLiteral("1"); // an asset line is one unit
             lines << l;
         }
         db::Transaction t(*gConn);

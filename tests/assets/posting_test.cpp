@@ -181,7 +181,13 @@ TEST_F(PostingTest, TheChecksBeforePostingInTheirOrder)
         { [](auto& f) { f.txtPropertyNum->setText("1061-2021-0002"); }, dup, ui::vbCritical, "Validation", stays },
         { [](auto& f) { f.txtLife->setText("0"); }, "Life Span is INVALID", ui::vbInformation, "", stays },
         { [](auto& f) { f.txtSalval->setText("100001"); }, "Invalid Salvage Value. It must be lesser than Unit Cost.", ui::vbExclamation, "RidovAdedu", stays },
-        { [](auto& f) { f.txtSalval->setText("1O0"); }, "Unit Cost and Salvage Value must be numbers.", ui::vbExclamation, "RidovAdedu", stays },
+        { [](auto& f) { f.txtSalval->setText("1O0"); },
+          "The Salvage Value takes an amount from 0.0000 to 99,999,999,999.9999 with at most 4 decimals; \"1O0\" is not a number "
+          "in that form.", ui::vbExclamation, "", "txtSalval" },
+        { [](auto& f) { f.txtLife->setText("0.0"); }, "Life Span is INVALID", ui::vbInformation, "", stays },
+        { [](auto& f) { f.txtUnitCost->setText("12345678901234567890"); },
+          "The Unit Cost takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"12345678901234567890\" is "
+          "beyond that range.", ui::vbExclamation, "", stays },
     };
     openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
         f.activateWindow();
@@ -391,8 +397,59 @@ TEST_F(PostingTest, AFailureAtAnyStepKeepsNothing)
         ui::seam::clearMessages();
         ui::seam::answers({ ui::vbYes });
         click(f.cmdPost);
-        ASSERT_EQ(ui::seam::messages().size(), 2);
-        EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith("I cant display item depreciation details. ("));
+        ASSERT_TRUE(ui::seam::lastMessage());
+        EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith("The Life Span takes a number from 0 to 2,730 with at most 4 decimals; "))
+            << ui::seam::lastMessage()->text.toStdString();
+    });
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(PostingTest, AnImpossibleDateOrAnOverLongTextIsRefusedAndTheEntryStays)
+{
+    gManualPosting = true;
+    const QString before = snapshot();
+    // A complete entry that is no date names its box; nothing is stored as no date.
+    for (const char* box : { "dtpWarrantyStart", "dtpWarrantyEnd", "dtpDateAcquired" }) {
+        SCOPED_TRACE(box);
+        openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+            typeManualUnit(f);
+            auto* date = f.findChild<controls::MaskEdBox*>(QLatin1String(box));
+            ASSERT_NE(date, nullptr);
+            date->setText("02/30/2024");
+            ui::seam::clearMessages();
+            ui::seam::answers({ ui::vbYes });
+            click(f.cmdPost);
+            ASSERT_EQ(ui::seam::messages().size(), 2);
+            EXPECT_TRUE(ui::seam::lastMessage()->text.endsWith("\"02/30/2024\" is not a valid date."))
+                << ui::seam::lastMessage()->text.toStdString();
+            EXPECT_EQ(date->Text(), "02/30/2024");
+            EXPECT_EQ(f.txtPropertyNum->text(), "1204-2023-0042");
+        });
+        EXPECT_EQ(snapshot(), before);
+    }
+    // A location box takes its column's 255 characters and no more.
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        typeManualUnit(f);
+        f.txtLocation->insert(QString(300, 'L'));
+        EXPECT_EQ(f.txtLocation->text().size(), 255);
+    });
+    // An over-long text that gets past its box (the box's limit lifted) is
+    // refused by the database, by name; the window stays open with everything
+    // typed.
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        typeManualUnit(f);
+        f.txtLocation->setMaxLength(32767);
+        f.txtLocation->setText(QString(300, 'L'));
+        ui::seam::clearMessages();
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        const QString shown = ui::seam::messageTexts().join("|");
+        EXPECT_TRUE(shown.contains("Location takes at most 255 characters.")) << shown.toStdString();
+        EXPECT_FALSE(shown.contains("character varying")) << shown.toStdString();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.txtLocation->text(), QString(300, 'L'));
+        EXPECT_EQ(f.txtPropertyNum->text(), "1204-2023-0042");
+        EXPECT_EQ(f.txtItemID->text(), "200");
     });
     EXPECT_EQ(snapshot(), before);
 }

@@ -166,13 +166,13 @@ TEST_F(GatePassTest, APassPostedElsewhereIsRefused)
     EXPECT_EQ(userLog(), "");
 }
 
-TEST_F(GatePassTest, NewClosesTheListAndTheHandedAssetsAreSaved)
+TEST_F(GatePassTest, NewKeepsTheListAndTheHandedAssetsAreSavedOneUnitEachWithTheUser)
 {
     QVariantMap browser;
     {
         testsupport::OpenerStub stub(QStringLiteral("frmAssetManager"), [&](const QVariantMap& a) {
             browser = a;
-            EXPECT_FALSE(frmGatePassHeader::instance().isVisible());
+            EXPECT_TRUE(frmGatePassHeader::instance().isVisible()); // the list stays under the asset list
         });
         withList([&](frmGatePassHeader& f) { f.button("NEW")->trigger(); });
     }
@@ -209,11 +209,11 @@ TEST_F(GatePassTest, NewClosesTheListAndTheHandedAssetsAreSaved)
                                                              asset("1061-2021-0003", "", "NO CODE", "PHARMACY") }) },
                                 { openers::kModal, true } }));
     EXPECT_TRUE(saved);
-    EXPECT_EQ(rowsOf("SELECT GatePassNum, RequisitionerID, DepartmentID, RDepartmentID, Status FROM tbFAGatePass"),
-              QStringList({ "70001|E001|D01|D01|0" }));
+    EXPECT_EQ(rowsOf("SELECT GatePassNum, RequisitionerID, DepartmentID, RDepartmentID, Status, UserID FROM tbFAGatePass"),
+              QStringList({ "70001|E001|D01|D01|0|" + gEmployeeCode }));
     EXPECT_EQ(rowsOf("SELECT GLCode, propNum, rrnum, COALESCE(CAST(Quantity AS VARCHAR(10)), '-'), remarks FROM tbfagatepassdetail "
                      "ORDER BY LineOrder"),
-              QStringList({ "100|1061-2021-0001|CA-7|-|For calibration", "200|1061-2021-0002|CA-7|-|For calibration" }));
+              QStringList({ "100|1061-2021-0001|CA-7|1|For calibration", "200|1061-2021-0002|CA-7|1|For calibration" }));
     EXPECT_EQ(valueOf("SELECT GatePassSequence FROM tbFALastSequence"), "70001");
     EXPECT_EQ(userLog(), "Saved gate pass : 70001");
 

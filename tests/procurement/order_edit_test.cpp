@@ -2,6 +2,7 @@
 #include "foundation/mod_Report.h"
 #include "procurement/order_fixture.h"
 #include "reporting/printing.h"
+#include "support/reopen.h"
 #include "server/document_version.h"
 #include "support/reports.h"
 #include "ui/app.h"
@@ -49,7 +50,7 @@ protected:
     // the manual flag, the header boxes from the list row, the type.
     frmPODetail& openEdit(const QString& number)
     {
-        frmPODetail::release();
+        testsupport::reopened<frmPODetail>();
         gPOAction = QStringLiteral("EDIT");
         gSelectedPONum = number;
         gSelectedPOType = valueOf("SELECT COALESCE(POType, '1') FROM tbFAPOHeader WHERE PONum = ?", { number });

@@ -89,6 +89,25 @@ TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
           "Invalid quantity received entered. It should be greater than zero (0)." },
         { "over-receipt", [](frmcadetail& f) { f.gridCA->setTextMatrix(2, F::cQtyReceived, "3"); },
           "The quantity received is greater than the quantity ordered." },
+        // Numbers the window cannot take: refused with the cell or box named,
+        // before anything is written.
+        { "negative received", [](frmcadetail& f) { f.gridCA->setTextMatrix(1, F::cQtyReceived, "-3"); },
+          "The Qty Received of X-RAY MACHINE takes a whole number from 0 to 2,147,483,647; \"-3\" is negative." },
+        { "part of a unit received", [](frmcadetail& f) { f.gridCA->setTextMatrix(1, F::cQtyReceived, "1.5"); },
+          "The Qty Received of X-RAY MACHINE takes a whole number from 0 to 2,147,483,647; \"1.5\" is not a whole number." },
+        { "20-digit unit cost", [](frmcadetail& f) { f.gridCA->setTextMatrix(1, F::cUnitCost, "12345678901234567890"); },
+          "The Unit Cost of X-RAY MACHINE takes an amount from 0.0000 to 99,999,999,999.9999 with at most 4 decimals; "
+          "\"12345678901234567890\" is beyond that range." },
+        { "VAT beyond 100%", [](frmcadetail& f) { f.txtVATPerc->setText("150"); },
+          "The VAT percentage takes a percentage from 0 to 100; \"150\" is beyond that range." },
+        { "discount beyond 100%", [](frmcadetail& f) { f.txtDiscPerc->setText("-5"); },
+          "The discount percentage takes a percentage from 0 to 100; \"-5\" is negative." },
+        { "fixed discount beyond the total",
+          [](frmcadetail& f) {
+              f.ChkIsFixed->setChecked(true);
+              f.txtFixedDisc->setText("100000000");
+          },
+          "The Net Cost takes an amount from 0.0000 to 99,999,999,999.9999 with at most 4 decimals; " },
         { "line taken meanwhile",
           [this](frmcadetail&) {
               conn().execute("UPDATE tbFAPODetail SET IsWithCA = '1' WHERE POSequence = '2026002'");
@@ -120,7 +139,11 @@ TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
         ui::seam::clearMessages();
         f.cmdSave->click();
         ASSERT_TRUE(ui::seam::lastMessage()) << c.what;
-        EXPECT_EQ(ui::seam::lastMessage()->text, c.message) << c.what;
+        const QString message = QString::fromUtf8(c.message);
+        if (message.endsWith("; ")) // the figure itself follows
+            EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith(message)) << ui::seam::lastMessage()->text.toStdString();
+        else
+            EXPECT_EQ(ui::seam::lastMessage()->text, message) << c.what;
         EXPECT_TRUE(f.isVisible()) << c.what;
         EXPECT_EQ(f.txtCANum->text(), "NEW") << c.what;
         EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFACAHeader WHERE CANum <> 'OTHER'"), "0") << c.what;

@@ -87,8 +87,8 @@ QString frmcadetail::firstRefusal() const
                   { txtFixedDisc, "fixed discount", receiving::amountRule() },
                   { txtTotalCost, "Total Cost", receiving::amountRule() },
                   { txtDiscount, "Discount", receiving::amountRule() },
-                  { txtVAT, "VAT", receiving::amountRule() },
-                  { txtNetCost, "Net Cost", receiving::amountRule() } };
+                  { txtNetCost, "Net Cost", receiving::amountRule() },
+                  { txtVAT, "VAT", receiving::amountRule() } };
     for (const auto& b : boxes) {
         const QString text = ui::refusalText(b.box->text(), QLatin1String(b.name), b.rule);
         if (!text.isEmpty())
