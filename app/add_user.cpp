@@ -79,6 +79,13 @@ QString optionValue(const QStringList& arguments, const QString& option)
     return i >= 0 && i + 1 < arguments.size() ? arguments[i + 1] : QString();
 }
 
+// A name as a PostgreSQL identifier in double quotes: a log-on name such as
+// "m.santos" is no plain name.
+QString quotedIdentifier(const QString& name)
+{
+    return '"' + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + '"';
+}
+
 QString rightCode(const QString& typed)
 {
     const QString code = typed.trimmed().toUpper();
@@ -136,7 +143,7 @@ int runAddUser(const QStringList&)
                 "Unless the workstation logs on to the server with a shared login, the database administrator gives the "
                 "user a login of the workstation group role, for example:\n"
                 "    CREATE ROLE %1 LOGIN PASSWORD 'a password of its own' IN ROLE %2;")
-                               .arg(added.loginName.trimmed().toLower(), role));
+                               .arg(quotedIdentifier(added.loginName.trimmed().toLower()), role));
         }
         return 0;
     } catch (const Cancelled&) {
@@ -197,6 +204,8 @@ int runInstallSchema(const QStringList& arguments)
             console::print(QStringLiteral("The embedded database has no roles: --role is not used."));
         const server::SchemaStatus before = server::schemaStatus(conn);
         const server::InstallReport r = server::installSchema(conn, role);
+        for (const QString& step : r.stepsApplied)
+            console::print(QStringLiteral("Upgrade step %1 was applied.").arg(step));
         if (r.wasEmpty)
             console::print(QStringLiteral("The database was empty: schema version %1 is installed.").arg(r.version));
         else if (before.state == server::SchemaStatus::Current)

@@ -1,5 +1,9 @@
 #include "foundation/openers.h"
 
+#include "foundation/clsUserAccess.h"
+#include "foundation/globals.h"
+#include "ui/msgbox.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QMdiArea>
@@ -12,6 +16,11 @@ QHash<QString, Opener>& table()
     static QHash<QString, Opener> t;
     return t;
 }
+QHash<QString, Guard>& guards()
+{
+    static QHash<QString, Guard> g;
+    return g;
+}
 QPointer<QMdiArea>& area()
 {
     static QPointer<QMdiArea> a;
@@ -21,13 +30,45 @@ QPointer<QMdiArea>& area()
 
 void set(const QString& window, Opener opener) { table().insert(window.toLower(), std::move(opener)); }
 
+void setGuard(const QString& window, Guard guard) { guards().insert(window.toLower(), std::move(guard)); }
+
 bool open(const QString& window, const QVariantMap& args)
 {
-    auto it = table().constFind(window.toLower());
-    if (it == table().constEnd())
+    const QString key = window.toLower();
+    const Opener opener = table().value(key);
+    if (!opener)
         return false;
-    it.value()(args);
+    const Guard guard = guards().value(key);
+    if (guard && !guard(args))
+        return true;
+    opener(args);
     return true;
+}
+
+bool holdsAccessCode(const QString& code)
+{
+    try {
+        clsUserAccess access;
+        access.LoadSettings(gEmployeeCode.trimmed());
+        return access.CanAccess(code);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void refuseAccess(const QString& what)
+{
+    ui::MsgBox(QStringLiteral("You have no access to the %1.").arg(what), ui::vbExclamation);
+}
+
+Guard accessCode(const QString& code, const QString& what)
+{
+    return [code, what](const QVariantMap&) {
+        if (holdsAccessCode(code))
+            return true;
+        refuseAccess(what);
+        return false;
+    };
 }
 
 bool has(const QString& window) { return table().contains(window.toLower()); }

@@ -12,9 +12,16 @@ class QMdiArea;
 namespace openers {
 
 using Opener = std::function<void(const QVariantMap& args)>;
+// Who may open a window: true lets the opening go on; a refusal tells the
+// user why itself. A window's guard is asked on every opening, whoever opens
+// it (a menu item, the tool bar, a shortcut, a notice, another window).
+using Guard = std::function<bool(const QVariantMap& args)>;
 
 void set(const QString& window, Opener opener);
-// False when no opener is registered under that name.
+// The guard of a window; it stays when the window's opener is replaced.
+void setGuard(const QString& window, Guard guard);
+// False when no opener is registered under that name; true when one is, also
+// when the window's guard refused the opening.
 bool open(const QString& window, const QVariantMap& args = {});
 bool has(const QString& window);
 // The opener registered under that name (empty when none), and taking it away.
@@ -44,9 +51,22 @@ inline const QString kRelease = QStringLiteral("Release");
 
 // openers::showForm (foundation/formopen.h) shows a window as they ask.
 
-// Registers an opener when the program loads.
+// True when the logged-on user holds the access code; a list of rights that
+// cannot be read grants nothing.
+bool holdsAccessCode(const QString& code);
+// Tells the user "You have no access to the <what>.".
+void refuseAccess(const QString& what);
+// The guard of a window under one access code: the refusal names `what`.
+Guard accessCode(const QString& code, const QString& what);
+
+// Registers an opener (and the window's guard) when the program loads.
 struct Registrar {
-    Registrar(const QString& window, Opener opener) { set(window, std::move(opener)); }
+    Registrar(const QString& window, Opener opener, Guard guard = {})
+    {
+        set(window, std::move(opener));
+        if (guard)
+            setGuard(window, std::move(guard));
+    }
 };
 
 } // namespace openers

@@ -1,7 +1,6 @@
 #include "lookups/masterfiles.h"
 
-#include "foundation/clsUserAccess.h"
-#include "foundation/globals.h"
+#include "foundation/openers.h"
 
 namespace lookups {
 
@@ -15,18 +14,20 @@ QString masterFileAccessCode(const QString& window)
     return {};
 }
 
+QString masterFileName(const QString& window)
+{
+    if (window == QLatin1String("frmBuildItem")) return QStringLiteral("Item");
+    if (window == QLatin1String("frmBuildAccount")) return QStringLiteral("Account Code");
+    if (window == QLatin1String("frmBuildMajorCategory")) return QStringLiteral("Major Category");
+    if (window == QLatin1String("frmBuildDepartment")) return QStringLiteral("Section/Department");
+    if (window == QLatin1String("frmBuildSupplier")) return QStringLiteral("Supplier");
+    return {};
+}
+
 bool mayOpenMasterFile(const QString& window)
 {
     const QString code = masterFileAccessCode(window);
-    if (code.isEmpty())
-        return false;
-    try {
-        clsUserAccess access;
-        access.LoadSettings(gEmployeeCode);
-        return access.CanAccess(code);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return !code.isEmpty() && openers::holdsAccessCode(code);
 }
 
 } // namespace lookups

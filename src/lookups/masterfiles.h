@@ -10,8 +10,12 @@ namespace lookups {
 // sections, "12" suppliers); empty for any other window.
 QString masterFileAccessCode(const QString& window);
 
+// The name a refusal gives the master file ("Item", "Account Code", ...).
+QString masterFileName(const QString& window);
+
 // True when the logged-on user holds that access code. A list of rights that
-// cannot be read grants nothing.
+// cannot be read grants nothing. The window's opener asks it too, whoever
+// opens it.
 bool mayOpenMasterFile(const QString& window);
 
 } // namespace lookups

@@ -5,6 +5,7 @@
 // to the list while an entry is under way, the opener under the window's
 // class name, and the report of a failed save.
 #include "foundation/formopen.h"
+#include "lookups/masterfiles.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -67,8 +68,16 @@ void openModal(const QVariantMap& args)
 template <class T>
 struct OpenerRegistrar {
     explicit OpenerRegistrar(const char* className)
-        : r(QLatin1String(className), [](const QVariantMap& args) { openModal<T>(args); })
+        : r(QLatin1String(className), [](const QVariantMap& args) { openModal<T>(args); }, guard(className))
     {
+    }
+    // The window's access code, where the master files have one.
+    static openers::Guard guard(const char* className)
+    {
+        const QString code = lookups::masterFileAccessCode(QLatin1String(className));
+        if (code.isEmpty())
+            return {};
+        return openers::accessCode(code, QStringLiteral("%1 master file").arg(lookups::masterFileName(QLatin1String(className))));
     }
     openers::Registrar r;
 };

@@ -86,6 +86,11 @@ QString logColumns()
                           "a.accountcode AS accountcode, a.MajorCategory AS MajorCategory");
 }
 
+void lockDepreciationRun(db::Connection& c)
+{
+    c.execute(QStringLiteral("UPDATE tbFADepreciationRun SET ID = ID WHERE ID = 1"));
+}
+
 qint64 writeLogMonth(db::Connection& c, const QString& period, const FieldReader& field, const Unit& unit,
                      const Month& month, const QDateTime& now)
 {

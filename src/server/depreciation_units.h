@@ -53,6 +53,12 @@ db::Currency accumulatedBy(const Schedule& s, const QDate& day);
 // the unit's month for the period (yyyyMM) unless the unit has the period's
 // row already, and returns the rows added (0 or 1).
 QString logColumns();
+// Every writer of the logs (the monthly run, the posting's catch-up) first
+// takes the row of tbFADepreciationRun, in its transaction: they write one
+// after the other, so a unit posted during a run either is read by the run
+// or finds the run's period when it catches up. Taken after the register
+// rows a writer changes (see docs/numbers.md).
+void lockDepreciationRun(db::Connection& c);
 qint64 writeLogMonth(db::Connection& c, const QString& period, const FieldReader& field, const Unit& unit,
                      const Month& month, const QDateTime& now);
 

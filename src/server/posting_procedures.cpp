@@ -142,12 +142,13 @@ db::Recordset searchPostedUnits(db::Connection& c, const db::ProcArgs& a, bool r
         "AND COALESCE(t.posted, 0) = 1)");
     const QString text = a.trimmed(0);
     if (reprint) {
+        // A reprint finds a unit by its item or by the transfer that moved it.
         sql += QStringLiteral(" AND mr.MRNum IS NOT NULL");
         if (!text.isEmpty()) {
             const QString pattern = db::Dialect::likePattern(text, false, true);
-            sql += QStringLiteral(" AND (%1 OR %2)").arg(d.likeCI(QStringLiteral("m.Item")),
-                                                         d.likeCI(QStringLiteral("a.RequestedItem")));
-            params << pattern << pattern;
+            sql += QStringLiteral(" AND (%1 OR %2 OR %3)").arg(d.likeCI(QStringLiteral("m.Item")),
+                                                              d.likeCI(QStringLiteral("a.RequestedItem")), transfer);
+            params << pattern << pattern << text;
         }
     } else if (text.isEmpty()) {
         sql += QStringLiteral(" AND mr.MRNum IS NULL");
@@ -294,7 +295,8 @@ db::Recordset saveIntoMasterDepartment(db::Connection& c, const db::ProcArgs& a)
 // every period of the depreciation logs already generated from the month of
 // its acquisition on, with the figures the monthly run would have given it
 // (the month's figure of the unit's schedule, depreciation::schedule). A
-// period that already has the unit's row keeps it.
+// period that already has the unit's row keeps it. The periods are read
+// under the depreciation run's lock.
 db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& a)
 {
     const db::Recordset rs = c.query(
@@ -312,6 +314,8 @@ db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& 
     depreciation::requireComputable(unit, schedule);
     if (schedule.months.isEmpty())
         return {};
+    // The run's lock before the periods: a run in progress is waited for.
+    depreciation::lockDepreciationRun(c);
     db::Recordset periods = c.query(QStringLiteral("SELECT DISTINCT period FROM tbFADepreciationLogs WHERE period >= ? "
                                                    "ORDER BY period"),
                                     { unit.acquired.toString(QStringLiteral("yyyyMM")) });

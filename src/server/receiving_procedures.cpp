@@ -152,7 +152,7 @@ db::Recordset loadCAHeader(db::Connection& c, const db::ProcArgs& a)
 }
 
 // spFA_LoadCAHeaderDetails (report): the header of one report, with its
-// request number.
+// request number and its version (RowVersion, see docversion).
 db::Recordset loadCAHeaderDetails(db::Connection& c, const db::ProcArgs& a)
 {
     return c.query(QStringLiteral("SELECT h.CANum AS CANum, h.CADate AS CADate, h.IVNum AS IVNum, h.IVDate AS IVDate, "
@@ -162,7 +162,7 @@ db::Recordset loadCAHeaderDetails(db::Connection& c, const db::ProcArgs& a)
                                   "h.Discperc AS Discperc, h.FixedDiscount AS FixedDiscount, h.VAT AS VAT, h.VATPerc AS VATPerc, "
                                   "h.NetCost AS NetCost, h.TotalCost AS TotalCost, h.supplierID AS supplierID, "
                                   "h.ERFNum AS ERFNum, h.isManual AS isManual, h.PRNum AS PRNum, h.CAClass AS CAClass, "
-                                  "h.CAStatus AS CAStatus "
+                                  "h.CAStatus AS CAStatus, COALESCE(h.RowVersion, 0) AS RowVersion "
                                   "FROM tbFACAHeader h WHERE h.CANum = ? AND COALESCE(h.transType, '') <> 'RET'"),
                    { a.trimmed(0) });
 }

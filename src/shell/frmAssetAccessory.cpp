@@ -13,7 +13,8 @@
 
 namespace {
 openers::Registrar opener(QStringLiteral("frmAssetAccessory"),
-                          [](const QVariantMap& args) { openers::showForm<frmAssetAccessory>(args, false); });
+                          [](const QVariantMap& args) { openers::showForm<frmAssetAccessory>(args, false); },
+                          openers::accessCode(QStringLiteral("4"), QStringLiteral("Accessories")));
 } // namespace
 
 frmAssetAccessory::frmAssetAccessory()

@@ -197,6 +197,8 @@ void mfrmMainProgSettings::Form_Load()
     }
 }
 
+void mfrmMainProgSettings::Form_Reset() { FirstRun.clear(); }
+
 void mfrmMainProgSettings::pickSignatory(const Signatory& s)
 {
     clsAssetManager pick;

@@ -23,6 +23,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        gEmployeeCode = QStringLiteral("E900");
+        grantAccessCodes(gEmployeeCode, { "21", "14", "4" });
         gServerDate = gServerDate2 = QStringLiteral("08/10/23");
         const QStringList rows{
             "INSERT INTO tbFACategory (CategoryID, Category, Life, NonDepreciable, Active) VALUES ('1061', 'MEDICAL EQUIPMENT', 7, 0, 1)",

@@ -73,7 +73,7 @@ QStringList decoded(const QImage& page, const QString& folder)
     page.save(png);
     QProcess p;
     p.start(zbar, { "--quiet", "--raw", png });
-    p.waitForFinished(30000);
+    p.waitForFinished(-1);
     return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 

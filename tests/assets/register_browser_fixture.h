@@ -20,6 +20,7 @@ protected:
         gServerDate2 = QStringLiteral("08/10/2023");
         conn().setClockOverride(QDateTime(QDate(2023, 8, 10), QTime(9, 0)));
         gEmployeeCode = QStringLiteral("E001");
+        grantAccessCodes(gEmployeeCode, { "4", "13" });
         const QStringList rows{
             "INSERT INTO tbFACategory (CategoryID, Category, Life, Active) VALUES ('1061', 'MEDICAL EQUIPMENT', 7, 1)",
             "INSERT INTO tbFACategory (CategoryID, Category, Life, Active) VALUES ('1204', 'IT EQUIPMENT', 5, 1)",

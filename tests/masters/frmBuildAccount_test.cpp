@@ -24,6 +24,7 @@ protected:
     {
         LogonTest::SetUp();
         gEmployeeCode = "E001";
+        grantAccessCodes(gEmployeeCode, { "9" });
         conn().execute("INSERT INTO tbFACategory (CategoryID, Category, Life, Salval, Active, PropertyCount, NonDepreciable, "
                        "DepRMode) VALUES ('101', 'MEDICAL EQUIPMENT', 5, 0.1, 1, 5, 0, 'SL')");
         conn().execute("INSERT INTO tbFACategory (CategoryID, Category, Life, Active, PropertyCount, NonDepreciable, note) "

@@ -33,6 +33,7 @@ protected:
     {
         DbTest::SetUp();
         gEmployeeCode = "E001";
+        grantAccessCodes(gEmployeeCode, { "12" });
         const QString longTel = QString("02-8123-4567 local ").repeated(11).left(200);
         conn().execute("INSERT INTO tbFASupplier (SupplierID, SupplierName, Address1, TelNum, FaxNo, SupplierType, Status, "
                        "ContactPerson, TIN) VALUES ('1', 'ACME MEDICAL', 'MAKATI', ?, '', 'R', NULL, 'ANA REYES', '123-456')",
@@ -147,7 +148,9 @@ TEST_F(BuildSupplierTest, TwoWorkstationsAddingAtOnceGetDifferentIds)
             db::Transaction t(*c);
             masters::Supplier s;
             s.name = who + QString::number(i);
-            ids << masters::insertSupplier(*c, s);
+            const std::int64_t id = masters::nextSupplierId(*c);
+            masters::insertSupplier(*c, s, id);
+            ids << QString::number(id);
             t.commit();
         }
         return ids;

@@ -20,6 +20,7 @@ protected:
     {
         DbTest::SetUp();
         gEmployeeCode = "E001";
+        grantAccessCodes(gEmployeeCode, { "8" });
     }
 
     static picklist::List list(const QString& mainType)

@@ -55,6 +55,8 @@ protected:
         DbTest::SetUp();
         gServerDate = gServerDate2 = QStringLiteral("08/10/23");
         gEmployeeCode = QStringLiteral("U1");
+        grantAccessCodes(gEmployeeCode, { "4", "21" });
+        gShowRepairButton = gShowTransferButton = true; // the settings that offer the browser's buttons
         gCompanyName = QStringLiteral("St. Luke Hospital");
         gHospAddress = QStringLiteral("12 Main Street");
         QDir().mkpath(tempFolder() + "/Reports");

@@ -18,6 +18,7 @@ using MovementsFromBrowserTest = testsupport::RegisterBrowserTest;
 
 TEST_F(MovementsFromBrowserTest, RepairAndTransferOpenOnTheSelectedAsset)
 {
+    gShowRepairButton = gShowTransferButton = true;
     frmAssetManager& f = open(QString());
     f.TBAssetManager_ButtonClick(1);
     f.gridDepartment->setRow(2);

@@ -40,8 +40,8 @@ protected:
                   "VALUES ('E002', 'SANTOS', 'MARIA', 'L', '1', 'D02')");
         c.execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('D02', 'PHARMACY', 1)");
         c.execute("INSERT INTO tbFAUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure, Status) VALUES ('2', 'BOX', 1)");
-        // "2": the Purchase Order menu; the requisition list's New.
-        grant({ "2", "23" });
+        // "1": the requisition list; "2": the Purchase Order menu; "23": the list's New.
+        grant({ "1", "2", "23" });
     }
     mdiRidovAdedu& w() { return mdiRidovAdedu::instance(); }
 };

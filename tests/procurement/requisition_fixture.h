@@ -35,7 +35,7 @@ protected:
                   "VALUES ('1', 'X-RAY MACHINE', '500mA', '1', '1', 1, 100000)");
         c.execute("INSERT INTO tbFAMaster (ItemCode, Item, Specification, UomID, ItemType, Active, UnitCost) "
                   "VALUES ('4', 'MONITOR', '17 inch', '2', '1', 1, 250)");
-        for (const char* code : { "23", "24", "25", "26", "33" })
+        for (const char* code : { "1", "8", "23", "24", "25", "26", "33" })
             c.execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES ('E001', ?, '1')", { QString::fromLatin1(code) });
         gEmployeeCode = QStringLiteral("E001");
         gServerDate = QStringLiteral("12/21/26");

@@ -19,6 +19,7 @@
 #include "foundation/mod_Report.h"
 #include "support/db_fixture.h"
 #include "support/reports.h"
+#include "support/workstation.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
 #include "ui/app.h"
@@ -26,10 +27,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <chrono>
 #include <QLocale>
 #include <functional>
-#include <thread>
 
 using namespace testsupport;
 
@@ -471,12 +470,12 @@ TEST_F(ReportCommandsTest, TwoWorkstationsGenerateAPeriodOnce)
     db::Transaction first(conn());
     ASSERT_TRUE(reports::generateDepreciationIfMissing(conn(), "202601"));
     bool secondGenerated = true;
-    std::thread second([&] {
+    testsupport::OtherWorkstation second(*other, conn(), [&] {
         db::Transaction t(*other);
         secondGenerated = reports::generateDepreciationIfMissing(*other, "202601");
         t.commit();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(second.waitUntilBlocked()) << "the second generation waits for the first";
     first.commit();
     second.join();
     EXPECT_FALSE(secondGenerated);
@@ -658,6 +657,12 @@ TEST_F(ReportCommandsTest, PickedCodesReachTheirPositionsAndLimitTheRows)
     ui::seam::onModal("frmDateEntry", [&](QWidget*) {
         frmDateEntry& d = frmDateEntry::instance();
         EXPECT_EQ(d.caption(), "Asset Countsheet Printing");
+        // The category layout of the report before is gone.
+        EXPECT_EQ(d.lblRep[5]->text(), "Department");
+        EXPECT_EQ(d.lblRep[3]->text(), "Section");
+        EXPECT_TRUE(d.lblRep[3]->isVisibleTo(&d));
+        EXPECT_TRUE(d.txtSectName->isVisibleTo(&d));
+        EXPECT_TRUE(d.cmdSearchSect->isVisibleTo(&d));
         answerNextPick("RADIOLOGY");
         d.cmdSearch->click();
         d.cmdDateEntry[0]->click();

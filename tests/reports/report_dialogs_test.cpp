@@ -362,7 +362,10 @@ TEST_F(ReportDialogsTest, EnterInADatePickerMovesToTheNextControl)
         pressKey(d.dtpStartDate->dateEdit(), Qt::Key_Return);
         settle();
         EXPECT_TRUE(d.isVisible()); // Enter does not close the dialog
-        EXPECT_NE(QApplication::focusWidget(), d.dtpStartDate->dateEdit());
+        // The next control of the range: the ending date.
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == d.dtpEndDate || d.dtpEndDate->isAncestorOf(focus))
+            << (focus ? focus->objectName().toStdString() : std::string("no focus"));
     });
     d.showModal();
     EXPECT_FALSE(d.Valid);

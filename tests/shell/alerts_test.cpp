@@ -1,5 +1,6 @@
 // Start-up alerts, the maintenance-due list, the transaction-status window,
 // the requisition polls and System Settings.
+#include "assets/register/frmAssetManager.h"
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "foundation/cls_global.h"
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTimerEvent>
 #include <optional>
 
 using testsupport::MainWindowTest;
@@ -135,6 +137,7 @@ TEST_F(AlertsTest, MaintenanceDueTodayRaisesItsNoticeWhichBlinksAndOpensTheList)
 
 TEST_F(AlertsTest, WarrantyNoticeOpensTheRegisterInItsMode)
 {
+    grant({ "4" });
     setting("26", "1");
     conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { QDate::currentDate().addYears(1) });
     start();
@@ -155,6 +158,20 @@ TEST_F(AlertsTest, WarrantyNoticeOpensTheRegisterInItsMode)
     ui::seam::clearMessages();
     a.lblNotice_Click();
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Fixed Asset Items Manager is not available yet." });
+}
+
+TEST_F(AlertsTest, WarrantyNoticeRefusesAUserWithoutTheRegistersCode)
+{
+    // The notice shows whoever logs on; the register opens only under code "4".
+    grant({ "1", "21" });
+    setting("26", "1");
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { QDate::currentDate().addYears(1) });
+    start();
+    ASSERT_TRUE(frmAlarm::exists("WARRANTYEND"));
+    ui::seam::clearMessages();
+    frmAlarm::forMode("WARRANTYEND").lblNotice_Click();
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "You have no access to the Fixed Asset Items Manager." });
+    EXPECT_FALSE(frmAssetManager::exists() && frmAssetManager::instance().isVisible());
 }
 
 TEST_F(AlertsTest, BothAlertsEachKeepTheirOwnWindow)
@@ -399,8 +416,8 @@ TEST_F(AlertsTest, FailingPollStopsItsTimerOnceOrReachesTheCaller)
     EXPECT_TRUE(m.tmrCheckRIV->isActive());
     EXPECT_TRUE(ui::seam::messages().isEmpty());
     // In a tick: one critical message, the timer stops, the program goes on.
-    m.tmrCheckRIV->setInterval(1);
-    QTest::qWait(50);
+    QTimerEvent tick(m.tmrCheckRIV->timerId());
+    QCoreApplication::sendEvent(m.tmrCheckRIV, &tick);
     EXPECT_FALSE(m.tmrCheckRIV->isActive());
     ASSERT_EQ(ui::seam::messages().size(), 1);
     EXPECT_EQ(ui::seam::messages()[0].text, "Connection lost.");

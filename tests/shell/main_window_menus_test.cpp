@@ -338,7 +338,7 @@ TEST_F(MenuTest, OpeningCommandsCallTheirOpenersOrSayTheyAreNotAvailable)
         { "button:PAR", "frmAssetManagerLookUp", { { "Modal", true }, { "action", "POST" } }, "Property Acknowledgement" },
         { "drop:SM", "frmAMHeader", modeless, "Fixed Asset Maintenance" },
     };
-    grant({ "1", "2", "3", "4" });
+    grant({ "1", "2", "3", "4", "8", "9", "10", "11", "12", "21" });
     m.SetUserAccess();
     const auto run = [&m](const QString& item) {
         if (item.startsWith("button:"))
@@ -381,8 +381,10 @@ TEST_F(MenuTest, ReportItemsRunTheirCommandsByName)
                               "mnuEmergency", "mnuFree", "mnuDonation", "mnu_YearEnd", "mnu_GatePassReport",
                               "mnuEquipmentSchedule", "mnu_PAR" }) {
         SCOPED_TRACE(item);
-        if (commands::has(item))
-            continue; // the area's own command is tested with it
+        // The area's own command (what it does is tested with it) is set
+        // aside while the item is tried, and put back afterwards.
+        const commands::Command own = commands::find(item);
+        EXPECT_TRUE(own) << "no command is registered for the item";
         int runs = 0;
         commands::set(item, [&runs] { ++runs; });
         m.runMenuCommand(item);
@@ -392,6 +394,8 @@ TEST_F(MenuTest, ReportItemsRunTheirCommandsByName)
         m.runMenuCommand(item);
         ASSERT_EQ(ui::seam::messages().size(), 1u);
         EXPECT_EQ(ui::seam::messages()[0].text, m.menuItem(item)->text().remove('&') + " is not available yet.");
+        if (own)
+            commands::set(item, own);
     }
     // "Summary by Item" does nothing at all.
     ui::seam::clearMessages();
@@ -451,16 +455,18 @@ TEST_F(MenuTest, ButtonsThatMirrorAMenuActOnlyWhileItIsEnabled)
         m.Toolbar1_ButtonClick(key);
         m.Toolbar1_ButtonMenuClick(key);
     }
-    // Only the items whose own Enabled stays on without a code act: those
+    // Only the items whose own Enabled stays on without a code are run: those
     // under the holders the codes disable (reachable by no visible button).
+    // The register browser's opener asks its code itself and refuses.
     QStringList seen;
     for (const Opened& o : opened)
         seen << o.window;
-    EXPECT_EQ(seen, (QStringList{ "frmWDHeader", "frmAssetManager" }));
-    EXPECT_TRUE(ui::seam::messages().isEmpty());
+    EXPECT_EQ(seen, (QStringList{ "frmWDHeader" }));
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "You have no access to the Fixed Asset Items Manager." });
+    ui::seam::clearMessages();
     // A hidden, disabled button cannot be pressed.
     m.button("PRS")->trigger();
-    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(MenuTest, ExitAskedNoChangesNothing)
@@ -547,6 +553,7 @@ TEST_F(MenuTest, AccountPresetOpensItsFigureWindowWhenTheAccountIsFound)
 
 TEST_F(MenuTest, UncalledOpenersAndTheCloseQuestion)
 {
+    grant({ "1", "4", "8", "9", "10", "11", "12" });
     start();
     mdiRidovAdedu& m = w();
     for (const char* window : { "frmBuildAccount", "frmBuildMajorCategory", "frmBuildDepartment", "frmBuildItem",

@@ -43,6 +43,9 @@ protected:
     // Rows of a query as text, NULL as "<null>", for compact assertions.
     QStringList rowsOf(const QString& sql, const QVariantList& params = {});
     QString valueOf(const QString& sql, const QVariantList& params = {});
+    // Gives a user of the program access codes (rows of `access`), as the
+    // user settings window would.
+    void grantAccessCodes(const QString& employeeCode, const QStringList& codes);
 
 private:
     std::unique_ptr<TestDatabase> m_db;

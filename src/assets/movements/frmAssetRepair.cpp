@@ -41,7 +41,7 @@ void applyArgs(frmAssetRepair& f, const QVariantMap& a)
 
 const openers::Registrar opener(QStringLiteral("frmAssetRepair"), [](const QVariantMap& args) {
     movements::openPosting<frmAssetRepair>(args, applyArgs);
-});
+}, movements::postingGuard(gShowRepairButton, QStringLiteral("Asset Repair")));
 
 QLineEdit* readOnly(QLineEdit* box)
 {

@@ -3,9 +3,26 @@
 #include "controls/flexgrid.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Report.h"
+#include "ui/msgbox.h"
 #include "ui/vb.h"
 
 namespace movements {
+
+openers::Guard postingGuard(const bool& offered, const QString& what)
+{
+    const bool* setting = &offered;
+    return [setting, what](const QVariantMap&) {
+        if (!*setting) {
+            ui::MsgBox(QStringLiteral("%1 is not offered by the program settings.").arg(what), ui::vbExclamation);
+            return false;
+        }
+        if (!openers::holdsAccessCode(QStringLiteral("4"))) {
+            openers::refuseAccess(what);
+            return false;
+        }
+        return true;
+    };
+}
 
 QDate logOnDate()
 {

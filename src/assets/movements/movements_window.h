@@ -28,6 +28,11 @@ QDate logOnDate();
 // (outside viewer or the viewer window).
 void printReport(const QString& file, const QVariantList& params, const QString& caption);
 
+// The guard of a posting window opened from the register browser: the
+// program setting that offers it (`offered`, read on each opening) and the
+// browser's own access code.
+openers::Guard postingGuard(const bool& offered, const QString& what);
+
 // Shows the window modally, a fresh object each time, with the named
 // arguments set on its public members by `apply`.
 template <class T>

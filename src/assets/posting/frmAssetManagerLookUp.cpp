@@ -72,7 +72,17 @@ openers::Registrar opener(QStringLiteral("frmAssetManagerLookUp"), [](const QVar
         f.RecordNumber = args.value(QStringLiteral("RecordNumber")).toString();
     if (f.isVisible())
         f.Unload();
-    f.showModal();
+    // Modal unless the caller asks otherwise (the memorandum receipt's Close).
+    if (args.value(openers::kModal, true).toBool())
+        f.showModal();
+    else
+        f.showModeless(openers::mdiArea());
+}, [](const QVariantMap&) {
+    // The acknowledgement's code, or the manual posting's for a manual add.
+    if (openers::holdsAccessCode(QStringLiteral("21")) || (gManualPosting && openers::holdsAccessCode(QStringLiteral("14"))))
+        return true;
+    openers::refuseAccess(kCaption);
+    return false;
 });
 
 QString activeText(const db::Field& f) { return f.toBool() ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -782,9 +792,11 @@ void frmAssetManagerLookUp::layOutAttachmentGrid()
     grdTable->setCols(3);
     grdTable->setRows(5);
     grdTable->setTextMatrix(0, 0, QStringLiteral("Path"));
-    const double width = ui::pixelsToTwipsX(qMax(grdTable->width(), 300));
-    for (int c = 0; c < 3; ++c)
-        grdTable->setColWidth(c, width);
+    // The stored row's ID and slot (columns 1 and 2) are the window's own
+    // bookkeeping: hidden, so that no one types over them.
+    grdTable->setColWidth(0, ui::pixelsToTwipsX(qMax(grdTable->width(), 300)));
+    for (int c = 1; c < 3; ++c)
+        grdTable->setColWidth(c, 0);
 }
 
 void frmAssetManagerLookUp::Form_Unload()
@@ -1575,8 +1587,13 @@ bool frmAssetManagerLookUp::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
-        // The posted-items search runs at the key, before the character is added.
-        if ((w == txtItemNAme || w == txtPDeptID || w == txtPEmpID || w == txtPostedRRnum) && chkAutoSearch->isChecked())
+        // The posted-items search runs at a key that types (a character or
+        // Backspace), before the character is added; Shift, Tab, End and the
+        // other keys that type nothing do not search again.
+        const bool types = !ke->text().isEmpty()
+            && (ke->text().at(0).isPrint() || ke->key() == Qt::Key_Backspace);
+        if ((w == txtItemNAme || w == txtPDeptID || w == txtPEmpID || w == txtPostedRRnum) && chkAutoSearch->isChecked()
+            && types)
             LoadPostedItems();
         if (w == txtSearch && ke->key() == Qt::Key_Down) {
             if (gridItem->isEnabled()) {
@@ -1850,6 +1867,12 @@ void frmAssetManagerLookUp::cmdPost_Click()
             tx.rollback();
             ui::MsgBox(duplicatePropertyMessage(dup.propertyNumber), ui::vbCritical, QStringLiteral("Validation"));
             return;
+        } catch (const posting::AlreadyPosted& done) {
+            // Another workstation acknowledged the unit first: its posting stands.
+            tx.rollback();
+            ui::MsgBox(done.message, ui::vbExclamation, QStringLiteral("Validation"));
+            closeAfterPost();
+            return;
         }
         if (gEnableAssetImages)
             SaveAssetImages();
@@ -2041,7 +2064,10 @@ void frmAssetManagerLookUp::cmdSave_Click()
     const QString number = txtPARNum->text().trimmed();
     try {
         if (MRNumberExists(number)) {
+            // Taken by another receipt meanwhile: the next free number is
+            // proposed, so the next Save can go through.
             ui::MsgBox(QStringLiteral("MR Number already exists!"), ui::vbInformation);
+            ProposeNextMRNumber();
             return;
         }
         if (lbSelectedItems->count() == 0) {
@@ -2247,6 +2273,9 @@ void frmAssetManagerLookUp::cmdPrintPAR_Click()
 void frmAssetManagerLookUp::cmdBrowse_Click() {}
 void frmAssetManagerLookUp::grdTable_Click()
 {
+    // Only the path is the user's: the browse button sits on the row's path cell.
+    if (grdTable->Col() != 0)
+        grdTable->setCol(0);
     // The browse button moves onto the current cell, as wide as it is high.
     const QRect cell = grdTable->visualRect(grdTable->model()->index(grdTable->Row() - grdTable->FixedRows(), grdTable->Col()));
     const QPoint at = grdTable->viewport()->mapTo(cmdCapture->parentWidget(), cell.topLeft());
@@ -2261,7 +2290,7 @@ void frmAssetManagerLookUp::grdTable_Click()
 void frmAssetManagerLookUp::cmdCapture_Click()
 {
     const int row = grdTable->Row();
-    const int col = grdTable->Col();
+    const int col = 0; // the path; the ID and slot stay the stored row's
     try {
         const std::optional<QString> picked =
             ui::GetOpenFileName(QString(), QString(), QStringLiteral("JPEG Files (*.jpg);;(*.pdf) (*.pdf);;All Files (*)"));

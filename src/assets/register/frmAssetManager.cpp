@@ -12,6 +12,7 @@
 #include "foundation/mod_Report.h"
 #include "foundation/openers.h"
 #include "ui/dialogs.h"
+#include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/vb.h"
@@ -54,6 +55,18 @@ openers::Registrar opener(QStringLiteral("frmAssetManager"), [](const QVariantMa
     if (f.isLoaded())
         f.applyMode();
     openers::showForm<frmAssetManager>(args, false);
+}, [](const QVariantMap& args) {
+    // Picking for a gate pass is the gate pass's right; every other mode
+    // (the register, the warranty notice, picking for maintenance) is the
+    // register's code.
+    const QString mode = args.contains(QStringLiteral("ModeForm")) ? args.value(QStringLiteral("ModeForm")).toString()
+                         : frmAssetManager::exists()                ? frmAssetManager::instance().ModeForm
+                                                                    : QString();
+    const bool gatePass = mode == QLatin1String("GATEPASS");
+    if (openers::holdsAccessCode(gatePass ? QStringLiteral("13") : QStringLiteral("4")))
+        return true;
+    openers::refuseAccess(gatePass ? QStringLiteral("Gate Pass") : QStringLiteral("Fixed Asset Items Manager"));
+    return false;
 });
 
 QString itemIdText(const db::Field& f) { return f.text() + QLatin1Char(' '); }
@@ -62,12 +75,6 @@ QString shownDate(const db::Field& f)
 {
     const QDate d = f.toDate();
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-QString mdy(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
-QDate today()
-{
-    const QDate d = vb::CDate(gServerDate2);
-    return d.isValid() ? d : QDate::currentDate();
 }
 
 // The register grid: its 24 columns, their captions, widths and fields.
@@ -144,6 +151,8 @@ frmAssetManager::frmAssetManager(QWidget* parent) : ui::Form(parent)
     setCaption(QString());
     buildLayout();
     buildMenus();
+    // An apostrophe typed anywhere in the window becomes a backtick.
+    ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
 }
 
 void frmAssetManager::buildLayout()
@@ -151,6 +160,13 @@ void frmAssetManager::buildLayout()
     auto* outer = new QVBoxLayout(this);
     RA_NAMED(menuBar, QMenuBar, this);
     outer->setMenuBar(menuBar);
+
+    RA_NAMED(lblHeading, QLabel, this)->setText(QStringLiteral("Fixed Asset List"));
+    QFont headingFont = lblHeading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
+    lblHeading->setFont(headingFont);
+    outer->addWidget(lblHeading);
 
     RA_NAMED(TBAssetManager, QToolBar, this);
     const struct { const char* caption; const char* tip; } buttons[] = {
@@ -173,6 +189,19 @@ void frmAssetManager::buildLayout()
     }
     button(7)->setVisible(false);
     button(7)->setEnabled(false);
+    const auto buttonMenu = [this](QMenu*& m, int index, std::initializer_list<std::pair<const char*, bool>> entries) {
+        m = new QMenu(this);
+        m->setObjectName(QStringLiteral("mnuButton%1").arg(index));
+        int n = 1;
+        for (const auto& [text, visible] : entries) {
+            QAction* a = m->addAction(QLatin1String(text));
+            a->setObjectName(QStringLiteral("TBAssetManager_%1_%2").arg(index).arg(n++));
+            a->setVisible(visible);
+        }
+    };
+    buttonMenu(mnuButton5, 5, { { "Repairs", true }, { "Multi Asset Repair", false }, { "Asset Repair Request", true } });
+    buttonMenu(mnuButton6, 6, { { "Transfer", true }, { "Multi Asset Transfer", false } });
+    connect(mnuButton5->actions().at(0), &QAction::triggered, this, [this] { Repair(); });
     outer->addWidget(TBAssetManager);
 
     RA_NAMED(fraSearch, QGroupBox, this);
@@ -237,7 +266,7 @@ void frmAssetManager::buildLayout()
     // Below the frame's visible rows in the stored layout; still reached by the keyboard.
     RA_NAMED(chkEnableBarcode, QCheckBox, fraSearch);
     chkEnableBarcode->setText(QStringLiteral("Enable barcode reading."));
-    g->addWidget(chkEnableBarcode, 3, 1);
+    g->addWidget(chkEnableBarcode, 4, 1);
     RA_NAMED(cmbSearchDate, QComboBox, fraSearch);
     cmbSearchDate->setVisible(false);
     outer->addWidget(fraSearch);
@@ -285,6 +314,25 @@ void frmAssetManager::buildLayout()
     hidden(hideClose, "hideClose", "HideButtClose", false);
     // The cancel button: Esc closes the window (QDialog's reject).
     connect(FcmdSearch, &QPushButton::clicked, this, [this] { LoadGrid(); });
+    // A paste (or any edit that is no key press) over the placeholder: the box
+    // holds what was put in, without the placeholder, and searches it.
+    connect(txtItemCode, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!showsPlaceholder())
+            return;
+        QString typed = text;
+        typed.remove(kPlaceholder);
+        txtItemCode->setProperty("placeholderShown", false);
+        QPalette p = txtItemCode->palette();
+        p.setColor(QPalette::Text, Qt::black);
+        txtItemCode->setPalette(p);
+        if (typed != text) {
+            const QSignalBlocker block(txtItemCode);
+            txtItemCode->setText(typed);
+        }
+    });
+    // Pops up the hidden "Edit" menu under the button.
+    connect(FcmdEdit, &QPushButton::clicked, this,
+            [this] { mnuEdit->popup(FcmdEdit->mapToGlobal(QPoint(0, FcmdEdit->height()))); });
     connect(FcmdClose, &QPushButton::clicked, this, [this] { Unload(); });
     connect(hideClose, &QPushButton::clicked, this, [this] { Unload(); });
     connect(cmdPrintSResult, &QPushButton::clicked, this, [this] { PrintSearchResult(true); });

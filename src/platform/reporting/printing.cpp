@@ -56,7 +56,19 @@ void paintPages(PrintJob& job, const Document& doc, int copies)
 }
 } // namespace
 
-void setPrintOutputFile(const QString& pdfPath) { outputStore() = pdfPath; }
+namespace {
+int& jobSerial()
+{
+    static int serial = 0;
+    return serial;
+}
+} // namespace
+
+void setPrintOutputFile(const QString& pdfPath)
+{
+    outputStore() = pdfPath;
+    jobSerial() = 0;
+}
 QString printOutputFile() { return outputStore(); }
 
 PrintJob::PrintJob(const QString& docName)
@@ -64,7 +76,9 @@ PrintJob::PrintJob(const QString& docName)
 {
     m_printer->setDocName(docName);
     m_printer->setCreator(QStringLiteral("RidovAdedu"));
-    const QString file = printOutputFile();
+    QString file = printOutputFile();
+    if (file.contains(QLatin1String("%1")))
+        file = file.arg(++jobSerial());
     if (!file.isEmpty()) {
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(file);

@@ -11,7 +11,8 @@
 namespace reporting {
 
 // Sends prints to this PDF file instead of the system printer (tests, the
-// command line); empty = the system's default printer.
+// command line); empty = the system's default printer. A path holding "%1"
+// gives each job a file of its own, numbered from 1 since the path was set.
 void setPrintOutputFile(const QString& pdfPath);
 QString printOutputFile();
 

@@ -182,10 +182,9 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
                     // Counted once, after the first draw: every writer of
                     // register rows draws first, so the count stays true
                     // while this transaction holds the counter.
-                    const QDate first(now.date().year(), 1, 1);
-                    yearCount = c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE TransDate >= ? AND TransDate < ?"),
-                                         { QDateTime(first, QTime(0, 0)), QDateTime(first.addYears(1), QTime(0, 0)) })
-                                    .toLongLong();
+                    // The units are acquired on the day received: the count
+                    // is of that year, the year their numbers show.
+                    yearCount = numberseries::yearlySeriesCount(c, received.isValid() ? received.year() : now.date().year());
                 }
                 const QString series = QString::number(++yearCount);
                 const QString propNum =
@@ -303,13 +302,25 @@ UnpostState unpostReport(db::Connection& c, const QString& caNum, const QString&
     db::Recordset entries = c.query(QStringLiteral("SELECT EntryNo, Kind, KeyValue, ColumnName, BeforeValue, AfterValue "
                                                    "FROM tbFACAPostingRecord WHERE CANum = ? ORDER BY EntryNo DESC"),
                                     { number });
+    // The stock-card counter before any item (unit costs are given back
+    // before the receipts they came with): the lock order of every stock save.
+    for (entries.moveFirst(); !entries.eof(); entries.moveNext())
+        if (entries.text("Kind") == QLatin1String("STOCK") || entries.text("Kind") == QLatin1String("UNITCOST")) {
+            stockcard::lockCounter(c);
+            break;
+        }
     for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
         const QString kind = entries.text("Kind");
         const QString key = entries.text("KeyValue");
         const QVariant before = entries.value("BeforeValue");
         const QVariant after = entries.value("AfterValue");
         if (kind == QLatin1String("STOCK")) {
-            stockcard::reverse(c, key.toLongLong(), userId);
+            // Goods received and issued since are not taken back below zero.
+            try {
+                stockcard::reverse(c, key.toLongLong(), userId);
+            } catch (const stockcard::StockError& e) {
+                throw db::DbError(QStringLiteral("Receiving report %1 cannot be unposted: %2").arg(number, QString::fromUtf8(e.what())));
+            }
         } else if (kind == QLatin1String("UNITCOST")) {
             // Only while nothing changed the cost since the post.
             c.execute(QStringLiteral("UPDATE tbFAMaster SET UnitCost = ? WHERE ItemCode = ? AND UnitCost = ?"),

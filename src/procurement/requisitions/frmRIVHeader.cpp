@@ -33,7 +33,8 @@ using controls::FlexGrid;
 
 namespace {
 
-openers::Registrar opener(QStringLiteral("frmRIVHeader"), [](const QVariantMap&) { frmRIVHeader::showList(); });
+openers::Registrar opener(QStringLiteral("frmRIVHeader"), [](const QVariantMap&) { frmRIVHeader::showList(); },
+                          openers::accessCode(QStringLiteral("1"), QStringLiteral("Purchase Request Slips")));
 
 const QString kTitle = QStringLiteral("Message");
 const QString kMarker = QStringLiteral("---->");
