@@ -11,7 +11,11 @@
 #include "logon/console.h"
 #include "logon/logondialogs.h"
 #include "assets/posting/frmAssetManagerLookUp.h"
+#include "assets/register/frmAssetManager.h"
 #include "assets/tools/frmPropertyBarcodePrint.h"
+#include "foundation/mod_Report.h"
+#include "reporting/report.h"
+#include "reports/frmReportYearEnd.h"
 #include "controls/checklistview.h"
 #include "foundation/propertytag.h"
 #include "reporting/printing.h"
@@ -460,6 +464,44 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
             EXPECT_EQ(testsupport::decodePdfBarcodes(tagFiles[i], 300),
                       QStringList{ PropertyBarcodeText(gClientName, numbers[i], acquired, radiology) });
     }
+
+    // ---- the register browser ---------------------------------------------
+    {
+        ASSERT_TRUE(openers::open("frmAssetManager", { { "ModeForm", QString() } }));
+        frmAssetManager& b = frmAssetManager::instance();
+        b.TBAssetManager_ButtonClick(1);
+        EXPECT_EQ(b.lblCount->text(), "Asset Count : 2");
+        EXPECT_EQ(b.gridDepartment->TextMatrix(1, 1), numbers[0]);
+        EXPECT_EQ(b.gridDepartment->TextMatrix(1, 5), acquired); // mm/dd/yyyy, as every other window
+        picture(&b, "20-frmAssetManager.png");
+        // A search that finds nothing keeps the list's headings.
+        b.txtItemCode->setProperty("placeholderShown", false);
+        b.txtItemCode->setText("NOTHING LIKE IT");
+        b.TBAssetManager_ButtonClick(1);
+        EXPECT_EQ(b.lblCount->text(), "Asset Count : 0");
+        EXPECT_EQ(b.gridDepartment->TextMatrix(0, 1), "Property Number");
+        b.Unload();
+    }
+
+    // ---- the year-end report of the account ------------------------------
+    QString yearEnd;
+    ui::seam::onModal("frmReportViewer", [&](QWidget*) {
+        const auto doc = gReport->sharedDocument();
+        for (int i = 0; i < doc->pageCount(); ++i)
+            yearEnd += doc->pageTexts(i).join('|');
+    });
+    ui::seam::onModal("frmReportYearEnd", [&](QWidget* w) {
+        auto& y = *static_cast<frmReportYearEnd*>(w);
+        y.txtAccountCode->setText("10605030");
+        y.dtYear->setValue(QDate::currentDate());
+        picture(&y, "21-frmReportYearEnd.png");
+        click(y.cmdPrint);
+        click(y.cmdClose);
+    });
+    ASSERT_TRUE(openers::open("frmReportYearEnd", { { openers::kModal, true } }));
+    // Both units received this year and on hand at its end, at the received cost.
+    EXPECT_TRUE(yearEnd.contains("ULTRASOUND MACHINE|48,750.00|2|97,500.00|2|97,500.00"))
+        << yearEnd.toStdString() << ui::seam::messageTexts().join(" / ").toStdString();
 }
 
 } // namespace
