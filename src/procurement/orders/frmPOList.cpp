@@ -12,6 +12,7 @@
 #include "procurement/orders/receiving_host.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/vb.h"
 
@@ -38,7 +39,7 @@ struct Hourglass {
 
 QString mdy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
 
-QString amount2(const db::Currency& v) { return vb::Format(v.toDouble(), QStringLiteral("#,##0.00")); }
+QString amount2(const db::Currency& v) { return ui::moneyText(v); }
 
 // The whole part of a quantity, decimals dropped.
 QString wholePart(const db::Currency& v) { return QString::number(v.raw() / db::Currency::Scale); }
