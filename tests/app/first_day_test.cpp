@@ -484,7 +484,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         EXPECT_TRUE(ui::seam::messageTexts().contains("No printer is installed on this computer: the report was saved as " +
                                                       QDir::toNativeSeparators(tagFiles.last()) + "."));
     }
-    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks LIKE 'Printed Tag %'"), printer ? "2" : "2");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks LIKE 'Printed Tag %'"), "2"); // printed or saved as a file, both tags
     if (testsupport::canDecodeBarcodes() && !printer) {
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(testsupport::decodePdfBarcodes(tagFiles[i], 300),
