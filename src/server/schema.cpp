@@ -508,6 +508,9 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
     report.wasEmpty = before.state == SchemaStatus::Empty;
     report.previousStep = report.wasEmpty ? 0 : before.installedStep;
     QString role = workstationRole.isEmpty() ? QString() : checkedRoleName(workstationRole);
+    // A later program's database is left to that program.
+    if (before.installedStep > latestSchemaStep())
+        throw db::DbError(before.message());
 
     // A new database gets the current definition from the modules: it has
     // every step. Another gets the steps it lacks.
@@ -533,6 +536,12 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
         conn.beginTrans();
         try {
             takeInstallLock(conn);
+            // Another install may have applied it while this one waited for the lock.
+            if (installedSchemaStep(conn) >= step.number) {
+                conn.commitTrans();
+                at = step.number;
+                continue;
+            }
             SchemaStepContext context(conn, *target);
             step.apply(context);
             recordStep(conn, step.number, report.previousVersion);
@@ -618,6 +627,11 @@ QString SchemaStatus::message() const
     if (installed.isEmpty())
         return QStringLiteral("The database was set up by an earlier version of the program (it has no schema version), "
                               "and this program needs schema version %1. ").arg(required) + command;
+    if (installedStep > requiredStep)
+        return QStringLiteral("The database was brought up to a later version of the program (upgrade step %1; this "
+                              "program knows the steps up to %2). Use that version of the program, or one later.")
+            .arg(installedStep)
+            .arg(requiredStep);
     if (installed == required)
         return QStringLiteral("The database is at step %1 of schema version %2, and this program needs step %3. ")
                    .arg(installedStep).arg(installed).arg(requiredStep) + command;

@@ -88,6 +88,9 @@ public:
     // Rebuilds every table whose columns or constraints differ from the
     // current definition, then makes the indexes and views equal it.
     void convergeAll();
+    // For blockers: the rows a check constraint of the current definition
+    // would refuse (db::rowsBreakingNewChecks).
+    QStringList rowsBreakingNewChecks() { return db::rowsBreakingNewChecks(m_conn, m_target); }
 
 private:
     db::Connection& m_conn;

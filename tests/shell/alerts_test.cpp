@@ -20,6 +20,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -165,7 +166,7 @@ TEST_F(AlertsTest, WarrantyNoticeRefusesAUserWithoutTheRegistersCode)
     // The notice shows whoever logs on; the register opens only under code "4".
     grant({ "1", "21" });
     setting("26", "1");
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)", { QDate::currentDate().addYears(1) });
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { QDate::currentDate().addYears(1) });
     start();
     ASSERT_TRUE(frmAlarm::exists("WARRANTYEND"));
     ui::seam::clearMessages();
@@ -184,6 +185,17 @@ TEST_F(AlertsTest, BothAlertsEachKeepTheirOwnWindow)
     EXPECT_NE(&frmAlarm::forMode("MAINTENANCE"), &frmAlarm::forMode("WARRANTYEND"));
     EXPECT_EQ(frmAlarm::forMode("MAINTENANCE").Alert(), "MAINTENANCE");
     EXPECT_EQ(frmAlarm::forMode("WARRANTYEND").Alert(), "WARRANTYEND");
+    // Both stand near the lower left corner of the frame, one above the other.
+    QMdiSubWindow* maintenance = frmAlarm::forMode("MAINTENANCE").subWindow();
+    QMdiSubWindow* warranty = frmAlarm::forMode("WARRANTYEND").subWindow();
+    ASSERT_TRUE(maintenance && warranty);
+    EXPECT_EQ(maintenance->x(), ui::twipsToPixelsX(100));
+    EXPECT_EQ(warranty->x(), ui::twipsToPixelsX(100));
+    const int area = w().height();
+    ASSERT_GE(area, 2 * maintenance->height() + ui::twipsToPixelsY(2000));
+    EXPECT_EQ(maintenance->y(), area - (maintenance->height() + ui::twipsToPixelsY(2000)));
+    EXPECT_FALSE(maintenance->geometry().intersects(warranty->geometry()))
+        << maintenance->y() << " " << warranty->y() << " in " << area;
     // Another mode: an empty notice that neither blinks nor reacts.
     frmAlarm& other = frmAlarm::forMode("OTHER");
     other.alertName("OTHER");

@@ -29,6 +29,7 @@
 #include "lookups/frmCodeLookUp.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/registry.h"
 #include "ui/sendkeys.h"
@@ -1195,7 +1196,7 @@ void frmAssetManagerLookUp::LoadReceivingDetails()
             txtEmpID->setText(rs.text(QStringLiteral("EmployeeID")));
             txtDeptID->setText(rs.text(QStringLiteral("DepartmentID")));
             txtDeptIDDesc->setText(rs.text(QStringLiteral("department")));
-            txtUnitCost->setText(vb::Format(rs.field(QStringLiteral("UnitCost")).toDouble(), QStringLiteral("#,##0.00")));
+            txtUnitCost->setText(ui::moneyText(rs.field(QStringLiteral("UnitCost")).toCurrency()));
             txtInvNum->setText(rs.text(QStringLiteral("IVNum")));
             txtDRnum->setText(rs.text(QStringLiteral("DRNum")));
             txtSuppID->setText(rs.text(QStringLiteral("supplierID")));
@@ -1743,18 +1744,25 @@ bool frmAssetManagerLookUp::ValidateBeforePost()
     if (post && posting::propertyNumberTaken(*gConn, txtPropertyNum->text(), txtRecorNumber->text()))
         return fail(duplicatePropertyMessage(txtPropertyNum->text().trimmed()), ui::vbCritical, QStringLiteral("Validation"),
                     nullptr);
+    // The numbers as the register keeps them: the cost in "0.00" form, the
+    // salvage value an amount, the life in years (its months must count in
+    // 16 bits); what a box cannot take is refused, naming the box.
+    const auto cost = ui::numberIn(txtUnitCost->text(), QStringLiteral("Unit Cost"), ui::costRule(), txtUnitCost, caption);
+    if (!cost)
+        return false;
+    const auto salvage = ui::numberIn(txtSalval->text(), QStringLiteral("Salvage Value"), ui::amountRule(), txtSalval, caption);
+    if (!salvage)
+        return false;
+    ui::NumberRule lifeRule = ui::fractionRule();
+    lifeRule.maximum = db::Currency::fromWhole(2730);
+    const auto life = ui::numberIn(txtLife->text(), QStringLiteral("Life Span"), lifeRule, txtLife, caption);
+    if (!life)
+        return false;
     if (IsNonDepreciable)
         return true;
-    if (txtLife->text().trimmed() == QLatin1String("0"))
+    if (*life == db::Currency()) // "0", "0.0" and "0.00" alike
         return fail(QStringLiteral("Life Span is INVALID"), ui::vbInformation, caption, nullptr);
-    db::Currency cost, salvage;
-    try {
-        cost = db::Currency::parse(txtUnitCost->text().trimmed());
-        salvage = txtSalval->text().trimmed().isEmpty() ? db::Currency() : db::Currency::parse(txtSalval->text().trimmed());
-    } catch (const std::exception&) {
-        return fail(QStringLiteral("Unit Cost and Salvage Value must be numbers."), ui::vbExclamation, std::nullopt, nullptr);
-    }
-    if (cost < salvage)
+    if (*cost < *salvage)
         return fail(QStringLiteral("Invalid Salvage Value. It must be lesser than Unit Cost."), ui::vbExclamation,
                     std::nullopt, nullptr);
     return true;

@@ -431,8 +431,12 @@ void frmRIVDetail::SaveRequisition()
             }
             // Only over the version this window loaded.
             if (refusal.isEmpty() && !isNew) {
-                docversion::claim(*gConn, docversion::kRequisition, number, m_loadedVersion);
-                claimed = true;
+                try {
+                    docversion::claim(*gConn, docversion::kRequisition, number, m_loadedVersion);
+                    claimed = true;
+                } catch (const docversion::ChangedElsewhere& changed) {
+                    refusal = QString::fromUtf8(changed.what());
+                }
             }
             if (refusal.isEmpty()) {
                 requisitions::Header h;
