@@ -214,6 +214,8 @@ TEST_F(RegisterBrowserTest, RepairAndTransferNeedTheirSettingsAndTheBrowsersCode
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Asset Transfer is not offered by the program settings." });
     EXPECT_EQ(ui::seam::modalsShown().count("frmAssetTransfer"), 0);
     EXPECT_EQ(repairs, 1);
+}
+
 TEST_F(RegisterBrowserTest, EveryLookUpButtonOpensItsPickListAndBarcodeReadingStandsApart)
 {
     frmAssetManager& f = open(QString());
