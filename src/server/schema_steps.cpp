@@ -74,4 +74,13 @@ server::SchemaStepRegistrar step1({
     },
 });
 
+// Step 2: a repair's order date keeps the time of the order's posting.
+server::SchemaStepRegistrar step2({
+    2,
+    QStringLiteral("the repair list's order posting date with its time"),
+    {},
+    {},
+    [](server::SchemaStepContext& s) { s.rebuildTable(QStringLiteral("tbFAAssetRepair")); },
+});
+
 } // namespace

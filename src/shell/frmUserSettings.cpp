@@ -13,6 +13,7 @@
 #include "shell/settings_data.h"
 #include "ui/keystate.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/twips.h"
 
@@ -585,12 +586,12 @@ void frmUserSettings::SaveProgramSettings()
             }
         }
         if (salvageText != loaded.second.trimmed()) {
-            try {
-                ch.salvage = db::Currency::parse(salvageText.isEmpty() ? QStringLiteral("0") : salvageText).toString();
-            } catch (const std::exception&) {
-                ui::MsgBox(QStringLiteral("The salvage value of account %1 must be a number.").arg(id), ui::vbInformation);
+            // Kept with the decimals typed, up to four; more are refused, never rounded.
+            const auto salvage = ui::numberIn(salvageText, QStringLiteral("salvage value of account %1").arg(id),
+                                              ui::fractionRule(), nullptr, std::nullopt);
+            if (!salvage)
                 return;
-            }
+            ch.salvage = salvage->toString();
         }
         if (ch.series || ch.salvage)
             accounts << ch;

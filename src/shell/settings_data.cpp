@@ -102,7 +102,7 @@ QList<AccountSeries> accountSeries(db::Connection& c)
         const db::Field salvage = r.field(QStringLiteral("SalVal"));
         out << AccountSeries{ r.text(QStringLiteral("categoryid")), r.text(QStringLiteral("category")),
                               r.text(QStringLiteral("PropertyCount")),
-                              salvage.isNull() ? QString() : salvage.toCurrency().toString(2) };
+                              salvage.isNull() ? QString() : salvage.toCurrency().toPlainString() };
     }
     return out;
 }

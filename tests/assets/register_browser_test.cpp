@@ -38,10 +38,11 @@ TEST_F(RegisterBrowserTest, ListProcedureAppliesEachFilterToPostedUncancelledAss
     const QStringList all{ "1061-2015-0001", "1204-2021-0001", "1204-2022-0002" };
     // The earliest acquisition is the highest number, so that sorting by date
     // differs from the list's own order and from the sort by cost; the
-    // warranties end on the day four calendar months before the server's
-    // date (08/10/2023) and on the day before it.
-    conn().execute("UPDATE tbFAAssetManager SET DateAcquired = '2014-05-05', WarrantyEnd = '2023-04-10' WHERE RecordNumber = '3'");
-    conn().execute("UPDATE tbFAAssetManager SET WarrantyEnd = '2023-04-09' WHERE RecordNumber = '2'");
+    // warranties end on the first day four month boundaries before the
+    // server's date (08/10/2023), which the warranty check takes, and on the
+    // day before it, five boundaries back, which it does not.
+    conn().execute("UPDATE tbFAAssetManager SET DateAcquired = '2014-05-05', WarrantyEnd = '2023-03-31' WHERE RecordNumber = '3'");
+    conn().execute("UPDATE tbFAAssetManager SET WarrantyEnd = '2023-04-01' WHERE RecordNumber = '2'");
     struct Case { const char* what; QVariantList args; QStringList expected; };
     const QList<Case> cases{
         { "nothing set", call({}), all },
@@ -64,7 +65,7 @@ TEST_F(RegisterBrowserTest, ListProcedureAppliesEachFilterToPostedUncancelledAss
         { "condition 0", call({ { 8, "0" } }), { "1061-2015-0001", "1204-2022-0002" } },
         { "condition 1", call({ { 8, "1" } }), { "1204-2021-0001" } },
         { "condition 2", call({ { 8, "2" } }), {} },
-        { "warranty check", call({ { 11, "4" } }, 12), { "1061-2015-0001", "1204-2022-0002" } },
+        { "warranty check", call({ { 11, "4" } }, 12), { "1061-2015-0001", "1204-2021-0001" } },
         { "sort by cost", call({ { 6, "0" } }), { "1204-2022-0002", "1204-2021-0001", "1061-2015-0001" } },
         { "sort by cost, descending", call({ { 6, "0" }, { 7, "2" } }), all },
         { "sort by date acquired", call({ { 6, "1" } }), { "1204-2022-0002", "1061-2015-0001", "1204-2021-0001" } },
@@ -148,7 +149,7 @@ TEST_F(RegisterBrowserTest, GridMarksCountsAndToolBarFollowTheSearch)
     EXPECT_EQ(f.gridDepartment->Rows(), 4);
     EXPECT_EQ(f.gridDepartment->TextMatrix(0, 1), "Property Number");
     EXPECT_EQ(f.gridDepartment->TextMatrix(1, 2), "100 ");
-    EXPECT_EQ(f.gridDepartment->TextMatrix(1, 5), "2015-01-10");
+    EXPECT_EQ(f.gridDepartment->TextMatrix(1, 5), "01/10/2015");
     EXPECT_EQ(f.gridDepartment->TextMatrix(1, 18), "1");
     EXPECT_EQ(f.gridDepartment->TextMatrix(1, 19), "1");
     EXPECT_TRUE(f.button(3)->isEnabled());
@@ -174,7 +175,7 @@ TEST_F(RegisterBrowserTest, GridMarksCountsAndToolBarFollowTheSearch)
     f.txtItemCode->setText(QStringLiteral("NOTHING"));
     f.TBAssetManager_ButtonClick(1);
     EXPECT_EQ(f.gridDepartment->Rows(), 2);
-    EXPECT_EQ(f.gridDepartment->TextMatrix(0, 1), "");
+    EXPECT_EQ(f.gridDepartment->TextMatrix(0, 1), "Property Number"); // the headings stay
     EXPECT_EQ(f.lblCount->text(), "Asset Count : 0");
     EXPECT_FALSE(f.button(3)->isEnabled());
     EXPECT_TRUE(f.button(5)->isEnabled());
@@ -214,6 +215,7 @@ TEST_F(RegisterBrowserTest, RepairAndTransferNeedTheirSettingsAndTheBrowsersCode
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Asset Transfer is not offered by the program settings." });
     EXPECT_EQ(ui::seam::modalsShown().count("frmAssetTransfer"), 0);
     EXPECT_EQ(repairs, 1);
+    f.Unload();
 }
 
 TEST_F(RegisterBrowserTest, EveryLookUpButtonOpensItsPickListAndBarcodeReadingStandsApart)
@@ -275,6 +277,7 @@ TEST_F(RegisterBrowserTest, APasteOverThePlaceholderIsSearchedAndStays)
 
 TEST_F(RegisterBrowserTest, TheHiddenEditButtonAndTheButtonMenus)
 {
+    gShowRepairButton = gShowTransferButton = true;
     frmAssetManager& f = open(QString());
     f.TBAssetManager_ButtonClick(1);
     f.gridDepartment->setRow(2);
@@ -374,7 +377,7 @@ TEST_F(RegisterBrowserTest, PickingHandsTheTickedAssetsOverInListOrder)
         const QVariantList rows = args.value("gridDepartment").toList();
         ASSERT_EQ(rows.size(), 2);
         const QStringList first = rows[0].toStringList();
-        EXPECT_EQ(first, (QStringList{ "", "1204-2021-0001", "200 ", "LAPTOP 50% OFF_X", k.column4, "2021-06-01", "CA-2", "E1" }));
+        EXPECT_EQ(first, (QStringList{ "", "1204-2021-0001", "200 ", "LAPTOP 50% OFF_X", k.column4, "06/01/2021", "CA-2", "E1" }));
         EXPECT_EQ(rows[1].toStringList().value(1), "1204-2022-0002");
         EXPECT_FALSE(f.isVisible());
         EXPECT_TRUE(f.ModeForm.isEmpty());

@@ -115,6 +115,16 @@ TEST_F(OrderTest, GridEntryFillsTheLineAndComputesItsAmounts)
                            "\"5-3\" is not a number in that form." });
     EXPECT_EQ(g->GetText(1, P::cUnitCost), "100.00");
     QTest::keyClick(g->txtEntry, Qt::Key_Escape);
+    // A negative cost, labour or discount is refused too, and the cell keeps its amount.
+    for (const int col : { P::cUnitCost, P::cLabor, P::cDiscount }) {
+        const QString before = g->GetText(1, col);
+        ui::seam::clearMessages();
+        typeCell(g, 1, col, "-5");
+        ASSERT_EQ(ui::seam::messages().size(), 1) << col;
+        EXPECT_TRUE(ui::seam::messages()[0].text.endsWith("; \"-5\" is negative.")) << ui::seam::messages()[0].text.toStdString();
+        QTest::keyClick(g->txtEntry, Qt::Key_Escape);
+        EXPECT_EQ(g->GetText(1, col), before) << col;
+    }
 
     // Free items: net is quantity x cost, labour or not.
     ctlGrid* fr = f.gridPOFree;

@@ -16,7 +16,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <barrier>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -193,6 +195,23 @@ TEST_F(SchemaStepsTest, OlderColumnTypesAndIndexesReachTodaysDefinitions)
     EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
 }
 
+// A database of the first version that kept steps gets the later ones.
+TEST_F(SchemaStepsTest, ADatabaseAtStepOneGetsTheLaterSteps)
+{
+    conn().execute("UPDATE tbSchemaVersion SET SchemaStep = 1, SchemaVersion = 'earlier'");
+    // Step 2: the repair list's order posting date was a date.
+    conn().execute("ALTER TABLE tbFAAssetRepair DROP COLUMN post_podate");
+    conn().execute("ALTER TABLE tbFAAssetRepair ADD COLUMN post_podate DATE");
+    conn().execute("INSERT INTO tbFAAssetRepair (Serial, post_podate) VALUES ('S1', '2024-03-15')");
+    QString printed;
+    ASSERT_EQ(installCommand(&printed), 0) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Upgrade step 2: the repair list")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Upgrade step 1:")) << printed.toStdString();
+    EXPECT_TRUE(server::schemaDifferences(conn()).isEmpty()) << server::schemaDifferences(conn()).join('\n').toStdString();
+    EXPECT_EQ(conn().query("SELECT post_podate FROM tbFAAssetRepair WHERE Serial = 'S1'").field("post_podate").toDateTime(),
+              QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+}
+
 TEST_F(SchemaStepsTest, DuplicatedPropertyNumbersAreNamedAndNothingIsChanged)
 {
     loadReleased();
@@ -237,6 +256,41 @@ TEST_F(SchemaStepsTest, DuplicatedPropertyNumbersAreNamedAndNothingIsChanged)
     expectLogsOnAndPosts("admin", "fixture-admin-1");
 }
 
+// Two administrators upgrading at once: each step is applied once, and both
+// leave the database at the program's version.
+TEST_F(SchemaStepsTest, TwoInstallsAtOnceApplyEachStepOnce)
+{
+    for (int round = 0; round < 3; ++round) {
+        loadReleased();
+        const QMap<QString, QString> before = rowCounts();
+        auto other = database().openAnother();
+        std::barrier start(2);
+        server::InstallReport firstReport, secondReport;
+        QString firstError, secondError;
+        std::thread second([&] {
+            start.arrive_and_wait();
+            try {
+                secondReport = server::installSchema(*other);
+            } catch (const db::DbError& e) {
+                secondError = e.message();
+            }
+        });
+        start.arrive_and_wait();
+        try {
+            firstReport = server::installSchema(conn());
+        } catch (const db::DbError& e) {
+            firstError = e.message();
+        }
+        second.join();
+        EXPECT_EQ(firstError.toStdString(), "");
+        EXPECT_EQ(secondError.toStdString(), "");
+        EXPECT_EQ(firstReport.stepsApplied.size() + secondReport.stepsApplied.size(), server::latestSchemaStep());
+        EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
+        EXPECT_TRUE(server::schemaDifferences(*other).isEmpty());
+        EXPECT_EQ(rowCounts(), before);
+    }
+}
+
 TEST_F(SchemaStepsTest, AStepThatFailsHalfwayLeavesTheDatabaseAtTheStepBefore)
 {
     const int latest = server::latestSchemaStep();
@@ -271,6 +325,13 @@ TEST_F(SchemaStepsTest, AStepThatFailsHalfwayLeavesTheDatabaseAtTheStepBefore)
     EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Outdated);
     server::unregisterSchemaStep(latest + 1);
     EXPECT_EQ(server::installedSchemaStep(conn()), latest + 1);
+
+    // A program that does not know the database's last step changes nothing.
+    const server::SchemaStatus st = server::schemaStatus(conn());
+    EXPECT_TRUE(st.message().contains("later version of the program")) << st.message().toStdString();
+    conn().execute("DROP INDEX " + conn().dialect().schemaName({}) + ".ix_tbFACategory_probe");
+    EXPECT_THROW(server::installSchema(conn()), db::DbError);
+    EXPECT_TRUE(conn().query("SELECT * FROM tbSchemaVersion").field("SchemaVersion").text().endsWith("(upgrade unfinished)"));
 }
 
 } // namespace

@@ -162,6 +162,8 @@ protected:
         conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) SELECT 'E001', AccessID, '1' FROM accesstypes");
         conn().execute("INSERT INTO tbFAAssigna (HospAddress, YearLength) VALUES ('12 Rizal Ave.', 2)");
         gEmployeeCode = QStringLiteral("E001");
+        // Transfer and repair are offered (program settings 6 and 7).
+        gShowRepairButton = gShowTransferButton = true;
     }
     // Opens the window through its opener; `act` runs while it stands open.
     // Returns false when the window did not open.

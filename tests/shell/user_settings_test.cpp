@@ -9,6 +9,7 @@
 #include "lookups/frmSearch_One.h"
 #include "shell/frmUserSettings.h"
 #include "shell/settings_data.h"
+#include "support/consistency.h"
 #include "support/logon_helpers.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <barrier>
+#include <thread>
 #include <algorithm>
 
 using namespace testsupport;
@@ -174,8 +177,9 @@ TEST_F(UserSettingsTest, TheUserPickListFillsTheUserAndItsCancelEmptiesIt)
         EXPECT_EQ(f.txtUser->text(), "");
         EXPECT_TRUE(ticked(f).isEmpty());
         EXPECT_FALSE(f.lvwAccess->isEnabled());
-        if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES"))
+        if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES")) {
             EXPECT_TRUE(savePicture(&f, picturePath("frmUserSettings.png")));
+        }
     });
 }
 
@@ -359,7 +363,7 @@ TEST_F(UserSettingsTest, SeriesRiseButNeverFallAndANumberDrawnMeanwhileIsKept)
         EXPECT_EQ(f.txtPO->text(), "99");
         ASSERT_EQ(f.grdAcctCodeSetting->Rows(), 2);
         EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 3), "5");
-        EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 4), "100.00");
+        EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 4), "100"); // with the decimals it has
 
         // Another workstation draws a requisition number and an account series.
         numberseries::takeDocumentSeries(*other, "REQUEST");
@@ -416,6 +420,48 @@ TEST_F(UserSettingsTest, AFailingStatementWritesNothing)
         EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);
     });
     EXPECT_EQ(valueOf("SELECT settingStatus FROM tbProgramSetting WHERE settingID = '26'"), "0");
+}
+
+// The System tab's save takes the document series before the accounts, as
+// every other writer does: with a workstation drawing an order number and an
+// account's series at the same moment, both go through, round after round.
+TEST_F(UserSettingsTest, TheSystemTabSavesInTheLockOrderOfEveryWriter)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, ACTIVE, PropertyCount, Salval) "
+                   "VALUES ('101', 'OFFICE EQUIPMENT', 1, 5, 100)");
+    const auto other = database().openAnother();
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        for (int round = 0; round < 25; ++round) {
+            const qint64 series = valueOf("SELECT series FROM tbFALastTransNum WHERE TransName = 'ORDER'").toLongLong();
+            const qint64 count = valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '101'").toLongLong();
+            f.txtPO->setText(QString::number(series + 10));
+            f.grdAcctCodeSetting->setTextMatrix(1, 3, QString::number(count + 10));
+            ui::seam::clearMessages();
+            QString otherError;
+            std::barrier start(2);
+            std::thread workstation([&] {
+                start.arrive_and_wait();
+                try {
+                    db::Transaction t(*other);
+                    numberseries::takeDocumentSeries(*other, "ORDER");
+                    bool found = false;
+                    numberseries::moveAccountSeries(*other, "101", 1, found);
+                    t.commit();
+                } catch (const std::exception& e) {
+                    otherError = QString::fromUtf8(e.what());
+                }
+            });
+            start.arrive_and_wait();
+            click(f.cmdSave);
+            workstation.join();
+            ASSERT_EQ(otherError, "") << "round " << round;
+            ASSERT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" }) << "round " << round;
+            ASSERT_EQ(disagreements(conn()), QStringList()) << "round " << round;
+        }
+    });
 }
 
 } // namespace

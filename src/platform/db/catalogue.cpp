@@ -97,7 +97,7 @@ QVector<CatalogueConstraint> sqliteConstraints(const QString& createSql, const Q
     QVector<CatalogueConstraint> out;
     for (const QString& part : splitTopLevel(tableBody(createSql))) {
         if (isTableConstraint(part)) {
-            out.push_back({ {}, normalised(part) });
+            out.push_back({ {}, normalised(part), part });
             continue;
         }
         const QString name = part.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).remove('"');
@@ -115,9 +115,8 @@ QVector<CatalogueConstraint> sqliteConstraints(const QString& createSql, const Q
         static const QRegularExpression nullity(QStringLiteral(R"(\b(NOT\s+)?NULL\b)"), QRegularExpression::CaseInsensitiveOption);
         rest.remove(dflt);
         rest.remove(nullity);
-        rest = normalised(rest);
-        if (!rest.isEmpty())
-            out.push_back({ {}, name.toLower() + ' ' + rest });
+        if (!normalised(rest).isEmpty())
+            out.push_back({ {}, name.toLower() + ' ' + normalised(rest), rest.trimmed() });
     }
     return out;
 }
@@ -240,8 +239,8 @@ void readPostgres(Connection& conn, Catalogue& cat)
         const QString key = catalogueKey(databaseOfSchema(d, cons.field("nspname").text()), cons.field("relname").text());
         if (!cat.tables.contains(key))
             continue;
-        cat.tables[key].constraints.push_back(
-            { cons.field("conname").text(), normalised(withoutSuffix(d, cons.field("def").text())) });
+        const QString def = withoutSuffix(d, cons.field("def").text());
+        cat.tables[key].constraints.push_back({ cons.field("conname").text(), normalised(def), def });
     }
     // Indexes of their own; those behind a key or unique constraint are the constraint's.
     Recordset idx = conn.query(QStringLiteral(
@@ -543,6 +542,18 @@ void rebuildTable(Connection& conn, const Catalogue& target, const QString& tabl
     const CatalogueTable* l = live.table(table);
     if (!l)
         throw DbError(QStringLiteral("The table %1 is not in the database.").arg(table));
+    // A table at its definition already (another step brought it there) is left as it is.
+    Catalogue want, have;
+    want.tables.insert(catalogueKey(table), *t);
+    have.tables.insert(catalogueKey(table), *l);
+    for (const CatalogueIndex& i : target.indexes)
+        if (i.table == catalogueKey(table))
+            want.indexes.insert(catalogueKey(i.database, i.name), i);
+    for (const CatalogueIndex& i : live.indexes)
+        if (i.table == catalogueKey(table))
+            have.indexes.insert(catalogueKey(i.database, i.name), i);
+    if (catalogueDifferences(want, have).isEmpty())
+        return;
     for (const CatalogueColumn& c : l->columns)
         if (!t->column(c.name) && !dropColumns.contains(c.name, Qt::CaseInsensitive))
             throw DbError(QStringLiteral("The column %1 of %2 is not in this version's definition, and its values would be "
@@ -552,6 +563,68 @@ void rebuildTable(Connection& conn, const Catalogue& target, const QString& tabl
         rebuildSqlite(conn, target, *t, *l, live, conversions);
     else
         alterPostgres(conn, target, *t, *l, live, conversions, dropColumns);
+}
+
+namespace {
+// The expressions of the CHECK clauses in a constraint's text.
+QStringList checkExpressions(const QString& sql)
+{
+    QStringList out;
+    static const QRegularExpression check(QStringLiteral(R"(\bCHECK\s*\()"), QRegularExpression::CaseInsensitiveOption);
+    auto it = check.globalMatch(sql);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        int depth = 1;
+        bool quoted = false;
+        qsizetype i = m.capturedEnd();
+        for (; i < sql.size() && depth > 0; ++i) {
+            const QChar c = sql[i];
+            if (c == '\'')
+                quoted = !quoted;
+            else if (!quoted && c == '(')
+                ++depth;
+            else if (!quoted && c == ')')
+                --depth;
+        }
+        if (depth == 0)
+            out << sql.mid(m.capturedEnd(), i - 1 - m.capturedEnd());
+    }
+    return out;
+}
+} // namespace
+
+QStringList rowsBreakingNewChecks(Connection& conn, const Catalogue& target, int limit)
+{
+    const Catalogue live = readCatalogue(conn);
+    const Dialect& d = conn.dialect();
+    QStringList out;
+    for (auto it = target.tables.cbegin(); it != target.tables.cend(); ++it) {
+        const auto l = live.tables.constFind(it.key());
+        if (l == live.tables.cend() || it->columns.isEmpty())
+            continue;
+        for (const CatalogueConstraint& k : it->constraints) {
+            if (std::any_of(l->constraints.cbegin(), l->constraints.cend(),
+                            [&k](const CatalogueConstraint& x) { return x.definition == k.definition; }))
+                continue;
+            for (const QString& expression : checkExpressions(k.sql)) {
+                // Only a check over columns the table has now can be read before the upgrade.
+                bool readable = true;
+                for (const CatalogueColumn& c : it->columns)
+                    if (!l->column(c.name) && expression.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(c.name),
+                                                                                        QRegularExpression::CaseInsensitiveOption)))
+                        readable = false;
+                if (!readable)
+                    continue;
+                const QString key = it->columns.front().name;
+                Recordset rs = conn.query(QStringLiteral("SELECT %1 AS RowKey FROM %2.%3 WHERE NOT (%4) ORDER BY %1%5")
+                                              .arg(key, d.schemaName(it->database), l->name, expression, d.limit(limit)));
+                for (; !rs.eof(); rs.moveNext())
+                    out << QStringLiteral("%1 row %2 = '%3' breaks check (%4)")
+                               .arg(it.key(), key, rs.field("RowKey").text(), expression.simplified());
+            }
+        }
+    }
+    return out;
 }
 
 void convergeIndexes(Connection& conn, const Catalogue& target)

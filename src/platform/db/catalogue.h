@@ -23,7 +23,8 @@ struct CatalogueColumn {
 
 struct CatalogueConstraint {
     QString name;       // the engine's name (PostgreSQL); empty on SQLite
-    QString definition; // "primary key (controlnum)", "check (length(name) <= 20)"
+    QString definition; // normalised: "primary key(controlnum)", "name check(length(name)<=20)"
+    QString sql;        // as the engine gives it
 };
 
 struct CatalogueTable {
@@ -85,9 +86,15 @@ QStringList catalogueDifferences(const Catalogue& expected, const Catalogue& act
 // row that yields its value (the column itself, cast, when not given); a
 // column the target adds takes its default, or its type's empty value when
 // it is NOT NULL without one. A column the target does not have is refused
-// unless it is listed in `dropColumns`.
+// unless it is listed in `dropColumns`. A table that is at its definition
+// already, indexes and all, is left as it is.
 void rebuildTable(Connection& conn, const Catalogue& target, const QString& table,
                   const QMap<QString, QString>& conversions = {}, const QStringList& dropColumns = {});
+
+// The rows of the target's tables that a check constraint the database does
+// not have yet would refuse, one line each ("tbFAMaster row ItemCode = 'X'
+// breaks check (...)"), at most `limit` per constraint. Read only.
+QStringList rowsBreakingNewChecks(Connection& conn, const Catalogue& target, int limit = 50);
 
 // Makes the indexes of the target's tables equal the target: an index of the
 // same name with another definition is created again, a missing one created,

@@ -219,8 +219,12 @@ bool frmPODetail::SavePO()
                 refusal = QStringLiteral("You can no longer edit this PO because it was already cancelled.");
             // Only over the version the list loaded.
             if (refusal.isEmpty()) {
-                docversion::claim(*gConn, docversion::kOrder, number, LoadedVersion);
-                claimed = true;
+                try {
+                    docversion::claim(*gConn, docversion::kOrder, number, LoadedVersion);
+                    claimed = true;
+                } catch (const docversion::ChangedElsewhere& changed) {
+                    refusal = QString::fromUtf8(changed.what());
+                }
             }
         }
         orders::Header h;
