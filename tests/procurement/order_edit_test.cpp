@@ -56,6 +56,8 @@ protected:
         gSelectedPOType = valueOf("SELECT COALESCE(POType, '1') FROM tbFAPOHeader WHERE PONum = ?", { number });
         frmPODetail& f = entry();
         f.IsManualPO = valueOf("SELECT IsManual FROM tbFAPOHeader WHERE PONum = ?", { number }) == "1";
+        // The stored version, as the order list hands it over.
+        f.LoadedVersion = docversion::read(conn(), docversion::kOrder, number);
         f.ensureLoaded();
         const QStringList h = rowsOf("SELECT h.PONum, h.SupplierID, s.SupplierName, h.TermsID, t.Terms, h.IsVAT, "
                                      "h.IsAccredited, h.TotalCost, h.Discount, h.NetCost, h.Remarks, h.Warranty "
