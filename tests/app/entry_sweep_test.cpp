@@ -233,10 +233,10 @@ TEST_P(EntrySweepTest, EveryBoxStoresWhatItHoldsOrTellsAndKeepsIt)
 {
     const Entry entry = entries().at(GetParam());
     gEmployeeCode = QStringLiteral("E001");
-    gServerDate = gServerDate2 = QStringLiteral("12/21/26");
-    // A user who may open every one of these windows, the movements offered.
+    // A user who may open every window swept; transfers and repairs offered.
     conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) SELECT 'E001', AccessID, '1' FROM accesstypes");
     gShowRepairButton = gShowTransferButton = true;
+    gServerDate = gServerDate2 = QStringLiteral("12/21/26");
     for (const QString& sql : entry.rows)
         conn().execute(sql);
     // The boxes of the window, as its object tree shows them.

@@ -451,9 +451,10 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
     ASSERT_TRUE(openers::open("frmPropertyBarcodePrint", { { openers::kModal, true }, { openers::kRelease, true } }));
     for (const QString& file : tagFiles)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString() << ui::seam::messageTexts().join(" / ").toStdString();
-    if (!printer)
+    if (!printer) {
         EXPECT_TRUE(ui::seam::messageTexts().contains("No printer is installed on this computer: the report was saved as " +
                                                       QDir::toNativeSeparators(tagFiles.last()) + "."));
+    }
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks LIKE 'Printed Tag %'"), printer ? "2" : "2");
     if (testsupport::canDecodeBarcodes() && !printer) {
         for (int i = 0; i < 2; ++i)

@@ -260,9 +260,10 @@ TEST_F(RequisitionTest, AnEditSavedElsewhereSinceLoadingIsNotOverwritten)
     EXPECT_EQ(f.txtPurpose->toPlainText(), "FOR THE NEW WING");
     EXPECT_EQ(valueOf("SELECT Purpose FROM tbFARIVHeader"), "CHANGED ELSEWHERE");
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFARIVDetail"), "1");
-    // Closed (its pending lines given up) and opened again, it saves over what the other stored.
-    ui::seam::answer(ui::vbYes);
-    ASSERT_TRUE(f.Unload());
+    ui::seam::answers({ ui::vbYes }); // leave the refused edit
+    f.close();
+    ASSERT_FALSE(f.isVisible());
+    // Opened again, it saves over what the other stored.
     frmRIVDetail& again = openEntry("EDIT", number);
     EXPECT_EQ(again.txtPurpose->toPlainText(), "CHANGED ELSEWHERE");
     addLine(again, "MONITOR", "5");
