@@ -2,12 +2,17 @@
 // TextMatrix, and in one step from a recordset through a column list. The
 // sizes are the code look-up's limit (32,766 rows of 10 columns) and a
 // register list (100,000 rows of 15 columns). Each iteration fills a new,
-// shown grid and lets it paint.
+// shown grid and lets it paint. The grid runs no statements; its ratio is to
+// the raw SQLite engine stepping a query of the same cells, read one by one.
 #include "controls/flexgrid.h"
 #include "db/recordset.h"
 
 #include <QApplication>
+#include "support/bench_support.h"
+
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -26,12 +31,20 @@ db::Recordset records(int rows, int cols, QList<controls::GridColumn>& columns)
     return db::Recordset::fromRows(names, std::move(data));
 }
 
-void BM_CellByCell(benchmark::State& state)
+// The time of one more fill, over the raw engine's reading of the cells.
+void reportRatio(benchmark::State& state, int rows, int cols, const std::function<void()>& fill)
 {
-    const int rows = int(state.range(0)), cols = int(state.range(1));
-    QList<controls::GridColumn> columns;
-    const db::Recordset rs = records(rows, cols, columns);
-    for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    fill();
+    benchsupport::Reference r;
+    r.programSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.rawSeconds = benchsupport::rawCellsReference(rows, cols);
+    benchsupport::reportRatio(state, r);
+}
+
+void fillCellByCell(const db::Recordset& rs, int rows, int cols)
+{
+    {
         controls::FlexGrid g;
         g.resize(800, 600);
         g.show();
@@ -47,18 +60,31 @@ void BM_CellByCell(benchmark::State& state)
     }
 }
 
+void BM_CellByCell(benchmark::State& state)
+{
+    const int rows = int(state.range(0)), cols = int(state.range(1));
+    QList<controls::GridColumn> columns;
+    const db::Recordset rs = records(rows, cols, columns);
+    for (auto _ : state)
+        fillCellByCell(rs, rows, cols);
+    reportRatio(state, rows, cols, [&] { fillCellByCell(rs, rows, cols); });
+}
+
 void BM_Recordset(benchmark::State& state)
 {
     const int rows = int(state.range(0)), cols = int(state.range(1));
     QList<controls::GridColumn> columns;
     const db::Recordset rs = records(rows, cols, columns);
-    for (auto _ : state) {
+    const auto fill = [&] {
         controls::FlexGrid g;
         g.resize(800, 600);
         g.show();
         g.setRecordset(rs, columns);
         QApplication::processEvents();
-    }
+    };
+    for (auto _ : state)
+        fill();
+    reportRatio(state, rows, cols, fill);
 }
 
 BENCHMARK(BM_CellByCell)->Args({ 32766, 10 })->Args({ 100000, 15 })->Unit(benchmark::kMillisecond);

@@ -6,12 +6,14 @@
 //  - Posting_PostUnits: the 1,000 units posted one after the other through
 //    the posting service behind "Post to Asset Manager", one transaction
 //    each (item master, master department, register row, depreciation).
-// Run with --benchmark_filter=Posting to time only these.
+// Run with --benchmark_filter=Posting to time only these. They share a
+// database of their own; each reports its ratio to the raw engine.
 #include "assets/posting/posting_data.h"
 #include "assets/posting/register_data.h"
 #include "db/connection.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
+#include "support/bench_support.h"
 
 #include <QDate>
 #include <benchmark/benchmark.h>
@@ -20,16 +22,11 @@ namespace {
 
 constexpr int kUnits = 1000;
 
-const char* label() { return gConn->backend() == db::Backend::PostgreSQL ? "postgresql" : "sqlite"; }
+const char* label() { return benchsupport::backendLabel(*gConn); }
 
 // The account, item, department and format the units use; once.
-void seedOnce()
+void seed(db::Connection& c)
 {
-    static bool seeded = false;
-    if (seeded)
-        return;
-    seeded = true;
-    db::Connection& c = *gConn;
     c.execute("INSERT INTO tbFACategory (CategoryID, Category, Life, NonDepreciable, Active, PropertyCount) "
               "VALUES ('B700', 'BENCH EQUIPMENT', 5, 0, 1, 0)");
     c.execute("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, ItemType, Active, UnitCost) "
@@ -120,29 +117,35 @@ struct ProgramDurability {
 
 void BM_Posting_CreateUnits(benchmark::State& state)
 {
-    seedOnce();
+    const benchsupport::OwnDatabase own("posting", seed);
     const ProgramDurability durability;
     for (auto _ : state)
         benchmark::DoNotOptimize(createUnits(++g_round).size());
     state.counters["units"] = kUnits;
     state.SetLabel(label());
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { createUnits(++g_round); }, 2));
+}
+
+void postAll(const QVector<Unit>& units, int round)
+{
+    for (const Unit& u : units) {
+        posting::AssetEntry e = entryOf(u, round);
+        db::Transaction t(*gConn);
+        posting::postAsset(*gConn, e);
+        t.commit();
+    }
 }
 
 void BM_Posting_PostUnits(benchmark::State& state)
 {
-    seedOnce();
+    const benchsupport::OwnDatabase own("posting", seed);
     const ProgramDurability durability;
     for (auto _ : state) {
         state.PauseTiming();
         const int round = ++g_round;
         const QVector<Unit> units = createUnits(round);
         state.ResumeTiming();
-        for (const Unit& u : units) {
-            posting::AssetEntry e = entryOf(u, round);
-            db::Transaction t(*gConn);
-            posting::postAsset(*gConn, e);
-            t.commit();
-        }
+        postAll(units, round);
     }
     const qint64 posted = gConn->scalar("SELECT COUNT(*) FROM tbFAAssetManager WHERE ItemID = 'PB100' AND Posted = 1").toLongLong();
     if (posted != qint64(state.iterations()) * kUnits)
@@ -151,6 +154,11 @@ void BM_Posting_PostUnits(benchmark::State& state)
     state.counters["master_department_rows"] =
         double(gConn->scalar("SELECT COUNT(*) FROM tbFAMasterDepartment WHERE Itemcode = 'PB100'").toLongLong());
     state.SetLabel(label());
+    QVector<Unit> units;
+    int round = 0;
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(
+                                         *gConn, [&] { postAll(units, round); }, 2,
+                                         [&] { units = createUnits(round = ++g_round); }));
 }
 
 BENCHMARK(BM_Posting_CreateUnits)->Unit(benchmark::kMillisecond)->Iterations(3);

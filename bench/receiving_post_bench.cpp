@@ -2,10 +2,12 @@
 // 100,000 assets, on the backend that RA_TEST_BACKEND names: the claim, the
 // register rows with their record and property numbers, the account's count,
 // the posting record and the commit, as one transaction. Run with
-// --benchmark_filter=ReceivingPost; the register is seeded once.
+// --benchmark_filter=ReceivingPost; the register, in a database of its own,
+// is seeded once. The ratio is to the raw engine running the post's statements.
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "procurement/receiving/receiving_posting.h"
+#include "support/bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,13 +16,8 @@ namespace {
 constexpr int kRegister = 100000;
 constexpr int kUnits = 1000;
 
-void seedOnce()
+void seed(db::Connection& c)
 {
-    static bool seeded = false;
-    if (seeded)
-        return;
-    seeded = true;
-    db::Connection& c = *gConn;
     db::Transaction t(c);
     c.execute("INSERT INTO tbFACategory (CategoryID, Category, PropertyCount) VALUES ('101', 'EQUIPMENT', 100000)");
     c.execute("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, ItemType, Active, UnitCost) VALUES ('BX1', 'BED', '101', '1', 1, 100)");
@@ -42,28 +39,45 @@ void seedOnce()
         c.execute("ANALYZE");
 }
 
+// A saved receiving report of one line of kUnits units.
+QString saveReport(db::Connection& c, int n)
+{
+    const QString number = QStringLiteral("RR-BENCH-%1").arg(n);
+    c.callProcedure("spFA_SaveCAHeader", { number, "12/21/2026", "INV", "12/21/2026", "DR", "12/21/2026", "", "0", "0", "0",
+                                           "E001", "", "1", "", "12/21/2026", "12/21/2027", "12/21/2026", "E001", "1", "",
+                                           "0", "0", "0", "", "0", "", "1" });
+    c.callProcedure("spFA_SaveCADetail", { number, number + "-1", "", "", "BX1", "", QString::number(kUnits), "100", "0", "0",
+                                           "0", "1", "1", "", "", "", "E001", "D01", "1", "BED", "0" });
+    return number;
+}
+
+bool post(db::Connection& c, const QString& number)
+{
+    db::Transaction t(c);
+    if (!receiving::claimForPost(c, number).isEmpty())
+        return false;
+    receiving::postReport(c, number, { QStringLiteral("E001"), false });
+    t.commit();
+    return true;
+}
+
 void BM_ReceivingPost_1000Units(benchmark::State& state)
 {
-    seedOnce();
-    db::Connection& c = *gConn;
+    benchsupport::OwnDatabase own("receiving-post", seed);
+    db::Connection& c = own.conn();
     gAssetTagSeparator = QStringLiteral("-");
-    int n = 0;
+    static int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString number = QStringLiteral("RR-BENCH-%1").arg(++n);
-        c.callProcedure("spFA_SaveCAHeader", { number, "12/21/2026", "INV", "12/21/2026", "DR", "12/21/2026", "", "0", "0", "0",
-                                               "E001", "", "1", "", "12/21/2026", "12/21/2027", "12/21/2026", "E001", "1", "",
-                                               "0", "0", "0", "", "0", "", "1" });
-        c.callProcedure("spFA_SaveCADetail", { number, number + "-1", "", "", "BX1", "", QString::number(kUnits), "100", "0", "0",
-                                               "0", "1", "1", "", "", "", "E001", "D01", "1", "BED", "0" });
+        const QString number = saveReport(c, ++n);
         state.ResumeTiming();
-        db::Transaction t(c);
-        if (!receiving::claimForPost(c, number).isEmpty())
+        if (!post(c, number))
             state.SkipWithError("not claimed");
-        receiving::postReport(c, number, { QStringLiteral("E001"), false });
-        t.commit();
     }
-    state.SetLabel(c.backend() == db::Backend::PostgreSQL ? "postgresql" : "sqlite");
+    state.SetLabel(benchsupport::backendLabel(c));
+    QString number;
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(
+                                         c, [&] { post(c, number); }, 2, [&] { number = saveReport(c, ++n); }));
 }
 
 BENCHMARK(BM_ReceivingPost_1000Units)->Unit(benchmark::kMillisecond)->Iterations(3);

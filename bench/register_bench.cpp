@@ -4,12 +4,15 @@
 // default). The browser is opened as the main window opens it; each iteration
 // is one user action through the window's own controls, the grid's fill and
 // repaint included: the unfiltered search, a search filtered by text,
-// department and condition, and a click on a column caption.
+// department and condition, and a click on a column caption. Beside them,
+// 100 record-number draws on a register of 100,000 rows. Each reports its
+// ratio to the raw engine running the same statements.
+#include "assets/posting/register_data.h"
 #include "assets/register/frmAssetManager.h"
 #include "controls/flexgrid.h"
 #include "foundation/globals.h"
 #include "foundation/openers.h"
-#include "support/db_fixture.h"
+#include "support/bench_support.h"
 #include "ui/seam.h"
 
 #include <QApplication>
@@ -29,9 +32,7 @@ constexpr int kItems = 2000;
 constexpr int kEmployees = 3000;
 constexpr int kDepartments = 60;
 
-// The register's own database, seeded on first use; the benchmark
-// program's main() and its other benchmarks keep theirs.
-testsupport::TestDatabase& registerDb();
+void seed(db::Connection& c);
 
 // Inserts `count` rows a few hundred at a time.
 void insertMany(db::Connection& c, const QString& table, const QStringList& columns, int count,
@@ -114,20 +115,15 @@ void seed(db::Connection& c)
         c.execute("ANALYZE");
 }
 
-// Runs the browser on the register's database while it lives.
+// Runs the browser on the register's own database while it lives.
 struct OnRegister {
-    db::Connection* previous = gConn;
+    benchsupport::OwnDatabase own{ QStringLiteral("register"), seed };
     OnRegister()
     {
-        gConn = &registerDb().conn();
         gServerDate = QStringLiteral("08/10/23");
         gServerDate2 = QStringLiteral("08/10/2023");
     }
-    ~OnRegister()
-    {
-        frmAssetManager::release();
-        gConn = previous;
-    }
+    ~OnRegister() { frmAssetManager::release(); }
 };
 
 frmAssetManager& openBrowser()
@@ -144,7 +140,7 @@ frmAssetManager& openBrowser()
 void label(benchmark::State& state, frmAssetManager& f)
 {
     state.counters["rows"] = f.gridDepartment->Rows() - 1;
-    state.SetLabel(gConn->backend() == db::Backend::PostgreSQL ? "postgresql" : "sqlite");
+    state.SetLabel(benchsupport::backendLabel(*gConn));
 }
 
 // Search [F5] with every filter empty: the whole register.
@@ -152,11 +148,14 @@ void BM_Search_Unfiltered(benchmark::State& state)
 {
     const OnRegister on;
     frmAssetManager& f = openBrowser();
-    for (auto _ : state) {
+    const auto search = [&f] {
         f.TBAssetManager_ButtonClick(1);
         QApplication::processEvents();
-    }
+    };
+    for (auto _ : state)
+        search();
     label(state, f);
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, search));
     f.Unload();
 }
 
@@ -169,11 +168,14 @@ void BM_Search_Filtered(benchmark::State& state)
     f.DeptId = code(7, 4);
     f.byCondition->setCurrentIndex(1); // the first status after the blank entry
     emit f.byCondition->activated(1);
-    for (auto _ : state) {
+    const auto search = [&f] {
         f.TBAssetManager_ButtonClick(1);
         QApplication::processEvents();
-    }
+    };
+    for (auto _ : state)
+        search();
     label(state, f);
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, search));
     f.Unload();
 }
 
@@ -184,26 +186,52 @@ void BM_CaptionSort(benchmark::State& state)
     const OnRegister on;
     frmAssetManager& f = openBrowser();
     f.TBAssetManager_ButtonClick(1);
-    for (auto _ : state) {
+    const auto sort = [&f] {
         f.SortGridByColumn(3);
         QApplication::processEvents();
-    }
+    };
+    for (auto _ : state)
+        sort();
     label(state, f);
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, sort, 2));
     f.Unload();
 }
 
-testsupport::TestDatabase& registerDb()
+// 100 draws of a register row's number on a register of 100,000 rows whose
+// counter lags behind (the draw brings it level with the highest number).
+void seedNumbers(db::Connection& c)
 {
-    static std::unique_ptr<testsupport::TestDatabase> db;
-    if (!db) {
-        db = std::make_unique<testsupport::TestDatabase>();
-        seed(db->conn());
+    c.execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted) "
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+              "SELECT CAST(i AS VARCHAR(20)), 1 FROM n");
+    if (c.backend() == db::Backend::PostgreSQL)
+        c.execute("ANALYZE");
+}
+
+void BM_RecordNumberDraw_100On100000Rows(benchmark::State& state)
+{
+    benchsupport::OwnDatabase own(QStringLiteral("record-numbers"), seedNumbers);
+    db::Connection& c = own.conn();
+    const auto draws = [&c] {
+        db::Transaction t(c);
+        for (int i = 0; i < 100; ++i)
+            benchmark::DoNotOptimize(posting::takeRecordNumber(c));
+        t.commit();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.execute("UPDATE tbFARecordNumber SET LastNumber = 0");
+        state.ResumeTiming();
+        draws();
     }
-    return *db;
+    state.SetLabel(benchsupport::backendLabel(c));
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(c, draws, 3,
+                                                                     [&c] { c.execute("UPDATE tbFARecordNumber SET LastNumber = 0"); }));
 }
 
 BENCHMARK(BM_Search_Unfiltered)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Search_Filtered)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CaptionSort)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_RecordNumberDraw_100On100000Rows)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

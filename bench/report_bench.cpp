@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -68,13 +70,8 @@ QTemporaryDir& folder()
 }
 
 // The assets and the report file, once.
-void seedOnce()
+void seed(db::Connection& c)
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    db::Connection& c = *gConn;
     c.execute(c.dialect().mapDdl("CREATE TABLE tbBenchAsset (Dept VARCHAR(10), Tag VARCHAR(20), Name VARCHAR(80), "
                                  "Category VARCHAR(40), Cost NUMERIC(19,4), Acquired DATE)"));
     static const QStringList items{ "INFUSION PUMP", "PATIENT MONITOR", "HOSPITAL BED", "OFFICE CHAIR", "STERILIZER",
@@ -109,14 +106,14 @@ std::shared_ptr<reporting::Report> openList()
 
 void label(benchmark::State& state, int pages)
 {
-    state.SetLabel(gConn->backend() == db::Backend::PostgreSQL ? "postgresql" : "sqlite");
+    state.SetLabel(benchsupport::backendLabel(*gConn));
     state.counters["pages"] = pages;
     state.counters["peak_MB"] = peakMegabytes();
 }
 
 void BM_Report_GroupedListToPdf(benchmark::State& state)
 {
-    seedOnce();
+    const benchsupport::OwnDatabase own(QStringLiteral("asset-list"), seed);
     int pages = 0;
     double render = 0, write = 0;
     for (auto _ : state) {
@@ -132,11 +129,13 @@ void BM_Report_GroupedListToPdf(benchmark::State& state)
     label(state, pages);
     state.counters["render_ms"] = render / state.iterations();
     state.counters["write_ms"] = write / state.iterations();
+    // The rendering against its query through the raw engine.
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { benchmark::DoNotOptimize(openList()->document().pageCount()); }, 1));
 }
 
 void BM_Report_GroupedListToWorkbook(benchmark::State& state)
 {
-    seedOnce();
+    const benchsupport::OwnDatabase own(QStringLiteral("asset-list"), seed);
     int pages = 0;
     double render = 0, write = 0;
     for (auto _ : state) {
@@ -152,6 +151,8 @@ void BM_Report_GroupedListToWorkbook(benchmark::State& state)
     label(state, pages);
     state.counters["render_ms"] = render / state.iterations();
     state.counters["write_ms"] = write / state.iterations();
+    // The rendering against its query through the raw engine.
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { benchmark::DoNotOptimize(openList()->document().pageCount()); }, 1));
 }
 
 BENCHMARK(BM_Report_GroupedListToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -19,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/bench_support.h"
+
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -53,13 +55,8 @@ QTemporaryDir& folder()
 }
 
 // The account, its units (one per receiving line) and the program folder with the schedule file, once.
-void seedOnce()
+void seed(db::Connection& c)
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    db::Connection& c = *gConn;
     db::Transaction t(c);
     c.execute("INSERT INTO tbFACategory (CategoryID, Category, Life, DepRMode, Salval, Active) "
               "VALUES ('B25', 'BUILDINGS AND STRUCTURES', 25, 'SL', 1, 1)");
@@ -88,7 +85,7 @@ void seedOnce()
 
 void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
 {
-    seedOnce();
+    const benchsupport::OwnDatabase own(QStringLiteral("schedule"), seed);
     int pages = 0, rows = 0;
     double shown = 0, write = 0, held = 0;
     for (auto _ : state) {
@@ -109,9 +106,15 @@ void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
         reports::printSchedule(reports::Figures::DepreciationValues, "B25", QDate(2015, 1, 1), QDate(2025, 12, 31),
                                "Depreciation Values Of Items");
     }
-    state.SetLabel(gConn->backend() == db::Backend::PostgreSQL ? "postgresql" : "sqlite");
+    state.SetLabel(benchsupport::backendLabel(*gConn));
     state.counters["pages"] = pages;
     state.counters["rows"] = rows;
+    // The schedule up to the viewer, against its statements through the raw engine.
+    ui::seam::onModal("frmReportViewer", [](QWidget*) { benchmark::DoNotOptimize(gReport->document().pageCount()); });
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] {
+        reports::printSchedule(reports::Figures::DepreciationValues, "B25", QDate(2015, 1, 1), QDate(2025, 12, 31),
+                               "Depreciation Values Of Items");
+    }, 1));
     state.counters["peak_MB"] = statusMegabytes("VmHWM");
     // The pages and export rows the viewer holds (the rendered report), besides what the program held before.
     state.counters["held_MB"] = held;

@@ -2,11 +2,12 @@
 // item and employee pick lists over 50,000 rows each, on the backend that
 // RA_TEST_BACKEND names (SQLite by default). Each iteration is one keystroke,
 // typing a character and deleting it by turns, through the window's real
-// search box, and includes the grid's repaint.
+// search box, and includes the grid's repaint. The lists have a database of
+// their own; each reports its ratio to the raw engine.
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "lookups/frmSearch_One.h"
-#include "support/db_fixture.h"
+#include "support/bench_support.h"
 #include "ui/seam.h"
 
 #include <QApplication>
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr int kRows = 50000;
-
-std::unique_ptr<testsupport::TestDatabase> g_db;
 
 // Inserts rows a few hundred at a time.
 void insertMany(db::Connection& c, const QString& table, const QStringList& columns,
@@ -80,6 +79,7 @@ void seed(db::Connection& c)
 // `key` typed, then deleted, by turns.
 void keystrokes(benchmark::State& state, const std::function<bool(clsAssetManager&)>& browse, Qt::Key key)
 {
+    const benchsupport::OwnDatabase own(QStringLiteral("pick-lists"), seed);
     ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
         auto* f = static_cast<frmSearch_One*>(w);
         for (int i = 0; i < 3; ++i) // the window comes up and its search box takes the focus
@@ -97,7 +97,16 @@ void keystrokes(benchmark::State& state, const std::function<bool(clsAssetManage
         state.counters["rows_before"] = f->lblTotal->text().toDouble();
         QTest::keyClick(f->txtSearchStr, key);
         state.counters["rows_typed"] = f->lblTotal->text().toDouble();
-        state.SetLabel(g_db->conn().backend() == db::Backend::PostgreSQL ? "postgresql" : "sqlite");
+        state.SetLabel(benchsupport::backendLabel(*gConn));
+        QTest::keyClick(f->txtSearchStr, Qt::Key_Backspace);
+        // A character typed and deleted, through the program and the raw engine.
+        benchsupport::Reference r = benchsupport::measureAgainstRaw(*gConn, [&] {
+            QTest::keyClick(f->txtSearchStr, key);
+            QApplication::processEvents();
+            QTest::keyClick(f->txtSearchStr, Qt::Key_Backspace);
+            QApplication::processEvents();
+        });
+        benchsupport::reportRatio(state, r);
     });
     clsAssetManager am;
     browse(am);
@@ -141,19 +150,3 @@ BENCHMARK(BM_EmployeeList_NarrowName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmployeeList_Number)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    ui::seam::enable(true);
-    g_db = std::make_unique<testsupport::TestDatabase>();
-    gConn = &g_db->conn();
-    seed(*gConn);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gConn = nullptr;
-    g_db.reset();
-    return 0;
-}

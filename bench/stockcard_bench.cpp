@@ -11,7 +11,10 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include "support/bench_support.h"
+
 #include <benchmark/benchmark.h>
+#include <optional>
 
 namespace {
 
@@ -35,13 +38,10 @@ void insertRows(db::Connection& c, const QString& head, int columns, int count, 
 
 // Each item: a first count, then receipts, withdrawals and returns; its
 // on-hand is what the card says. Record numbers run in time order across items.
-void seedOnce(benchmark::State& state)
+double g_seedSeconds = 0;
+
+void seed(db::Connection& c)
 {
-    static bool seeded = false;
-    if (seeded)
-        return;
-    seeded = true;
-    db::Connection& c = *gConn;
     QElapsedTimer timer;
     timer.start();
     db::Transaction t(c);
@@ -66,7 +66,7 @@ void seedOnce(benchmark::State& state)
     t.commit();
     if (c.backend() == db::Backend::PostgreSQL)
         c.execute("ANALYZE");
-    state.counters["seed_s"] = double(timer.elapsed()) / 1000.0;
+    g_seedSeconds = double(timer.elapsed()) / 1000.0;
     // How the engine reads one item's card and the draw's catch-up: each
     // should name one of the stock card's indexes.
     const QString explain = c.backend() == db::Backend::PostgreSQL ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ");
@@ -80,41 +80,53 @@ void seedOnce(benchmark::State& state)
     }
 }
 
-const char* label() { return gConn->backend() == db::Backend::PostgreSQL ? "postgresql" : "sqlite"; }
+const char* label() { return benchsupport::backendLabel(*gConn); }
+
+// The card's own database, seeded on first use.
+struct OnCard {
+    benchsupport::OwnDatabase own{ QStringLiteral("stock-card"), seed };
+    explicit OnCard(benchmark::State& state) { state.counters["seed_s"] = g_seedSeconds; }
+};
 
 void BM_StockCard_OneItemsCardAndOnHand(benchmark::State& state)
 {
-    seedOnce(state);
+    const OnCard card(state);
     QRandomGenerator rng(7);
     qint64 rows = 0;
-    for (auto _ : state) {
+    const auto read = [&] {
         const QString item = itemCode(int(rng.bounded(kItems)));
-        const QVector<stockcard::CardRow> card = stockcard::card(*gConn, item);
+        const QVector<stockcard::CardRow> lines = stockcard::card(*gConn, item);
         const db::Recordset onHand = gConn->query("SELECT onhand FROM tbFAMaster WHERE ItemCode = ?", { item });
-        rows = card.size();
+        rows = lines.size();
         benchmark::DoNotOptimize(onHand.recordCount());
-    }
+    };
+    for (auto _ : state)
+        read();
     state.counters["card_rows"] = double(rows);
     state.SetLabel(label());
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, read, 5));
 }
 
 void BM_StockCard_Draw(benchmark::State& state)
 {
-    seedOnce(state);
-    for (auto _ : state) {
+    const OnCard card(state);
+    const auto draw = [] {
         db::Transaction t(*gConn);
         const db::Recordset rs = gConn->callProcedure("RidovAdedu..spFA_TakeStockCardNo");
         benchmark::DoNotOptimize(rs.recordCount());
         t.commit();
-    }
+    };
+    for (auto _ : state)
+        draw();
     state.SetLabel(label());
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, draw, 5));
 }
 
 void BM_StockCard_CountOf1000Items(benchmark::State& state)
 {
-    seedOnce(state);
+    const OnCard card(state);
     int round = 0;
-    for (auto _ : state) {
+    const auto count = [&]() -> std::optional<QString> {
         QVector<stock::CountLine> lines;
         for (int i = 0; i < 1000; ++i) {
             stock::CountLine l;
@@ -123,13 +135,18 @@ void BM_StockCard_CountOf1000Items(benchmark::State& state)
             lines << l;
         }
         db::Transaction t(*gConn);
-        if (const auto refused = stock::checkCounts(*gConn, lines))
-            state.SkipWithError(refused->toUtf8().constData());
+        if (auto refused = stock::checkCounts(*gConn, lines))
+            return refused;
         stock::saveCounts(*gConn, lines, "E001", true);
         t.commit();
         ++round;
-    }
+        return std::nullopt;
+    };
+    for (auto _ : state)
+        if (const auto refused = count())
+            state.SkipWithError(refused->toUtf8().constData());
     state.SetLabel(label());
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [&] { count(); }, 2));
 }
 
 BENCHMARK(BM_StockCard_OneItemsCardAndOnHand)->Unit(benchmark::kMillisecond);

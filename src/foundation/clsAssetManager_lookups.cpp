@@ -228,43 +228,43 @@ QString clsAssetManager::SearchDepScheme(const QString& recordNumber)
 
 bool clsAssetManager::SearchDept_byEmp(const QString& employeeNumber)
 {
-    return findCodeName(*this, QStringLiteral("SELECT DepartmentCode, Department FROM vw_Emp WHERE empnum = ?"),
+    return findCodeName(*this, QStringLiteral("SELECT DepartmentCode, Department FROM vw_Emp WHERE TRIM(empnum) = TRIM(?)"),
                         employeeNumber.trimmed(), QStringLiteral("DepartmentCode"), QStringLiteral("Department"));
 }
 
 bool clsAssetManager::SearchPos_byEmp(const QString& employeeNumber)
 {
-    return findCodeName(*this, QStringLiteral("SELECT PositionCode, Position FROM vw_Emp WHERE empnum = ?"),
+    return findCodeName(*this, QStringLiteral("SELECT PositionCode, Position FROM vw_Emp WHERE TRIM(empnum) = TRIM(?)"),
                         employeeNumber.trimmed(), QStringLiteral("PositionCode"), QStringLiteral("Position"));
 }
 
 bool clsAssetManager::SearchDept_byDeptID(const QString& departmentCode, const QString&)
 {
-    return findCodeName(*this, QStringLiteral("SELECT Code, Description FROM vw_department WHERE Code = ?"),
+    return findCodeName(*this, QStringLiteral("SELECT Code, Description FROM vw_department WHERE TRIM(Code) = TRIM(?)"),
                         departmentCode.trimmed(), QStringLiteral("Code"), QStringLiteral("Description"));
 }
 
 bool clsAssetManager::SearchSect_bySectID(const QString& sectionCode)
 {
-    return findCodeName(*this, QStringLiteral("SELECT DeptID, Department FROM tbFADepartment WHERE DeptID = ?"),
+    return findCodeName(*this, QStringLiteral("SELECT DeptID, Department FROM tbFADepartment WHERE TRIM(DeptID) = TRIM(?)"),
                         sectionCode.trimmed(), QStringLiteral("DeptID"), QStringLiteral("Department"));
 }
 
 bool clsAssetManager::SearchAccount(const QString& accountCode)
 {
-    return findCodeName(*this, QStringLiteral("SELECT CategoryID, Category FROM RidovAdedu..tbFACategory WHERE CategoryID = ?"),
+    return findCodeName(*this, QStringLiteral("SELECT CategoryID, Category FROM RidovAdedu..tbFACategory WHERE TRIM(CategoryID) = TRIM(?)"),
                         accountCode.trimmed(), QStringLiteral("CategoryID"), QStringLiteral("Category"));
 }
 
 bool clsAssetManager::SearchMajorCategory(const QString& majorCode)
 {
-    return findCodeName(*this, QStringLiteral("SELECT MajorCode, Major FROM tbFAMajorCategory WHERE MajorCode = ?"),
+    return findCodeName(*this, QStringLiteral("SELECT MajorCode, Major FROM tbFAMajorCategory WHERE TRIM(MajorCode) = TRIM(?)"),
                         majorCode.trimmed(), QStringLiteral("MajorCode"), QStringLiteral("Major"));
 }
 
 bool clsAssetManager::SearchSupplier(const QString& supplierID, const QString&)
 {
-    return findCodeName(*this, QStringLiteral("SELECT SupplierID, SupplierName FROM vw_supplier WHERE SupplierID = ?"),
+    return findCodeName(*this, QStringLiteral("SELECT SupplierID, SupplierName FROM vw_supplier WHERE TRIM(SupplierID) = TRIM(?)"),
                         supplierID.trimmed(), QStringLiteral("SupplierID"), QStringLiteral("SupplierName"));
 }
 
@@ -273,7 +273,7 @@ bool clsAssetManager::SearchItem(const QString& itemCode, bool fromInventory)
     const QString key = itemCode.trimmed();
     bool found;
     if (fromInventory) {
-        found = findCodeName(*this, QStringLiteral("SELECT ItemID, ItemName FROM Inventory..tbInvMaster WHERE ItemID = ?"),
+        found = findCodeName(*this, QStringLiteral("SELECT ItemID, ItemName FROM Inventory..tbInvMaster WHERE TRIM(ItemID) = TRIM(?)"),
                              key, QStringLiteral("ItemID"), QStringLiteral("ItemName"));
         if (found) {
             // The store's master has no specification, account or major code.
@@ -342,7 +342,7 @@ bool clsAssetManager::SearchPassUser(const QString& employeeID)
 
 QString clsAssetManager::SearchLifeByAccount(const QString& accountCode)
 {
-    const auto v = firstValue(QStringLiteral("SELECT COALESCE(Life, 0) AS Life FROM RidovAdedu..tbFACategory WHERE CategoryID = ?"),
+    const auto v = firstValue(QStringLiteral("SELECT COALESCE(Life, 0) AS Life FROM RidovAdedu..tbFACategory WHERE TRIM(CategoryID) = TRIM(?)"),
                               { accountCode.trimmed() });
     if (!v)
         return QStringLiteral("1");
@@ -353,7 +353,7 @@ QString clsAssetManager::SearchLifeByAccount(const QString& accountCode)
 bool clsAssetManager::CheckNonDepreciable(const QString& accountCode)
 {
     const auto v = firstValue(QStringLiteral("SELECT COALESCE(NonDepreciable, 0) AS NonDepreciable "
-                                             "FROM RidovAdedu..tbFACategory WHERE CategoryID = ?"),
+                                             "FROM RidovAdedu..tbFACategory WHERE TRIM(CategoryID) = TRIM(?)"),
                               { accountCode.trimmed() });
     return v && v->toBool();
 }
@@ -392,7 +392,7 @@ QString clsAssetManager::GetItemSpecification(const QString& itemCode)
 
 QString clsAssetManager::SearchAssetFrominventory(const QString& itemID)
 {
-    const auto v = firstValue(QStringLiteral("SELECT ItemName FROM inventory..tbinvmaster WHERE ItemID = ?"),
+    const auto v = firstValue(QStringLiteral("SELECT ItemName FROM inventory..tbinvmaster WHERE TRIM(ItemID) = TRIM(?)"),
                               { itemID.trimmed() });
     return v ? v->text() : QString();
 }

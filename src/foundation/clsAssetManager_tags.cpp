@@ -17,6 +17,15 @@
 #include <cmath>
 #include <optional>
 
+QFont propertyTagStampFont(const QFont& lineFont, bool bold)
+{
+    QFont f = lineFont;
+    f.setPointSizeF(qMax(1.0, lineFont.pointSizeF() - 1));
+    f.setItalic(bold);
+    f.setBold(false);
+    return f;
+}
+
 PropertyTagLayout propertyTagLayout(const QString& company, const QString& propName, const QString& major,
                                     const QString& datePurchased, const QString& supplier, const QString& deptName,
                                     const QString& location, const QString& code, const QString& stamp,
@@ -151,10 +160,7 @@ bool clsAssetManager::PrintPropertyTag(const QString& propName, const QString& d
             p.drawText(QRectF(at(line.x), at(line.y), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line.text);
         if (bars)
             paintBars(p, *bars, QRectF(at(tag.picture.x()), at(tag.picture.y()), at(tag.picture.width()), at(tag.picture.height())));
-        QFont small = font;
-        small.setPointSizeF(qMax(1.0, font.pointSizeF() - 1));
-        small.setItalic(bold);
-        p.setFont(small);
+        p.setFont(propertyTagStampFont(font, bold));
         p.drawText(QRectF(at(tag.stamp.x), at(tag.stamp.y), 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                    tag.stamp.text);
         job.finish();

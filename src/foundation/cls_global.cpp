@@ -57,7 +57,7 @@ bool cls_global::Department_Found(const QString& code, const QString&)
 {
     if (blank(code))
         return false;
-    return foundOne(query(QStringLiteral("SELECT Description, Code FROM vw_department WHERE Code = ?"), { code }),
+    return foundOne(query(QStringLiteral("SELECT Description, Code FROM vw_department WHERE TRIM(Code) = TRIM(?)"), { code }),
                     { { "Description", &m_department }, { "Code", &m_departmentID } });
 }
 
@@ -66,7 +66,7 @@ bool cls_global::PDepartment_Found(const QString& key)
     if (blank(key))
         return false;
     return foundOne(query(QStringLiteral("SELECT COALESCE(PDeptID, '') AS PDepartmentID, COALESCE(PDept, '') AS PDepartment "
-                                         "FROM RidovAdedu..tbFAParentDepartment WHERE PDeptID = ?"),
+                                         "FROM RidovAdedu..tbFAParentDepartment WHERE TRIM(PDeptID) = TRIM(?)"),
                           { key }),
                     { { "PDepartment", &m_pDepartment }, { "PDepartmentID", &m_pDepartmentID } });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Where the lines of a property tag go, in twips from the printable area's
 // top-left corner.
+#include <QFont>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -18,6 +19,10 @@ struct PropertyTagLayout {
     QRect picture;                // the barcode picture's box
     PropertyTagLine stamp;        // the log-on date and time, one point smaller
 };
+
+// The font of the tag's last line, the log-on date and time: one point
+// smaller than the lines' font, italic when bold was asked, never bold.
+QFont propertyTagStampFont(const QFont& lineFont, bool bold);
 
 // The step is 200 twips, and 20 more for each point of font size above 7.
 // Positions are whole twips in 32 bits, so that no size or margin overflows.

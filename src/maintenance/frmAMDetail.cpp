@@ -1,5 +1,7 @@
 #include "maintenance/frmAMDetail.h"
 
+#include "foundation/column_limits.h"
+
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
@@ -100,6 +102,9 @@ frmAMDetail::frmAMDetail()
         connect(o, &QRadioButton::clicked, this, [this, i] { optSequence_Click(i); });
     }
     RA_NAMED(txtNumDays, QLineEdit, fraDetails)->setMaxLength(3);
+    limitToColumns({ { txtPropNum, "tbfaAssetMaintenance", "PropNum" }, { txtCANum, "tbfaAssetMaintenance", "CANum" },
+                     { txtItemCode, "tbfaAssetMaintenance", "itemCode" }, { txtItemDesc, "tbfaAssetMaintenance", "itemdesc" },
+                     { txtDept, "tbfaAssetMaintenance", "department" }, { txtAcqDate, "tbfaAssetMaintenance", "AcqDate" } });
     txtNumDays->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), txtNumDays));
     txtNumDays->setMaximumWidth(60);
     RA_NAMED(dtpMaintenanceDate, controls::DTPicker, fraDetails);

@@ -1,5 +1,7 @@
 #include "maintenance/frmGatePass.h"
 
+#include "foundation/column_limits.h"
+
 #include "controls/dtpicker.h"
 #include "controls/gridentry.h"
 #include "db/connection.h"
@@ -13,6 +15,7 @@
 #include "maintenance/maintenance_window.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/sendkeys.h"
 #include "ui/vb.h"
@@ -48,12 +51,11 @@ enum { cCode = 1, cName = 2, cQuantity = 3, cRemarks = 4 };
 
 QDate logonDate() { return vb::CDate(gServerDate); }
 
-// A typed quantity ("1,250" is 1250); 0 when it is no number.
-double quantityOf(const QString& text)
+// A typed quantity ("1,250" is 1250, "1.5" of a material stays 1.5); 0 when
+// it is none (a negative, letters, malformed grouping).
+db::Currency quantityOf(const QString& text)
 {
-    bool ok = false;
-    const double q = QString(text).trimmed().remove(QLatin1Char(',')).toDouble(&ok);
-    return ok ? q : 0;
+    return ui::readNumber(text, ui::amountRule()).value.value_or(db::Currency());
 }
 
 } // namespace
@@ -182,6 +184,7 @@ void frmGatePass::prepareGrid()
     g->setColLock(cName, true);
     for (int c : { cCode, cQuantity, cRemarks })
         g->setColLock(c, false);
+    limitCellsToColumns(g, { { cCode, "tbfagatepassdetail", "propNum" } });
     g->setEditable(true);
     g->setEnterMode(GridEntry::EnterMovesRight);
     const double widths[] = { 10, 1300, 4000, 800, 2200 };
@@ -310,7 +313,7 @@ QString frmGatePass::validationFailure(QWidget*& focus) const
         if (gridGatePass->TextMatrix(r, cCode).trimmed().isEmpty())
             continue;
         any = true;
-        if (gridGatePass->TextMatrix(r, cName).trimmed().isEmpty() || quantityOf(gridGatePass->TextMatrix(r, cQuantity)) <= 0)
+        if (gridGatePass->TextMatrix(r, cName).trimmed().isEmpty() || quantityOf(gridGatePass->TextMatrix(r, cQuantity)) <= db::Currency())
             return QStringLiteral("One of the Fields is Missing.");
     }
     if (!any)
@@ -332,6 +335,7 @@ void frmGatePass::cmdSave_Click()
     QString number;
     try {
         maintenance::GatePass g;
+        g.userId = gEmployeeCode.trimmed();
         g.requisitionerId = txtRequisitionerID->text().trimmed();
         g.departmentId = txtDepartmentID->text().trimmed();
         g.returnDepartmentId = txtReturnDeptID->text().trimmed();
@@ -343,7 +347,7 @@ void frmGatePass::cmdSave_Click()
                 continue;
             maintenance::GatePassLine l;
             l.itemCode = TrimTrailingNewLines(gridGatePass->TextMatrix(r, cCode));
-            l.quantity = gridGatePass->TextMatrix(r, cQuantity).trimmed();
+            l.quantity = quantityOf(gridGatePass->TextMatrix(r, cQuantity)).toPlainString(); // as read: "1,250" is 1250
             l.remarks = gridGatePass->TextMatrix(r, cRemarks).trimmed();
             lines << l;
         }

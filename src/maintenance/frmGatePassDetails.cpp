@@ -12,6 +12,7 @@
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
 #include "maintenance/maintenance_window.h"
+#include "server/document_version.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
@@ -220,6 +221,9 @@ void frmGatePassDetails::Form_Load()
 
 void frmGatePassDetails::loadForEdit()
 {
+    // The version before the rows: a change that comes in between makes the
+    // save refused, never lost.
+    m_loadedVersion = docversion::read(*gConn, docversion::kGatePass, gatePassNum);
     db::Recordset rs = maintenance::reportGatePass(*gConn, gatePassNum.trimmed());
     if (rs.recordCount() <= 0)
         return;
@@ -287,6 +291,7 @@ void frmGatePassDetails::saveNew()
     QString number;
     try {
         maintenance::GatePass g;
+        g.userId = gEmployeeCode.trimmed();
         g.requisitionerId = txtRequisitionerID->text().trimmed();
         g.departmentId = txtDepartmentID->text().trimmed();
         g.returnDepartmentId = g.departmentId;
@@ -301,6 +306,7 @@ void frmGatePassDetails::saveNew()
             l.remarks = txtRemarks->text();
             l.propNum = gridDepartment->TextMatrix(r, cPropNum).trimmed();
             l.rrNumber = gridDepartment->TextMatrix(r, cRRNum).trimmed();
+            l.quantity = QStringLiteral("1"); // an asset line is one unit
             lines << l;
         }
         db::Transaction t(*gConn);
@@ -332,6 +338,8 @@ void frmGatePassDetails::saveEdit()
         // Returned or cancelled on another workstation since the list was read?
         was = maintenance::lockGatePassStatus(*gConn, number).value_or(maintenance::kCancelled);
         if (maintenance::isOpenStatus(was)) {
+            // Only over the version this window loaded.
+            docversion::claim(*gConn, docversion::kGatePass, number, m_loadedVersion);
             maintenance::updateGatePass(*gConn, number, dtReturnDate->Value(), txtRemarks->text());
             SaveUserLog(QStringLiteral("Edited gate pass : ") + number);
             t.commit();

@@ -65,6 +65,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    qint64 m_loadedVersion = 0; // the edited gate pass's version as loaded
     void loadForEdit();
     void saveNew();
     void saveEdit();

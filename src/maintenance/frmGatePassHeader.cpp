@@ -238,14 +238,17 @@ void frmGatePassHeader::Toolbar1_ButtonClick(const QString& key)
         ClearRowMarkers();
     };
     if (key == QLatin1String("NEW")) {
-        Unload();
+        // The list stays open: the asset list picks the assets over it, and
+        // the list shows the new gate pass afterwards.
         try {
             if (!openers::open(QStringLiteral("frmAssetManager"),
-                               { { QStringLiteral("ModeForm"), QStringLiteral("GATEPASS") }, { openers::kModal, false } }))
+                               { { QStringLiteral("ModeForm"), QStringLiteral("GATEPASS") }, { openers::kModal, true } }))
                 ui::MsgBox(QStringLiteral("Fixed Asset List is not available yet."), ui::vbInformation);
         } catch (const std::exception& e) {
             ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
         }
+        if (isVisible())
+            Load_GatePass(QStringLiteral("1"));
     } else if (key == QLatin1String("EDIT")) {
         if (status == maintenance::kCancelled)
             return refuse(QStringLiteral("You can no longer edit because it was already cancelled."));

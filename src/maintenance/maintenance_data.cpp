@@ -116,7 +116,7 @@ void saveGatePass(db::Connection& c, const GatePass& g)
 {
     c.executeProcedure(QStringLiteral("RidovAdedu..spFA_SaveGatePass"),
                        { g.number, g.requisitionerId, g.departmentId, QString(), g.returnDepartmentId, mdy(g.requestDate),
-                         mdy(g.returnDate) });
+                         mdy(g.returnDate), g.userId });
 }
 
 void saveGatePassLine(db::Connection& c, const QString& number, const GatePassLine& l)

@@ -77,6 +77,7 @@ void advanceGatePassNumber(db::Connection& c);
 struct GatePass {
     QString number, requisitionerId, departmentId, returnDepartmentId;
     QDate requestDate, returnDate;
+    QString userId; // who saved it
 };
 struct GatePassLine {
     QString itemCode, quantity, remarks;

@@ -43,11 +43,11 @@ int updateAccount(db::Connection& c, const Account& a)
     return rs.eof() ? 0 : rs.field(QStringLiteral("RowsAffected")).toInt();
 }
 
-bool isNumberOrEmpty(const QString& text)
+ui::NumberRule lifeRule()
 {
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+(\.\d*)?|\.\d+)$)"));
-    const QString t = text.trimmed();
-    return t.isEmpty() || number.match(t).hasMatch();
+    ui::NumberRule r = ui::fractionRule();
+    r.maximum = db::Currency::fromWhole(2730);
+    return r;
 }
 
 QString plainNumber(const db::Field& f)

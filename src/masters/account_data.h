@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/numbers.h"
 // Account codes (tbFACategory): the list, the checks and the saves of the
 // account-code window. Every function runs in the caller's transaction.
 #include "db/connection.h"
@@ -27,8 +28,9 @@ void insertAccount(db::Connection& c, const Account& a);
 // Rows written: 0 when the account is gone.
 int updateAccount(db::Connection& c, const Account& a);
 
-// True for an empty text or a number (digits, one point, a sign).
-bool isNumberOrEmpty(const QString& text);
+// What an account's life box takes: years, 0 or more, with up to four
+// decimals, few enough that its months count in 16 bits (2,730 years).
+ui::NumberRule lifeRule();
 // A stored number as the user typed it: no trailing zeros after the point.
 QString plainNumber(const db::Field& f);
 

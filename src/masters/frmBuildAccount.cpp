@@ -1,5 +1,7 @@
 #include "masters/frmBuildAccount.h"
 
+#include "foundation/column_limits.h"
+
 #include "controls/flexgrid.h"
 #include "db/dberror.h"
 #include "foundation/clsCommon.h"
@@ -11,6 +13,7 @@
 #include "masters/masterframe.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/twips.h"
 
@@ -62,6 +65,7 @@ frmBuildAccount::frmBuildAccount(QWidget* parent)
     RA_NAMED(txtNote, QLineEdit, Frame1);
     RA_NAMED(chkActive1, QCheckBox, Frame1)->setText(QStringLiteral("Active?"));
     RA_NAMED(txtTagSeries, QLineEdit, Frame1);
+    limitToColumns({ { txtAccountCode1, "tbFACategory", "CategoryID" }, { txtAccount1, "tbFACategory", "Category" } });
     RA_NAMED(chkNonDepreciable, QCheckBox, Frame1)->setText(QStringLiteral("Non-depreciable"));
     RA_NAMED(cmdSave, QPushButton, entryPage)->setText(QStringLiteral("&Save"));
     RA_NAMED(cmdCancel, QPushButton, entryPage)->setText(QStringLiteral("&Cancel"));
@@ -212,7 +216,7 @@ void frmBuildAccount::LoadAccountList(const QString& text)
             const QString life = masters::plainNumber(rs.field("Life"));
             gridAccount->setTextMatrix(r, cCode, rs.field("AccountCode").text().trimmed());
             gridAccount->setTextMatrix(r, cName, rs.field("Account").text());
-            gridAccount->setTextMatrix(r, cLife, rs.field("Life").toDouble() == 0 ? QString() : life);
+            gridAccount->setTextMatrix(r, cLife, rs.field("Life").toCurrency() == db::Currency() ? QString() : life);
             gridAccount->setTextMatrix(r, cStatus, rs.field("Active").toBool() ? QStringLiteral("Active")
                                                                                 : QStringLiteral("Inactive"));
             gridAccount->setTextMatrix(r, cDeprMode, rs.field("DepRMode").text());
@@ -310,18 +314,11 @@ bool frmBuildAccount::ValidateAccountEntry()
         txtAccountCode1->setFocus();
         return false;
     }
-    // Life and salvage value are numbers: text never reaches them.
-    if (!masters::isNumberOrEmpty(txtLife->text())) {
-        ui::MsgBox(QStringLiteral("Useful Life must be a number."), ui::vbExclamation, message());
-        txtLife->setFocus();
-        return false;
-    }
-    if (!masters::isNumberOrEmpty(txtSalval->text())) {
-        ui::MsgBox(QStringLiteral("Salvage Value must be a number."), ui::vbExclamation, message());
-        txtSalval->setFocus();
-        return false;
-    }
-    return true;
+    // Life and salvage value are numbers kept with the decimals typed, up to
+    // four (a salvage fraction such as 0.125 stays 0.125); more decimals, text
+    // or a negative are refused, naming the box.
+    return ui::numberIn(txtLife->text(), QStringLiteral("Useful Life"), masters::lifeRule(), txtLife, message()) &&
+           ui::numberIn(txtSalval->text(), QStringLiteral("Salvage Value"), ui::fractionRule(), txtSalval, message());
 }
 
 namespace {
@@ -330,8 +327,14 @@ masters::Account accountOf(const frmBuildAccount& f)
     masters::Account a;
     a.code = f.txtAccountCode1->text();
     a.name = f.txtAccount1->text();
-    a.life = f.txtLife->text();
-    a.salvage = f.txtSalval->text();
+    // The numbers as read (ValidateAccountEntry refused what is none):
+    // "1,000" is stored as 1000, never as its text; blank stays blank.
+    const auto number = [](const QString& text, const ui::NumberRule& rule) {
+        const auto v = ui::readNumber(text, rule).value;
+        return text.trimmed().isEmpty() || !v ? text : v->toPlainString();
+    };
+    a.life = number(f.txtLife->text(), masters::lifeRule());
+    a.salvage = number(f.txtSalval->text(), ui::fractionRule());
     a.note = f.txtNote->text();
     a.series = f.txtTagSeries->text();
     a.active = f.chkActive1->isChecked();

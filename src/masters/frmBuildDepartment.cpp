@@ -1,5 +1,7 @@
 #include "masters/frmBuildDepartment.h"
 
+#include "foundation/column_limits.h"
+
 #include "controls/flexgrid.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
@@ -104,6 +106,8 @@ frmBuildDepartment::frmBuildDepartment(QWidget* parent)
     RA_NAMED(txtDeptHeadID, QLineEdit, fraAddEdit);
     dots(RA_NAMED(cmdDeptHead, QPushButton, fraAddEdit));
     RA_NAMED(txtDeptHead, QLineEdit, fraAddEdit)->setEnabled(false);
+    limitToColumns({ { txtSec, "tbFADepartment", "Department" }, { txtDept, "tbFAParentDepartment", "PDept" },
+                     { txtDeptHeadID, "tbFAParentDepartment", "PDeptHeadID" } });
     RA_NAMED(chkActive2, QCheckBox, fraAddEdit)->setText(QStringLiteral("Active?"));
     RA_NAMED(cmdSave, QPushButton, deptEntry)->setText(QStringLiteral("&Save"));
     RA_NAMED(cmdCancel, QPushButton, deptEntry)->setText(QStringLiteral("&Cancel"));

@@ -1,5 +1,7 @@
 #include "masters/frmBuildItem.h"
 
+#include "foundation/column_limits.h"
+
 #include "controls/checklistview.h"
 #include "controls/flexgrid.h"
 #include "db/recordset.h"
@@ -12,6 +14,7 @@
 #include "masters/item_data.h"
 #include "masters/masterframe.h"
 #include "ui/entry.h"
+#include "ui/vb.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -146,6 +149,9 @@ frmBuildItem::frmBuildItem(QWidget* parent)
     dots(RA_NAMED(cmdAccount, QPushButton, Frame2))->setVisible(false);
     RA_NAMED(txtAccount, QLineEdit, Frame2)->setReadOnly(true);
     RA_NAMED(txtItemDesc, QPlainTextEdit, Frame2);
+    limitToColumns({ { txtItem1, "tbFAMaster", "Item" }, { txtBrandName, "tbFAMaster", "BrandName" },
+                     { txtModel, "tbFAMaster", "Model" }, { txtManufacturer, "tbFAMaster", "Manufacturer" },
+                     { txtItemDesc, "tbFAMaster", "Specification" } });
     RA_NAMED(chkActive, QCheckBox, Frame2)->setText(QStringLiteral("Active"));
     RA_NAMED(cmdSave, QPushButton, Frame2)->setText(QStringLiteral("&Save"));
     RA_NAMED(cmdCancel, QPushButton, Frame2)->setText(QStringLiteral("&Cancel"));
@@ -529,9 +535,7 @@ void frmBuildItem::cmdSave_Click()
     item.active = chkActive->isChecked();
     item.fixedAsset = optMode[0]->isChecked();
     item.userId = gEmployeeCode;
-    item.date = QDate::fromString(gServerDate2.left(8), QStringLiteral("MM/dd/yy")).addYears(100);
-    if (!item.date.isValid() || item.date.year() > 2099)
-        item.date = QDate::fromString(gServerDate2.left(10), QStringLiteral("MM/dd/yyyy"));
+    item.date = vb::CDate(gServerDate2);
     const QString shown = txtItemCode1->text();
     const bool storeCode = EntryMode != QLatin1String("1") && FromStoreList && shown != QLatin1String("NEW");
     bool found = true;

@@ -1,5 +1,7 @@
 #include "masters/frmBuildMajorCategory.h"
 
+#include "foundation/column_limits.h"
+
 #include "controls/flexgrid.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/clsCommon.h"
@@ -129,6 +131,9 @@ frmBuildMajorCategory::frmBuildMajorCategory(QWidget* parent)
     RA_NAMED(txtMajorCode1, QLineEdit, fraAddEdit);
     dots(RA_NAMED(cmdMajor1, QPushButton, fraAddEdit));
     RA_NAMED(txtMajor1, QLineEdit, fraAddEdit);
+    limitToColumns({ { txtMCCode, "tbFAMajorCategory", "MajorCode" }, { txtCategory, "tbFAMajorCategory", "Major" },
+                     { txtAccountCode1, "tbFAAccountMajorCategory", "AccountCode" },
+                     { txtMajorCode1, "tbFAAccountMajorCategory", "MajorCode" } });
     RA_NAMED(chkActive, QCheckBox, fraAddEdit)->setText(QStringLiteral("Active?"));
     RA_NAMED(txtFK, QLineEdit, fraAddEdit)->setVisible(false);
     RA_NAMED(txtRefDef, QLineEdit, fraAddEdit)->setVisible(false);

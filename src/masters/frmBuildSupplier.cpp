@@ -1,5 +1,7 @@
 #include "masters/frmBuildSupplier.h"
 
+#include "foundation/column_limits.h"
+
 #include "controls/flexgrid.h"
 #include "foundation/clsCommon.h"
 #include "foundation/cls_global.h"
@@ -78,6 +80,10 @@ frmBuildSupplier::frmBuildSupplier(QWidget* parent)
     RA_NAMED(cmdSave, QPushButton, entryPage)->setText(QStringLiteral("&Save"));
     RA_NAMED(cmdCancel, QPushButton, entryPage)->setText(QStringLiteral("&Cancel"));
     RA_NAMED(cmdClose, QPushButton, this)->setText(QStringLiteral("E&xit"));
+    limitToColumns({ { txtSupplier1, "tbFASupplier", "SupplierName" }, { txtAddress1, "tbFASupplier", "Address1" },
+                     { txtAddress2, "tbFASupplier", "Address2" }, { txtAddress3, "tbFASupplier", "Address3" },
+                     { txtTIN, "tbFASupplier", "TIN" }, { txtContactPerson, "tbFASupplier", "ContactPerson" },
+                     { txtTelNum, "tbFASupplier", "TelNum" }, { txtFaxNum, "tbFASupplier", "FaxNo" } });
 
     // ---- layout
     auto* root = new QVBoxLayout(this);

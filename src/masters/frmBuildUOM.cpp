@@ -1,5 +1,7 @@
 #include "masters/frmBuildUOM.h"
 
+#include "foundation/column_limits.h"
+
 #include "controls/flexgrid.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -42,6 +44,7 @@ frmBuildUOM::frmBuildUOM(QWidget* parent)
     RA_NAMED(Frame1, QGroupBox, entryPage);
     RA_NAMED(txtUOMID, QLineEdit, Frame1)->setReadOnly(true);
     RA_NAMED(txtUoMName, QLineEdit, Frame1);
+    limitToColumns({ { txtUoMName, "tbFAUnitOfMeasure", "UnitOfMeasure" } });
     RA_NAMED(chkActive, QCheckBox, Frame1)->setText(QStringLiteral("Active?"));
     static const char* captions[] = { "&Print", "&Add", "&Edit", "&Save", "&Cancel", "E&xit" };
     QWidget* owners[] = { listPage, listPage, listPage, entryPage, entryPage, this };

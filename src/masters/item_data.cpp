@@ -1,5 +1,7 @@
 #include "masters/item_data.h"
 
+#include "ui/numbers.h"
+
 #include "masters/codes.h"
 #include "foundation/clsAssetManager.h"
 
@@ -48,24 +50,20 @@ QString takeItemCode(db::Connection& c)
     return QString::number(clsAssetManager::Get_NextItemCode(c));
 }
 
-std::optional<double> parseAmount(const QString& text)
+std::optional<db::Currency> parseAmount(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d{1,3}(,\d{3})+|\d+)(\.\d*)?$|^[+-]?\.\d+$)"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
-        return std::nullopt;
-    QString plain = t;
-    plain.remove(QLatin1Char(','));
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    ui::NumberRule rule = ui::amountRule();
+    rule.blankIsZero = false;
+    return ui::readNumber(text, rule).value;
 }
 
 QString amountText(const QString& text)
 {
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
-    return plain.isEmpty() ? QStringLiteral("0") : plain;
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("0");
+    // Stored as read (four decimals, halves to even), never as typed.
+    const std::optional<db::Currency> v = parseAmount(text);
+    return v ? v->toString() : text.trimmed();
 }
 
 namespace {

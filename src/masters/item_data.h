@@ -1,4 +1,5 @@
 #pragma once
+#include "db/currency.h"
 // The item master (tbFAMaster): the list, the checks, the saves and the
 // delete of the item window. Every function runs in the caller's transaction.
 #include "db/connection.h"
@@ -65,9 +66,11 @@ struct StoreItem {
 // Writes the store item's row of tbFainvMaster; rows written.
 int updateStoreItem(db::Connection& c, const StoreItem& s);
 
-// A number typed with group separators ("1,234.50"); nullopt when it is not one.
-std::optional<double> parseAmount(const QString& text);
-// The canonical text of a typed amount for storing ("1234.50" for "1,234.50").
+// A typed amount by ui::amountRule (digit grouping in threes, four decimals
+// halves to even, 0 or more); nullopt when blank or not one.
+std::optional<db::Currency> parseAmount(const QString& text);
+// The text of a typed amount for storing: its reading ("1234.5000" for
+// "1,234.50"), "0" when blank.
 QString amountText(const QString& text);
 
 } // namespace masters

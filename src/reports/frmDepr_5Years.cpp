@@ -11,6 +11,7 @@
 #include "reports/report_windows_data.h"
 #include "server/depreciation_procedures.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
@@ -32,7 +33,7 @@ namespace {
 using controls::FlexGrid;
 using controls::GridColumn;
 
-QString twoDecimals(const db::Field& f) { return f.isNull() ? QString() : vb::FormatNumber(f.toDouble(), 2, true); }
+QString twoDecimals(const db::Field& f) { return f.isNull() ? QString() : ui::moneyText(f.toCurrency()); }
 QString mdyDate(const db::Field& f) { return f.isNull() ? QString() : reports::mdy(f.toDate()); }
 QString plain(const db::Field& f) { return f.text(); }
 

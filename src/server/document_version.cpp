@@ -9,6 +9,7 @@ const Kind kPurchaseReturn{ "tbFACAHeader", "RTNum", "transType = 'RET'", "Purch
 const Kind kWithdrawal{ "tbFAWDHeader", "WDNum", "", "Transaction" };
 const Kind kIssueReturn{ "tbFARTHeader", "RTNum", "", "Transaction" };
 const Kind kTransferRequest{ "tbFASRHeader", "SRNum", "", "Stock transfer request" };
+const Kind kGatePass{ "tbFAGatePass", "GatePassNum", "", "Gate pass" };
 
 namespace {
 

@@ -28,6 +28,7 @@ extern const Kind kPurchaseReturn; // tbFACAHeader, transType 'RET'
 extern const Kind kWithdrawal;     // tbFAWDHeader (withdrawals)
 extern const Kind kIssueReturn;    // tbFARTHeader (returns of issued items)
 extern const Kind kTransferRequest; // tbFASRHeader
+extern const Kind kGatePass;       // tbFAGatePass
 
 // The document was changed on another workstation since it was loaded.
 class ChangedElsewhere : public db::DbError {

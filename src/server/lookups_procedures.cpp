@@ -58,8 +58,9 @@ db::Recordset runSearch(db::Connection& c, Search s, const QString& extraConditi
 // compared in 64 bits.
 QString codeEquals(db::Connection& c, const QString& codeExpr, const QString& text, bool numeric, QVariantList& params)
 {
-    QString cond = codeExpr + QStringLiteral(" = ?");
-    params << text;
+    // Codes are compared without the blanks around them, on both sides.
+    QString cond = QStringLiteral("TRIM(%1) = ?").arg(codeExpr);
+    params << text.trimmed();
     if (numeric) {
         if (const auto n = wholeNumberOf(text)) {
             cond += QStringLiteral(" OR ") + c.dialect().wholeNumber(codeExpr) + QStringLiteral(" = ?");

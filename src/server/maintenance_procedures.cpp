@@ -144,7 +144,8 @@ db::Recordset editMaintenanceHeader(db::Connection& c, const db::ProcArgs& a)
 }
 
 // spFA_SaveGatePass (number, requisitioner, department, unused, returning
-// department, request date, return date): the header, open ('0').
+// department, request date, return date[, user]): the header, open ('0'),
+// with the employee code of the user who saved it.
 db::Recordset saveGatePass(db::Connection& c, const db::ProcArgs& a)
 {
     const QString number = a.trimmed(0);
@@ -153,9 +154,9 @@ db::Recordset saveGatePass(db::Connection& c, const db::ProcArgs& a)
     const QDate request = dateArg(a, 5, "spFA_SaveGatePass", "request date");
     const QDate back = dateArg(a, 6, "spFA_SaveGatePass", "return date");
     c.execute(QStringLiteral("INSERT INTO tbFAGatePass (GatePassNum, RequisitionerID, DepartmentID, RDepartmentID, "
-                             "RequestDate, ReturnDate, Status, TransDate) VALUES (?, ?, ?, ?, ?, ?, '0', ?)"),
+                             "RequestDate, ReturnDate, Status, TransDate, UserID) VALUES (?, ?, ?, ?, ?, ?, '0', ?, ?)"),
               { number, textOrNull(a.trimmed(1)), textOrNull(a.trimmed(2)), textOrNull(a.trimmed(4)), dateOrNull(request),
-                dateOrNull(back), c.serverNow() });
+                dateOrNull(back), c.serverNow(), textOrNull(a.trimmed(7)) });
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "db/currency.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "ui/vb.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -24,14 +25,9 @@ inline QVariant dateValue(const db::ProcArgs& a, int i)
     const QString t = v.toString().trimmed();
     if (t.isEmpty())
         return none;
-    for (const char* f : { "MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd", "MM/dd/yy", "M/d/yy" }) {
-        QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid()) {
-            if (QByteArray(f).endsWith("yy") && !QByteArray(f).endsWith("yyyy") && d.year() < 1930)
-                d = d.addYears(100);
-            return d;
-        }
-    }
+    const QDate d = vb::CDate(t);
+    if (d.isValid())
+        return d;
     throw db::DbError(QStringLiteral("\"%1\" is not a date.").arg(t));
 }
 

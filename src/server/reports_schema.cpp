@@ -26,6 +26,7 @@ server::SchemaRegistrar reportsSchema("reports", 40, [](server::SchemaBuilder& b
             QStringLiteral("MaintenanceDate"));
 
     // Gate passes: the header, and one detail row per asset or free item.
+    // RowVersion is raised by every edit's save (docversion::claim).
     b.table(QStringLiteral("tbFAGatePass"),
             QStringLiteral("GatePassNum VARCHAR(20) NOT NULL PRIMARY KEY, "
                            "RequisitionerID VARCHAR(20), "
@@ -36,7 +37,8 @@ server::SchemaRegistrar reportsSchema("reports", 40, [](server::SchemaBuilder& b
                            "Purpose TEXT, "
                            "Status VARCHAR(1), "
                            "UserID VARCHAR(20), "
-                           "TransDate TIMESTAMP"));
+                           "TransDate TIMESTAMP, "
+                           "RowVersion INTEGER DEFAULT 0"));
     b.index(QStringLiteral("ix_tbFAGatePass_date"), QStringLiteral("tbFAGatePass"), QStringLiteral("RequestDate"));
     b.table(QStringLiteral("tbfagatepassdetail"),
             QStringLiteral("GatePassNum VARCHAR(20) NOT NULL, "

@@ -76,6 +76,49 @@ QString addableColumn(const QString& table, const QString& def)
                                      "and has no default.").arg(d.section(' ', 0, 0), table));
 }
 
+// A column's name and its bound: "Location VARCHAR(255)" -> Location, 255.
+// Bounded texts are VARCHAR(n) and CHAR(n); a DATE column holds dates only.
+struct ColumnBounds {
+    QList<QPair<QString, int>> texts;
+    QStringList dates;
+};
+
+ColumnBounds boundsOf(const QString& ddl)
+{
+    static const QRegularExpression text(
+        QStringLiteral(R"(^([A-Za-z_]\w*)\s+(?:N?VARCHAR|N?CHAR|CHARACTER(?:\s+VARYING)?)\s*\(\s*(\d+)\s*\))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression date(QStringLiteral(R"(^([A-Za-z_]\w*)\s+DATE\b)"), QRegularExpression::CaseInsensitiveOption);
+    ColumnBounds b;
+    for (const QString& part : splitTopLevel(ddl)) {
+        if (isConstraint(part))
+            continue;
+        if (const auto m = text.match(part); m.hasMatch())
+            b.texts.append({ m.captured(1), m.captured(2).toInt() });
+        else if (const auto d = date.match(part); d.hasMatch())
+            b.dates << d.captured(1);
+    }
+    return b;
+}
+
+// The table's key in the registry of text limits: its name without the
+// program's database, in lower case ("inventory.tbinvmaster", "tbfamaster").
+QString limitKey(const QString& table)
+{
+    QString t = table.trimmed().toLower();
+    t.replace(QLatin1String(".dbo."), QLatin1String("."));
+    t.replace(QLatin1String(".."), QLatin1String("."));
+    if (t.startsWith(QLatin1String("ridovadedu.")))
+        t = t.mid(11);
+    return t;
+}
+
+QHash<QString, QHash<QString, int>>& declaredLimits()
+{
+    static QHash<QString, QHash<QString, int>> limits;
+    return limits;
+}
+
 const QString kVersionTable = QStringLiteral("tbSchemaVersion");
 const QString kVersionKey = QStringLiteral("RidovAdedu");
 
@@ -104,24 +147,76 @@ void SchemaBuilder::run(const QString& sql, const QVariantList& params)
 
 void SchemaBuilder::table(const QString& name, const QString& columnsDdl)
 {
+    {
+        QHash<QString, int>& limits = declaredLimits()[limitKey(name)];
+        for (const auto& [column, length] : boundsOf(columnsDdl).texts)
+            limits.insert(column.toLower(), length);
+    }
     if (!m_conn) {
         run(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columnsDdl));
+        // What the column checks below add on the embedded engine.
+        run(QStringLiteral("COLUMN CHECKS %1 v1").arg(name));
         return;
     }
     const QString ddl = m_conn->dialect().mapDdl(columnsDdl);
     if (!m_conn->objectExists(name)) {
         run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(name, ddl));
-        return;
+    } else {
+        QStringList existing;
+        for (const QString& c : m_conn->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(name)).columns())
+            existing << c.toLower();
+        for (const QString& part : splitTopLevel(ddl)) {
+            if (isConstraint(part))
+                continue;
+            const QString col = part.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toLower();
+            if (!existing.contains(col))
+                run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(name, addableColumn(name, part)));
+        }
     }
-    QStringList existing;
-    for (const QString& c : m_conn->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(name)).columns())
-        existing << c.toLower();
-    for (const QString& part : splitTopLevel(ddl)) {
-        if (isConstraint(part))
-            continue;
-        const QString col = part.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toLower();
-        if (!existing.contains(col))
-            run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(name, addableColumn(name, part)));
+    columnChecks(name, columnsDdl);
+}
+
+// PostgreSQL refuses a text longer than its VARCHAR(n) and keeps the date of
+// a date and time bound into a DATE column. SQLite does neither, so each
+// table there gets triggers that do the same: a text over its length is
+// refused with a message naming the column and its limit (which the data
+// layer turns into the program's own message), and a DATE column keeps the
+// date alone. Rebuilt on every install, so that a changed length reaches a
+// table that exists.
+void SchemaBuilder::columnChecks(const QString& name, const QString& columnsDdl)
+{
+    if (!m_conn || m_conn->backend() != db::Backend::SQLite)
+        return;
+    const ColumnBounds b = boundsOf(columnsDdl);
+    QString database, object = name;
+    if (const qsizetype dot = name.indexOf('.'); dot > 0) {
+        database = db::DatabaseNames::canonical(name.left(dot));
+        object = name.mid(name.lastIndexOf('.') + 1);
+    }
+    const QString prefix = database.isEmpty() || database == QLatin1String("RidovAdedu") ? QString() : database + '.';
+    const auto trigger = [&](const QString& suffix) { return prefix + object + suffix; };
+    for (const char* suffix : { "_text_insert", "_text_update", "_date_insert", "_date_update" })
+        run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger(QLatin1String(suffix))));
+    if (!b.texts.isEmpty()) {
+        QString body;
+        QStringList columns;
+        for (const auto& [column, length] : b.texts) {
+            body += QStringLiteral("SELECT RAISE(ABORT, '%1%2:%3') WHERE length(NEW.%2) > %3; ")
+                        .arg(QLatin1String(db::kTextTooLongMark), column).arg(length);
+            columns << column;
+        }
+        run(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN %3END").arg(trigger("_text_insert"), object, body));
+        run(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 BEGIN %4END")
+                .arg(trigger("_text_update"), columns.join(QStringLiteral(", ")), object, body));
+    }
+    if (!b.dates.isEmpty()) {
+        QString body;
+        for (const QString& column : b.dates)
+            body += QStringLiteral("UPDATE %1 SET %2 = date(%2) WHERE rowid = NEW.rowid AND date(%2) IS NOT NULL "
+                                   "AND %2 <> date(%2); ").arg(object, column);
+        run(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3END").arg(trigger("_date_insert"), object, body));
+        run(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN %4END")
+                .arg(trigger("_date_update"), b.dates.join(QStringLiteral(", ")), object, body));
     }
 }
 
@@ -542,6 +637,19 @@ QString SchemaStatus::message() const
                    .arg(installedStep).arg(installed).arg(requiredStep) + command;
     return QStringLiteral("The database is at schema version %1, and this program needs schema version %2. ")
                .arg(installed, required) + command;
+}
+
+int textLimit(const QString& table, const QString& column)
+{
+    static const bool loaded = [] {
+        for (const SchemaModule& m : orderedModules()) {
+            SchemaBuilder b(nullptr);
+            m.build(b);
+        }
+        return true;
+    }();
+    Q_UNUSED(loaded);
+    return declaredLimits().value(limitKey(table)).value(column.trimmed().toLower(), 0);
 }
 
 QString schemaFingerprint()

@@ -39,6 +39,7 @@ public:
 
 private:
     db::Connection* m_conn; // null when only recording (fingerprint)
+    void columnChecks(const QString& name, const QString& columnsDdl);
     QStringList m_recorded;
     void run(const QString& sql, const QVariantList& params = {});
 };
@@ -158,6 +159,11 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
 void grantWorkstationRights(db::Connection& conn, const QString& role);
 // The group role the last install gave a workstation's rights; empty when none.
 QString workstationRole(db::Connection& conn);
+// The length of a bounded text column (VARCHAR(n), CHAR(n)) as its table
+// declares it, the one place each length is written; 0 for a column that is
+// not bounded or not known. `table` as the code names it ("tbFAAssetManager",
+// "Inventory.tbInvMaster"), without regard to case.
+int textLimit(const QString& table, const QString& column);
 // A column as the schema declares it: its name as written, its type's word
 // (VARCHAR, NUMERIC, INTEGER, ...), the length of a VARCHAR (0 for none),
 // whether it may not be NULL and whether it is part of the table's key.

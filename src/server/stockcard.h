@@ -27,18 +27,18 @@ struct Movement {
     QString itemId;
     // The quantity as entered or counted. A count without one records the
     // quantity on hand, read under the item's lock.
-    std::optional<qint64> quantity;
+    std::optional<qint64> quantity{};
     // Written as "mm/dd/yyyy" text into TransDate.
-    std::optional<QDate> transDate;
+    std::optional<QDate> transDate{};
     // The writer's other columns (TransNum, UnitCost, PropNum, DeptID, EmpID,
     // SupplierID, UserID, CANum, RTNum, TransDate as text); the rest stay NULL.
-    QVariantMap columns;
+    QVariantMap columns{};
     // A count: UnitCost is the item's own unit cost, with two decimals.
     bool costFromItem = false;
     // A count: PreviousCount is the on-hand it replaces (NULL as 0).
     bool recordPreviousCount = false;
     // Sets the item's UnitCost along with its on-hand.
-    std::optional<db::Currency> setUnitCost;
+    std::optional<db::Currency> setUnitCost{};
 };
 
 struct Posted {

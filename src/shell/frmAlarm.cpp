@@ -43,6 +43,8 @@ openers::Registrar opener(QStringLiteral("frmAlarm"), [](const QVariantMap& args
     frmAlarm& f = frmAlarm::forMode(mode);
     f.alertName(mode);
     f.showModeless(openers::mdiArea());
+    // Placed once its child window exists: the child window is what moves.
+    f.place();
 });
 
 void colourText(QLabel* label, const QColor& c)
@@ -59,6 +61,7 @@ frmAlarm& frmAlarm::forMode(const QString& mode)
     QPointer<frmAlarm>& slot = windows()[windowKey(mode)];
     if (!slot) {
         slot = new frmAlarm();
+        slot->keepLaidOutState();
         // Released with the program's shared windows.
         if (!liveMarker()) {
             liveMarker() = &liveMarker();
@@ -106,15 +109,26 @@ frmAlarm::frmAlarm()
     setFixedSize(420, 150);
 }
 
+void frmAlarm::place()
+{
+    QMdiArea* area = openers::mdiArea();
+    if (!area || !subWindow())
+        return;
+    QWidget* placed = subWindow();
+    const int x = ui::twipsToPixelsX(100);
+    // Measured on the main window, whose size stands before its child-window
+    // area has been laid out.
+    int y = area->window()->height() - (placed->height() + ui::twipsToPixelsY(2000));
+    // Another notice already there: this one goes above it.
+    for (const QPointer<frmAlarm>& other : windows())
+        if (other && other != this && other->isLoaded() && other->subWindow() && !other->subWindow()->isHidden()
+            && other->subWindow()->geometry().intersects(QRect(x, qMax(0, y), placed->width(), placed->height())))
+            y = other->subWindow()->y() - placed->height();
+    placed->move(x, qMax(0, y));
+}
+
 void frmAlarm::Form_Load()
 {
-    // Near the lower left corner of the main window's frame.
-    if (QMdiArea* area = openers::mdiArea()) {
-        const int x = ui::twipsToPixelsX(100);
-        const int y = area->height() - (height() + ui::twipsToPixelsY(2000));
-        QWidget* placed = subWindow() ? static_cast<QWidget*>(subWindow()) : this;
-        placed->move(x, qMax(0, y));
-    }
     if (m_alert == kMaintenance) {
         Timer2->setInterval(500);
         Timer2->start();

@@ -23,6 +23,9 @@ public:
     static void releaseAll();
 
     void alertName(const QString& mode) { m_alert = mode; }
+    // Places the shown notice near the lower left corner of the main window's
+    // frame, above another notice standing there.
+    void place();
     QString Alert() const { return m_alert; }
 
     // The tick handlers of the two blink timers, and the click on the notice.

@@ -13,6 +13,7 @@
 #include "shell/settings_data.h"
 #include "ui/keystate.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/twips.h"
 
@@ -331,8 +332,20 @@ void frmUserSettings::LoadUserAccess(const QString& userId, const QString& class
             lvwAccess->setCheckedByKey(row.first + QLatin1Char('K'), row.second == QLatin1String("1"));
 }
 
+void frmUserSettings::RenumberAccessTypes()
+{
+    try {
+        db::Transaction t(*gConn);
+        settingsdata::renumberAccessTypes(*gConn);
+        t.commit();
+    } catch (const std::exception& e) {
+        ui::MsgBox(errorText(e), ui::vbCritical);
+    }
+}
+
 void frmUserSettings::ClearUser()
 {
+    m_shownUserId.clear();
     txtUserID->clear();
     txtUser->clear();
     lvwAccess->setAllChecked(false);
@@ -351,6 +364,7 @@ void frmUserSettings::txtUserID_Validate()
         clsAssetManager lookup;
         if (lookup.SearchPassUser(id)) {
             LoadUserAccess(lookup.Code, chosenClassification());
+            m_shownUserId = lookup.Code;
             txtUserID->setText(lookup.Code);
             txtUser->setText(lookup.Description.toUpper());
             lvwAccess->setEnabled(true);
@@ -365,6 +379,7 @@ void frmUserSettings::txtUserID_Validate()
         } else {
             txtUser->clear();
         }
+        m_shownUserId.clear();
     } catch (const std::exception& e) {
         ui::MsgBox(errorText(e), ui::vbCritical);
     }
@@ -425,6 +440,18 @@ void frmUserSettings::TabSetting_Click(int tab)
 
 bool frmUserSettings::SaveUserAccess()
 {
+    // Saved by its access key while the ID box still has the focus, the box
+    // may hold a user not looked up yet, beside another user's ticks: that
+    // user is looked up now, as leaving the box would, and shown; nothing is
+    // written until the ticks on the screen are that user's.
+    if (txtUserID->text().trimmed() != m_shownUserId.trimmed()) {
+        txtUserID_Validate();
+        if (txtUserID->text().trimmed().isEmpty() || txtUser->text().trimmed().isEmpty()
+            || txtUserID->text().trimmed() != m_shownUserId.trimmed()) {
+            ui::MsgBox(QStringLiteral("Unable to set restrictions to blank User ID."), ui::vbInformation, caption());
+        }
+        return false;
+    }
     const QString userId = txtUserID->text();
     if (userId.trimmed().isEmpty() || txtUser->text().trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("Unable to set restrictions to blank User ID."), ui::vbInformation, caption());
@@ -442,8 +469,12 @@ bool frmUserSettings::SaveUserAccess()
         return false;
     }
     ui::MsgBox(QStringLiteral("Access restrictions has been set."), ui::vbInformation, caption());
-    if (mdiRidovAdedu::isOpen() && mdiRidovAdedu::exists())
-        mdiRidovAdedu::instance().PubUser(userId);
+    try {
+        if (mdiRidovAdedu::isOpen() && mdiRidovAdedu::exists())
+            mdiRidovAdedu::instance().PubUser(userId);
+    } catch (const std::exception& e) {
+        ui::MsgBox(errorText(e), ui::vbCritical);
+    }
     ClearUser();
     return true;
 }
@@ -462,9 +493,15 @@ void frmUserSettings::cmdSave_Click()
     } else {
         SaveProgramSettings();
     }
-    if (mdiRidovAdedu::isOpen() && mdiRidovAdedu::exists()) {
-        mdiRidovAdedu::instance().ProgramSetting();
-        mdiRidovAdedu::instance().SetUserAccess();
+    // The main window takes the saved settings and rights again; the save
+    // itself stands whatever happens here.
+    try {
+        if (mdiRidovAdedu::isOpen() && mdiRidovAdedu::exists()) {
+            mdiRidovAdedu::instance().ProgramSetting();
+            mdiRidovAdedu::instance().SetUserAccess();
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(errorText(e), ui::vbCritical);
     }
 }
 
@@ -472,7 +509,7 @@ void frmUserSettings::LoadProgramSwitches()
 {
     for (const auto& s : settingsdata::programSwitches(*gConn))
         if (!lvwPrgrmFeat->hasKey(s.id + QLatin1Char('a')))
-            lvwPrgrmFeat->Add(s.id + QLatin1Char('a'), s.name, s.status == QLatin1String("1"));
+            lvwPrgrmFeat->Add(s.id + QLatin1Char('a'), s.name, s.on);
 }
 
 void frmUserSettings::LoadAccountSeries()
@@ -549,12 +586,12 @@ void frmUserSettings::SaveProgramSettings()
             }
         }
         if (salvageText != loaded.second.trimmed()) {
-            try {
-                ch.salvage = db::Currency::parse(salvageText.isEmpty() ? QStringLiteral("0") : salvageText).toString();
-            } catch (const std::exception&) {
-                ui::MsgBox(QStringLiteral("The salvage value of account %1 must be a number.").arg(id), ui::vbInformation);
+            // Kept with the decimals typed, up to four; more are refused, never rounded.
+            const auto salvage = ui::numberIn(salvageText, QStringLiteral("salvage value of account %1").arg(id),
+                                              ui::fractionRule(), nullptr, std::nullopt);
+            if (!salvage)
                 return;
-            }
+            ch.salvage = salvage->toString();
         }
         if (ch.series || ch.salvage)
             accounts << ch;

@@ -64,6 +64,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The user whose access codes the list shows (looked up); empty when none.
+    QString m_shownUserId;
     QMap<QLineEdit*, QString> m_loadedSeries;
     QMap<QString, QPair<QString, QString>> m_loadedAccounts; // account: series, salvage
 
@@ -72,6 +74,8 @@ private:
     void LoadUserAccess(const QString& userId, const QString& classification);
     bool SaveUserAccess();
     void ClearUser();
+    // Numbers the access codes 1, 2, 3, ... in their list order (nothing calls it).
+    void RenumberAccessTypes();
     void LoadProgramSwitches();
     void LoadAccountSeries();
     void LoadDocumentSeries();

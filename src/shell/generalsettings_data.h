@@ -12,8 +12,8 @@ namespace generalsettings {
 // What the window shows and edits: the hospital and the six signatories'
 // employee numbers.
 struct Settings {
-    QString hospName, hospAddress, hospContact;
-    QString validatingOfficer, propCusId, receivingOfficer, notedById, reviewedById, approvedById;
+    QString hospName{}, hospAddress{}, hospContact{};
+    QString validatingOfficer{}, propCusId{}, receivingOfficer{}, notedById{}, reviewedById{}, approvedById{};
 };
 
 // The stored row (NULL read as empty text); nullopt when the table has none.

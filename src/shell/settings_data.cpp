@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/recordset.h"
+#include "ui/vb.h"
 
 namespace settingsdata {
 
@@ -19,6 +20,20 @@ QList<AccessType> accessTypes(db::Connection& c, const QString& classificationCo
     for (db::Recordset r = rs; !r.eof(); r.moveNext())
         out << AccessType{ r.text(QStringLiteral("AccessID")), r.text(QStringLiteral("Description")) };
     return out;
+}
+
+int renumberAccessTypes(db::Connection& c)
+{
+    QStringList ids;
+    for (db::Recordset r = c.query(QStringLiteral("SELECT AccessID FROM ACCESSTYPES ORDER BY ")
+                                   + c.dialect().wholeNumber(QStringLiteral("Sequence")) + QStringLiteral(", AccessID"));
+         !r.eof(); r.moveNext())
+        ids << r.text(QStringLiteral("AccessID"));
+    int position = 0;
+    for (const QString& id : ids)
+        c.execute(QStringLiteral("UPDATE ACCESSTYPES SET Sequence = ? WHERE AccessID = ?"),
+                  { QString::number(++position), id });
+    return position;
 }
 
 QList<Classification> classifications(db::Connection& c)
@@ -56,9 +71,17 @@ QList<ProgramSwitch> programSwitches(db::Connection& c)
     db::Recordset r = c.query(QStringLiteral(
         "SELECT SETTINGSTATUS, settingid, SETTINGCODE, SETTINGNAME FROM tbprogramsetting ORDER BY Sequence, settingid"));
     QList<ProgramSwitch> out;
-    for (; !r.eof(); r.moveNext())
-        out << ProgramSwitch{ r.text(QStringLiteral("settingid")), r.text(QStringLiteral("SETTINGNAME")),
-                              r.text(QStringLiteral("SETTINGCODE")), r.text(QStringLiteral("SETTINGSTATUS")) };
+    for (; !r.eof(); r.moveNext()) {
+        ProgramSwitch s{ r.text(QStringLiteral("settingid")), r.text(QStringLiteral("SETTINGNAME")),
+                         r.text(QStringLiteral("SETTINGCODE")), r.text(QStringLiteral("SETTINGSTATUS")) };
+        const db::Field status = r.field(QStringLiteral("SETTINGSTATUS"));
+        try {
+            s.on = status.isNull() || vb::CBool(status.value());
+        } catch (const std::exception&) {
+            s.on = false; // no flag at all
+        }
+        out << s;
+    }
     return out;
 }
 
@@ -79,7 +102,7 @@ QList<AccountSeries> accountSeries(db::Connection& c)
         const db::Field salvage = r.field(QStringLiteral("SalVal"));
         out << AccountSeries{ r.text(QStringLiteral("categoryid")), r.text(QStringLiteral("category")),
                               r.text(QStringLiteral("PropertyCount")),
-                              salvage.isNull() ? QString() : salvage.toCurrency().toString(2) };
+                              salvage.isNull() ? QString() : salvage.toCurrency().toPlainString() };
     }
     return out;
 }

@@ -16,13 +16,22 @@ namespace settingsdata {
 
 struct AccessType { QString id, description; };
 struct Classification { int code = 0; QString name; };
-struct ProgramSwitch { QString id, name, code, status; };
+// `on`: the switch as the program reads it (clsProgramSetting), a NULL status
+// counting as on.
+struct ProgramSwitch {
+    QString id, name, code, status;
+    bool on = false;
+};
 struct AccountSeries { QString id, name, propertyCount, salvage; };
 
 // The offered access codes of a classification (every one for an empty code),
 // by their order number, then by code.
 QList<AccessType> accessTypes(db::Connection& c, const QString& classification);
 QList<Classification> classifications(db::Connection& c);
+// Numbers every access code 1, 2, 3, ... in the order the lists show them
+// (the present order number, then the code), one statement per code; returns
+// how many were numbered.
+int renumberAccessTypes(db::Connection& c);
 // The user's grants in a classification: access code to "1" or "0".
 QList<QPair<QString, QString>> userAccess(db::Connection& c, const QString& userId, const QString& classification);
 // Writes each code's grant for the user: updates the row there is, inserts one otherwise.

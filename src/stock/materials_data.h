@@ -38,7 +38,7 @@ struct CountLine {
     QString itemId;
     QString countText;
     bool counted = true;
-    std::optional<qint64> count; // filled by checkCounts
+    std::optional<qint64> count{}; // filled by checkCounts
 };
 
 // Checks every line before anything is written: a row without item is

@@ -118,8 +118,9 @@ TEST_F(AcknowledgementIarTest, TheDaysListAndItsFilters)
         EXPECT_EQ(w.grdIARList->TextMatrix(0, 1), "RR Number");
         EXPECT_EQ(w.grdIARList->TextMatrix(1, 4), "WARD 1");
         EXPECT_EQ(w.grdIARList->TextMatrix(1, 5), "MEDSUPPLY");
-        if (!picture("").isEmpty())
+        if (!picture("").isEmpty()) {
             EXPECT_TRUE(w.grab().save(picture("frmIARAcknowledgement.png")));
+        }
         for (const Case& k : cases) {
             SCOPED_TRACE(k.name);
             w.txtRRNumber->clear();

@@ -112,13 +112,15 @@ TEST_F(AcknowledgementImagesTest, AttachmentsKeepTheirSlotsThroughPostingAndEdit
         pick(f, 3, b);
         EXPECT_EQ(f.grdTable->TextMatrix(1, 0), a);
         EXPECT_EQ(f.grdTable->TextMatrix(3, 0), b);
-        if (!picture("").isEmpty())
+        if (!picture("").isEmpty()) {
             EXPECT_TRUE(f.grab().save(picture("frmAssetManagerLookUp-entry-posting.png")));
+        }
         ui::seam::answers({ ui::vbYes });
         click(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.");
-        if (!picture("").isEmpty())
+        if (!picture("").isEmpty()) {
             EXPECT_TRUE(f.grab().save(picture("frmAssetManagerLookUp-entry-after-post.png")));
+        }
     });
     EXPECT_EQ(stored("1061-2021-0001"), (QStringList{ QString("1|jpg|%1").arg(bytesOf(a).size()),
                                                       QString("3|jpg|%1").arg(bytesOf(b).size()) }));
@@ -135,8 +137,9 @@ TEST_F(AcknowledgementImagesTest, AttachmentsKeepTheirSlotsThroughPostingAndEdit
         EXPECT_EQ(f.grdTable->TextMatrix(1, 2), "1");
         EXPECT_EQ(f.grdTable->TextMatrix(2, 2), "3");
         EXPECT_EQ(bytesOf(cache1), bytesOf(a));
-        if (!picture("").isEmpty())
+        if (!picture("").isEmpty()) {
             EXPECT_TRUE(f.grab().save(picture("frmAssetManagerLookUp-entry-attachments.png")));
+        }
         pick(f, 3, c);
         pick(f, 2, d);
         ui::seam::answers({ ui::vbYes });
@@ -315,8 +318,9 @@ TEST_F(AcknowledgementImagesTest, TheViewerPagesThePhotographsAndDeletesOnlyItsO
         EXPECT_EQ(v.Label2->text(), "11");
         EXPECT_FALSE(v.imgPhoto->pixmap().isNull());
         EXPECT_TRUE(QFile::exists(posting::viewerCacheFile("P-12", 12)));
-        if (!picture("").isEmpty())
+        if (!picture("").isEmpty()) {
             EXPECT_TRUE(v.grab().save(picture("frmAssetImageViewer.png")));
+        }
     });
     v.PropertyNumber = "P-12";
     v.showModal();

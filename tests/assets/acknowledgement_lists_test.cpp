@@ -309,8 +309,9 @@ TEST_F(AcknowledgementListsTest, DoubleClickLoadsAPendingUnitWithItsDepreciation
         EXPECT_EQ(f.txtAccumDepre->text(), "34178.53");
         EXPECT_EQ(f.txtRemainingValue->text(), "65821");
         EXPECT_FALSE(f.cmdPrintPAR->isEnabled());
-        if (!picture("").isEmpty())
+        if (!picture("").isEmpty()) {
             EXPECT_TRUE(f.grab().save(picture("frmAssetManagerLookUp-post-loaded.png")));
+        }
     });
 }
 

@@ -56,16 +56,18 @@ TEST_F(AcknowledgementModesTest, LoadSetsCaptionTabsAndSettingsPerMode)
             EXPECT_EQ(f.tabAcct->currentIndex(), k.current);
             EXPECT_FALSE(f.chkAutoSearch->isChecked());
             const bool received = k.action == "POST" && !k.manual;
-            if (received)
+            if (received) {
                 EXPECT_EQ(f.fraReceiveItemFrom->isVisibleTo(f.tabDelivered), k.settingsOn);
+            }
             EXPECT_EQ(f.cmdAcknowledgeIAR->isVisibleTo(f.tabDelivered), k.settingsOn);
             for (QWidget* w : std::initializer_list<QWidget*>{ f.chkRetired, f.dtpRetired, f.txtRetiredAmt, f.lblRetiredAmt })
                 EXPECT_EQ(w->isVisibleTo(f.tabEntry), k.settingsOn) << w->objectName().toStdString();
             EXPECT_EQ(f.lblRR->styleSheet(), k.settingsOn ? "color: blue;" : "color: black;");
             const bool images = k.settingsOn && (k.action == "POST" || k.action == "EDIT");
             EXPECT_EQ(f.Frame7->isEnabledTo(f.tabEntry), images);
-            if (images)
+            if (images) {
                 EXPECT_EQ(f.grdTable->TextMatrix(0, 0), "Path");
+            }
             if (k.action == "POST") {
                 EXPECT_EQ(f.dtpRetired->Text(), "01/01/1900");
                 EXPECT_EQ(f.dtpDateAcquired->Text(), "08/10/2023");
@@ -102,12 +104,15 @@ TEST_F(AcknowledgementModesTest, LoadSetsCaptionTabsAndSettingsPerMode)
                 EXPECT_FALSE(f.cmdPrint->isEnabled());
                 EXPECT_FALSE(f.txtLife->isEnabled());
             }
-            if (!picture("").isEmpty() && k.current == 0 && !k.settingsOn)
+            if (!picture("").isEmpty() && k.current == 0 && !k.settingsOn) {
                 EXPECT_TRUE(f.grab().save(picture("frmAssetManagerLookUp-post-received.png")));
-            if (!picture("").isEmpty() && k.manual)
+            }
+            if (!picture("").isEmpty() && k.manual) {
                 EXPECT_TRUE(f.grab().save(picture("frmAssetManagerLookUp-post-manual.png")));
-            if (!picture("").isEmpty() && (k.action == "PRINT" || k.action == "PTRANS"))
+            }
+            if (!picture("").isEmpty() && (k.action == "PRINT" || k.action == "PTRANS")) {
                 EXPECT_TRUE(f.grab().save(picture("frmAssetManagerLookUp-" + k.action.toLower() + ".png")));
+            }
         });
     }
 }

@@ -77,8 +77,9 @@ TEST_F(PostingEditTest, TheLoaderWritesTheRowAndItsNames)
         EXPECT_TRUE(f.btnPrintLedger->isVisibleTo(&f));
         EXPECT_TRUE(f.cmdPost->isEnabled());
         EXPECT_EQ(f.txtLifeMonths->text(), "84");
-        if (!picture("").isEmpty())
+        if (!picture("").isEmpty()) {
             EXPECT_TRUE(f.grab().save(picture("frmAssetManagerLookUp-edit.png")));
+        }
     });
 }
 

@@ -181,7 +181,13 @@ TEST_F(PostingTest, TheChecksBeforePostingInTheirOrder)
         { [](auto& f) { f.txtPropertyNum->setText("1061-2021-0002"); }, dup, ui::vbCritical, "Validation", stays },
         { [](auto& f) { f.txtLife->setText("0"); }, "Life Span is INVALID", ui::vbInformation, "", stays },
         { [](auto& f) { f.txtSalval->setText("100001"); }, "Invalid Salvage Value. It must be lesser than Unit Cost.", ui::vbExclamation, "RidovAdedu", stays },
-        { [](auto& f) { f.txtSalval->setText("1O0"); }, "Unit Cost and Salvage Value must be numbers.", ui::vbExclamation, "RidovAdedu", stays },
+        { [](auto& f) { f.txtSalval->setText("1O0"); },
+          "The Salvage Value takes an amount from 0.0000 to 99,999,999,999.9999 with at most 4 decimals; \"1O0\" is not a number "
+          "in that form.", ui::vbExclamation, "", "txtSalval" },
+        { [](auto& f) { f.txtLife->setText("0.0"); }, "Life Span is INVALID", ui::vbInformation, "", stays },
+        { [](auto& f) { f.txtUnitCost->setText("12345678901234567890"); },
+          "The Unit Cost takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"12345678901234567890\" is "
+          "beyond that range.", ui::vbExclamation, "", stays },
     };
     openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
         f.activateWindow();
@@ -251,6 +257,36 @@ TEST_F(PostingTest, AReceivedUnitIsPostedWithItsCountsAndSchedule)
               QStringList({ "202106|117857|353571" })); // April to June
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs WHERE Remarks LIKE 'Saved/Edited Asset Details : 1061-2021-0001-XRAY MACHINE%'"),
               "1");
+}
+
+// A colleague acknowledged the unit after this window loaded it: the post is
+// refused naming who posted it and its number, nothing changes, and the
+// window goes back to the list.
+TEST_F(PostingTest, AUnitPostedOnAnotherWorkstationMeanwhileIsRefusedAndNamed)
+{
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        loadPending(f, "1");
+        f.txtPropertyNum->setText("1061-2021-0009");
+        {
+            auto other = database().openAnother();
+            posting::AssetEntry e = received("1", "1061-2021-0001");
+            e.employeeCode = "E2";
+            db::Transaction t(*other);
+            posting::postAsset(*other, e);
+            t.commit();
+        }
+        const QString before = snapshot();
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_EQ(ui::seam::messageTexts(),
+                  QStringList({ "Do you want to POST this item to the Asset List? Click NO to continue editting details.",
+                                "This item (record number 1) was already posted by E2 with property number 1061-2021-0001. "
+                                "Nothing was saved." }));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(visibleTabs(f), QStringList({ "Delivered List" }));
+    });
+    EXPECT_EQ(registerRow("1"), "1061-2021-0001|1|0");
+    EXPECT_EQ(valueOf("SELECT Quantity FROM tbFAMaster WHERE ItemCode = '100'"), "1");
 }
 
 TEST_F(PostingTest, AReceivedUnitWithoutItsMasterDepartmentRowMakesOneCountingFromOne)
@@ -361,8 +397,59 @@ TEST_F(PostingTest, AFailureAtAnyStepKeepsNothing)
         ui::seam::clearMessages();
         ui::seam::answers({ ui::vbYes });
         click(f.cmdPost);
-        ASSERT_EQ(ui::seam::messages().size(), 2);
-        EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith("I cant display item depreciation details. ("));
+        ASSERT_TRUE(ui::seam::lastMessage());
+        EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith("The Life Span takes a number from 0 to 2,730 with at most 4 decimals; "))
+            << ui::seam::lastMessage()->text.toStdString();
+    });
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(PostingTest, AnImpossibleDateOrAnOverLongTextIsRefusedAndTheEntryStays)
+{
+    gManualPosting = true;
+    const QString before = snapshot();
+    // A complete entry that is no date names its box; nothing is stored as no date.
+    for (const char* box : { "dtpWarrantyStart", "dtpWarrantyEnd", "dtpDateAcquired" }) {
+        SCOPED_TRACE(box);
+        openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+            typeManualUnit(f);
+            auto* date = f.findChild<controls::MaskEdBox*>(QLatin1String(box));
+            ASSERT_NE(date, nullptr);
+            date->setText("02/30/2024");
+            ui::seam::clearMessages();
+            ui::seam::answers({ ui::vbYes });
+            click(f.cmdPost);
+            ASSERT_EQ(ui::seam::messages().size(), 2);
+            EXPECT_TRUE(ui::seam::lastMessage()->text.endsWith("\"02/30/2024\" is not a valid date."))
+                << ui::seam::lastMessage()->text.toStdString();
+            EXPECT_EQ(date->Text(), "02/30/2024");
+            EXPECT_EQ(f.txtPropertyNum->text(), "1204-2023-0042");
+        });
+        EXPECT_EQ(snapshot(), before);
+    }
+    // A location box takes its column's 255 characters and no more.
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        typeManualUnit(f);
+        f.txtLocation->insert(QString(300, 'L'));
+        EXPECT_EQ(f.txtLocation->text().size(), 255);
+    });
+    // An over-long text that gets past its box (the box's limit lifted) is
+    // refused by the database, by name; the window stays open with everything
+    // typed.
+    openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+        typeManualUnit(f);
+        f.txtLocation->setMaxLength(32767);
+        f.txtLocation->setText(QString(300, 'L'));
+        ui::seam::clearMessages();
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        const QString shown = ui::seam::messageTexts().join("|");
+        EXPECT_TRUE(shown.contains("Location takes at most 255 characters.")) << shown.toStdString();
+        EXPECT_FALSE(shown.contains("character varying")) << shown.toStdString();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.txtLocation->text(), QString(300, 'L'));
+        EXPECT_EQ(f.txtPropertyNum->text(), "1204-2023-0042");
+        EXPECT_EQ(f.txtItemID->text(), "200");
     });
     EXPECT_EQ(snapshot(), before);
 }

@@ -14,7 +14,17 @@ using namespace testsupport;
 
 namespace {
 
-class ReceiptsTest : public AcknowledgementTest {};
+class ReceiptsTest : public AcknowledgementTest {
+protected:
+    void SetUp() override
+    {
+        AcknowledgementTest::SetUp();
+        // The register's counts as its posted units have them.
+        conn().execute("UPDATE tbFAMaster SET Quantity = (SELECT COUNT(*) FROM tbFAAssetManager a WHERE a.ItemID = ItemCode "
+                       "AND a.Posted = 1 AND a.Cancelled = 0)");
+        conn().execute("UPDATE tbFAMasterDepartment SET Quantity = 1");
+    }
+};
 
 TEST_F(ReceiptsTest, SaveChecksAndStoresOneRowPerTickedUnit)
 {
@@ -130,6 +140,7 @@ TEST_F(ReceiptsTest, TwoWorkstationsSavingOneProposedNumber)
         ASSERT_EQ(winners(r), 1) << r[0].toStdString() << " / " << r[1].toStdString();
         EXPECT_EQ(r[0] + r[1], "MR Number already exists!");
         EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE MemoReceiptNum = ?", { number }), "1");
+        ASSERT_EQ(disagreements(conn()), QStringList()) << "round " << round;
     }
     EXPECT_EQ(valueOf("SELECT COUNT(DISTINCT MemoReceiptNum) FROM tbFAMemoReceipt"), valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt"));
 }

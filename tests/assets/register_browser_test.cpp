@@ -149,7 +149,7 @@ TEST_F(RegisterBrowserTest, GridMarksCountsAndToolBarFollowTheSearch)
     EXPECT_EQ(f.gridDepartment->Rows(), 4);
     EXPECT_EQ(f.gridDepartment->TextMatrix(0, 1), "Property Number");
     EXPECT_EQ(f.gridDepartment->TextMatrix(1, 2), "100 ");
-    EXPECT_EQ(f.gridDepartment->TextMatrix(1, 5), "2015-01-10");
+    EXPECT_EQ(f.gridDepartment->TextMatrix(1, 5), "01/10/2015");
     EXPECT_EQ(f.gridDepartment->TextMatrix(1, 18), "1");
     EXPECT_EQ(f.gridDepartment->TextMatrix(1, 19), "1");
     EXPECT_TRUE(f.button(3)->isEnabled());
@@ -175,7 +175,7 @@ TEST_F(RegisterBrowserTest, GridMarksCountsAndToolBarFollowTheSearch)
     f.txtItemCode->setText(QStringLiteral("NOTHING"));
     f.TBAssetManager_ButtonClick(1);
     EXPECT_EQ(f.gridDepartment->Rows(), 2);
-    EXPECT_EQ(f.gridDepartment->TextMatrix(0, 1), "");
+    EXPECT_EQ(f.gridDepartment->TextMatrix(0, 1), "Property Number"); // the headings stay
     EXPECT_EQ(f.lblCount->text(), "Asset Count : 0");
     EXPECT_FALSE(f.button(3)->isEnabled());
     EXPECT_TRUE(f.button(5)->isEnabled());
@@ -377,7 +377,7 @@ TEST_F(RegisterBrowserTest, PickingHandsTheTickedAssetsOverInListOrder)
         const QVariantList rows = args.value("gridDepartment").toList();
         ASSERT_EQ(rows.size(), 2);
         const QStringList first = rows[0].toStringList();
-        EXPECT_EQ(first, (QStringList{ "", "1204-2021-0001", "200 ", "LAPTOP 50% OFF_X", k.column4, "2021-06-01", "CA-2", "E1" }));
+        EXPECT_EQ(first, (QStringList{ "", "1204-2021-0001", "200 ", "LAPTOP 50% OFF_X", k.column4, "06/01/2021", "CA-2", "E1" }));
         EXPECT_EQ(rows[1].toStringList().value(1), "1204-2022-0002");
         EXPECT_FALSE(f.isVisible());
         EXPECT_TRUE(f.ModeForm.isEmpty());

@@ -4,12 +4,14 @@
 #include "assets/tools/frmPrintPN.h"
 #include "controls/barcodepicture.h"
 #include "controls/flexgrid.h"
+#include "foundation/mod_Global.h"
 #include "foundation/propertytag.h"
 #include "reporting/printing.h"
 #include "support/barcodes.h"
 #include "support/reports.h"
 #include "support/widgets.h"
 #include "ui/seam.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,6 +38,12 @@ protected:
         reporting::setPrintOutputFile(QString());
         RegisterBrowserTest::TearDown();
     }
+    static void expectCentred(QWidget& f)
+    {
+        const double left = CenterFormLeft(ui::screenWidthTwips(), ui::screenHeightTwips(), ui::widthTwips(&f));
+        EXPECT_NEAR(ui::leftTwips(&f), left, 15);
+        EXPECT_NEAR(ui::topTwips(&f), 1500, 15);
+    }
     static void leave(QLineEdit* box)
     {
         QFocusEvent out(QEvent::FocusOut);
@@ -54,6 +62,7 @@ TEST_F(TagWindowTest, SingleModePrintsTheBoxesAndChecksTheSettings)
         auto& f = static_cast<frmPrintPN&>(*w);
         EXPECT_FALSE(f.cmdStartBulkPrinting->isVisible());
         EXPECT_FALSE(f.fraList->isVisible()); // the list is not loaded
+        expectCentred(f);
         EXPECT_EQ(f.txtHospName->text(), "St. Luke Hospital");
         EXPECT_EQ(f.txtMarginLeft->text(), "800");
         f.txtFntSize->setText(QStringLiteral("1"));
@@ -90,6 +99,7 @@ TEST_F(TagWindowTest, ABulkRunPrintsATagPerListedAssetThatDecodes)
     ui::seam::onModal("frmPrintPN", [&](QWidget* w) {
         auto& f = static_cast<frmPrintPN&>(*w);
         EXPECT_TRUE(f.cmdStartBulkPrinting->isVisible());
+        expectCentred(f); // at its widened width
         ASSERT_EQ(f.gridDepartment->Rows(), 4);
         EXPECT_EQ(f.lblTagCount->text(), "Total tags to be print: 3");
         if (const QString p = picture("frmPrintPN_bulk.png"); !p.isEmpty())

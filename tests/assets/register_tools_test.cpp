@@ -149,6 +149,29 @@ TEST_F(RegisterToolsTest, StatusWindowSavesThePickedStatusesInOneStep)
                            "\"1204-2022-0002\")" });
 }
 
+TEST_F(RegisterToolsTest, AStatusSaveFindsANumberStoredWithBlanksAndRefusesOneThatIsGone)
+{
+    conn().execute("UPDATE tbFAAssetManager SET PropNum = '1204-2022-0002 ' WHERE PropNum = '1204-2022-0002'");
+    openStatus([&](frmAssetStatus& f) {
+        pick(f, 2, QStringLiteral("FOR REPAIR"));
+        ui::seam::clearMessages();
+        f.cmdSave->click();
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Masterfile status updated." });
+        // Another workstation renumbers the first asset after the list was read.
+        pick(f, 1, QStringLiteral("FOR REPAIR"));
+        conn().execute("UPDATE tbFAAssetManager SET PropNum = '1204-2021-0009' WHERE PropNum = '1204-2021-0001'");
+        ui::seam::clearMessages();
+        f.cmdSave->click();
+        ASSERT_EQ(ui::seam::messages().size(), 1);
+        EXPECT_EQ(ui::seam::messages().first().icon, ui::vbCritical);
+        EXPECT_EQ(ui::seam::messages().first().text,
+                  "No asset has the property number 1204-2021-0001; its status was not changed.");
+    });
+    EXPECT_EQ(rowsOf("SELECT PropNum, COALESCE(FAStat, '-') FROM tbFAAssetManager WHERE PropNum LIKE '1204-2021%' "
+                     "OR PropNum LIKE '1204-2022%' ORDER BY PropNum"),
+              (QStringList{ "1204-2021-0009|1", "1204-2022-0002 |2" }));
+}
+
 TEST_F(RegisterToolsTest, AFailedStatusSaveChangesNoAssetAndKeepsTheChoices)
 {
     failUpdatesOf(QStringLiteral("1204-2022-0002"));
@@ -184,14 +207,15 @@ TEST_F(RegisterToolsTest, StatusWindowNeedsTheAccessCodeAndAnEmptySearchSavesNot
         EXPECT_EQ(f.gridAsset->Rows(), 2);
         f.gridAsset->SetText(1, 9, QStringLiteral("2")); // a code on the empty row: no number, no update
         f.cmdSave->click();
-        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Masterfile status updated." });
+        // Nothing changed, so nothing is reported as done.
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "No status was chosen; nothing was changed." });
         if (const QString p = picture("frmAssetStatus.png"); !p.isEmpty())
             testsupport::savePicture(&f, p);
         f.Unload();
     });
     c.mnuAssetStat->trigger();
     c.Unload();
-    EXPECT_EQ(rowsOf("SELECT Remarks FROM tbFaUserLogs"), QStringList{ "Updated Asset Status. ()" });
+    EXPECT_EQ(rowsOf("SELECT Remarks FROM tbFaUserLogs"), QStringList{});
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE FAStat = '2'"), "0");
 }
 

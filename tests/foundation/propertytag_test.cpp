@@ -70,6 +70,22 @@ TEST(PropertyTagLayoutTest, LinesMoveDownWithTheFontSize)
     EXPECT_EQ(big.picture.y(), 9 * big.step);
 }
 
+TEST(PropertyTagLayoutTest, TheStampLineIsSmallerItalicWhenBoldAndNeverBold)
+{
+    QFont lines(QStringLiteral("Verdana"));
+    lines.setPointSizeF(10);
+    for (bool bold : { true, false }) {
+        lines.setBold(bold);
+        const QFont stamp = propertyTagStampFont(lines, bold);
+        EXPECT_EQ(stamp.pointSizeF(), 9) << bold;
+        EXPECT_EQ(stamp.italic(), bold);
+        EXPECT_FALSE(stamp.bold()) << bold;
+        EXPECT_EQ(stamp.family(), lines.family());
+    }
+    lines.setPointSizeF(1);
+    EXPECT_EQ(propertyTagStampFont(lines, true).pointSizeF(), 1);
+}
+
 TEST_F(PropertyTagTest, PrintsTheTagWithItsLinesAndCode)
 {
     EXPECT_EQ(m_picture->Height(), 1185);

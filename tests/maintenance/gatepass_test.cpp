@@ -10,6 +10,7 @@
 #include "maintenance/maintenance_fixture.h"
 #include "reporting/printing.h"
 #include "reporting/report.h"
+#include "server/document_version.h"
 #include "support/openers_stub.h"
 #include "support/procedure_spy.h"
 #include "support/search_window.h"
@@ -165,13 +166,13 @@ TEST_F(GatePassTest, APassPostedElsewhereIsRefused)
     EXPECT_EQ(userLog(), "");
 }
 
-TEST_F(GatePassTest, NewClosesTheListAndTheHandedAssetsAreSaved)
+TEST_F(GatePassTest, NewKeepsTheListAndTheHandedAssetsAreSavedOneUnitEachWithTheUser)
 {
     QVariantMap browser;
     {
         testsupport::OpenerStub stub(QStringLiteral("frmAssetManager"), [&](const QVariantMap& a) {
             browser = a;
-            EXPECT_FALSE(frmGatePassHeader::instance().isVisible());
+            EXPECT_TRUE(frmGatePassHeader::instance().isVisible()); // the list stays under the asset list
         });
         withList([&](frmGatePassHeader& f) { f.button("NEW")->trigger(); });
     }
@@ -208,11 +209,11 @@ TEST_F(GatePassTest, NewClosesTheListAndTheHandedAssetsAreSaved)
                                                              asset("1061-2021-0003", "", "NO CODE", "PHARMACY") }) },
                                 { openers::kModal, true } }));
     EXPECT_TRUE(saved);
-    EXPECT_EQ(rowsOf("SELECT GatePassNum, RequisitionerID, DepartmentID, RDepartmentID, Status FROM tbFAGatePass"),
-              QStringList({ "70001|E001|D01|D01|0" }));
+    EXPECT_EQ(rowsOf("SELECT GatePassNum, RequisitionerID, DepartmentID, RDepartmentID, Status, UserID FROM tbFAGatePass"),
+              QStringList({ "70001|E001|D01|D01|0|" + gEmployeeCode }));
     EXPECT_EQ(rowsOf("SELECT GLCode, propNum, rrnum, COALESCE(CAST(Quantity AS VARCHAR(10)), '-'), remarks FROM tbfagatepassdetail "
                      "ORDER BY LineOrder"),
-              QStringList({ "100|1061-2021-0001|CA-7|-|For calibration", "200|1061-2021-0002|CA-7|-|For calibration" }));
+              QStringList({ "100|1061-2021-0001|CA-7|1|For calibration", "200|1061-2021-0002|CA-7|1|For calibration" }));
     EXPECT_EQ(valueOf("SELECT GatePassSequence FROM tbFALastSequence"), "70001");
     EXPECT_EQ(userLog(), "Saved gate pass : 70001");
 
@@ -237,6 +238,31 @@ TEST_F(GatePassTest, NewClosesTheListAndTheHandedAssetsAreSaved)
     EXPECT_EQ(rowsOf("SELECT DISTINCT remarks FROM tbfagatepassdetail"), QStringList({ "Back in January" }));
     EXPECT_EQ(valueOf("SELECT ReturnDate FROM tbFAGatePass").left(10), "2027-01-04");
     EXPECT_EQ(userLog(), "Edited gate pass : 70001;Saved gate pass : 70001");
+
+    // Edited on another workstation meanwhile: this save is refused and keeps what was typed.
+    withList([&](frmGatePassHeader& f) {
+        ui::seam::onModal("frmGatePassDetails", [&](QWidget* w) {
+            auto& d = *static_cast<frmGatePassDetails*>(w);
+            d.txtRemarks->setText("Kept for a week");
+            {
+                auto other = database().openAnother();
+                db::Transaction t(*other);
+                docversion::claim(*other, docversion::kGatePass, "70001", docversion::read(*other, docversion::kGatePass, "70001"));
+                t.commit();
+            }
+            ui::seam::answer(ui::vbYes);
+            d.cmdSave->click();
+            EXPECT_EQ(ui::seam::lastMessage()->text,
+                      "Gate pass 70001 was changed on another workstation since you opened it. Your changes were not saved; "
+                      "close it and open it again to see the other changes.");
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.txtRemarks->text(), "Kept for a week");
+            d.cmdClose->click();
+        });
+        select(f, "70001");
+        f.button("EDIT")->trigger();
+    });
+    EXPECT_EQ(rowsOf("SELECT DISTINCT remarks FROM tbfagatepassdetail"), QStringList({ "Back in January" }));
 }
 
 TEST_F(GatePassTest, APassWithoutAssetsIsRefusedAndAFailedLineStoresNothing)

@@ -7,6 +7,7 @@
 #include "maintenance/maintenance_data.h"
 #include "maintenance/maintenance_fixture.h"
 #include "foundation/openers.h"
+#include "support/reopen.h"
 #include "support/procedure_spy.h"
 #include "support/workstation.h"
 #include "support/search_window.h"
@@ -45,7 +46,7 @@ protected:
     }
     frmAMHeader& openList()
     {
-        frmAMHeader::release();
+        testsupport::reopened<frmAMHeader>();
         EXPECT_TRUE(openers::open(QStringLiteral("frmAMHeader"), { { openers::kModal, false } }));
         return frmAMHeader::instance();
     }
@@ -327,7 +328,7 @@ TEST_F(MaintenanceScheduleTest, EditReschedulesTheOpenRowsOnly)
 TEST_F(MaintenanceScheduleTest, TheOpenersAskForTheMaintenanceAccessCode)
 {
     conn().execute("UPDATE access SET CanAccess = '0' WHERE AccessID = '4'");
-    frmAMHeader::release();
+    testsupport::reopened<frmAMHeader>();
     EXPECT_TRUE(openers::open(QStringLiteral("frmAMHeader"), {}));
     EXPECT_EQ(ui::seam::lastMessage()->text, "You have no access to the Fixed Asset Maintenance.");
     EXPECT_FALSE(frmAMHeader::exists() && frmAMHeader::instance().isVisible());
@@ -341,7 +342,7 @@ TEST_F(MaintenanceScheduleTest, TheAssetLookUpFillsTheEntryWithTheItemsNewestPos
                    "VALUES ('3', '200', 'CA-8', 0, 0, 'D02', 1)");
     frmAMDetail& d = handOver({ asset("1061-2021-0001", "100", "X-RAY MACHINE", "D01") });
     d.txtRemarks->setText("Old");
-    frmAssetM::release();
+    testsupport::reopened<frmAssetM>();
     ASSERT_TRUE(openers::open(QStringLiteral("frmAssetM"), { { openers::kModal, false } }));
     frmAssetM& m = frmAssetM::instance();
     ASSERT_EQ(m.gridAsset->Rows(), 3);

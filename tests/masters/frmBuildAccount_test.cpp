@@ -96,8 +96,19 @@ TEST_F(BuildAccountTest, SavesOfANewAccount)
           "101|MEDICAL EQUIPMENT|5|0.1|1|5|<null>|0" },
         { "blanks around", false, "  105 ", "2.5", "100", "Account code has been successfully saved.|i|Message",
           "105|X-RAY UNITS|2.5|100|1|7|note `a`|1" },
-        { "life not a number", false, "106", "1.2.3", "", "Useful Life must be a number.|!|Message", "" },
-        { "salvage not a number", false, "107", "3", "ten", "Salvage Value must be a number.|!|Message", "" },
+        { "life not a number", false, "106", "1.2.3", "",
+          "The Useful Life takes a number from 0 to 2,730 with at most 4 decimals; \"1.2.3\" is not a number in that form.|!|Message",
+          "" },
+        { "salvage not a number", false, "107", "3", "ten",
+          "The Salvage Value takes a number from 0 to 99,999,999,999.9999 with at most 4 decimals; \"ten\" is not a number "
+          "in that form.|!|Message",
+          "" },
+        { "salvage beyond four decimals", false, "108", "3", "0.123456789",
+          "The Salvage Value takes a number from 0 to 99,999,999,999.9999 with at most 4 decimals; \"0.123456789\" has more "
+          "decimals than that.|!|Message",
+          "" },
+        { "salvage fraction kept", false, "109", "5", "0.125", "Account code has been successfully saved.|i|Message",
+          "109|X-RAY UNITS|5|0.125|1|7|note `a`|1" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -126,13 +137,14 @@ TEST_F(BuildAccountTest, SavesOfANewAccount)
         EXPECT_EQ(S(shownMessages().value(0)), S(c.message));
         EXPECT_EQ(stayed, !c.message.contains("successfully"));
         const QString code = c.code.trimmed();
-        if (!code.isEmpty())
+        if (!code.isEmpty()) {
             EXPECT_EQ(S(account(code)), S(c.stored));
+        }
         // The save's log line is written also when the save is refused.
         EXPECT_TRUE(logLines().contains("Save & Editted Account Codes : " + code + "-X-RAY UNITS"));
         EXPECT_TRUE(ui::seam::prompts().isEmpty()); // no password asked while adding
     }
-    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFACategory"), "3");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFACategory"), "4");
 }
 
 TEST_F(BuildAccountTest, TheTagSeriesAsksForThePasswordWhileEditing)

@@ -86,6 +86,19 @@ TEST_F(AssetRepairTest, OutsideRepairIsSavedMarkedAndPrinted)
         EXPECT_TRUE(form.text.contains(QLatin1String(s))) << s << " in " << form.text.toStdString();
 }
 
+TEST_F(AssetRepairTest, AHolderStoredWithBlanksCanBeSentToRepair)
+{
+    conn().execute("UPDATE tbFAAssetManager SET DeptID = '0203 ', FAStat = '0 ' WHERE PropNum = 'P-1'");
+    openRepair([&](frmAssetRepair& f) {
+        testsupport::answerNextPick(QStringLiteral("0301"), 2);
+        f.cmdReceivingDepartment->click();
+        f.txtReason->setText(QStringLiteral("NO POWER"));
+        f.cmdSave->click();
+    });
+    EXPECT_TRUE(ui::seam::messageTexts().join("|").contains(QStringLiteral("Transaction Saved."))) << ui::seam::messageTexts().join("|").toStdString();
+    EXPECT_EQ(valueOf("SELECT isRepair FROM tbFAAssetManager WHERE PropNum = 'P-1'"), "1");
+}
+
 TEST_F(AssetRepairTest, InHouseRepairShowsInTheHistoryAndReprints)
 {
     conn().execute("INSERT INTO tbFAAssetRepair (Serial, PropNum, Posted) VALUES ('9', 'X', 1), ('10', 'X', 1)");

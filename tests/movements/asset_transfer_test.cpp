@@ -112,6 +112,20 @@ TEST_F(AssetTransferTest, SaveMovesTheAssetAndWritesOnePostedRow)
     EXPECT_EQ(valueOf("SELECT CancelledBy FROM tbFAAssetTransfer"), "U1");
 }
 
+TEST_F(AssetTransferTest, AHolderStoredWithBlanksIsTheOneTheBrowserShows)
+{
+    // The register keeps the codes with trailing blanks; the browser shows them trimmed.
+    conn().execute("UPDATE tbFAAssetManager SET PropNum = 'P-1 ', DeptID = '0203 ', EmpID = 'E1  ', SectionID = 'S9 ' "
+                   "WHERE PropNum = 'P-1'");
+    openTransfer([&](frmAssetTransfer& f) {
+        fill(f);
+        f.cmdSave->click();
+    });
+    EXPECT_TRUE(ui::seam::messageTexts().contains(QStringLiteral("Transaction Saved."))) << ui::seam::messageTexts().join("|").toStdString();
+    EXPECT_EQ(rowsOf("SELECT DeptID, EmpID FROM tbFAAssetManager WHERE TRIM(PropNum) = 'P-1'"), QStringList{ "0301|E2" });
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetTransfer WHERE PropNum = 'P-1'"), "1");
+}
+
 // A form type other than "1" rewrites the transfer `Serial` instead of adding one.
 TEST_F(AssetTransferTest, AnEditRewritesItsTransferAndAddsNone)
 {

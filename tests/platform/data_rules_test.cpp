@@ -99,29 +99,24 @@ TEST_F(DataRulesTest, AmountsReadBackTheSame)
     EXPECT_EQ(valueOf("SELECT SUM(Amount) FROM tbAmountProbe WHERE Seq <= 2"), "24.5");
 }
 
-TEST_F(DataRulesTest, DateParametersReadAsDatesOnBothEngines)
+TEST_F(DataRulesTest, OnlyValuesBoundAsDatesAreDates)
 {
-    conn().execute("CREATE TABLE tbDateProbe (Code VARCHAR(5), TransDate DATE, Stamp TIMESTAMP)");
-    conn().execute("INSERT INTO tbDateProbe (Code, TransDate, Stamp) VALUES ('A', ?, ?)",
-                   { QDate(2026, 12, 21), QDateTime(QDate(2026, 12, 21), QTime(15, 5)) });
-    struct Case { QVariant value; bool found; };
-    const Case onDate[] = {
-        { QDate(2026, 12, 21), true }, { "12/21/26", true }, { "12/21/2026", true }, { "2026-12-21", true },
-        { "12/22/26", false },
-    };
-    for (const Case& c : onDate) {
-        SCOPED_TRACE(c.value.toString().toStdString());
-        EXPECT_EQ(conn().query("SELECT Code FROM tbDateProbe WHERE TransDate = ?", { c.value }).recordCount(), c.found ? 1 : 0);
+    conn().execute("CREATE TABLE tbDateProbe (Code VARCHAR(5), TransDate DATE, Stamp TIMESTAMP, Remark VARCHAR(30))");
+    conn().execute("INSERT INTO tbDateProbe (Code, TransDate, Stamp, Remark) VALUES ('A', ?, ?, ?)",
+                   { QDate(2026, 12, 21), QDateTime(QDate(2026, 12, 21), QTime(15, 5)), QStringLiteral("02/30/2026") });
+    EXPECT_EQ(conn().query("SELECT Code FROM tbDateProbe WHERE TransDate = ?", { QDate(2026, 12, 21) }).recordCount(), 1);
+    EXPECT_EQ(conn().query("SELECT Code FROM tbDateProbe WHERE TransDate = ?", { QDate(2026, 12, 22) }).recordCount(), 0);
+    EXPECT_EQ(conn().query("SELECT Code FROM tbDateProbe WHERE Stamp = ?", { QDateTime(QDate(2026, 12, 21), QTime(15, 5)) })
+                  .recordCount(), 1);
+    EXPECT_EQ(conn().query("SELECT Code FROM tbDateProbe WHERE Stamp >= ? AND Stamp < ?", { QDate(2026, 12, 21), QDate(2026, 12, 22) })
+                  .recordCount(), 1);
+    // A text is a text, whatever it looks like: stored and compared as typed.
+    for (const char* text : { "12/21/26", "01/15/2023", "02/30/2026" }) {
+        SCOPED_TRACE(text);
+        conn().execute("UPDATE tbDateProbe SET Remark = ?", { QString(text) });
+        EXPECT_EQ(valueOf("SELECT Remark FROM tbDateProbe"), text);
+        EXPECT_EQ(conn().query("SELECT Code FROM tbDateProbe WHERE Remark = ?", { QString(text) }).recordCount(), 1);
     }
-    EXPECT_EQ(conn().query("SELECT Code FROM tbDateProbe WHERE Stamp = ?", { "12/21/2026 3:05 PM" }).recordCount(), 1);
-    EXPECT_EQ(conn().query("SELECT Code FROM tbDateProbe WHERE Stamp >= ? AND Stamp < ?", { "12/21/26", "12/22/26" }).recordCount(), 1);
-    // Text in the form of a date that is no date is refused, not compared.
-    for (const char* bad : { "02/30/26", "13/01/2026", "12/21/2026 13:05 PM" }) {
-        SCOPED_TRACE(bad);
-        EXPECT_THROW(conn().query("SELECT Code FROM tbDateProbe WHERE TransDate = ?", { QString(bad) }), db::DbError);
-    }
-    // Other text is bound as it stands.
-    EXPECT_EQ(conn().query("SELECT Code FROM tbDateProbe WHERE Code = ?", { "A" }).recordCount(), 1);
 }
 
 TEST_F(DataRulesTest, DatabaseNamesAreMappedOnlyWhereATableGoes)

@@ -124,6 +124,28 @@ TEST(GridEntry, TypingEditsOnlyUnlockedCellsAndEnterMovesRight)
     EXPECT_EQ(g.Cols(), 5);
 }
 
+TEST(GridEntry, ACellTakesAtMostItsColumnsLength)
+{
+    GridHost h;
+    controls::GridEntry& g = *h.grid;
+    g.setColMaxLength(3, 5);
+    g.setRow(1);
+    g.setCol(3);
+    QTest::keyClicks(&g, "abcdefgh");
+    ASSERT_TRUE(g.isEditing());
+    QTest::keyClick(g.editor(), Qt::Key_Return);
+    EXPECT_EQ(g.TextMatrix(1, 3), "abcde");
+    // A column without a limit takes what is typed; so does a pasted long text.
+    g.setRow(1);
+    g.setCol(4);
+    QTest::keyClicks(&g, "x");
+    g.editor()->insert(QString(300, 'y'));
+    QTest::keyClick(g.editor(), Qt::Key_Return);
+    EXPECT_EQ(g.TextMatrix(1, 4).size(), 301);
+    g.Reset();
+    EXPECT_EQ(g.ColMaxLength(3), 5); // a setting of the grid, kept by Reset
+}
+
 TEST(CapsLock, TheSeamAnswersWhatTheTestSets)
 {
     ui::seam::enable(true);

@@ -217,9 +217,11 @@ TEST_F(ReportFormsTest, ARecordBandPlacesItsItemsInABoxOfFixedOrGrowingHeight)
     const QList<DocItem> q = g->document().items(0);
     const double step = find(q, "Stapler")->rect.top() - find(q, "Bond paper")->rect.top();
     EXPECT_GT(step, 40); // the wrapped description under the item
-    for (const DocItem& it : q)
-        if (it.kind == DocItem::Frame && it.rect.top() < 40)
+    for (const DocItem& it : q) {
+        if (it.kind == DocItem::Frame && it.rect.top() < 40) {
             EXPECT_NEAR(it.rect.height(), step, 0.01); // the box grows with the band
+        }
+    }
 }
 
 TEST_F(ReportFormsTest, ABodyReadsRowsTheProgramHandsIt)

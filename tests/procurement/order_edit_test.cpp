@@ -2,6 +2,8 @@
 #include "foundation/mod_Report.h"
 #include "procurement/order_fixture.h"
 #include "reporting/printing.h"
+#include "support/reopen.h"
+#include "server/document_version.h"
 #include "support/reports.h"
 #include "ui/app.h"
 
@@ -48,7 +50,7 @@ protected:
     // the manual flag, the header boxes from the list row, the type.
     frmPODetail& openEdit(const QString& number)
     {
-        frmPODetail::release();
+        testsupport::reopened<frmPODetail>();
         gPOAction = QStringLiteral("EDIT");
         gSelectedPONum = number;
         gSelectedPOType = valueOf("SELECT COALESCE(POType, '1') FROM tbFAPOHeader WHERE PONum = ?", { number });
@@ -169,6 +171,34 @@ TEST_F(OrderEditTest, AnOrderPostedOrCancelledSinceTheListLoadedIsNotSavedAgain)
         EXPECT_EQ(flags(), "20261|1 20262|0 20263|0");
         conn().execute("UPDATE tbFAPOHeader SET POStatus = '1'");
     }
+}
+
+// Two workstations editing one order: the one that saves second is told,
+// nothing of its save is written, and its window keeps what was typed.
+TEST_F(OrderEditTest, AnOrderEditedElsewhereSinceTheListLoadedIsNotOverwritten)
+{
+    const QString number = savePurchaseOrder({ "20261" });
+    frmPODetail& f = openEdit(number);
+    f.LoadedVersion = docversion::read(conn(), docversion::kOrder, number); // as the list read it
+    f.txtRemark->setPlainText("deliver to the annex");
+    {
+        auto other = database().openAnother();
+        db::Transaction t(*other);
+        docversion::claim(*other, docversion::kOrder, number, f.LoadedVersion);
+        other->execute("UPDATE tbFAPOHeader SET Remarks = 'changed elsewhere' WHERE PONum = ?", { number });
+        t.commit();
+    }
+    ui::seam::clearMessages();
+    save(f);
+    EXPECT_TRUE(ui::seam::messageTexts().contains(
+        QString("Purchase order %1 was changed on another workstation since you opened it. Your changes were not saved; "
+                "close it and open it again to see the other changes.")
+            .arg(number)))
+        << ui::seam::messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(f.txtRemark->toPlainText(), "deliver to the annex");
+    EXPECT_EQ(valueOf("SELECT Remarks FROM tbFAPOHeader WHERE PONum = ?", { number }), "changed elsewhere");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAPODetail"), "2");
+    EXPECT_EQ(flags(), "20261|1 20262|0 20263|0");
 }
 
 TEST_F(OrderEditTest, ResetOfAnEditedOrderMakesANewOrder)

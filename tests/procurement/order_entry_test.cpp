@@ -3,6 +3,7 @@
 #include "db/dberror.h"
 #include "foundation/openers.h"
 #include "procurement/order_fixture.h"
+#include "support/openers_stub.h"
 #include "procurement/orders/order_data.h"
 #include "support/procedure_spy.h"
 
@@ -114,6 +115,16 @@ TEST_F(OrderTest, GridEntryFillsTheLineAndComputesItsAmounts)
                            "\"5-3\" is not a number in that form." });
     EXPECT_EQ(g->GetText(1, P::cUnitCost), "100.00");
     QTest::keyClick(g->txtEntry, Qt::Key_Escape);
+    // A negative cost, labour or discount is refused too, and the cell keeps its amount.
+    for (const int col : { P::cUnitCost, P::cLabor, P::cDiscount }) {
+        const QString before = g->GetText(1, col);
+        ui::seam::clearMessages();
+        typeCell(g, 1, col, "-5");
+        ASSERT_EQ(ui::seam::messages().size(), 1) << col;
+        EXPECT_TRUE(ui::seam::messages()[0].text.endsWith("; \"-5\" is negative.")) << ui::seam::messages()[0].text.toStdString();
+        QTest::keyClick(g->txtEntry, Qt::Key_Escape);
+        EXPECT_EQ(g->GetText(1, col), before) << col;
+    }
 
     // Free items: net is quantity x cost, labour or not.
     ctlGrid* fr = f.gridPOFree;
@@ -161,6 +172,24 @@ TEST_F(OrderTest, SavedOrderNumbersWithAndWithoutTheJobOrderSeries)
               QStringList({ "20263|4|2|250|0|0|0", "20261|4|2|250|0|0|0", "20262|4|2|250|0|0|0", "20264|4|2|250|0|0|0" }));
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks LIKE 'Saved Purchase Order : %'"), "4");
     EXPECT_EQ(gRIVCheckFlag, "0"); // the main window stops looking for lines waiting for an order
+}
+
+// The main window's pending-requisition check after a save fails: said once,
+// the order stays saved and the window closes as after any save.
+TEST_F(OrderTest, AFailingPendingCheckAfterASaveIsShownAndTheOrderStands)
+{
+    testsupport::CommandStub poll(QStringLiteral("mdiRidovAdedu.tmrCheckRIV_Timer"),
+                                  [] { throw db::DbError(QStringLiteral("server went away")); });
+    frmPODetail& f = openNew();
+    header(f, 1);
+    putLine(f, 1, "4", "2", "250.00");
+    ui::seam::clearMessages();
+    save(f);
+    EXPECT_EQ(ui::seam::messageTexts(), (QStringList{ "Do you want to save the PO now?", "PO successfully saved.",
+                                                      "server went away" }));
+    EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAPOHeader"), "1");
 }
 
 // Totals read grouped amounts, count blank cells as 0 and round to the cent;

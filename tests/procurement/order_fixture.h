@@ -10,6 +10,7 @@
 #include "foundation/globals.h"
 #include "lookups/ctlGrid.h"
 #include "procurement/orders/frmPODetail.h"
+#include "support/reopen.h"
 #include "support/db_fixture.h"
 #include "support/qt_printers.h"
 #include "support/search_window.h"
@@ -80,9 +81,8 @@ protected:
     // manual box unticked, shown.
     frmPODetail& openNew()
     {
-        frmPODetail::release();
         gPOAction = QStringLiteral("ADD");
-        frmPODetail& f = entry();
+        frmPODetail& f = testsupport::reopened<frmPODetail>();
         f.ensureLoaded();
         f.chkIsManualPO->setChecked(false);
         show(f);

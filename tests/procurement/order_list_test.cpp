@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QFile>
 #include "procurement/orders/order_data.h"
+#include "support/reopen.h"
 #include "support/reports.h"
 #include "ui/app.h"
 
@@ -46,8 +47,7 @@ protected:
     }
     frmPOHeader& openList()
     {
-        frmPOHeader::release();
-        frmPOHeader& f = frmPOHeader::instance();
+        frmPOHeader& f = testsupport::reopened<frmPOHeader>();
         f.ensureLoaded();
         show(f);
         return f;

@@ -3,6 +3,7 @@
 // request entry window through the hidden "Purchase Request" command
 // (modal), and the requisition check that the windows run while the main
 // window is open.
+#include "support/reopen.h"
 #include "support/qt_printers.h"
 #include "controls/dtpicker.h"
 #include "controls/cpvbutton.h"
@@ -141,8 +142,7 @@ TEST_F(PendingMainWindowTest, AFailingCheckIsShownNotThrown)
     db::ProcedureRegistry::add("spFA_LoadRIVList", [](db::Connection&, const db::ProcArgs&) -> db::Recordset {
         throw db::DbError("Connection lost.");
     });
-    frmRequest::release();
-    frmRequest& f = frmRequest::instance();
+    frmRequest& f = testsupport::reopened<frmRequest>();
     f.showModeless();
     f.txtItem->setText("GLOVES");
     f.txtSpecification->setPlainText("latex");

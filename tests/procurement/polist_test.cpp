@@ -168,6 +168,15 @@ TEST_F(POListTest, HandsOneLineOverAndTellsWhetherItDid)
     EXPECT_TRUE(host.spareparts->isChecked());
     EXPECT_FALSE(host.regular->isChecked());
 
+    // Select takes the line the cursor is on, as a double-click does.
+    host.txtPONum->clear();
+    host.txtSupplierID->clear();
+    EXPECT_TRUE(pick("REGULAR", [](frmPOList& p) {
+        testsupport::clickRow(p.gridPO, 3, frmPOList::cItem);
+        p.cmdAdd->click();
+    }));
+    EXPECT_EQ(host.POSequence, "2026006");
+
     // Close, then the close box: nothing handed over either time.
     EXPECT_FALSE(pick("REGULAR", [](frmPOList& p) { p.cmdClose->click(); }));
     frmPOList::instance().IsAdded = true;
@@ -184,8 +193,7 @@ TEST_F(POListTest, HandsOneLineOverAndTellsWhetherItDid)
 }
 
 // A line already in the host's grid shows yellow and is refused; a line of
-// another order is refused and the marks are cleared; Select without a mark
-// (a single click) says there is nothing to add.
+// another order is refused and the marks are cleared.
 TEST_F(POListTest, RefusesAddedLinesOtherOrdersAndUnmarkedRows)
 {
     host.txtPONum->setText("PO-26-00001");
@@ -213,12 +221,8 @@ TEST_F(POListTest, RefusesAddedLinesOtherOrdersAndUnmarkedRows)
         for (int r = 1; r < p.gridPO->Rows(); ++r)
             EXPECT_EQ(p.gridPO->TextMatrix(r, 0), "");
 
-        testsupport::clickRow(p.gridPO, 2, frmPOList::cItem);
-        p.cmdAdd->click();
-        EXPECT_EQ(ui::seam::lastMessage()->text, "No PO to add.");
-        EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbExclamation);
-
         // The right button takes the mark away without moving the row.
+        testsupport::clickRow(p.gridPO, 2, frmPOList::cItem);
         p.gridPO->setTextMatrix(2, 0, "---->");
         const QPoint at = p.gridPO->visualRect(p.gridPO->model()->index(0, 2)).center();
         QTest::mouseClick(p.gridPO->viewport(), Qt::RightButton, Qt::NoModifier, at);

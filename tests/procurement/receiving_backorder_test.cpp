@@ -1,5 +1,6 @@
 // The back-order list, opened from the receiving window's "B O".
 #include "controls/dtpicker.h"
+#include "support/reopen.h"
 #include "controls/flexgrid.h"
 #include "controls/gridentry.h"
 #include "procurement/receiving/frmBOList.h"
@@ -38,8 +39,7 @@ protected:
     }
     frmcadetail& proceed()
     {
-        frmcadetail::release();
-        frmcadetail& f = frmcadetail::instance();
+        frmcadetail& f = testsupport::reopened<frmcadetail>();
         f.action = "ADD";
         f.ensureLoaded();
         f.show();

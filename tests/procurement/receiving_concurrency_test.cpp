@@ -7,6 +7,8 @@
 #include "support/consistency.h"
 #include "support/workstation.h"
 
+#include <algorithm>
+
 namespace {
 
 class ReceivingConcurrencyTest : public ReceivingTest {
@@ -123,6 +125,87 @@ TEST_F(ReceivingConcurrencyTest, TwoWorkstationsReceivingTheLastUnitsOwed)
         EXPECT_EQ(r[0] + r[1], "owed 2");
         ASSERT_EQ(testsupport::disagreements(conn()), QStringList()) << "round " << round;
     }
+}
+
+// The yearly property series over New Year: a delivery received on 12/31 and
+// posted after midnight continues the series of the year its number shows.
+class YearlySeriesTest : public ReceivingConcurrencyTest {
+protected:
+    void SetUp() override
+    {
+        ReceivingConcurrencyTest::SetUp();
+        gAssetTagSeparator = "-";
+        gPadPropertySeries = false;
+        gUseClientCodeAssetPrefix = false;
+        conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '0', SEQUENCE = NULL");
+        conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '1', SEQUENCE = '0' WHERE ID = '1'");
+        conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '1', SEQUENCE = '1' WHERE ID = '3'");
+        conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '1', SEQUENCE = '2' WHERE ID = '6'");
+        // Three units of the old year are numbered already.
+        for (int i = 1; i <= 3; ++i)
+            conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, DateAcquired, TransDate, Posted) "
+                           "VALUES (?, ?, '1', ?, ?, 1)",
+                           { QString::number(900 + i), QString("101-2026-%1").arg(i), QDate(2026, 12, i),
+                             QDateTime(QDate(2026, 12, i), QTime(9, 0)) });
+        conn().execute("UPDATE tbFAMaster SET Quantity = 3 WHERE ItemCode = '1'");
+    }
+    // A report of one unit received at 12/31/2026 23:59:59.
+    void lateDelivery(const QString& ca, const QString& poSequence)
+    {
+        conn().execute("INSERT INTO tbFACAHeader (CANum, CAStatus, PONum, DateReceived, Transdate) VALUES (?, '1', 'PO-26-00001', ?, ?)",
+                       { ca, QDate(2026, 12, 31), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)) });
+        conn().callProcedure("spFA_SaveCADetail", { ca, ca + "-1", poSequence, "", "1", "1", "1", "100", "0", "0", "0", "1", "0", "",
+                                                    "", "PO-26-00001", "E001", "D01", "1", "", "0" });
+    }
+    static void postAfterMidnight(db::Connection& c, const QString& ca)
+    {
+        c.setClockOverride(QDateTime(QDate(2027, 1, 1), QTime(0, 0, 5)));
+        db::Transaction t(c);
+        if (receiving::claimForPost(c, ca) != "")
+            throw std::runtime_error("not open");
+        receiving::postReport(c, ca, { "E001", true });
+        t.commit();
+    }
+};
+
+TEST_F(YearlySeriesTest, ADecemberDeliveryPostedInJanuaryTakesItsYearsNextNumber)
+{
+    lateDelivery("RR-26-00002", "2026004");
+    postAfterMidnight(conn(), "RR-26-00002");
+    EXPECT_EQ(valueOf("SELECT PropNum FROM tbFAAssetManager WHERE CANum = 'RR-26-00002'"), "101-2026-4");
+    // A unit acquired in the new year starts the new year's series.
+    lateDelivery("RR-26-00003", "2026005");
+    conn().execute("UPDATE tbFACAHeader SET DateReceived = ? WHERE CANum = 'RR-26-00003'", { QDate(2027, 1, 1) });
+    postAfterMidnight(conn(), "RR-26-00003");
+    EXPECT_EQ(valueOf("SELECT PropNum FROM tbFAAssetManager WHERE CANum = 'RR-26-00003'"), "101-2027-1");
+}
+
+TEST_F(YearlySeriesTest, TwoWorkstationsPostingDecemberDeliveriesAfterMidnight)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    int next = 4;
+    for (int round = 0; round < 25; ++round) {
+        QString reports[2];
+        for (int who = 0; who < 2; ++who) {
+            const QString sequence = QString("2028%1%2").arg(round, 3, 10, QChar('0')).arg(who);
+            line("PO-26-00001", sequence.toLatin1().constData(), "1", "1", "100", 0, "0", "D01", QString(), "", "0");
+            reports[who] = QString("RR-Y%1-%2").arg(round).arg(who);
+            lateDelivery(reports[who], sequence);
+        }
+        const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) { postAfterMidnight(c, reports[who]); });
+        ASSERT_EQ(testsupport::winners(r), 2) << r[0].toStdString() << " / " << r[1].toStdString();
+        const QStringList numbers = rowsOf("SELECT PropNum FROM tbFAAssetManager WHERE CANum IN (?, ?) ORDER BY PropNum",
+                                           { reports[0], reports[1] });
+        QStringList expected{ QString("101-2026-%1").arg(next), QString("101-2026-%1").arg(next + 1) };
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(numbers, expected) << "round " << round;
+        ASSERT_EQ(testsupport::disagreements(conn()), QStringList()) << "round " << round;
+        next += 2;
+    }
+    EXPECT_EQ(valueOf("SELECT COUNT(DISTINCT PropNum) FROM tbFAAssetManager"), valueOf("SELECT COUNT(*) FROM tbFAAssetManager"));
 }
 
 } // namespace

@@ -172,9 +172,10 @@ TEST_F(ReceivingEntryTest, ProceedEntryPreparesTheWindowForTheTypeAndManualChoic
         EXPECT_EQ(f.isManualJO, c.manual && QString::fromLatin1(c.type) == "JOB ORDER") << what;
         EXPECT_EQ(f.isManual, c.manual ? "1" : "0") << what;
         EXPECT_EQ(f.strTransType, c.type) << what;
-        if (c.manual)
+        if (c.manual) {
             EXPECT_EQ(QString::fromLatin1(c.type) == "JOB ORDER" ? f.lblAsset->text() : QString("Item Name"),
                       QString::fromLatin1(c.type) == "JOB ORDER" ? "Repaired Item" : "Item Name");
+        }
     }
     gClientName.clear();
 }

@@ -1,5 +1,6 @@
 // The receiving procedures as the save, the list and the edit load call them.
 #include "controls/gridentry.h"
+#include "support/reopen.h"
 #include "db/dberror.h"
 #include "procurement/receiving/frmcadetail.h"
 #include "procurement/receiving_fixture.h"
@@ -97,8 +98,7 @@ TEST_F(ReceivingProceduresTest, EditOpeningLoadsTheSavedReport)
     c.callProcedure("spFA_SaveCADetail", line("RR-26-00001", "20261", "2026001", "5", "5"));
     c.callProcedure("spFA_SaveIVNum", { "RR-26-00001", "DR-1", "INV-1" });
     c.callProcedure("spFA_SaveIVNum", { "RR-26-00001", "DR-1", "INV-2" });
-    frmcadetail::release();
-    frmcadetail& f = frmcadetail::instance();
+    frmcadetail& f = testsupport::reopened<frmcadetail>();
     f.action = "EDIT";
     f.CANum = "RR-26-00001";
     f.ensureLoaded();

@@ -6,6 +6,7 @@
 #include "procurement/receiving/frmcadetail.h"
 #include "procurement/receiving_fixture.h"
 #include "procurement/receiving_windows.h"
+#include "server/document_version.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,6 +89,25 @@ TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
           "Invalid quantity received entered. It should be greater than zero (0)." },
         { "over-receipt", [](frmcadetail& f) { f.gridCA->setTextMatrix(2, F::cQtyReceived, "3"); },
           "The quantity received is greater than the quantity ordered." },
+        // Numbers the window cannot take: refused with the cell or box named,
+        // before anything is written.
+        { "negative received", [](frmcadetail& f) { f.gridCA->setTextMatrix(1, F::cQtyReceived, "-3"); },
+          "The Qty Received of X-RAY MACHINE takes a whole number from 0 to 2,147,483,647; \"-3\" is negative." },
+        { "part of a unit received", [](frmcadetail& f) { f.gridCA->setTextMatrix(1, F::cQtyReceived, "1.5"); },
+          "The Qty Received of X-RAY MACHINE takes a whole number from 0 to 2,147,483,647; \"1.5\" is not a whole number." },
+        { "20-digit unit cost", [](frmcadetail& f) { f.gridCA->setTextMatrix(1, F::cUnitCost, "12345678901234567890"); },
+          "The Unit Cost of X-RAY MACHINE takes an amount from 0.0000 to 99,999,999,999.9999 with at most 4 decimals; "
+          "\"12345678901234567890\" is beyond that range." },
+        { "VAT beyond 100%", [](frmcadetail& f) { f.txtVATPerc->setText("150"); },
+          "The VAT percentage takes a percentage from 0 to 100; \"150\" is beyond that range." },
+        { "discount beyond 100%", [](frmcadetail& f) { f.txtDiscPerc->setText("-5"); },
+          "The discount percentage takes a percentage from 0 to 100; \"-5\" is negative." },
+        { "fixed discount beyond the total",
+          [](frmcadetail& f) {
+              f.ChkIsFixed->setChecked(true);
+              f.txtFixedDisc->setText("100000000");
+          },
+          "The Net Cost takes an amount from 0.0000 to 99,999,999,999.9999 with at most 4 decimals; " },
         { "line taken meanwhile",
           [this](frmcadetail&) {
               conn().execute("UPDATE tbFAPODetail SET IsWithCA = '1' WHERE POSequence = '2026002'");
@@ -97,6 +117,14 @@ TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
           },
           "SYRINGE of PO # PO-26-00001 is no longer open for receiving: another receiving report took it or the order is no "
           "longer posted. Nothing was saved." },
+        { "received elsewhere since the list was read",
+          [this](frmcadetail&) {
+              conn().execute("INSERT INTO tbFACAHeader (CANum, CAStatus, PONum) VALUES ('OTHER', '1', 'PO-26-00001')");
+              conn().execute("INSERT INTO tbFACADetail (CASequence, CANum, POSequence, ItemID, Quantity) "
+                             "VALUES ('X1', 'OTHER', '2026001', '1', 5)");
+          },
+          "Only 5 of X-RAY MACHINE of PO # PO-26-00001 is still owed after the other receiving reports; 7 cannot be received. "
+          "Nothing was saved." },
         { "order unposted", [this](frmcadetail&) { conn().execute("UPDATE tbFAPOHeader SET POStatus = '1' WHERE PONum = 'PO-26-00001'"); },
           "X-RAY MACHINE of PO # PO-26-00001 is no longer open for receiving: another receiving report took it or the order is "
           "no longer posted. Nothing was saved." },
@@ -111,7 +139,11 @@ TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
         ui::seam::clearMessages();
         f.cmdSave->click();
         ASSERT_TRUE(ui::seam::lastMessage()) << c.what;
-        EXPECT_EQ(ui::seam::lastMessage()->text, c.message) << c.what;
+        const QString message = QString::fromUtf8(c.message);
+        if (message.endsWith("; ")) // the figure itself follows
+            EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith(message)) << ui::seam::lastMessage()->text.toStdString();
+        else
+            EXPECT_EQ(ui::seam::lastMessage()->text, message) << c.what;
         EXPECT_TRUE(f.isVisible()) << c.what;
         EXPECT_EQ(f.txtCANum->text(), "NEW") << c.what;
         EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFACAHeader WHERE CANum <> 'OTHER'"), "0") << c.what;
@@ -122,6 +154,31 @@ TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
         ui::seam::answer(ui::vbYes);
         f.Unload();
     }
+}
+
+// A report edited on another workstation since this window loaded it is not
+// saved over; the window keeps what was typed.
+TEST_F(ReceivingSaveTest, AnEditSavedElsewhereSinceLoadingIsRefused)
+{
+    enter().cmdSave->click();
+    frmcadetail& g = open("EDIT", "RR-26-00001");
+    g.txtRemark->setText("TWO BOXES DENTED");
+    {
+        auto other = database().openAnother();
+        db::Transaction t(*other);
+        docversion::claim(*other, docversion::kReceiving, "RR-26-00001", 0);
+        other->execute("UPDATE tbFACAHeader SET Remarks = 'CHECKED' WHERE CANum = 'RR-26-00001'");
+        t.commit();
+    }
+    ui::seam::clearMessages();
+    g.cmdSave->click();
+    EXPECT_EQ(ui::seam::messageTexts(),
+              QStringList({ "Receiving report RR-26-00001 was changed on another workstation since you opened it. Your changes "
+                            "were not saved; close it and open it again to see the other changes." }));
+    EXPECT_TRUE(g.isVisible());
+    EXPECT_EQ(g.txtRemark->text(), "TWO BOXES DENTED");
+    EXPECT_EQ(valueOf("SELECT Remarks FROM tbFACAHeader WHERE CANum = 'RR-26-00001'"), "CHECKED");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFACADetail"), "2");
 }
 
 // A job order received by hand marks its repair received on the report.

@@ -6,6 +6,7 @@
 #include "controls/flexgrid.h"
 #include "procurement/orders/frmPOList.h"
 #include "procurement/receiving/frmcadetail.h"
+#include "support/reopen.h"
 #include "support/search_window.h"
 
 #include <QPushButton>
@@ -16,8 +17,7 @@ namespace testsupport {
 // The entry window loaded in a mode as the list leaves it, shown.
 inline frmcadetail& openReceiving(const QString& action, const QString& number = {})
 {
-    frmcadetail::release();
-    frmcadetail& f = frmcadetail::instance();
+    frmcadetail& f = reopened<frmcadetail>();
     f.action = action;
     f.CANum = number;
     f.ensureLoaded();

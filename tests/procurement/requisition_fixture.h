@@ -7,6 +7,7 @@
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "procurement/requisitions/frmRIVDetail.h"
+#include "support/reopen.h"
 #include "support/db_fixture.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
@@ -52,8 +53,7 @@ protected:
     // The entry window loaded as its openers leave it before showing it.
     frmRIVDetail& openEntry(const QString& action, const QString& number = {})
     {
-        frmRIVDetail::release();
-        frmRIVDetail& f = entry();
+        frmRIVDetail& f = testsupport::reopened<frmRIVDetail>();
         f.action = action;
         f.PRSNum = number;
         f.ensureLoaded();

@@ -1,6 +1,7 @@
 #include "controls/flexgrid.h"
 #include "foundation/mod_Report.h"
 #include "reporting/printing.h"
+#include "support/reopen.h"
 #include "support/reports.h"
 #include "ui/app.h"
 #include "foundation/openers.h"
@@ -36,8 +37,7 @@ protected:
     }
     frmRIVHeader& openList()
     {
-        frmRIVHeader::release();
-        frmRIVHeader& f = frmRIVHeader::instance();
+        frmRIVHeader& f = testsupport::reopened<frmRIVHeader>();
         f.ensureLoaded();
         f.show();
         return f;

@@ -1,6 +1,7 @@
 // The department request entry window: its three look-ups, the line entry
 // with its checks, taking a line back and removing it, a Save that stores
 // nothing, and Close.
+#include "support/reopen.h"
 #include "support/qt_printers.h"
 #include "procurement/requisition_fixture.h"
 
@@ -25,8 +26,7 @@ protected:
     // The window loaded and shown as its modal opener leaves it.
     frmRequest& openRequest()
     {
-        frmRequest::release();
-        frmRequest& f = frmRequest::instance();
+        frmRequest& f = testsupport::reopened<frmRequest>();
         f.ensureLoaded();
         f.show();
         return f;
@@ -178,10 +178,10 @@ TEST_F(RequestEntryTest, AddChecksRunInOrderAndRefuseWhatIsNotANumber)
         { "A", " ", "1", "1", "1", 0, "Specification is left blank.", "txtSpecification" },
         { "A", "S", " ", "1", "1", 0, "Unit of measure is left blank.", "txtUOMID" },
         { "A", "S", "1", " ", "1", 0, "Quantity is left blank.", "txtquantity" },
-        { "A", "S", "1", ".", "1", 0, "The Quantity takes a quantity from 0.0 to 2,147,483,647.0 with at most 1 decimal; \".\" is not a number in that form.", "txtquantity" },
-        { "A", "S", "1", "1..2", "1", 0, "The Quantity takes a quantity from 0.0 to 2,147,483,647.0 with at most 1 decimal; \"1..2\" is not a number in that form.", "txtquantity" },
-        { "A", "S", "1", "two", "1", 0, "The Quantity takes a quantity from 0.0 to 2,147,483,647.0 with at most 1 decimal; \"two\" is not a number in that form.", "txtquantity" },
-        { "A", "S", "1", "-3", "1", 0, "The Quantity takes a quantity from 0.0 to 2,147,483,647.0 with at most 1 decimal; \"-3\" is negative.", "txtquantity" },
+        { "A", "S", "1", ".", "1", 0, "The Quantity takes a quantity from 0 to 2,147,483,647 with at most 1 decimal; \".\" is not a number in that form.", "txtquantity" },
+        { "A", "S", "1", "1..2", "1", 0, "The Quantity takes a quantity from 0 to 2,147,483,647 with at most 1 decimal; \"1..2\" is not a number in that form.", "txtquantity" },
+        { "A", "S", "1", "two", "1", 0, "The Quantity takes a quantity from 0 to 2,147,483,647 with at most 1 decimal; \"two\" is not a number in that form.", "txtquantity" },
+        { "A", "S", "1", "-3", "1", 0, "The Quantity takes a quantity from 0 to 2,147,483,647 with at most 1 decimal; \"-3\" is negative.", "txtquantity" },
         { "A", "S", "1", "1", "", 0, "Unit cost is left blank.", "txtUnitCost" },
         { "A", "S", "1", "1", "1.2.3", 0, "The Unit Cost takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"1.2.3\" is not a number in that form.", "txtUnitCost" },
         { "A", "S", "1", "1", "99999999999999999", 0, "The Unit Cost takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"99999999999999999\" is beyond that range.", "txtUnitCost" },

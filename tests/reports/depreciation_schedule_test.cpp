@@ -107,8 +107,9 @@ TEST_F(DepreciationScheduleTest, EverySchemeEndsAtTheSalvageAndAgreesWithGetDepr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto s = scheduleOf(c.acct, c.cost, c.acquired);
-        if (!c.years.isEmpty())
+        if (!c.years.isEmpty()) {
             EXPECT_EQ(years(s), c.years);
+        }
         EXPECT_EQ(s.months.size(), c.months);
         EXPECT_EQ(s.salvage.toString(2), c.salvage);
         const bool depreciates = c.months > 0;
@@ -130,15 +131,18 @@ TEST_F(DepreciationScheduleTest, EverySchemeEndsAtTheSalvageAndAgreesWithGetDepr
             const db::Currency m = am.GetDepreciation(record, "M", base, {}, money(c.cost), c.acct);
             db::Currency lifeYear;
             for (int i = ly * 12; i < std::min<int>(ly * 12 + 12, int(s.months.size())); ++i) {
-                if (i != s.months.size() - 1 && i % 12 != 11)
+                if (i != s.months.size() - 1 && i % 12 != 11) {
                     EXPECT_EQ(s.months[i].amount, std::min(m, s.depreciable - (i ? s.months[i - 1].accumulated : db::Currency())))
                         << "month " << i;
+                }
                 lifeYear += s.months[i].amount;
             }
-            if (ly * 12 + 12 < s.months.size())
+            if (ly * 12 + 12 < s.months.size()) {
                 EXPECT_EQ(lifeYear, a) << "life-year " << ly + 1;
-            if (ly == 0)
+            }
+            if (ly == 0) {
                 EXPECT_EQ(a, s.first.annual);
+            }
         }
     }
     // The declining schedule: 4,000, 2,400, 1,440, 864, 296 by life-year.

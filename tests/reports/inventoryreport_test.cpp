@@ -135,9 +135,11 @@ TEST_F(InventoryReportTest, TheConditionsBecomeTheModeAndItsValues)
         EXPECT_EQ(viewed[0].file, "AccountMajorCategory.rpt");
         EXPECT_EQ(viewed[0].caption, "Inventory Report");
         EXPECT_EQ(viewed[0].values, c.values);
-        for (const QString& pn : { "PN-1", "PN-2", "PN-3", "PN-4" })
-            if (!c.printed.isEmpty())
+        for (const QString& pn : QStringList{ "PN-1", "PN-2", "PN-3", "PN-4" }) {
+            if (!c.printed.isEmpty()) {
                 EXPECT_EQ(viewed[0].text.contains("|" + pn + "|"), c.printed.contains(pn)) << pn.toStdString();
+            }
+        }
         // After a print: reset, all accounts and departments again.
         EXPECT_TRUE(f.chkAccountCodeAll->isChecked());
         EXPECT_TRUE(f.chkDepartmentAll->isChecked());

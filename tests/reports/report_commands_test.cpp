@@ -270,8 +270,9 @@ TEST_F(ReportCommandsTest, EveryReportCommandPrintsItsFileWithItsValues)
         ASSERT_TRUE(commands::run(k.item));
         ASSERT_TRUE(v.shown) << ui::seam::messageTexts().join("\n").toStdString();
         EXPECT_EQ(v.file, k.file);
-        if (!k.values.isEmpty())
+        if (!k.values.isEmpty()) {
             EXPECT_EQ(v.values.mid(0, k.values.size()), k.values);
+        }
         EXPECT_EQ(v.caption, k.caption);
         EXPECT_EQ(v.tree, k.tree);
         EXPECT_EQ(ui::seam::messageTexts().contains("Do you wish to export the report?"), k.exportAsked);

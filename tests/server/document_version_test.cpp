@@ -30,6 +30,8 @@ protected:
           "UPDATE tbFARTHeader SET Purpose = ? WHERE RTNum = 'D-1'" },
         { &docversion::kTransferRequest, "INSERT INTO tbFASRHeader (SRNum, SRStatus) VALUES ('D-1', '1')",
           "UPDATE tbFASRHeader SET IsRush = ? WHERE SRNum = 'D-1'" },
+        { &docversion::kGatePass, "INSERT INTO tbFAGatePass (GatePassNum, Status) VALUES ('D-1', '0')",
+          "UPDATE tbFAGatePass SET Purpose = ? WHERE GatePassNum = 'D-1'" },
     };
     // One workstation's edit: loaded at `loaded`, written as `text`.
     static void edit(db::Connection& c, const Case& k, qint64 loaded, const QString& text)
@@ -87,8 +89,8 @@ TEST_F(DocumentVersionTest, TwoWorkstationsSavingOneLoadedDocument)
             const int winner = r[0].isEmpty() ? 0 : 1;
             EXPECT_TRUE(r[1 - winner].contains("was changed on another workstation")) << r[1 - winner].toStdString();
             EXPECT_EQ(docversion::read(conn(), *k.kind, "D-1"), loaded + 1);
+            ASSERT_EQ(disagreements(conn()), QStringList()) << "round " << round;
         }
-        EXPECT_EQ(disagreements(conn()), QStringList());
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -184,6 +185,17 @@ TEST_F(AlertsTest, BothAlertsEachKeepTheirOwnWindow)
     EXPECT_NE(&frmAlarm::forMode("MAINTENANCE"), &frmAlarm::forMode("WARRANTYEND"));
     EXPECT_EQ(frmAlarm::forMode("MAINTENANCE").Alert(), "MAINTENANCE");
     EXPECT_EQ(frmAlarm::forMode("WARRANTYEND").Alert(), "WARRANTYEND");
+    // Both stand near the lower left corner of the frame, one above the other.
+    QMdiSubWindow* maintenance = frmAlarm::forMode("MAINTENANCE").subWindow();
+    QMdiSubWindow* warranty = frmAlarm::forMode("WARRANTYEND").subWindow();
+    ASSERT_TRUE(maintenance && warranty);
+    EXPECT_EQ(maintenance->x(), ui::twipsToPixelsX(100));
+    EXPECT_EQ(warranty->x(), ui::twipsToPixelsX(100));
+    const int area = w().height();
+    ASSERT_GE(area, 2 * maintenance->height() + ui::twipsToPixelsY(2000));
+    EXPECT_EQ(maintenance->y(), area - (maintenance->height() + ui::twipsToPixelsY(2000)));
+    EXPECT_FALSE(maintenance->geometry().intersects(warranty->geometry()))
+        << maintenance->y() << " " << warranty->y() << " in " << area;
     // Another mode: an empty notice that neither blinks nor reacts.
     frmAlarm& other = frmAlarm::forMode("OTHER");
     other.alertName("OTHER");
@@ -280,6 +292,36 @@ TEST_F(AlertsTest, MaintenanceListUsesTheLogOnDay)
     ui::seam::onModal("frmMaintenanceList", [&](QWidget*) { rows = f.gridMaintenance->Rows(); });
     frmMaintenanceList::showList();
     EXPECT_EQ(rows, 2); // the schedule of another day is not listed
+}
+
+TEST_F(AlertsTest, MaintenanceDueIsFoundFrom2030On)
+{
+    start();
+    conn().execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept) VALUES ('D1', 'RADIOLOGY')");
+    schedule("5", "P-1", QDate(2030, 1, 15), "1");
+    schedule("6", "P-2", QDate(2029, 12, 15), "0", "M");
+    schedule("7", "P-3", QDate(2030, 1, 16), "0");
+    for (const QDate& day : { QDate(2030, 1, 15), QDate(2031, 1, 15) }) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        // The server's clock says so, and the log-on day is read from it.
+        gConn->setClockOverride(QDateTime(day, QTime(8, 0)));
+        gServerDate = gServerDate2 = vb::Format(gConn->serverClock().field("CurrentDate").text(), "mm/dd/yy");
+        EXPECT_EQ(gServerDate, day.toString("MM/dd/yy"));
+        EXPECT_EQ(vb::CDate(gServerDate), day);
+        frmMaintenanceList& f = frmMaintenanceList::instance();
+        QStringList rows;
+        ui::seam::onModal("frmMaintenanceList", [&](QWidget*) { rows = testsupport::gridRows(f.gridMaintenance, 1); });
+        frmMaintenanceList::showList();
+        QStringList numbers;
+        for (const QString& r : rows)
+            numbers << r.section('|', 0, 0);
+        if (day.year() == 2030)
+            EXPECT_EQ(numbers, QStringList({ "6", "5" }));
+        else
+            EXPECT_EQ(numbers, QStringList({ "6" })); // the monthly one only
+    }
+    gConn->setClockOverride(std::nullopt);
+    gConn->serverClock();
 }
 
 TEST_F(AlertsTest, TransactionStatusListsWhatWaits)

@@ -78,8 +78,9 @@ TEST_F(AuditTrailTest, AUsersLinesNewestFirstAndACancelEmptiesTheList)
         EXPECT_EQ(f.txtUser->text(), "SANTOS, MARIA");
         EXPECT_EQ(f.gridLogs->columnTexts(1),
                   (QStringList{ "Saved supplier 12", "Logout User : E002", "Login User : E002" }));
-        if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES"))
+        if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES")) {
             EXPECT_TRUE(savePicture(&f, picturePath("frmAuditTrailLogs.png")));
+        }
         pickUser("E003"); // no lines: headings only
         click(f.cmdEmp);
         EXPECT_EQ(f.gridLogs->Rows(), 1);

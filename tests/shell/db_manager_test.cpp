@@ -32,7 +32,7 @@ protected:
         f = &frmDBManager::instance();
         ASSERT_TRUE(f->isVisible());
         f->activateWindow();
-        QTest::qWaitForWindowActive(f);
+        (void)QTest::qWaitForWindowActive(f);
     }
     void TearDown() override
     {
@@ -94,8 +94,9 @@ TEST_F(DbManagerTest, ListsATableLoadsItsDefaultFileAndSavesTheGridIntoTheTestTa
     QTest::keyClick(f->Text1, Qt::Key_Return);
     EXPECT_FALSE(f->Text1->isVisible());
     EXPECT_EQ(f->dataGrid->TextMatrix(2, 3), "e9");
-    if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES"))
+    if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES")) {
         EXPECT_TRUE(savePicture(f, QDir(qEnvironmentVariable("RA_TEST_PICTURES")).filePath("frmDBManager.png")));
+    }
 
     ui::seam::clearMessages();
     click(f->cmdSave);

@@ -81,8 +81,9 @@ TEST_F(GeneralSettingsTest, AFirstRunOpensOnlyForAUserWithGeneralSettingAndThePr
     EXPECT_TRUE(f.lblFirstRun->isVisibleTo(&f)); // says what the window is for
     EXPECT_EQ(f.txtHospName->text(), "St. Luke Medical Center");
     EXPECT_EQ(f.txtHospAdd->toPlainText(), "");
-    if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES"))
+    if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES")) {
         EXPECT_TRUE(savePicture(&f, picturePath("mfrmMainProgSettings.png")));
+    }
     f.txtHospAdd->setPlainText("  12 Rizal Ave., Manila ");
     f.txtPropCusID->setText(" E010 ");
     click(f.cmdSave);

@@ -60,8 +60,9 @@ TEST_F(RequestsFormTest, ARequesterGetsTheRequestsWindowWithItsNameAndNoMenuExit
     const auto shown = ui::seam::messages().size();
     form().Toolbar1_ButtonClick("Nothing");
     EXPECT_EQ(ui::seam::messages().size(), shown);
-    if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES"))
+    if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES")) {
         EXPECT_TRUE(testsupport::savePicture(&form(), picturePath("mfrmRequestsForm.png")));
+    }
 
     // Exit ends the program at once, with no question.
     form().Toolbar1_ButtonClick("Exit");
@@ -86,8 +87,9 @@ TEST_F(RequestsFormTest, UserSettingsAsksThePasswordOnceThenTheRightCodes)
         SetRightCodes(conn(), "R001", c.dept, c.rc1, c.rc2, "GOMEZ, RITA");
         ui::seam::clearMessages();
         EXPECT_EQ(runUserSettings(QString("requester pw1")), c.opens) << c.dept << "/" << c.rc1 << "/" << c.rc2;
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "You dont have rights for User Settings." });
+        }
     }
 }
 

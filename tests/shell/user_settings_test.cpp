@@ -1,3 +1,4 @@
+#include "db/connection.h"
 #include "controls/checklistview.h"
 #include "controls/gridentry.h"
 #include "foundation/globals.h"
@@ -8,6 +9,7 @@
 #include "lookups/frmSearch_One.h"
 #include "shell/frmUserSettings.h"
 #include "shell/settings_data.h"
+#include "support/consistency.h"
 #include "support/logon_helpers.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
@@ -19,6 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <barrier>
+#include <thread>
+#include <algorithm>
 
 using namespace testsupport;
 
@@ -172,9 +177,89 @@ TEST_F(UserSettingsTest, TheUserPickListFillsTheUserAndItsCancelEmptiesIt)
         EXPECT_EQ(f.txtUser->text(), "");
         EXPECT_TRUE(ticked(f).isEmpty());
         EXPECT_FALSE(f.lvwAccess->isEnabled());
-        if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES"))
+        if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES")) {
             EXPECT_TRUE(savePicture(&f, picturePath("frmUserSettings.png")));
+        }
     });
+}
+
+// Save by its access key leaves the focus in the ID box: a user typed there
+// but not looked up gets nobody's ticks.
+TEST_F(UserSettingsTest, SaveByItsAccessKeyLooksTheTypedUserUpFirst)
+{
+    SetRightCodes(conn(), "E003", "FA", "U", "U", "Reyes, Ana");
+    conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES ('E002', '1', '1'), ('E003', '8', '1')");
+    withWindow([&](frmUserSettings& f) {
+        f.activateWindow();
+        settle();
+        enterUser(f, "E002");
+        ASSERT_EQ(ticked(f), QStringList{ "1K" });
+        f.lvwAccess->setCheckedByKey("2K", true);
+        f.txtUserID->setFocus();
+        f.txtUserID->selectAll();
+        QTest::keyClicks(f.txtUserID, "E003");
+        ASSERT_TRUE(f.txtUserID->hasFocus());
+        ui::seam::clearMessages();
+        click(f.cmdSave); // as Alt+S does: the focus stays in the box
+        EXPECT_TRUE(ui::seam::messages().isEmpty());
+        EXPECT_EQ(f.txtUser->text(), "REYES, ANA ");
+        EXPECT_EQ(ticked(f), QStringList{ "8K" }); // E003's own codes, shown
+        EXPECT_EQ(access("E003"), QStringList{ "8|1" });
+        EXPECT_EQ(access("E002"), QStringList{ "1|1" });
+        // Saved again, the ticks on the screen are E003's.
+        f.lvwAccess->setCheckedByKey("3K", true);
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::lastMessage()->text, "Access restrictions has been set.");
+    });
+    EXPECT_TRUE(access("E003").contains("3|1"));
+    EXPECT_TRUE(access("E003").contains("8|1"));
+    EXPECT_EQ(access("E002"), QStringList{ "1|1" });
+}
+
+// A program switch whose status is NULL counts as on: shown ticked, and an
+// unchanged save keeps it on.
+TEST_F(UserSettingsTest, ANullSwitchIsShownOnAndAnUnchangedSaveKeepsItOn)
+{
+    conn().execute("UPDATE tbProgramSetting SET settingStatus = NULL WHERE settingID = '26'");
+    conn().execute("UPDATE tbProgramSetting SET settingStatus = '0' WHERE settingID = '7'");
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        ASSERT_TRUE(f.lvwPrgrmFeat->hasKey("26a"));
+        EXPECT_TRUE(f.lvwPrgrmFeat->checkedByKey("26a"));
+        EXPECT_FALSE(f.lvwPrgrmFeat->checkedByKey("7a"));
+        ui::seam::clearMessages();
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" });
+    });
+    EXPECT_EQ(valueOf("SELECT settingStatus FROM tbProgramSetting WHERE settingID = '26'"), "1");
+    EXPECT_EQ(valueOf("SELECT settingStatus FROM tbProgramSetting WHERE settingID = '7'"), "0");
+}
+
+TEST_F(UserSettingsTest, RenumberingKeepsTheListOrderAndClosesItsGaps)
+{
+    conn().execute("UPDATE ACCESSTYPES SET Sequence = '40' WHERE AccessID = '1'");
+    conn().execute("UPDATE ACCESSTYPES SET Sequence = '7' WHERE AccessID = '2'");
+    const auto order = [&] {
+        QStringList ids;
+        for (const auto& t : settingsdata::accessTypes(conn(), QString()))
+            ids << t.id;
+        return ids;
+    };
+    const QStringList before = order();
+    const QString all = valueOf("SELECT COUNT(*) FROM ACCESSTYPES");
+    {
+        db::Transaction t(conn());
+        EXPECT_EQ(QString::number(settingsdata::renumberAccessTypes(conn())), all);
+        t.commit();
+    }
+    EXPECT_EQ(order(), before);
+    QStringList expected;
+    for (int i = 1; i <= all.toInt(); ++i)
+        expected << QString::number(i);
+    QStringList numbers = rowsOf("SELECT Sequence FROM ACCESSTYPES");
+    std::sort(numbers.begin(), numbers.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(valueOf("SELECT Sequence FROM ACCESSTYPES WHERE AccessID = ?", { before.first() }), "1");
 }
 
 TEST_F(UserSettingsTest, TheReservedIdRevealsTheSystemTabUnlessAUserHasThatId)
@@ -278,7 +363,7 @@ TEST_F(UserSettingsTest, SeriesRiseButNeverFallAndANumberDrawnMeanwhileIsKept)
         EXPECT_EQ(f.txtPO->text(), "99");
         ASSERT_EQ(f.grdAcctCodeSetting->Rows(), 2);
         EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 3), "5");
-        EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 4), "100.00");
+        EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 4), "100"); // with the decimals it has
 
         // Another workstation draws a requisition number and an account series.
         numberseries::takeDocumentSeries(*other, "REQUEST");
@@ -335,6 +420,48 @@ TEST_F(UserSettingsTest, AFailingStatementWritesNothing)
         EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);
     });
     EXPECT_EQ(valueOf("SELECT settingStatus FROM tbProgramSetting WHERE settingID = '26'"), "0");
+}
+
+// The System tab's save takes the document series before the accounts, as
+// every other writer does: with a workstation drawing an order number and an
+// account's series at the same moment, both go through, round after round.
+TEST_F(UserSettingsTest, TheSystemTabSavesInTheLockOrderOfEveryWriter)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, ACTIVE, PropertyCount, Salval) "
+                   "VALUES ('101', 'OFFICE EQUIPMENT', 1, 5, 100)");
+    const auto other = database().openAnother();
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        for (int round = 0; round < 25; ++round) {
+            const qint64 series = valueOf("SELECT series FROM tbFALastTransNum WHERE TransName = 'ORDER'").toLongLong();
+            const qint64 count = valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '101'").toLongLong();
+            f.txtPO->setText(QString::number(series + 10));
+            f.grdAcctCodeSetting->setTextMatrix(1, 3, QString::number(count + 10));
+            ui::seam::clearMessages();
+            QString otherError;
+            std::barrier start(2);
+            std::thread workstation([&] {
+                start.arrive_and_wait();
+                try {
+                    db::Transaction t(*other);
+                    numberseries::takeDocumentSeries(*other, "ORDER");
+                    bool found = false;
+                    numberseries::moveAccountSeries(*other, "101", 1, found);
+                    t.commit();
+                } catch (const std::exception& e) {
+                    otherError = QString::fromUtf8(e.what());
+                }
+            });
+            start.arrive_and_wait();
+            click(f.cmdSave);
+            workstation.join();
+            ASSERT_EQ(otherError, "") << "round " << round;
+            ASSERT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" }) << "round " << round;
+            ASSERT_EQ(disagreements(conn()), QStringList()) << "round " << round;
+        }
+    });
 }
 
 } // namespace

@@ -63,8 +63,9 @@ protected:
     // Opens the editor on a count cell and commits the typed text with Enter.
     static void typeCount(frmAssetMatrialsCountsheet& w, int row, const QString& text)
     {
-        if (!w.isActiveWindow())
+        if (!w.isActiveWindow()) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        }
         controls::FlexGrid* g = w.ctlGrid1->grdGrid;
         const QRect r = g->visualRect(g->model()->index(row - 1, 3));
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());

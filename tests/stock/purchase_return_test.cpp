@@ -8,6 +8,7 @@
 #include "stock/frmRetHeader.h"
 #include "stock/purchase_return_data.h"
 #include "stock/stockdocs_fixture.h"
+#include "support/reopen.h"
 #include "support/search_window.h"
 #include "ui/msgbox.h"
 #include "ui/seam.h"
@@ -74,7 +75,7 @@ protected:
     }
     frmRetHeader& openList()
     {
-        frmRetHeader::release();
+        testsupport::reopened<frmRetHeader>();
         EXPECT_TRUE(openers::open("frmRetHeader", { { "Modal", false } }));
         return frmRetHeader::instance();
     }

@@ -95,9 +95,10 @@ TEST_F(StockCardTest, EachMovementAndItsReversalKeepCardAndOnHandInStep)
             EXPECT_EQ(row(p.recordNumber).section(',', 3, 4), QString("%1,%2").arg(c.quantity).arg(previous));
             EXPECT_EQ(db::Currency::parse(row(p.recordNumber).section(',', 5)).toString(2), "2.50");
         }
-        if (c.setCost)
+        if (c.setCost) {
             EXPECT_EQ(db::Currency::parse(valueOf("SELECT UnitCost FROM tbFAMaster WHERE ItemCode = ?", { item })).toString(2),
                       db::Currency::parse(c.setCost).toString(2));
+        }
 
         const stockcard::Posted r = reverse(p.recordNumber);
         EXPECT_EQ(onHand(item), c.afterReversal);
@@ -105,8 +106,9 @@ TEST_F(StockCardTest, EachMovementAndItsReversalKeepCardAndOnHandInStep)
         const QString reversal = row(r.recordNumber);
         EXPECT_EQ(reversal.section(',', 0, 1), QString("%1,%2").arg(c.cls, c.type));
         EXPECT_EQ(reversal.section(',', 2, 2), "D-1");
-        if (QString(c.cls) != "ADJ")
+        if (QString(c.cls) != "ADJ") {
             EXPECT_EQ(reversal.section(',', 3, 3), QString::number(-c.quantity));
+        }
         EXPECT_EQ(db::Currency::parse(reversal.section(',', 5)), db::Currency::parse(c.reversalCost));
     }
     // The card only gained rows.

@@ -7,6 +7,7 @@
 #include "stock/frmWDHeader.h"
 #include "stock/stockdocs_fixture.h"
 #include "stock/withdrawal_data.h"
+#include "support/reopen.h"
 #include "support/procedure_spy.h"
 #include "ui/msgbox.h"
 #include "ui/seam.h"
@@ -357,8 +358,7 @@ TEST_F(WithdrawalTest, NewDocumentsTakeTheirNumberAtTheSaveAndTheMessageNamesACh
         d.cmdSave->click();
         d.cmdClose->click();
     });
-    frmWDDetail::release();
-    frmWDDetail& d = frmWDDetail::instance();
+    frmWDDetail& d = testsupport::reopened<frmWDDetail>();
     d.Trans = "NEW";
     d.TransClass = "WD";
     d.showModal();

@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/commands.h"
 #include "foundation/openers.h"
 
 #include <QString>
@@ -30,6 +31,32 @@ public:
 private:
     QString m_window;
     openers::Opener m_prior;
+};
+
+// The same for a command.
+class CommandStub {
+public:
+    CommandStub(const QString& name, commands::Command command)
+        : m_name(name), m_prior(commands::find(name))
+    {
+        if (command)
+            commands::set(name, std::move(command));
+        else
+            commands::remove(name);
+    }
+    ~CommandStub()
+    {
+        if (m_prior)
+            commands::set(m_name, m_prior);
+        else
+            commands::remove(m_name);
+    }
+    CommandStub(const CommandStub&) = delete;
+    CommandStub& operator=(const CommandStub&) = delete;
+
+private:
+    QString m_name;
+    commands::Command m_prior;
 };
 
 } // namespace testsupport

@@ -65,7 +65,9 @@ frmAssetRepair::frmAssetRepair(QWidget* parent)
     readOnly(RA_NAMED(txtSourceEmpID, QLineEdit, source));
     readOnly(RA_NAMED(txtSourceEmp, QLineEdit, source));
     RA_NAMED(cmdSourceDepartment, QPushButton, source)->setText(QStringLiteral("..."));
+    cmdSourceDepartment->setEnabled(false); // the asset's own holder: nothing to choose
     RA_NAMED(cmdSourceEmp, QPushButton, source)->setText(QStringLiteral("..."));
+    cmdSourceEmp->setEnabled(false); // the asset's own holder: nothing to choose
 
     RA_NAMED(FraRepairDetailsEntry, QGroupBox, this)->setTitle(QStringLiteral("Repair Details Entry"));
     QGroupBox* entry = FraRepairDetailsEntry;
@@ -86,6 +88,7 @@ frmAssetRepair::frmAssetRepair(QWidget* parent)
     readOnly(RA_NAMED(txtReceivingEmpID, QLineEdit, entry));
     readOnly(RA_NAMED(txtReceivingEmp, QLineEdit, entry));
     RA_NAMED(cmdReceivingEmp, QPushButton, entry)->setText(QStringLiteral("..."));
+    cmdReceivingEmp->setEnabled(false); // no part of a repair: nothing to choose
     RA_NAMED(cmdSave, QPushButton, entry)->setText(QStringLiteral("Save && Print"));
     RA_NAMED(cmdReset, QPushButton, entry)->setText(QStringLiteral("Reset"));
 

@@ -59,7 +59,9 @@ frmAssetTransfer::frmAssetTransfer(QWidget* parent)
     readOnly(RA_NAMED(txtSourceEmpID, QLineEdit, source));
     readOnly(RA_NAMED(txtSourceEmp, QLineEdit, source));
     RA_NAMED(cmdSourceDepartment, QPushButton, source)->setText(QStringLiteral("..."));
+    cmdSourceDepartment->setEnabled(false); // the asset's own holder: nothing to choose
     RA_NAMED(cmdSourceEmp, QPushButton, source)->setText(QStringLiteral("..."));
+    cmdSourceEmp->setEnabled(false); // the asset's own holder: nothing to choose
     auto* entry = new QGroupBox(this);
     readOnly(RA_NAMED(txtReceivingDepartmentID, QLineEdit, entry));
     readOnly(RA_NAMED(txtReceivingDepartment, QLineEdit, entry));

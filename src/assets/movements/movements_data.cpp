@@ -16,13 +16,20 @@ const QString& knownTable(const QString& table)
     throw db::DbError(QStringLiteral("Unknown movement table: %1").arg(table));
 }
 
-// The register's holder columns as they were when the window opened.
+// The register's holder columns as they were when the window opened. Keys
+// and codes are compared without the blanks around them, on both sides: a
+// department stored "0301 " is the "0301" the browser shows.
 const QString kHolderIs = QStringLiteral(
-    "PropNum = ? AND COALESCE(DeptID, '') = ? AND COALESCE(EmpID, '') = ? AND COALESCE(SectionID, '') = ? "
-    "AND COALESCE(FAStat, '') = ? AND COALESCE(isRepair, 0) = ?");
+    "TRIM(PropNum) = ? AND TRIM(COALESCE(DeptID, '')) = ? AND TRIM(COALESCE(EmpID, '')) = ? "
+    "AND TRIM(COALESCE(SectionID, '')) = ? AND TRIM(COALESCE(FAStat, '')) = ? AND COALESCE(isRepair, 0) = ?");
 
-// An empty text bound as text: a null QString would bind as NULL and match nothing.
-QString textOf(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+// A key without the blanks around it, an empty one bound as text: a null
+// QString would bind as NULL and match nothing.
+QString textOf(const QString& s)
+{
+    const QString t = s.trimmed();
+    return t.isNull() ? QStringLiteral("") : t;
+}
 
 QVariantList holderParams(const QString& propNum, const Holder& was)
 {
@@ -57,8 +64,8 @@ QString firstTransDate(db::Connection& c, const QString& table, const QString& p
 Holder readHolder(db::Connection& c, const QString& propNum)
 {
     db::Recordset rs = c.query(QStringLiteral("SELECT DeptID, EmpID, SectionID, FAStat, isRepair FROM tbFAAssetManager "
-                                              "WHERE PropNum = ? ORDER BY RecordNumber"),
-                               { propNum });
+                                              "WHERE TRIM(PropNum) = ? ORDER BY RecordNumber"),
+                               { textOf(propNum) });
     Holder h;
     if (rs.recordCount() == 0)
         return h;
@@ -76,8 +83,8 @@ QString holderText(db::Connection& c, const QString& propNum)
     db::Recordset rs = c.query(QStringLiteral(
         "SELECT a.DeptID AS DeptID, d.Description AS Dept, a.EmpID AS EmpID, e.EmpName AS EmpName "
         "FROM tbFAAssetManager a LEFT JOIN vw_department d ON d.Code = a.DeptID "
-        "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID WHERE a.PropNum = ? ORDER BY a.RecordNumber"),
-        { propNum });
+        "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID WHERE TRIM(a.PropNum) = ? ORDER BY a.RecordNumber"),
+        { textOf(propNum) });
     if (rs.recordCount() == 0)
         return QStringLiteral("(no register row)");
     const auto part = [](const QString& name, const QString& code) {

@@ -60,12 +60,15 @@ RequestWindow::RequestWindow(RequestKind kind, QWidget* parent)
     RA_NAMED(txtItemIDDesc, QLineEdit, this)->setReadOnly(true);
     cmdItemButton = new QPushButton(QStringLiteral("..."), this);
     cmdItemButton->setObjectName(m_kind.repair ? QStringLiteral("cmdItemID") : QStringLiteral("Command1"));
+    cmdItemButton->setEnabled(false); // the asset's own item: nothing to choose
     RA_NAMED(txtDeptID, QLineEdit, this);
     RA_NAMED(txtDeptIDDesc, QLineEdit, this)->setReadOnly(true);
     RA_NAMED(cmdSourceDepartment, QPushButton, this)->setText(QStringLiteral("..."));
+    cmdSourceDepartment->setEnabled(false); // the asset's own holder: nothing to choose
     RA_NAMED(txtEmpID, QLineEdit, this);
     RA_NAMED(txtEmpIDDesc, QLineEdit, this)->setReadOnly(true);
     RA_NAMED(cmdSourceEmp, QPushButton, this)->setText(QStringLiteral("..."));
+    cmdSourceEmp->setEnabled(false); // the asset's own holder: nothing to choose
     RA_NAMED(txtRemarks, QPlainTextEdit, this)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtRemarks->setTabChangesFocus(true);
     RA_NAMED(cmdNew, QPushButton, this)->setText(QStringLiteral("New"));

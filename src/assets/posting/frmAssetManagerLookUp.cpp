@@ -17,6 +17,7 @@
 #include "db/currency.h"
 #include "db/dberror.h"
 #include "foundation/clsAssetManager.h"
+#include "foundation/column_limits.h"
 #include "foundation/cls_global.h"
 #include "foundation/globals.h"
 #include "foundation/openers.h"
@@ -28,6 +29,7 @@
 #include "lookups/frmCodeLookUp.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/registry.h"
 #include "ui/sendkeys.h"
@@ -558,6 +560,15 @@ void frmAssetManagerLookUp::buildLayout()
     tabAcct->addTab(tabPrinting, QStringLiteral("Printing"));
 
     // Tab order of the entry fields, as laid out.
+    limitToColumns({ { txtItemID, "tbFAAssetManager", "ItemID" }, { txtDeptID, "tbFAAssetManager", "DeptID" },
+                     { txtSection, "tbFAAssetManager", "SectionID" }, { txtLocation, "tbFAAssetManager", "Location" },
+                     { txtEmpID, "tbFAAssetManager", "EmpID" }, { txtRemarks, "tbFAAssetManager", "Remarks" },
+                     { txtAccountID, "tbFAAssetManager", "accountcode" },
+                     { txtMajorID, "tbFAAssetManager", "MajorCategory" },
+                     { txtSerialCode, "tbFAAssetManager", "PropSerial" }, { txtSuppID, "tbFAAssetManager", "SupplierID" },
+                     { txtInvNum, "tbFAAssetManager", "IVNum" }, { txtCANum, "tbFAAssetManager", "CANum" },
+                     { txtPONum, "tbFAAssetManager", "PONum" }, { txtRIVNum, "tbFAAssetManager", "RIVNum" },
+                     { txtPropertyNum, "tbFAAssetManager", "PropNum" } });
     const QList<QWidget*> order{ txtCANum, txtPONum, txtInvNum, dtpDateAcquired, txtDRnum, txtUnitCost,
                                  dtpWarrantyStart, dtpWarrantyEnd, txtSupplier, txtItemID, txtAccountID, txtMajorID,
                                  txtEmpID, txtDeptID, txtSection, txtLocation, txtSerialCode, txtRemarks, txtLife,
@@ -1185,7 +1196,7 @@ void frmAssetManagerLookUp::LoadReceivingDetails()
             txtEmpID->setText(rs.text(QStringLiteral("EmployeeID")));
             txtDeptID->setText(rs.text(QStringLiteral("DepartmentID")));
             txtDeptIDDesc->setText(rs.text(QStringLiteral("department")));
-            txtUnitCost->setText(vb::Format(rs.field(QStringLiteral("UnitCost")).toDouble(), QStringLiteral("#,##0.00")));
+            txtUnitCost->setText(ui::moneyText(rs.field(QStringLiteral("UnitCost")).toCurrency()));
             txtInvNum->setText(rs.text(QStringLiteral("IVNum")));
             txtDRnum->setText(rs.text(QStringLiteral("DRNum")));
             txtSuppID->setText(rs.text(QStringLiteral("supplierID")));
@@ -1719,24 +1730,39 @@ bool frmAssetManagerLookUp::ValidateBeforePost()
                     caption, txtUnitCost);
     if (dtpDateAcquired->Text().contains(QLatin1Char('_')))
         return fail(QStringLiteral("Date Acquired is left blank."), ui::vbCritical, caption, dtpDateAcquired);
+    // A complete entry that is no date is refused, never stored as no date.
+    const std::pair<controls::MaskEdBox*, QString> dates[] = { { dtpDateAcquired, QStringLiteral("Date Acquired") },
+                                                                { dtpWarrantyStart, QStringLiteral("Warranty Start") },
+                                                                { dtpWarrantyEnd, QStringLiteral("Warranty End") },
+                                                                { dtpRetired, QStringLiteral("Date Retired") } };
+    for (const auto& [box, name] : dates)
+        if (box->dateEntry() == controls::MaskEdBox::DateEntry::NoDate)
+            return fail(QStringLiteral("%1 \"%2\" is not a valid date.").arg(name, box->Text()), ui::vbCritical, caption, box);
     const bool post = action == QLatin1String("POST");
     if (post && empty(txtCANum) && gRequireRRNumber)
         return fail(QStringLiteral("Please fill out RR number field."), ui::vbCritical, caption, nullptr);
     if (post && posting::propertyNumberTaken(*gConn, txtPropertyNum->text(), txtRecorNumber->text()))
         return fail(duplicatePropertyMessage(txtPropertyNum->text().trimmed()), ui::vbCritical, QStringLiteral("Validation"),
                     nullptr);
+    // The numbers as the register keeps them: the cost in "0.00" form, the
+    // salvage value an amount, the life in years (its months must count in
+    // 16 bits); what a box cannot take is refused, naming the box.
+    const auto cost = ui::numberIn(txtUnitCost->text(), QStringLiteral("Unit Cost"), ui::costRule(), txtUnitCost, caption);
+    if (!cost)
+        return false;
+    const auto salvage = ui::numberIn(txtSalval->text(), QStringLiteral("Salvage Value"), ui::amountRule(), txtSalval, caption);
+    if (!salvage)
+        return false;
+    ui::NumberRule lifeRule = ui::fractionRule();
+    lifeRule.maximum = db::Currency::fromWhole(2730);
+    const auto life = ui::numberIn(txtLife->text(), QStringLiteral("Life Span"), lifeRule, txtLife, caption);
+    if (!life)
+        return false;
     if (IsNonDepreciable)
         return true;
-    if (txtLife->text().trimmed() == QLatin1String("0"))
+    if (*life == db::Currency()) // "0", "0.0" and "0.00" alike
         return fail(QStringLiteral("Life Span is INVALID"), ui::vbInformation, caption, nullptr);
-    db::Currency cost, salvage;
-    try {
-        cost = db::Currency::parse(txtUnitCost->text().trimmed());
-        salvage = txtSalval->text().trimmed().isEmpty() ? db::Currency() : db::Currency::parse(txtSalval->text().trimmed());
-    } catch (const std::exception&) {
-        return fail(QStringLiteral("Unit Cost and Salvage Value must be numbers."), ui::vbExclamation, std::nullopt, nullptr);
-    }
-    if (cost < salvage)
+    if (*cost < *salvage)
         return fail(QStringLiteral("Invalid Salvage Value. It must be lesser than Unit Cost."), ui::vbExclamation,
                     std::nullopt, nullptr);
     return true;
@@ -1878,16 +1904,17 @@ void frmAssetManagerLookUp::cmdPost_Click()
             SaveAssetImages();
         tx.commit();
     } catch (const posting::ManualInsertFailed& e) {
+        // Nothing was saved: the window stays open with everything typed, so
+        // that the user mends the entry and posts again. The record number
+        // drawn in the undone transaction is given up.
         ui::MsgBox(e.message, ui::vbInformation);
         ui::MsgBox(unsaved, ui::vbExclamation);
         txtRecorNumber->clear();
-        closeAfterPost();
         return;
     } catch (const std::exception& e) {
         ui::MsgBox(unsaved + QString::fromStdString(e.what()), ui::vbExclamation);
         if (manual)
             txtRecorNumber->clear();
-        closeAfterPost();
         return;
     }
     // The posting is committed: a failure from here on does not undo it.

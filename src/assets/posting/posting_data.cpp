@@ -8,14 +8,15 @@ namespace posting {
 
 namespace {
 
-// A number typed into a field ("12,500.00" is 12500); NULL when empty.
-QVariant numberOrNull(const QString& text, const char* what)
+// A number typed into a field ("12,500.00" is 12500), kept to `decimals`
+// places, halves to even; NULL when empty.
+QVariant numberOrNull(const QString& text, const char* what, int decimals = db::Currency::Decimals)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
     try {
-        return db::Currency::parse(t).toVariant();
+        return db::Currency::parse(t, decimals).toVariant();
     } catch (const std::exception&) {
         throw db::DbError(QStringLiteral("%1 \"%2\" is not a number.").arg(QLatin1String(what), t));
     }
@@ -126,7 +127,7 @@ void saveAssetRecord(db::Connection& c, const AssetEntry& e)
 {
     const QString key = e.recordNumber.trimmed();
     const bool post = e.mode == QLatin1String("POST");
-    const QVariant cost = numberOrNull(e.unitCost, "Unit cost");
+    const QVariant cost = numberOrNull(e.unitCost, "Unit cost", 2); // the register's "0.00" form
     const QVariant monthly = e.nonDepreciable ? QVariant(db::Currency().toVariant()) : numberOrNull(e.monthly, "Monthly depreciation");
     const QVariant fullDate = e.nonDepreciable ? QVariant() : maskedDate(e.dateFullDepre);
     const int n = c.execute(

@@ -70,10 +70,11 @@ openers::Registrar opener(QStringLiteral("frmAssetManager"), [](const QVariantMa
 });
 
 QString itemIdText(const db::Field& f) { return f.text() + QLatin1Char(' '); }
-QString isoDate(const db::Field& f)
+// Dates as every other window shows them: mm/dd/yyyy.
+QString shownDate(const db::Field& f)
 {
     const QDate d = f.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
 }
 
 // The register grid: its 24 columns, their captions, widths and fields.
@@ -91,7 +92,7 @@ QList<controls::GridColumn> gridColumns()
         col("ItemName", "Item Name", 3500),
         col("DeptId", "Department ID", 0),
         controls::GridColumn{ QStringLiteral("DateAcquired"), QStringLiteral("Date Acquired"), 2000,
-                              G::flexAlignLeftCenter, isoDate },
+                              G::flexAlignLeftCenter, shownDate },
         col("Account", "Account", 2500),
         col("EmpID", "EmpID", 0),
         col("Employee", "Employee", 2500),
@@ -644,10 +645,10 @@ void frmAssetManager::LoadGrid()
             if (!loadItemListForManagement(rs))
                 throw db::DbError(QStringLiteral("The list could not be filled."));
         } else if (rs.recordCount() == 0) {
-            gridDepartment->Clear();
+            // No row: the list keeps its headings.
+            gridDepartment->clearRows();
+            gridDepartment->setColumns(gridColumns());
             gridDepartment->setRows(2);
-            for (int i = 0; i < gridDepartment->Cols(); ++i)
-                gridDepartment->setTextMatrix(0, i, QString());
             button(2)->setEnabled(false);
             button(3)->setEnabled(false);
             button(4)->setEnabled(false);
@@ -707,7 +708,7 @@ bool frmAssetManager::loadItemListForManagement(db::Recordset& rs)
                 if (qstrcmp(c.field, "ItemID") == 0)
                     v += QLatin1Char(' ');
                 else if (qstrcmp(c.field, "DateAcquired") == 0)
-                    v = isoDate(rs.field(QLatin1String(c.field)));
+                    v = shownDate(rs.field(QLatin1String(c.field)));
                 cells << v;
             }
             const int i = lvwPosted->AddRow(cells);

@@ -153,12 +153,18 @@ void frmAssetStatus::cmdSave_Click()
     try {
         db::Transaction t(*gConn);
         QString last;
+        int changed = 0;
         for (int r = 1; r < gridAsset->Rows(); ++r) {
             const QString code = gridAsset->GetText(r, 9).trimmed();
             const QString number = gridAsset->GetText(r, 1).trimmed();
             if (code.isEmpty() || number.isEmpty())
                 continue;
             last = registertools::updateAssetStatus(*gConn, number, code);
+            ++changed;
+        }
+        if (changed == 0) {
+            ui::MsgBox(QStringLiteral("No status was chosen; nothing was changed."), ui::vbInformation, caption());
+            return;
         }
         SaveUserLog(QStringLiteral("Updated Asset Status. (") + last + QStringLiteral(")"));
         t.commit();

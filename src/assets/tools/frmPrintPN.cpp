@@ -170,6 +170,8 @@ void frmPrintPN::Form_Load()
             fraList->hide();
             resize(ui::twipsToPixelsX(6000), height());
         }
+        // Centred at its final width.
+        CenterForm(this);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()) + QStringLiteral(" Error Occured."), ui::vbOKCancel);
     }

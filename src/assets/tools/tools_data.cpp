@@ -21,7 +21,11 @@ QString updateAssetStatus(db::Connection& conn, const QString& propNum, const QS
     const QString code = statusCode.trimmed();
     if (number.isEmpty())
         throw std::invalid_argument("An asset without a property number cannot be given a status.");
-    conn.execute(QStringLiteral("UPDATE tbFAAssetManager SET FAStat = ? WHERE PropNum = ?"), { code, number });
+    // The number as stored may carry blanks around it; a number that names no
+    // asset changes nothing and is refused, never reported as done.
+    if (conn.execute(QStringLiteral("UPDATE tbFAAssetManager SET FAStat = ? WHERE TRIM(PropNum) = ?"), { code, number }) == 0)
+        throw std::runtime_error(QStringLiteral("No asset has the property number %1; its status was not changed.")
+                                     .arg(number).toStdString());
     QString rendered = QStringLiteral("UPDATE tbFAAssetManager SET FAStat = '%1' WHERE PropNum = '%2'").arg(code, number);
     return rendered.replace(QLatin1Char('\''), QLatin1Char('"'));
 }

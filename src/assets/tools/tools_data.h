@@ -18,7 +18,9 @@ db::Recordset loadStatusList(db::Connection& conn, const QStringList& nine);
 
 // Sets the status code of the asset with that property number; an empty
 // number is refused (std::invalid_argument), as it would match every
-// unnumbered unit. Returns the statement as the user log renders it.
+// unnumbered unit, and so is a number no asset has (std::runtime_error): the
+// number is compared without the blanks around it, on both sides. Returns the
+// statement as the user log renders it.
 QString updateAssetStatus(db::Connection& conn, const QString& propNum, const QString& statusCode);
 
 // spFA_Load_AssetManagerList_RecomList (item, account, major, department).

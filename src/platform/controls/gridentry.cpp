@@ -87,6 +87,14 @@ bool GridEntry::canEdit(int row, int col) const
         && !m_locked.contains(col);
 }
 
+void GridEntry::setColMaxLength(int col, int length)
+{
+    if (length > 0)
+        m_maxLengths[col] = length;
+    else
+        m_maxLengths.remove(col);
+}
+
 bool GridEntry::startEdit(const QString& typed)
 {
     const int row = Row();
@@ -99,6 +107,7 @@ bool GridEntry::startEdit(const QString& typed)
     m_editRow = row;
     m_editCol = col;
     m_editor->setGeometry(rect);
+    m_editor->setMaxLength(m_maxLengths.value(col, 0) > 0 ? m_maxLengths.value(col) : 32767);
     m_editor->setText(typed.isEmpty() ? TextMatrix(row, col) : typed);
     m_editor->setCursorPosition(m_editor->text().size());
     m_editor->show();

@@ -37,6 +37,10 @@ public:
     std::function<void()> captureLaidOut() override;
 
     void setColLock(int col, bool locked);
+    // The most characters a column's cells take from the editor (its
+    // column's length); 0 (at first) for no limit. Reset keeps it.
+    void setColMaxLength(int col, int length);
+    int ColMaxLength(int col) const { return m_maxLengths.value(col, 0); }
     bool ColLock(int col) const { return m_locked.contains(col); }
 
     // Alignment by the flex-grid codes: 1 left-centre, 2 left-bottom,
@@ -90,6 +94,7 @@ private:
     int m_editCol = -1;
     QSet<int> m_bottomAligned;
     QHash<int, int> m_styles;
+    QHash<int, int> m_maxLengths;
     bool m_doubleClickEdits = true;
     void emitKeyDown(const QKeyEvent* e);
 

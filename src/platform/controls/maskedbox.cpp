@@ -96,4 +96,18 @@ bool MaskEdBox::isComplete() const
     return !Text().contains(m_prompt);
 }
 
+MaskEdBox::DateEntry MaskEdBox::dateEntry(QDate* date) const
+{
+    if (ClipText().isEmpty())
+        return DateEntry::Empty;
+    if (!isComplete())
+        return DateEntry::Incomplete;
+    const QDate d = QDate::fromString(Text(), QStringLiteral("MM/dd/yyyy"));
+    if (!d.isValid())
+        return DateEntry::NoDate;
+    if (date)
+        *date = d;
+    return DateEntry::Valid;
+}
+
 } // namespace controls

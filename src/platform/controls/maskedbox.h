@@ -4,6 +4,7 @@
 // over. Unfilled places show the prompt character, and Text() keeps it, so a
 // caller tells an empty or incomplete entry by the prompt in its text
 // ("__/__/____", "03/1_/2023").
+#include <QDate>
 #include <QLineEdit>
 #include <QString>
 
@@ -33,6 +34,11 @@ public:
     QString ClipText() const;
     // True when every "#" place holds a digit.
     bool isComplete() const;
+    // What a date box ("##/##/####") holds: nothing typed, part of a date, a
+    // real date (given in `date`), or a complete entry that is no date
+    // ("02/30/2024"), which a window refuses rather than store as no date.
+    enum class DateEntry { Empty, Incomplete, Valid, NoDate };
+    DateEntry dateEntry(QDate* date = nullptr) const;
     // Empties every place.
     void clearEntry() { setText(QString()); }
 

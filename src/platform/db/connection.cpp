@@ -1,5 +1,6 @@
 #include "db/connection.h"
 
+#include "db/dates.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 
@@ -7,10 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 namespace db {
 
@@ -27,6 +30,73 @@ QString engineMessage(const QSqlError& e)
     if (m.isEmpty())
         m = QStringLiteral("Unknown database error");
     return m;
+}
+
+// The column a placeholder of a plain INSERT or UPDATE fills, by the
+// placeholder's position; empty where the statement does not say.
+QStringList placeholderColumns(const QString& sql)
+{
+    const auto topLevel = [](const QString& list) {
+        QStringList parts;
+        int depth = 0;
+        QString cur;
+        for (QChar c : list) {
+            if (c == '(') ++depth;
+            if (c == ')') --depth;
+            if (c == ',' && depth == 0) { parts << cur.trimmed(); cur.clear(); continue; }
+            cur += c;
+        }
+        parts << cur.trimmed();
+        return parts;
+    };
+    QStringList out;
+    static const QRegularExpression insert(
+        QStringLiteral(R"(^\s*INSERT\s+INTO\s+[\w.]+\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression update(QStringLiteral(R"(^\s*UPDATE\s+[\w.]+\s+SET\s+(.*?)(\bWHERE\b.*)?$)"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression assign(QStringLiteral(R"(^([\w.]+)\s*=\s*(.*)$)"), QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = insert.match(sql); m.hasMatch()) {
+        const QStringList cols = topLevel(m.captured(1));
+        const QStringList vals = topLevel(m.captured(2));
+        for (qsizetype i = 0; i < vals.size(); ++i) {
+            const QString col = vals[i] == QLatin1String("?") ? cols.value(i) : QString();
+            for (qsizetype k = vals[i].count('?'); k > 0; --k)
+                out << col;
+        }
+    } else if (const auto u = update.match(sql); u.hasMatch()) {
+        for (const QString& part : topLevel(u.captured(1))) {
+            const auto a = assign.match(part);
+            const QString col = a.hasMatch() && a.captured(2).trimmed() == QLatin1String("?") ? a.captured(1).section('.', -1) : QString();
+            for (qsizetype k = part.count('?'); k > 0; --k)
+                out << col;
+        }
+    }
+    return out;
+}
+
+// A refusal of a text over its column's length, from either engine, as the
+// program's own error; nothing when the error is another.
+std::optional<TextTooLongError> textTooLong(const QSqlError& e, const QString& sql, const QVariantList& params)
+{
+    const QString text = engineMessage(e);
+    const qsizetype mark = text.indexOf(QLatin1String(kTextTooLongMark));
+    if (mark >= 0) {
+        static const QRegularExpression re(QStringLiteral(R"((\w+):(\d+))"));
+        const auto m = re.match(text, mark + qsizetype(qstrlen(kTextTooLongMark)));
+        if (m.hasMatch())
+            return TextTooLongError(m.captured(1), m.captured(2).toInt(), sql);
+    }
+    if (e.nativeErrorCode() != QLatin1String("22001"))
+        return std::nullopt;
+    static const QRegularExpression limit(QStringLiteral(R"(\((\d+)\))"));
+    const auto m = limit.match(text);
+    const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
+    const QStringList columns = placeholderColumns(sql);
+    for (qsizetype i = 0; i < params.size(); ++i)
+        if (params[i].typeId() == QMetaType::QString && params[i].toString().size() > n && !columns.value(i).isEmpty())
+            return TextTooLongError(columns.value(i), n, sql);
+    return TextTooLongError(QString(), n, sql);
 }
 
 // File name of each database in an SQLite data folder.
@@ -197,9 +267,6 @@ QVariant Connection::toBindable(const QVariant& v) const
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
-    case QMetaType::QString:
-        // A date as the program writes it ("12/21/26") reads as that date on both engines.
-        return isoDateParameter(v.toString());
     default:
         return v;
     }
@@ -234,6 +301,8 @@ void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantL
     if (!ok) {
         if (m_profile.backend == Backend::SQLite && isBusy(q.lastError()))
             throw DbError(busyMessage(), text);
+        if (auto tooLong = textTooLong(q.lastError(), sql, params))
+            throw *tooLong;
         throw DbError(engineMessage(q.lastError()), text);
     }
 }
@@ -363,12 +432,17 @@ QDateTime Connection::serverWallClock()
 
 Recordset Connection::serverClock()
 {
+    Recordset rs;
     if (m_clockOverride) {
         const QDateTime t = *m_clockOverride;
-        return Recordset::fromRows({ QStringLiteral("CurrentDateTime"), QStringLiteral("CurrentDate") },
-                                   { { t, t.date().toString(QStringLiteral("MM/dd/yyyy")) } });
+        rs = Recordset::fromRows({ QStringLiteral("CurrentDateTime"), QStringLiteral("CurrentDate") },
+                                 { { t, t.date().toString(QStringLiteral("MM/dd/yyyy")) } });
+    } else {
+        rs = query(m_dialect->serverClockQuery());
     }
-    return query(m_dialect->serverClockQuery());
+    // Two-digit years are read around the server's year.
+    setTwoDigitYearReference(rs.field(QStringLiteral("CurrentDateTime")).toDateTime().date().year());
+    return rs;
 }
 
 } // namespace db

@@ -42,36 +42,6 @@ WholeNumber parseWholeNumber(const QString& text)
     return n;
 }
 
-QString isoDateParameter(const QString& text)
-{
-    static const QRegularExpression form(
-        QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?)?\s*$)"));
-    const auto m = form.match(text);
-    if (!m.hasMatch())
-        return text;
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
-        year += year < 30 ? 2000 : 1900; // the program's two-digit year window
-    const QDate d(year, m.captured(1).toInt(), m.captured(2).toInt());
-    if (!d.isValid())
-        throw DbError(QStringLiteral("The text %1 is not a valid date.").arg(text.trimmed()));
-    if (m.captured(4).isEmpty())
-        return d.toString(QStringLiteral("yyyy-MM-dd"));
-    int hour = m.captured(4).toInt();
-    const int minute = m.captured(5).toInt();
-    const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
-    const QString half = m.captured(7).toUpper();
-    if (!half.isEmpty()) {
-        if (hour < 1 || hour > 12)
-            throw DbError(QStringLiteral("The text %1 is not a valid date.").arg(text.trimmed()));
-        hour = (hour % 12) + (half == QLatin1String("PM") ? 12 : 0);
-    }
-    const QTime t(hour, minute, second);
-    if (!t.isValid())
-        throw DbError(QStringLiteral("The text %1 is not a valid date.").arg(text.trimmed()));
-    return d.toString(QStringLiteral("yyyy-MM-dd")) + ' ' + t.toString(QStringLiteral("HH:mm:ss"));
-}
-
 QString ConnectionProfile::serverName() const
 {
     if (backend == Backend::SQLite)
@@ -167,9 +137,110 @@ bool inTablePosition(const QString& before)
         last = it.next().captured(1);
     return last.compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0;
 }
+
+// Adds the engines' common order of NULLs to every ORDER BY term that does
+// not name one: NULLs last in an ascending order, first in a descending one
+// (NULL sorts as above every value). Quoted text is kept as it is.
+QString withNullOrder(const QString& sql)
+{
+    static const QRegularExpression orderBy(QStringLiteral(R"(\bORDER\s+BY\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression stop(
+        QStringLiteral(R"(^(LIMIT|OFFSET|UNION|EXCEPT|INTERSECT|FETCH|FOR|WINDOW|RETURNING)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nulls(QStringLiteral(R"(\bNULLS\s+(FIRST|LAST)\s*$)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression desc(QStringLiteral(R"(\bDESC\s*$)"), QRegularExpression::CaseInsensitiveOption);
+    if (!orderBy.match(sql).hasMatch())
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 32);
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    // Copies one quoted run starting at i (a quote character).
+    const auto quoted = [&](qsizetype at) {
+        const QChar q = sql[at];
+        qsizetype j = at + 1;
+        while (j < n) {
+            if (sql[j] == q) {
+                if (j + 1 < n && sql[j + 1] == q) { j += 2; continue; }
+                break;
+            }
+            ++j;
+        }
+        return qMin(j + 1, n);
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == '\'' || c == '"') {
+            const qsizetype e = quoted(i);
+            out += sql.mid(i, e - i);
+            i = e;
+            continue;
+        }
+        const auto m = orderBy.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch() || (i > 0 && (sql[i - 1].isLetterOrNumber() || sql[i - 1] == '_'))) {
+            out += c;
+            ++i;
+            continue;
+        }
+        out += m.captured(0);
+        i = m.capturedEnd();
+        // The terms, up to the clause's end.
+        int depth = 0;
+        QString term;
+        const auto finish = [&] {
+            const QString t = term;
+            qsizetype end = t.size();
+            while (end > 0 && t[end - 1].isSpace())
+                --end;
+            const QString body = t.left(end);
+            out += body;
+            if (!body.trimmed().isEmpty() && !nulls.match(body).hasMatch())
+                out += desc.match(body).hasMatch() ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
+            out += t.mid(end);
+            term.clear();
+        };
+        while (i < n) {
+            const QChar d = sql[i];
+            if (d == '\'' || d == '"') {
+                const qsizetype e = quoted(i);
+                term += sql.mid(i, e - i);
+                i = e;
+                continue;
+            }
+            if (d == '(') ++depth;
+            if (d == ')') {
+                if (depth == 0)
+                    break;
+                --depth;
+            }
+            if (depth == 0) {
+                if (d == ',') {
+                    finish();
+                    out += d;
+                    ++i;
+                    continue;
+                }
+                if (d == ';')
+                    break;
+                if ((i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == '_')) && d.isLetter()
+                    && stop.match(QStringView(sql).mid(i)).hasMatch())
+                    break;
+            }
+            term += d;
+            ++i;
+        }
+        finish();
+    }
+    return out;
+}
 } // namespace
 
 QString Dialect::translate(const QString& sql) const
+{
+    return orderNullsAlike() ? withNullOrder(mapNames(sql)) : mapNames(sql);
+}
+
+QString Dialect::mapNames(const QString& sql) const
 {
     static const QRegularExpression qualified(
         QStringLiteral(R"((?<![\w.])(RidovAdedu|Inventory|PASSWORD|PATIENT_DATA|Build_FIle)\s*\.\s*((?:dbo)?\s*\.\s*)?([A-Za-z_]\w*))"),
@@ -373,6 +444,10 @@ public:
                               "WHEN TRIM(%1) GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' THEN date(substr(TRIM(%1), 1, 10)) END)")
             .arg(e);
     }
+
+protected:
+    // SQLite sorts NULL below every value; PostgreSQL's order is the common one.
+    bool orderNullsAlike() const override { return true; }
 };
 
 // ---------------------------------------------------------------- PostgreSQL

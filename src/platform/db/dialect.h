@@ -19,12 +19,6 @@ struct WholeNumber {
 };
 WholeNumber parseWholeNumber(const QString& text);
 
-// A text date parameter in the program's own form ("mm/dd/yy", "mm/dd/yyyy",
-// with an optional time) as the ISO text both engines read as that date; the
-// text unchanged when it is not in that form. Throws DbError when it has the
-// form but is no date ("02/30/26").
-QString isoDateParameter(const QString& text);
-
 struct DatabaseNames {
     static const QStringList& all(); // RidovAdedu, Inventory, PASSWORD, PATIENT_DATA, Build_FIle
     static QString canonical(const QString& name); // case-insensitive match; empty when unknown
@@ -42,7 +36,9 @@ public:
 
     // Rewrites the T-SQL forms DB..object, DB.dbo.object and DB.object of the
     // program's databases, and dbo.object, into the engine's own names.
-    // Quoted strings and quoted identifiers are left as they are.
+    // Quoted strings and quoted identifiers are left as they are. On an
+    // engine whose NULLs sort otherwise, every ORDER BY term that names no
+    // order of NULLs gets the program's: NULLs last ascending, first descending.
     QString translate(const QString& sql) const;
     // The engine's name of an object in one of the program's databases.
     virtual QString qualify(const QString& database, const QString& object) const = 0;
@@ -146,8 +142,15 @@ public:
     // The statement that puts the program's database first on the search path; empty when none.
     virtual QString searchPath() const { return {}; }
 
+private:
+    QString mapNames(const QString& sql) const;
+
 protected:
     QString m_schemaSuffix;
+    // True when the engine's own order of NULLs is not the program's (NULL
+    // above every value: last in ascending order, first in descending), so
+    // that translate() names it in each ORDER BY term.
+    virtual bool orderNullsAlike() const { return false; }
 
     // Pieces of the whole-number rule: a trimmed text of digits only, and
     // whether its significant digits (19 of them) are within the 64-bit range.

@@ -1,6 +1,7 @@
 #include "db/recordset.h"
 
 #include "db/connection.h"
+#include "db/dates.h"
 #include "db/dberror.h"
 
 #include <QHash>
@@ -118,16 +119,16 @@ QDateTime Field::toDateTime() const
     const QString t = m_value.toString().trimmed();
     static const char* formats[] = { "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                      "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd", "MM/dd/yyyy", "M/d/yyyy",
-                                     "MM/dd/yyyy HH:mm:ss", "M/d/yyyy h:mm:ss AP", "MM/dd/yy" };
+                                     "MM/dd/yyyy HH:mm:ss", "M/d/yyyy h:mm:ss AP" };
     for (const char* f : formats) {
         QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
         if (dt.isValid()) {
-            if (QString::fromLatin1(f).endsWith("yy") && dt.date().year() < 1950)
-                dt = dt.addYears(100);
             return dt;
         }
     }
-    return {};
+    // A two-digit year, by the program's one rule.
+    const QDate d = shortYearDate(t);
+    return d.isValid() ? d.startOfDay() : QDateTime();
 }
 
 // ---------------------------------------------------------------- Recordset

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace ui {
@@ -27,6 +29,38 @@ void SelectAllText(QWidget* w)
         cb->lineEdit()->selectAll();
     else if (auto* sb = qobject_cast<QAbstractSpinBox*>(w))
         sb->selectAll();
+}
+
+void limitText(QWidget* w, int length)
+{
+    if (!w || length <= 0)
+        return;
+    if (auto* le = qobject_cast<QLineEdit*>(w)) {
+        le->setMaxLength(length);
+    } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        if (cb->lineEdit())
+            cb->lineEdit()->setMaxLength(length);
+    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+        pe->setProperty("textLimit", length);
+        QObject::connect(pe, &QPlainTextEdit::textChanged, pe, [pe] {
+            const int n = pe->property("textLimit").toInt();
+            if (pe->toPlainText().size() > n) {
+                const QSignalBlocker quiet(pe);
+                pe->setPlainText(pe->toPlainText().left(n));
+                pe->moveCursor(QTextCursor::End);
+            }
+        }, Qt::UniqueConnection);
+    } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
+        te->setProperty("textLimit", length);
+        QObject::connect(te, &QTextEdit::textChanged, te, [te] {
+            const int n = te->property("textLimit").toInt();
+            if (te->toPlainText().size() > n) {
+                const QSignalBlocker quiet(te);
+                te->setPlainText(te->toPlainText().left(n));
+                te->moveCursor(QTextCursor::End);
+            }
+        }, Qt::UniqueConnection);
+    }
 }
 
 void HighlightTextBox(QWidget* w) { setBackColor(w, LightYellow); }

@@ -26,6 +26,11 @@ private:
     int m_features;
 };
 
+// A text box takes at most `length` characters (its column's length): a line
+// box through its own limit, a multi-line box by cutting what goes beyond,
+// an editable combo box through its line. 0 leaves the box unlimited.
+void limitText(QWidget* textBox, int length);
+
 // The shared text-box helpers.
 void SelectAllText(QWidget* textBox);
 void HighlightTextBox(QWidget* textBox);

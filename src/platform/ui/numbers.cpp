@@ -76,8 +76,11 @@ NumberReading readNumber(const QString& text, const NumberRule& rule)
 
 QString describeRule(const NumberRule& rule)
 {
-    QString s = QStringLiteral("%1 from %2 to %3").arg(rule.noun, moneyText(rule.minimum, rule.decimals),
-                                                      moneyText(rule.maximum, rule.decimals));
+    // A rule that rounds shows its bounds in its own form ("0.00"); one that
+    // keeps the decimals typed shows them as they are ("0", "2,730").
+    const bool rounds = rule.excess == db::Currency::Excess::RoundHalfEven;
+    const auto bound = [&](db::Currency v) { return moneyText(v, rounds ? rule.decimals : v.decimalsUsed()); };
+    QString s = QStringLiteral("%1 from %2 to %3").arg(rule.noun, bound(rule.minimum), bound(rule.maximum));
     if (rule.decimals > 0)
         s += rule.decimals == 1 ? QStringLiteral(" with at most 1 decimal") : QStringLiteral(" with at most %1 decimals").arg(rule.decimals);
     return s;

@@ -1,5 +1,7 @@
 #include "ui/vb.h"
 
+#include "db/dates.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -108,16 +110,9 @@ QDate CDate(const QString& input)
         if (d.isValid())
             return d;
     }
-    static const char* withYear2[] = { "M/d/yy", "MM/dd/yy", "M-d-yy" };
-    for (const char* f : withYear2) {
-        QDate d = QDate::fromString(s, QString::fromLatin1(f));
-        if (d.isValid()) {
-            // Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999.
-            const int yy = d.year() % 100;
-            d = QDate(yy < 30 ? 2000 + yy : 1900 + yy, d.month(), d.day());
-            return d;
-        }
-    }
+    // Two-digit years by the program's one rule (db/dates.h).
+    if (const QDate d = db::shortYearDate(s); d.isValid())
+        return d;
     // A date with a time part.
     const QString first = s.section(' ', 0, 0);
     if (first != s)

@@ -7,13 +7,13 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "foundation/clsAssetManager.h"
-#include "foundation/commands.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/mod_Report.h"
 #include "lookups/ctlGrid.h"
 #include "procurement/orders/order_data.h"
 #include "procurement/orders/order_print.h"
+#include "procurement/requisitions/requisition_check.h"
 #include "server/document_version.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
@@ -138,8 +138,9 @@ void frmPODetail::SaveAndPrint(bool printAfter)
     }
     ui::MsgBox(QStringLiteral("PO successfully saved."), ui::vbInformation, kMessage);
     gRIVCheckFlag = QStringLiteral("0");
-    // The main window's pending-requisition check, while the main window is open.
-    commands::run(QStringLiteral("mdiRidovAdedu.tmrCheckRIV_Timer"));
+    // The main window's pending-requisition check, while the main window is
+    // open; a check that fails is shown, the saved order stands.
+    requisitions::runRequisitionCheck();
     const QString number = txtPONum->text().trimmed();
     if (printAfter) {
         try {
@@ -218,8 +219,12 @@ bool frmPODetail::SavePO()
                 refusal = QStringLiteral("You can no longer edit this PO because it was already cancelled.");
             // Only over the version the list loaded.
             if (refusal.isEmpty()) {
-                docversion::claim(*gConn, docversion::kOrder, number, LoadedVersion);
-                claimed = true;
+                try {
+                    docversion::claim(*gConn, docversion::kOrder, number, LoadedVersion);
+                    claimed = true;
+                } catch (const docversion::ChangedElsewhere& changed) {
+                    refusal = QString::fromUtf8(changed.what());
+                }
             }
         }
         orders::Header h;

@@ -15,6 +15,7 @@
 #include "procurement/orders/order_print.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
@@ -100,7 +101,7 @@ bool isTrue(const QString& v)
            t == QLatin1String("-1");
 }
 
-QString money(const db::Field& f) { return vb::Format(f.toCurrency().toDouble(), QStringLiteral("#,##0.00")); }
+QString money(const db::Field& f) { return f.isNull() ? QString() : ui::moneyText(f.toCurrency()); }
 
 } // namespace
 

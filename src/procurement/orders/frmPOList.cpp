@@ -12,6 +12,7 @@
 #include "procurement/orders/receiving_host.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/vb.h"
 
@@ -38,7 +39,7 @@ struct Hourglass {
 
 QString mdy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
 
-QString amount2(const db::Currency& v) { return vb::Format(v.toDouble(), QStringLiteral("#,##0.00")); }
+QString amount2(const db::Currency& v) { return ui::moneyText(v); }
 
 // The whole part of a quantity, decimals dropped.
 QString wholePart(const db::Currency& v) { return QString::number(v.raw() / db::Currency::Scale); }
@@ -230,6 +231,8 @@ void frmPOList::Search_POList()
             set(cRIVSequence, r.text("RIVSequence"));
             set(cItemCode, r.text("ItemID"));
             set(cItem, r.text("ItemName"));
+            set(cUomID, r.text("UomID"));
+            set(cUom, r.text("UnitofMeasure"));
             set(cSpecs, r.text("Specification"));
             set(cDeptID, r.text("DepartmentID"));
             set(cDept, r.text("Department"));
@@ -334,10 +337,15 @@ void frmPOList::gridPO_MouseDown(int button, int, double, double)
 
 void frmPOList::cmdAdd_Click()
 {
+    // Select takes the line the cursor is on, as a double-click does.
     const int row = gridPO->Row();
-    if (row < 1 || gridPO->TextMatrix(row, cMark).trimmed().isEmpty() || gridPO->Rows() <= 2) {
+    if (row < 1 || row >= gridPO->Rows() || gridPO->TextMatrix(row, cPONum).trimmed().isEmpty()) {
         ui::MsgBox(QStringLiteral("No PO to add."), ui::vbExclamation, QStringLiteral("Message"));
         return;
+    }
+    if (gridPO->TextMatrix(row, cMark).trimmed().isEmpty()) {
+        Clear_RowMarks();
+        gridPO->setTextMatrix(row, cMark, kMark);
     }
     if (gridPO->TextMatrix(row, cIsAdded) == QLatin1String("1")) {
         ui::MsgBox(QStringLiteral("Item already added"), ui::vbInformation, QStringLiteral("Message"));
@@ -381,6 +389,10 @@ bool frmPOList::PassValue_POList()
     *host->POSequence = cell(cPOSequence);
     *host->RIVNum = cell(cRIVNum);
     *host->RIVSequence = cell(cRIVSequence);
+    if (host->UomID)
+        *host->UomID = cell(cUomID).trimmed();
+    if (host->Uom)
+        *host->Uom = cell(cUom).trimmed();
     host->txtItemCode->setText(cell(cItemCode));
     host->txtItem->setText(cell(cItem));
     *host->isWithVat = vb::CBool(cell(cIsWithVat).trimmed().isEmpty() ? QStringLiteral("0") : cell(cIsWithVat).trimmed());

@@ -13,6 +13,7 @@
 #include "procurement/orders/order_data.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
@@ -212,7 +213,7 @@ void frmRIVList::Load_RIVList(const QString& mode, const QString& date, const QS
         cells[cRIVDate] = d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : f("RIVDate");
         cells[cItemID] = f("ItemID");
         cells[cItem] = f("item");
-        cells[cQty] = vb::Format(rs.field("Qty").toCurrency().toDouble(), QStringLiteral("#,##0.0"));
+        cells[cQty] = ui::moneyText(rs.field("Qty").toCurrency(), 1);
         cells[cUnitCost] = P::MoneyText(rs.field("UnitCost").toCurrency());
         cells[cUomID] = f("UomID");
         cells[cUom] = f("UnitofMeasure");

@@ -18,7 +18,8 @@ db::Recordset postedOrderLines(db::Connection& c, const POListFilter& f)
     QString sql = QStringLiteral(
                       "SELECT D.IsFree AS IsFree, D.PONum AS PONum, H.PODate AS PODate, D.POSequence AS POSequence, "
                       "COALESCE(R.RIVNum, '') AS RIVNum, R.RIVDate AS RIVDate, COALESCE(D.RIVSequence, '') AS RIVSequence, "
-                      "D.ItemID AS ItemID, %1 AS ItemName, D.Quantity AS Quantity, D.UnitCost AS UnitCost, "
+                      "D.ItemID AS ItemID, %1 AS ItemName, COALESCE(D.UomID, I.UomID) AS UomID, "
+                      "U.UnitOfMeasure AS UnitofMeasure, D.Quantity AS Quantity, D.UnitCost AS UnitCost, "
                       "D.Discount AS ItemDiscount, D.LaborCost AS LaborCost, COALESCE(H.Discount, 0) AS Discount, "
                       "COALESCE(R.RequisitionerID, '') AS RequisitionerID, %2 AS Requisitioner, "
                       "FD.Code AS DepartmentID, COALESCE(FD.Description, '') AS Department, "
@@ -30,6 +31,7 @@ db::Recordset postedOrderLines(db::Connection& c, const POListFilter& f)
                       "LEFT JOIN tbFARIVHeader R ON R.RIVNum = D.RIVNum "
                       "LEFT JOIN vw_department FD ON FD.Code = D.DepartmentID "
                       "LEFT JOIN tbFAMaster I ON I.ItemCode = D.ItemID "
+                      "LEFT JOIN tbFAUnitOfMeasure U ON U.UnitOfMeasureID = COALESCE(D.UomID, I.UomID) "
                       "LEFT JOIN vw_supplier S ON S.SupplierID = H.SupplierID "
                       "LEFT JOIN vw_Emp M ON M.empnum = R.RequisitionerID "
                       // A line whose received flag is NULL is not offered.

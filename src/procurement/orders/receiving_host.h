@@ -41,6 +41,9 @@ struct ReceivingLineHost {
     QString* POSequence = nullptr;
     QString* RIVNum = nullptr;
     QString* RIVSequence = nullptr;
+    // The line's unit of measure (ID and name); written when given.
+    QString* UomID = nullptr;
+    QString* Uom = nullptr;
     bool* isWithVat = nullptr;
     // The line grid; column 2 is "PO Sequence".
     controls::FlexGrid* gridCA = nullptr;

@@ -19,6 +19,7 @@
 #include "procurement/receiving/receiving_posting.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/vb.h"
 
@@ -65,7 +66,7 @@ QString mdyOf(const db::Field& f)
     const QDate d = f.toDate();
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
 }
-QString amountOf(const db::Field& f) { return f.isNull() ? QString() : vb::Format(f.toCurrency().toDouble(), QStringLiteral("#,##0.00")); }
+QString amountCell(const db::Field& f) { return f.isNull() ? QString() : ui::moneyText(f.toCurrency()); }
 QString none(const db::Field&) { return {}; }
 
 constexpr int L = FlexGrid::flexAlignLeftCenter, C = FlexGrid::flexAlignCenterCenter, R = FlexGrid::flexAlignRightCenter;
@@ -80,9 +81,9 @@ const QList<GridColumn> kList = {
     { QStringLiteral("DRDate"), QStringLiteral("DR Date "), 0, C },
     { QStringLiteral("PONum"), QStringLiteral("ORDER # "), 1700, L, nullptr, C },
     { QStringLiteral("PODate"), QStringLiteral("ORDER Date "), 0, C, mdyOf },
-    { QStringLiteral("totalCost"), QStringLiteral("Total Amt."), 1300, R, amountOf, C },
+    { QStringLiteral("totalCost"), QStringLiteral("Total Amt."), 1300, R, amountCell, C },
     { QStringLiteral("Discount"), QStringLiteral("Discount"), 0, C },
-    { QStringLiteral("NetCost"), QStringLiteral("Net Cost "), 0, C, amountOf },
+    { QStringLiteral("NetCost"), QStringLiteral("Net Cost "), 0, C, amountCell },
     { QStringLiteral("DeliveryStatusID"), QStringLiteral("DeliveryID "), 0, C },
     { QStringLiteral("Delivery"), QStringLiteral("Delivery Status "), 1500, L, nullptr, C },
     { QStringLiteral("Remarks"), QStringLiteral("Remarks "), 0, C },

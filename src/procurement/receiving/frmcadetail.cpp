@@ -394,6 +394,8 @@ orders::ReceivingLineHost frmcadetail::lineHost()
     h.POSequence = &POSequence;
     h.RIVNum = &RIVNum;
     h.RIVSequence = &RIVSequence;
+    h.UomID = &UomID;
+    h.Uom = &UomName;
     h.isWithVat = &isWithVat;
     h.gridCA = gridCA;
     return h;
@@ -431,7 +433,7 @@ void frmcadetail::Form_Load()
     isManual.clear();
     strTransType.clear();
     isWithVat = false;
-    for (QString* v : { &CASequence, &POSequence, &RIVNum, &RIVSequence, &BackOrder, &Itemtype, &strPropNumFromRepair,
+    for (QString* v : { &CASequence, &POSequence, &RIVNum, &RIVSequence, &UomID, &UomName, &BackOrder, &Itemtype, &strPropNumFromRepair,
                         &PurchaseOrderNumber, &PODate, &strEditCASequence })
         v->clear();
     CenterForm(this);

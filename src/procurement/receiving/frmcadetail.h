@@ -42,6 +42,7 @@ public:
     QString POSequence;
     QString RIVNum;
     QString RIVSequence;
+    QString UomID, UomName; // the line's unit of measure
     QString BackOrder;
     QString PurchaseOrderNumber;
     bool isWithVat = false;

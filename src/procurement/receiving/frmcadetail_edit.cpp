@@ -104,7 +104,7 @@ void frmcadetail::Load_CADetails()
             set(cRIVSequence, rs.text("RIVSequence"));
             // What was ordered is what came plus what is still owed.
             set(cQtyOrdered, receiving::plainAmount(received + backOrder));
-            set(cUnitCost, vb::Format(rs.field("UnitCost").toCurrency().toDouble(), QStringLiteral("#,##0.0000")));
+            set(cUnitCost, ui::moneyText(rs.field("UnitCost").toCurrency(), 4));
             SelectTransType(whole(rs.field("CAClass")));
             set(cIsFree, rs.text("isFree"));
             set(cQtyReceived, receiving::plainAmount(received));
@@ -131,7 +131,7 @@ void frmcadetail::Load_CADetails()
             }
             set(cItem, name);
             set(cLaborCost, rs.text("TempLaborCost").trimmed());
-            QString gross = vb::Format(Compute_TotalCost().toDouble(), QStringLiteral("#,##0.0000"));
+            QString gross = ui::moneyText(Compute_TotalCost(), 4);
             gross.chop(2);
             txtTotalCost->setText(gross);
         }

@@ -319,6 +319,8 @@ void frmcadetail::cmdAdd_Click()
     set(cRIVSequence, RIVSequence);
     set(cItemCode, txtItemCode->text().trimmed());
     set(cItem, txtItem->text().trimmed());
+    set(cUomID, UomID);
+    set(cUom, UomName);
     set(cQtyOrdered, quantity->toPlainString());
     set(cQtyReceived, quantity->toPlainString());
     set(cBackOrder, BackOrder);
@@ -459,6 +461,8 @@ void frmcadetail::takeLineBack()
         POSequence = cell(cPOSequence);
         RIVNum = cell(cRIVNum);
         RIVSequence = cell(cRIVSequence);
+        UomID = cell(cUomID);
+        UomName = cell(cUom);
         txtItemCode->setText(cell(cItemCode));
         txtItem->setText(cell(cItem));
         txtReqID->setText(cell(cRequisitioner));

@@ -87,8 +87,8 @@ QString frmcadetail::firstRefusal() const
                   { txtFixedDisc, "fixed discount", receiving::amountRule() },
                   { txtTotalCost, "Total Cost", receiving::amountRule() },
                   { txtDiscount, "Discount", receiving::amountRule() },
-                  { txtVAT, "VAT", receiving::amountRule() },
-                  { txtNetCost, "Net Cost", receiving::amountRule() } };
+                  { txtNetCost, "Net Cost", receiving::amountRule() },
+                  { txtVAT, "VAT", receiving::amountRule() } };
     for (const auto& b : boxes) {
         const QString text = ui::refusalText(b.box->text(), QLatin1String(b.name), b.rule);
         if (!text.isEmpty())
@@ -221,8 +221,12 @@ void frmcadetail::Save_CA()
         // An edit first holds its report, and only over the version this
         // window loaded.
         if (!isNew) {
-            docversion::claim(*gConn, docversion::kReceiving, number, m_loadedVersion);
-            claimed = true;
+            try {
+                docversion::claim(*gConn, docversion::kReceiving, number, m_loadedVersion);
+                claimed = true;
+            } catch (const docversion::ChangedElsewhere& changed) {
+                throw Refusal{ QString::fromUtf8(changed.what()), ui::vbExclamation, QStringLiteral("Message") };
+            }
         }
         // Every line: received no more than ordered, its back order, and the
         // earlier receipts of its order line no longer on back order.

@@ -10,6 +10,7 @@
 #include "procurement/requisitions/frmRIVDetail.h"
 #include "procurement/requisitions/requisition_data.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
@@ -57,7 +58,7 @@ const QList<GridColumn>& requestColumns()
         { QStringLiteral("DepartmentID"), QStringLiteral("Department "), 2500, FlexGrid::flexAlignCenterCenter,
           [](const db::Field& f) { return kIndent + GetDepartmentName(f.text()); } },
         { QStringLiteral("totalCost"), QStringLiteral("Total Amt. "), 2000, FlexGrid::flexAlignCenterCenter,
-          [](const db::Field& f) { return vb::Format(f.toCurrency().toDouble(), QStringLiteral("#,##0.00")); } },
+          [](const db::Field& f) { return f.isNull() ? QString() : ui::moneyText(f.toCurrency()); } },
         { QStringLiteral("RIVDate"), QStringLiteral("Date Requested "), 2000, FlexGrid::flexAlignCenterCenter, dateText },
         { QStringLiteral("RequiredDate"), QStringLiteral("Date Required "), 2500, FlexGrid::flexAlignCenterCenter, dateText },
         { QStringLiteral("DepartmentID"), QString(), 0 },
@@ -216,8 +217,8 @@ void frmPending::gridPending_DblClick()
             grid->setTextMatrix(row, 3, l.specification);
             grid->setTextMatrix(row, 9, l.uomId);
             grid->setTextMatrix(row, 10, l.uom);
-            grid->setTextMatrix(row, 4, vb::Format(l.quantity.toDouble(), QStringLiteral("#,##0.0")));
-            grid->setTextMatrix(row, 5, vb::Format(l.unitCost.toDouble(), QStringLiteral("#,##0.00")));
+            grid->setTextMatrix(row, 4, ui::moneyText(l.quantity, 1));
+            grid->setTextMatrix(row, 5, ui::moneyText(l.unitCost));
             grid->setTextMatrix(row, 8, l.mode);
         }
     }

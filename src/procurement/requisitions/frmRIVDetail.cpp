@@ -1,5 +1,7 @@
 #include "procurement/requisitions/frmRIVDetail.h"
 
+#include "foundation/column_limits.h"
+
 #include "controls/dtpicker.h"
 #include "controls/gridentry.h"
 #include "db/connection.h"
@@ -123,6 +125,7 @@ frmRIVDetail::frmRIVDetail()
     RA_NAMED(txtQuantity, QLineEdit, fraEntry)->setAlignment(Qt::AlignRight);
     RA_NAMED(txtUnitCost, QLineEdit, fraEntry)->setAlignment(Qt::AlignRight);
     RA_NAMED(txtUOM, QLineEdit, fraEntry)->setReadOnly(true);
+    limitToColumns({ { txtItem, "tbFARIVDetail", "Item" } });
     txtUOM->setEnabled(false);
     RA_NAMED(txtUOMID, QLineEdit, fraEntry)->hide();
     RA_NAMED(cmdUOM, QPushButton, fraEntry)->setText(QStringLiteral("..."));
@@ -428,8 +431,12 @@ void frmRIVDetail::SaveRequisition()
             }
             // Only over the version this window loaded.
             if (refusal.isEmpty() && !isNew) {
-                docversion::claim(*gConn, docversion::kRequisition, number, m_loadedVersion);
-                claimed = true;
+                try {
+                    docversion::claim(*gConn, docversion::kRequisition, number, m_loadedVersion);
+                    claimed = true;
+                } catch (const docversion::ChangedElsewhere& changed) {
+                    refusal = QString::fromUtf8(changed.what());
+                }
             }
             if (refusal.isEmpty()) {
                 requisitions::Header h;

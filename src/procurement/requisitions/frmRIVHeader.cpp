@@ -14,6 +14,7 @@
 #include "procurement/requisitions/requisition_data.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
@@ -179,7 +180,7 @@ void frmRIVHeader::Load_RIVHeader(const QString& status, const QString& date1, c
         g->setTextMatrix(r, 1, rs.field("RIVNum").text());
         g->setTextMatrix(r, 2, dateText(rs.field("RIVDate")));
         g->setTextMatrix(r, 3, dateText(rs.field("RequiredDate")));
-        g->setTextMatrix(r, 4, vb::Format(rs.field("TotalCost").toCurrency().toDouble(), QStringLiteral("#,##0.00")));
+        g->setTextMatrix(r, 4, ui::moneyText(rs.field("TotalCost").toCurrency()));
         g->setTextMatrix(r, 5, rs.field("RequisitionerID").text());
         g->setTextMatrix(r, 6, GetEmployeeName(rs.field("RequisitionerID").text()));
         g->setTextMatrix(r, 7, rs.field("DepartmentID").text());

@@ -1,0 +1,53 @@
+// The benchmarks' program: the application and dialog seam the windows
+// need, Google Benchmark's console table, and with RA_BENCH_TABLE set one
+// line per run appended to that file (name, label, milliseconds per
+// iteration, ratio to the raw engine) for scripts/bench.sh.
+#include "support/bench_support.h"
+#include "ui/seam.h"
+
+#include <QApplication>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        const QString path = qEnvironmentVariable("RA_BENCH_TABLE");
+        if (path.isEmpty())
+            return;
+        QFile f(path);
+        if (!f.open(QIODevice::Append | QIODevice::Text))
+            return;
+        for (const Run& r : runs) {
+            QByteArray line = QByteArray::fromStdString(r.benchmark_name()) + '\t' + QByteArray::fromStdString(r.report_label) + '\t';
+            if (r.error_occurred) {
+                line += "error\t" + QByteArray::fromStdString(r.error_message);
+            } else {
+                const double ms = r.GetAdjustedRealTime() * 1000.0 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                line += QByteArray::number(ms, 'f', 3) + '\t';
+                const auto ratio = r.counters.find("x_raw");
+                line += ratio == r.counters.end() ? QByteArray("-") : QByteArray::number(ratio->second.value, 'f', 2);
+            }
+            f.write(line + '\n');
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    ui::seam::enable(true);
+    benchmark::Initialize(&argc, argv);
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    benchsupport::releaseDatabases();
+    return 0;
+}

@@ -1,0 +1,320 @@
+#include "support/bench_support.h"
+
+#include "foundation/globals.h"
+#include "support/db_fixture.h"
+
+#include <QHash>
+#include <QSqlDriver>
+#include <chrono>
+#include <libpq-fe.h>
+#include <memory>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <vector>
+
+namespace benchsupport {
+
+namespace {
+
+QHash<QString, testsupport::TestDatabase*>& databases()
+{
+    static QHash<QString, testsupport::TestDatabase*> all;
+    return all;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The driver's handle of the engine: Qt names it "sqlite3*", and the
+// PostgreSQL handle by libpq's struct, "pg_conn*" (PGconn*).
+template <class Handle>
+Handle* engineHandle(db::Connection& c, const char* typeName)
+{
+    const QVariant v = c.qt().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), typeName) != 0)
+        throw std::runtime_error(std::string("the connection has no ") + typeName + " handle (" +
+                                 (v.isValid() ? v.typeName() : "none") + ")");
+    return *static_cast<Handle* const*>(v.constData());
+}
+
+bool isWhole(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every value read, so that the reading cannot be left out.
+volatile std::size_t g_sink = 0;
+
+void runSqlite(sqlite3* h, const Statement& st)
+{
+    const QByteArray sql = st.text.toUtf8();
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string(sqlite3_errmsg(h)) + " | " + sql.toStdString());
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(s, sqlite3_finalize);
+    for (int i = 0; i < st.bound.size(); ++i) {
+        const QVariant& v = st.bound[i];
+        if (v.isNull())
+            sqlite3_bind_null(s, i + 1);
+        else if (isWhole(v))
+            sqlite3_bind_int64(s, i + 1, v.toLongLong());
+        else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            sqlite3_bind_double(s, i + 1, v.toDouble());
+        else if (v.typeId() == QMetaType::QByteArray) {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(s, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        } else {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(s, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+    }
+    int rc;
+    std::size_t sink = 0;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const int n = sqlite3_column_count(s);
+        for (int col = 0; col < n; ++col) {
+            switch (sqlite3_column_type(s, col)) {
+            case SQLITE_INTEGER:
+                sink += std::size_t(sqlite3_column_int64(s, col));
+                break;
+            case SQLITE_FLOAT:
+                sink += std::size_t(sqlite3_column_double(s, col));
+                break;
+            case SQLITE_BLOB:
+                sink += reinterpret_cast<std::uintptr_t>(sqlite3_column_blob(s, col)) + std::size_t(sqlite3_column_bytes(s, col));
+                break;
+            case SQLITE_TEXT:
+                sink += reinterpret_cast<std::uintptr_t>(sqlite3_column_text(s, col)) + std::size_t(sqlite3_column_bytes(s, col));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    g_sink = g_sink + sink;
+    if (rc != SQLITE_DONE)
+        throw std::runtime_error(std::string(sqlite3_errmsg(h)) + " | " + sql.toStdString());
+}
+
+// `?` places outside quotes as $1, $2, ... as libpq numbers them.
+QByteArray numberedPlaces(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    int n = 0;
+    QChar quote;
+    for (const QChar ch : text) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+            out += ch;
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+            out += ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            out += ch;
+        }
+    }
+    return out.toUtf8();
+}
+
+void runPq(PGconn* h, const Statement& st)
+{
+    const QByteArray sql = numberedPlaces(st.text);
+    PGresult* r;
+    if (st.bound.isEmpty()) {
+        r = PQexec(h, sql.constData());
+    } else {
+        const int n = int(st.bound.size());
+        std::vector<QByteArray> values(n);
+        std::vector<const char*> pointers(n);
+        std::vector<int> lengths(n), formats(n);
+        std::vector<Oid> types(n);
+        for (int i = 0; i < n; ++i) {
+            const QVariant& v = st.bound[i];
+            types[i] = 0; // the server infers it, as from a quoted literal
+            if (v.isNull()) {
+                pointers[i] = nullptr;
+                continue;
+            }
+            if (v.typeId() == QMetaType::QByteArray) {
+                values[i] = v.toByteArray();
+                formats[i] = 1;
+                types[i] = 17; // bytea
+            } else {
+                values[i] = v.toString().toUtf8();
+                if (isWhole(v))
+                    types[i] = 20; // int8
+                else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+                    types[i] = 1700; // numeric
+            }
+            pointers[i] = values[i].constData();
+            lengths[i] = int(values[i].size());
+        }
+        r = PQexecParams(h, sql.constData(), n, types.data(), pointers.data(), lengths.data(), formats.data(), 0);
+    }
+    std::unique_ptr<PGresult, void (*)(PGresult*)> guard(r, PQclear);
+    const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_TUPLES_OK) {
+        std::size_t sink = 0;
+        const int rows = PQntuples(r), cols = PQnfields(r);
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < cols; ++col)
+                sink += reinterpret_cast<std::uintptr_t>(PQgetvalue(r, row, col)) + std::size_t(PQgetlength(r, row, col));
+        g_sink = g_sink + sink;
+    } else if (status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
+        throw std::runtime_error(std::string(PQresultErrorMessage(r)) + " | " + sql.toStdString());
+    }
+}
+
+void runAll(db::Connection& c, const QVector<Statement>& statements)
+{
+    if (c.backend() == db::Backend::SQLite) {
+        sqlite3* h = engineHandle<sqlite3>(c, "sqlite3*");
+        for (const Statement& s : statements)
+            runSqlite(h, s);
+    } else {
+        PGconn* h = engineHandle<PGconn>(c, "pg_conn*");
+        for (const Statement& s : statements)
+            runPq(h, s);
+    }
+}
+
+} // namespace
+
+OwnDatabase::OwnDatabase(const QString& key, const std::function<void(db::Connection&)>& seed) : m_previous(gConn)
+{
+    testsupport::TestDatabase*& d = databases()[key];
+    if (!d) {
+        d = new testsupport::TestDatabase();
+        gConn = &d->conn();
+        if (seed)
+            seed(d->conn());
+    }
+    m_conn = &d->conn();
+    gConn = m_conn;
+}
+
+OwnDatabase::~OwnDatabase()
+{
+    gConn = m_previous;
+}
+
+void releaseDatabases()
+{
+    for (testsupport::TestDatabase* d : std::as_const(databases()))
+        delete d;
+    databases().clear();
+}
+
+const char* backendLabel(const db::Connection& c)
+{
+    return c.backend() == db::Backend::PostgreSQL ? "postgresql" : "sqlite";
+}
+
+StatementLog::StatementLog(db::Connection& c) : m_conn(c)
+{
+    m_conn.setStatementObserver([this](const QString& text, const QVariantList& bound) { m_statements.push_back({ text, bound }); });
+}
+
+StatementLog::~StatementLog()
+{
+    m_conn.setStatementObserver({});
+}
+
+double runRaw(db::Connection& c, const QVector<Statement>& statements)
+{
+    const auto start = std::chrono::steady_clock::now();
+    runAll(c, statements);
+    return secondsSince(start);
+}
+
+Reference measureAgainstRaw(db::Connection& c, const std::function<void()>& action, int rounds,
+                            const std::function<void()>& prepare)
+{
+    Reference best;
+    const QString begin = c.backend() == db::Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    for (int round = 0; round < rounds; ++round) {
+        QVector<Statement> prepared, acted;
+        double program = 0;
+        c.beginTrans();
+        try {
+            {
+                StatementLog log(c);
+                if (prepare)
+                    prepare();
+                prepared = log.statements();
+            }
+            StatementLog log(c);
+            const auto start = std::chrono::steady_clock::now();
+            action();
+            program = secondsSince(start);
+            acted = log.statements();
+        } catch (...) {
+            c.rollbackTrans();
+            throw;
+        }
+        c.rollbackTrans();
+
+        runAll(c, { { begin, {} } });
+        double raw = 0;
+        try {
+            runAll(c, prepared);
+            raw = runRaw(c, acted);
+        } catch (...) {
+            runAll(c, { { QStringLiteral("ROLLBACK"), {} } });
+            throw;
+        }
+        runAll(c, { { QStringLiteral("ROLLBACK"), {} } });
+        if (round == 0 || program < best.programSeconds)
+            best.programSeconds = program;
+        if (round == 0 || raw < best.rawSeconds)
+            best.rawSeconds = raw;
+        best.statements = int(acted.size());
+    }
+    return best;
+}
+
+void reportRatio(benchmark::State& state, const Reference& r)
+{
+    state.counters["x_raw"] = r.ratio();
+    state.counters["raw_ms"] = r.rawSeconds * 1000.0;
+    state.counters["statements"] = r.statements;
+}
+
+double rawCellsReference(int rows, int cols)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open(":memory:", &h);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(h, sqlite3_close);
+    QString select = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT ").arg(rows - 1);
+    for (int c = 0; c < cols; ++c)
+        select += QStringLiteral("%1'R' || i || 'C%2'").arg(c ? QStringLiteral(", ") : QString()).arg(c);
+    select += QStringLiteral(" FROM n");
+    double best = 0;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        runSqlite(h, { select, {} });
+        const double s = secondsSince(start);
+        if (round == 0 || s < best)
+            best = s;
+    }
+    return best;
+}
+
+} // namespace benchsupport

@@ -1,0 +1,91 @@
+#pragma once
+// What every benchmark shares: a database of its own, and a reference run
+// of the same statements through the engine's own C interface, so that each
+// figure comes with a ratio that means the same on a busy machine and an
+// idle one.
+#include "db/connection.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+#include <benchmark/benchmark.h>
+#include <functional>
+
+namespace benchsupport {
+
+// --- A database per benchmark ---------------------------------------------------
+
+// The benchmark's own database under `key`: made and seeded (with gConn on
+// it) on first use, kept for the rest of the run, so that no benchmark sees
+// another's rows. gConn points at it while the object lives.
+class OwnDatabase {
+public:
+    OwnDatabase(const QString& key, const std::function<void(db::Connection&)>& seed);
+    ~OwnDatabase();
+    db::Connection& conn() { return *m_conn; }
+
+private:
+    db::Connection* m_conn;
+    db::Connection* m_previous;
+};
+// Ends every database of the run (from main, before the application goes).
+void releaseDatabases();
+// "sqlite" or "postgresql", for the benchmark's label.
+const char* backendLabel(const db::Connection& c);
+
+// --- The raw engine -------------------------------------------------------------
+
+// One statement as the engine got it: translated text with `?` places and
+// the values bound to them.
+struct Statement {
+    QString text;
+    QVariantList bound;
+};
+
+// Records what a connection runs while it lives.
+class StatementLog {
+public:
+    explicit StatementLog(db::Connection& c);
+    ~StatementLog();
+    const QVector<Statement>& statements() const { return m_statements; }
+
+private:
+    db::Connection& m_conn;
+    QVector<Statement> m_statements;
+};
+
+// Runs the statements on the connection's own engine handle through the
+// engine's C interface: SQLite's sqlite3_prepare/bind/step, every row stepped
+// and every value read; PostgreSQL's libpq, every value of every row read.
+// Returns the seconds taken; throws std::runtime_error naming a statement the
+// engine refused.
+double runRaw(db::Connection& c, const QVector<Statement>& statements);
+
+// The same work through the program and through the raw engine.
+struct Reference {
+    double programSeconds = 0;
+    double rawSeconds = 0;
+    int statements = 0;
+    // How many times the raw engine's time the program takes.
+    double ratio() const { return rawSeconds > 0 ? programSeconds / rawSeconds : 0; }
+};
+
+// Times `action` through the program, recording its statements, then the
+// statements through the raw engine, each on the same state: both run inside
+// a transaction that is rolled back afterwards (the program's own
+// transactions become savepoints in it). `prepare` runs first in the same
+// transaction, untimed, and its statements are replayed untimed before the
+// raw run. The best of `rounds` of each is kept.
+Reference measureAgainstRaw(db::Connection& c, const std::function<void()>& action, int rounds = 3,
+                            const std::function<void()>& prepare = {});
+
+// Reports the reference beside the benchmark's time: the counters "x_raw"
+// (the ratio) and "raw_ms" (the raw engine's time for one action).
+void reportRatio(benchmark::State& state, const Reference& r);
+
+// For work that runs no statements of its own (filling a grid): the raw
+// engine stepping a query of `rows` rows of `cols` text columns in memory,
+// read cell by cell; seconds.
+double rawCellsReference(int rows, int cols);
+
+} // namespace benchsupport

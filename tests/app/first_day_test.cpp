@@ -1,0 +1,465 @@
+// A new hospital's first day, through the windows and the documented
+// commands alone: the first start sets up the administrator, General
+// Settings, the import of the employees and the payment terms, the master
+// files entered in their windows, and on from there. Each step checks what
+// it stored and what the next window shows; each window's picture is kept
+// under RA_TEST_PICTURES.
+#include "foundation/globals.h"
+#include "foundation/mod_Main.h"
+#include "foundation/openers.h"
+#include "import_command.h"
+#include "logon/console.h"
+#include "logon/logondialogs.h"
+#include "assets/posting/frmAssetManagerLookUp.h"
+#include "assets/tools/frmPropertyBarcodePrint.h"
+#include "controls/checklistview.h"
+#include "foundation/propertytag.h"
+#include "reporting/printing.h"
+#include "support/barcodes.h"
+#include "controls/maskedbox.h"
+#include "masters/frmBuildAccount.h"
+#include "masters/frmBuildDepartment.h"
+#include "masters/frmBuildItem.h"
+#include "masters/frmBuildMajorCategory.h"
+#include "masters/frmBuildSupplier.h"
+#include "masters/frmBuildUOM.h"
+#include "controls/cpvbutton.h"
+#include "controls/dtpicker.h"
+#include "controls/gridentry.h"
+#include "controls/flexgrid.h"
+#include "lookups/ctlGrid.h"
+#include "procurement/orders/frmPODetail.h"
+#include "procurement/orders/frmPOHeader.h"
+#include "procurement/orders/frmPOList.h"
+#include "procurement/orders/frmRIVList.h"
+#include "procurement/receiving/frmCAHeader.h"
+#include "procurement/receiving/frmcadetail.h"
+#include "procurement/requisitions/frmRIVDetail.h"
+#include "procurement/requisitions/frmRIVHeader.h"
+#include "shell/mdiRidovAdedu.h"
+#include "shell/mfrmMainProgSettings.h"
+#include "support/logon_helpers.h"
+#include "support/qt_printers.h"
+#include "support/search_window.h"
+#include "support/widgets.h"
+#include "ui/app.h"
+#include "ui/seam.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTemporaryDir>
+#include <iostream>
+#include <sstream>
+
+using testsupport::click;
+using testsupport::typeInto;
+
+namespace {
+
+class FirstDayTest : public testsupport::LogonTest {
+protected:
+    void picture(QWidget* w, const QString& name)
+    {
+        if (qEnvironmentVariableIsEmpty("RA_TEST_PICTURES"))
+            return;
+        testsupport::settle();
+        EXPECT_TRUE(testsupport::savePicture(w, picturePath(name))) << name.toStdString();
+    }
+    // A master-file window opened from the main window's menu, driven by `drive`.
+    template <class T>
+    void fromMenu(const char* item, const char* window, std::function<void(T&)> drive)
+    {
+        ui::seam::onModal(QString::fromLatin1(window), [drive](QWidget* w) {
+            testsupport::settle();
+            drive(*static_cast<T*>(w));
+        });
+        QAction* a = mdiRidovAdedu::instance().findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_TRUE(a) << item;
+        a->trigger();
+    }
+    // The documented command, answered as the administrator types it.
+    int import(const QString& table, const QByteArray& csv)
+    {
+        const QString path = QDir(m_files.path()).filePath(table + ".csv");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(csv);
+        f.close();
+        std::istringstream in("admin\nfirst admin pw\n");
+        std::ostringstream out;
+        auto* old = std::cout.rdbuf(out.rdbuf());
+        logon::console::setInput(&in);
+        const int rc = runImport({ "RidovAdedu", "--import", table, path });
+        logon::console::setInput(nullptr);
+        std::cout.rdbuf(old);
+        printed = QString::fromStdString(out.str());
+        return rc;
+    }
+    QString printed;
+
+private:
+    QTemporaryDir m_files;
+};
+
+TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
+{
+    // The program as installed: its report files beside it.
+    ui::setProgramFolder(QCoreApplication::applicationDirPath());
+
+    // ---- first start: the hospital and its first administrator ----------
+    ui::seam::onModal("frmLogonSetup", [this](QWidget* w) {
+        auto* s = static_cast<logon::frmLogonSetup*>(w);
+        s->txtCompanyName->setText("St. Raphael General Hospital");
+        s->txtLoginName->setText("admin");
+        s->txtEmployeeCode->setText("A001");
+        s->txtFullName->setText("Santos, Maria Clara");
+        s->txtPassword->setText("first admin pw");
+        s->txtConfirm->setText("first admin pw");
+        picture(s, "01-frmLogonSetup.png");
+        s->cmdOK->click();
+    });
+    Main();
+    ASSERT_TRUE(mdiRidovAdedu::isOpen());
+    ASSERT_TRUE(mfrmMainProgSettings::exists());
+    // The administrator is an employee of the hospital's list.
+    EXPECT_EQ(rowsOf("SELECT empnum, EmpName FROM vw_Emp"), QStringList{ "A001|Santos, Maria Clara" });
+
+    // ---- General Settings, the first run --------------------------------
+    {
+        mfrmMainProgSettings& g = mfrmMainProgSettings::instance();
+        ASSERT_TRUE(g.isVisible());
+        EXPECT_TRUE(g.lblFirstRun->isVisibleTo(&g));
+        EXPECT_EQ(g.txtHospName->text(), "St. Raphael General Hospital");
+        g.txtHospAdd->setPlainText("12 Rizal Avenue, Manila");
+        g.txtHospContact->setText("(02) 8555-0100");
+        picture(&g, "02-mfrmMainProgSettings.png");
+        click(g.cmdSave);
+        EXPECT_EQ(ui::seam::lastMessage()->text, "Successfully Updated.");
+        EXPECT_FALSE(g.isVisible());
+    }
+    ASSERT_TRUE(mdiRidovAdedu::isOpen()); // the program goes on
+    EXPECT_EQ(gHospAddress, "12 Rizal Avenue, Manila");
+    EXPECT_EQ(gAssetTagSeparator, "-");
+    picture(&mdiRidovAdedu::instance(), "03-mdiRidovAdedu.png");
+
+    // ---- the master files, in their order --------------------------------
+    // Departments first: the employees carry their codes.
+    fromMenu<frmBuildDepartment>("mnu_Department", "frmBuildDepartment", [this](frmBuildDepartment& f) {
+        for (const char* name : { "radiology", "accounting" }) {
+            click(f.cmdAdd);
+            typeInto(f.txtDept, QString::fromLatin1(name));
+            click(f.cmdSave);
+        }
+        picture(&f, "04-frmBuildDepartment.png");
+    });
+    const QStringList departments = rowsOf("SELECT PDeptID, PDept FROM tbFAParentDepartment ORDER BY PDept");
+    ASSERT_EQ(departments.size(), 2) << ui::seam::messageTexts().join(" / ").toStdString();
+    const QString accounting = departments[0].section('|', 0, 0);
+    const QString radiology = departments[1].section('|', 0, 0);
+    EXPECT_EQ(departments[1].section('|', 1), "RADIOLOGY");
+
+    // ---- the import of the personnel system's employees and the terms --
+    ASSERT_EQ(import("employees", ("EmpNum,LastName,FirstName,MiddleName,EmployeeStatusCode,DepartmentCode\n"
+                                   "1001,Reyes,Ana,Luz,1," + radiology + "\n"
+                                   "1002,Dela Cruz,Jose,,1," + accounting + "\n").toUtf8()),
+              0);
+    EXPECT_TRUE(printed.contains("2 rows added, 0 rows replaced.")) << printed.toStdString();
+    ASSERT_EQ(import("terms", "TermsID,Terms\n1,CASH ON DELIVERY\n2,30 DAYS\n"), 0);
+    EXPECT_EQ(rowsOf("SELECT empnum, EmpName, Department FROM vw_Emp WHERE empnum = '1001'"),
+              QStringList{ "1001|Reyes, Ana Luz|RADIOLOGY" });
+
+    fromMenu<frmBuildAccount>("mnu_AccountCode", "frmBuildAccount", [this](frmBuildAccount& f) {
+        click(f.cmdAdd);
+        typeInto(f.txtAccountCode1, "10605030");
+        typeInto(f.txtAccount1, "medical equipment");
+        typeInto(f.txtLife, "7");
+        typeInto(f.txtSalval, "0.1"); // a tenth of the cost
+        picture(&f, "05-frmBuildAccount.png");
+        click(f.cmdSave);
+    });
+    EXPECT_EQ(rowsOf("SELECT CategoryID, Category, Life, Salval FROM tbFACategory"),
+              QStringList{ "10605030|MEDICAL EQUIPMENT|7|0.1" })
+        << ui::seam::messageTexts().join(" / ").toStdString();
+
+    fromMenu<frmBuildUOM>("mnuUOM", "frmBuildUOM", [this](frmBuildUOM& f) {
+        click(f.cmdAction[frmBuildUOM::actAdd]);
+        typeInto(f.txtUoMName, "UNIT");
+        click(f.cmdAction[frmBuildUOM::actSave]);
+        picture(&f, "06-frmBuildUOM.png");
+    });
+    const QString unit = valueOf("SELECT UnitOfMeasureID FROM tbFAUnitOfMeasure WHERE UnitOfMeasure = 'UNIT'");
+    ASSERT_FALSE(unit.isEmpty());
+
+    fromMenu<frmBuildMajorCategory>("mnu_MajorCategory", "frmBuildMajorCategory", [this](frmBuildMajorCategory& f) {
+        click(f.cmdAdd0);
+        typeInto(f.txtCategory, "imaging equipment");
+        typeInto(f.txtAC1, "10605030");
+        click(f.cmdSave0);
+        picture(&f, "07-frmBuildMajorCategory.png");
+    });
+    const QString major = valueOf("SELECT MajorCode FROM tbFAMajorCategory WHERE Major = 'IMAGING EQUIPMENT'");
+    ASSERT_FALSE(major.isEmpty());
+
+    fromMenu<frmBuildSupplier>("mnu_Supplier", "frmBuildSupplier", [this](frmBuildSupplier& f) {
+        click(f.cmdAdd);
+        typeInto(f.txtSupplier1, "medical imaging trading");
+        typeInto(f.txtAddress1, "quezon city");
+        typeInto(f.txtContactPerson, "carla diaz");
+        typeInto(f.txtTelNum, "02-555-1234");
+        click(f.cmdSave);
+        picture(&f, "08-frmBuildSupplier.png");
+    });
+    const QString supplier = valueOf("SELECT SupplierID FROM tbFASupplier");
+    ASSERT_FALSE(supplier.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
+
+    fromMenu<frmBuildItem>("mnu_MasterItem", "frmBuildItem", [&](frmBuildItem& f) {
+        click(f.cmdAdd);
+        f.txtItem1->setText("ULTRASOUND MACHINE");
+        f.txtUOMID->setText(unit);
+        f.txtUnitCost->setText("48,750.00");
+        f.txtquantity->setText("0");
+        f.txtMajorCode->setText(major);
+        f.txtAccountCode->setText("10605030");
+        f.txtItemDesc->setPlainText("Portable, two probes");
+        picture(&f, "09-frmBuildItem.png");
+        click(f.cmdSave);
+    });
+    const QString item = valueOf("SELECT ItemCode FROM tbFAMaster WHERE Item = 'ULTRASOUND MACHINE'");
+    ASSERT_FALSE(item.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(rowsOf("SELECT AcctCode, UomID FROM tbFAMaster WHERE ItemCode = ?", { item }), QStringList{ "10605030|" + unit });
+
+    // ---- a requisition of two units, posted ------------------------------
+    ui::seam::onModal("frmRIVDetail", [&](QWidget* w) {
+        auto& f = *static_cast<frmRIVDetail*>(w);
+        f.txtRequisitionerID->setText("1001");
+        f.txtRequisitioner->setText("Reyes, Ana Luz");
+        f.txtDepartmentID->setText(radiology);
+        f.txtDepartment->setText("RADIOLOGY");
+        testsupport::answerNextPick("ULTRASOUND MACHINE");
+        f.cmdItem->click();
+        f.txtQuantity->setText("2");
+        f.txtUnitCost->setText("48,750.00");
+        f.cmdAdd->click();
+        picture(&f, "10-frmRIVDetail.png");
+        ui::seam::answer(ui::vbYes);
+        f.cmdSave->click();
+    });
+    ASSERT_TRUE(openers::open("frmRIVDetail", { { "action", "ADD" }, { "Modal", true } }));
+    const QString requisition = valueOf("SELECT MAX(RIVNum) FROM tbFARIVHeader");
+    ASSERT_FALSE(requisition.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
+    ui::seam::onModal("frmRIVHeader", [&](QWidget* w) {
+        auto& l = *static_cast<frmRIVHeader*>(w);
+        for (int r = 1; r < l.gridRIV->Rows(); ++r)
+            if (l.gridRIV->TextMatrix(r, 1) == requisition)
+                l.gridRIV->setRow(r);
+        l.gridRIV_Click();
+        picture(&l, "11-frmRIVHeader.png");
+        ui::seam::answers({ ui::vbOK, ui::vbYes });
+        l.button("POST")->trigger();
+    });
+    ASSERT_TRUE(openers::open("frmRIVHeader", {}));
+    ASSERT_EQ(valueOf("SELECT RIVStatus FROM tbFARIVHeader WHERE RIVNum = ?", { requisition }), "3")
+        << ui::seam::messageTexts().join(" / ").toStdString();
+
+    // ---- its order at 48,750.00 a unit, posted ---------------------------
+    ui::seam::onModal("frmPODetail", [&](QWidget* w) {
+        auto& f = *static_cast<frmPODetail*>(w);
+        f.comboTrans->setCurrentIndex(1); // purchase order
+        f.txtSupplierID->setText(supplier);
+        f.txtSupplier->setText("MEDICAL IMAGING TRADING");
+        for (int i = 0; i < f.cboTerm->count(); ++i)
+            if (f.cboTerm->itemText(i).startsWith("30 DAYS "))
+                f.cboTerm->setCurrentIndex(i);
+        ui::seam::onModal("frmRIVList", [&](QWidget* p) {
+            auto& l = *static_cast<frmRIVList*>(p);
+            for (int r = 1; r < l.gridRequest->Rows(); ++r)
+                if (!l.gridRequest->TextMatrix(r, 2).isEmpty()) {
+                    testsupport::doubleClickRow(l.gridRequest, r);
+                    break;
+                }
+            picture(&l, "12-frmRIVList.png");
+            l.cmdAdd->click();
+        });
+        f.cmdRIV->click();
+        EXPECT_EQ(f.gridPO->GetText(1, frmPODetail::cQty), "2");
+        EXPECT_EQ(f.gridPO->GetText(1, frmPODetail::cUnitCost), "48,750.00");
+        picture(&f, "13-frmPODetail.png");
+        ui::seam::answer(ui::vbYes);
+        f.cmdSave->click();
+    });
+    ui::seam::onModal("frmPOHeader", [](QWidget* w) { static_cast<frmPOHeader*>(w)->button("NEW")->trigger(); });
+    ASSERT_TRUE(openers::open("frmPOHeader", {}));
+    const QString order = valueOf("SELECT MAX(PONum) FROM tbFAPOHeader");
+    ASSERT_FALSE(order.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
+    // The terms' ID, not the list's text.
+    EXPECT_EQ(rowsOf("SELECT TermsID, TotalCost FROM tbFAPOHeader WHERE PONum = ?", { order }), QStringList{ "2|97500" });
+    ui::seam::onModal("frmPOHeader", [&](QWidget* w) {
+        auto& l = *static_cast<frmPOHeader*>(w);
+        for (int r = 1; r < l.gridPO->Rows(); ++r)
+            if (l.gridPO->TextMatrix(r, 1) == order)
+                l.gridPO->setRow(r);
+        l.gridPO_Click();
+        picture(&l, "14-frmPOHeader.png");
+        ui::seam::answers({ ui::vbOK, ui::vbYes });
+        l.button("POST")->trigger();
+    });
+    ASSERT_TRUE(openers::open("frmPOHeader", {}));
+    ASSERT_EQ(valueOf("SELECT POStatus FROM tbFAPOHeader WHERE PONum = ?", { order }), "3")
+        << ui::seam::messageTexts().join(" / ").toStdString();
+
+    // ---- the receiving report of both units, posted ----------------------
+    ui::seam::onModal("frmcadetail", [&](QWidget* w) {
+        auto& f = *static_cast<frmcadetail*>(w);
+        f.comboTrans->setCurrentText("REGULAR");
+        f.cmdPostedRR->click();
+        ui::seam::onModal("frmPOList", [&](QWidget* p) {
+            auto& l = *static_cast<frmPOList*>(p);
+            l.DTPicker1->setValue(QDate::currentDate().addDays(-1));
+            l.cpvButton1->click();
+            for (int r = 1; r < l.gridPO->Rows(); ++r)
+                if (l.gridPO->TextMatrix(r, frmPOList::cPONum).trimmed() == order)
+                    testsupport::clickRow(l.gridPO, r, frmPOList::cItem);
+            picture(&l, "15-frmPOList.png");
+            l.cmdAdd->click(); // Select takes the line
+        });
+        f.cmdPO->click();
+        f.cmdAdd->click();
+        EXPECT_EQ(f.gridCA->TextMatrix(1, frmcadetail::cQtyReceived), "2");
+        f.txtIVNum[0]->setText("INV-7781");
+        f.txtDRnum->setText("DR-5520");
+        f.cboDeliveryStatus->setCurrentIndex(1);
+        f.ComputeAll();
+        picture(&f, "16-frmcadetail.png");
+        f.cmdSave->click();
+    });
+    ui::seam::onModal("frmCAHeader", [](QWidget* w) { static_cast<frmCAHeader*>(w)->button("NEW")->trigger(); });
+    ASSERT_TRUE(openers::open("frmCAHeader", {}));
+    const QString report = valueOf("SELECT MAX(CANum) FROM tbFACAHeader");
+    ASSERT_FALSE(report.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(rowsOf("SELECT Quantity, UnitCost, UomID FROM tbFACADetail WHERE CANum = ?", { report }).join(" ; ").toStdString(),
+              ("2|48750|" + unit).toStdString());
+    ui::seam::onModal("frmCAHeader", [&](QWidget* w) {
+        auto& l = *static_cast<frmCAHeader*>(w);
+        for (int r = 1; r < l.gridCA->Rows(); ++r)
+            if (l.gridCA->TextMatrix(r, frmCAHeader::cCANum) == report)
+                testsupport::clickRow(l.gridCA, r, frmCAHeader::cCANum);
+        picture(&l, "17-frmCAHeader.png");
+        ui::seam::answers({ ui::vbOK, ui::vbYes });
+        l.button("POST")->trigger();
+    });
+    ASSERT_TRUE(openers::open("frmCAHeader", {}));
+    // The units carry what was received: cost, the documents' numbers, the
+    // supplier, the invoice, the delivery receipt and the unit of measure.
+    const QString year = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(rowsOf("SELECT PropNum, UnitCost, PONum, RIVNum, SupplierID, IVNum, DRNum, UomID, EmpID, DeptID "
+                     "FROM tbFAAssetManager WHERE CANum = ? ORDER BY PropNum", { report }).join(" ; ").toStdString(),
+              QStringList({ "10605030-" + year + "-0001|48750|" + order + "|" + requisition + "|" + supplier + "|INV-7781|DR-5520|" +
+                                unit + "|1001|" + radiology,
+                            "10605030-" + year + "-0002|48750|" + order + "|" + requisition + "|" + supplier + "|INV-7781|DR-5520|" +
+                                unit + "|1001|" + radiology }).join(" ; ").toStdString())
+        << ui::seam::messageTexts().join(" / ").toStdString();
+
+    // ---- the acknowledgement of both units --------------------------------
+    const QStringList records = rowsOf("SELECT RecordNumber FROM tbFAAssetManager WHERE CANum = ? ORDER BY PropNum", { report });
+    ASSERT_EQ(records.size(), 2);
+    const QString acquired = QDate::currentDate().toString("MM/dd/yyyy");
+    ui::seam::onModal("frmAssetManagerLookUp", [&](QWidget* w) {
+        auto& f = *static_cast<frmAssetManagerLookUp*>(w);
+        f.activateWindow();
+        for (int u = 0; u < 2; ++u) {
+            SCOPED_TRACE(u);
+            f.cmdSearchRRList->click();
+            for (int r = 1; r < f.gridItem->Rows(); ++r)
+                if (f.gridItem->TextMatrix(r, 1) == records[u]) {
+                    f.gridItem->setRow(r);
+                    f.gridItem->setCol(3);
+                    testsupport::pressKey(f.gridItem, Qt::Key_Return);
+                }
+            // What the receiving carried, shown; the salvage proposed from
+            // the account's tenth of the cost.
+            EXPECT_EQ(f.txtUnitCost->text(), "48,750.00");
+            EXPECT_EQ(f.txtPONum->text(), order);
+            EXPECT_EQ(f.txtInvNum->text(), "INV-7781");
+            EXPECT_EQ(f.txtDRnum->text(), "DR-5520");
+            EXPECT_EQ(f.txtSalval->text(), "4875");
+            EXPECT_EQ(f.txtLife->text(), "7");
+            EXPECT_EQ(f.txtMonthlyDep->text(), "522.32");
+            EXPECT_EQ(f.txtPropertyNum->text(), QString("10605030-%1-000%2").arg(year).arg(u + 1));
+            if (u == 1) {
+                // A changed acquisition date moves the full-depreciation date at once.
+                (void)QTest::qWaitForWindowActive(&f);
+                f.dtpDateAcquired->setFocus();
+                testsupport::settle();
+                f.dtpDateAcquired->setText(QDate::currentDate().addMonths(-1).toString("MM/dd/yyyy"));
+                EXPECT_EQ(f.txtDateFullyDepre->text().toStdString(),
+                          QDate::currentDate().addMonths(-1).addMonths(84).toString("MM/dd/yyyy").toStdString())
+                    << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+                f.dtpDateAcquired->setText(acquired);
+            }
+            f.txtEmpID->setText("1001");
+            f.txtSerialCode->setText(QString("US-%1").arg(u + 1));
+            f.txtLocation->setText("ULTRASOUND ROOM");
+            picture(&f, QString("18-frmAssetManagerLookUp-%1.png").arg(u + 1));
+            ui::seam::answers({ ui::vbYes });
+            click(f.cmdPost);
+            EXPECT_EQ(ui::seam::lastMessage()->text, "Item ULTRASOUND MACHINE is successfully Saved.");
+        }
+    });
+    ASSERT_TRUE(openers::open("frmAssetManagerLookUp", { { "action", "POST" } }));
+    EXPECT_EQ(rowsOf("SELECT Posted, UnitCost, SalvageValue, DepreMonthly, Life, DateFullDepre FROM tbFAAssetManager "
+                     "WHERE CANum = ? ORDER BY PropNum", { report }).join(" ; ").toStdString(),
+              QString("1|48750|4875|522.32|7|%1 ; 1|48750|4875|522.32|7|%1")
+                  .arg(QDate::currentDate().addMonths(84).toString(Qt::ISODate)).toStdString())
+        << ui::seam::messageTexts().join(" / ").toStdString();
+
+    // ---- the tags, on a computer without a printer: PDF files ------------
+    const QStringList numbers = rowsOf("SELECT PropNum FROM tbFAAssetManager WHERE CANum = ? ORDER BY PropNum", { report });
+    const bool printer = reporting::printerInstalled();
+    QStringList tagFiles;
+    ui::seam::onModal("frmPropertyBarcodePrint", [&](QWidget* w) {
+        auto& f = *static_cast<frmPropertyBarcodePrint*>(w);
+        f.dtStartDate->setValue(QDate::currentDate().addDays(-1));
+        f.dtEndDate->setValue(QDate::currentDate());
+        f.cmdDisplay->click();
+        ASSERT_EQ(f.lvwProperty->count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            f.lvwProperty->setChecked(i, true);
+            tagFiles << QDir(tempFolder()).filePath(QString("tag-%1.pdf").arg(i + 1));
+        }
+        picture(&f, "19-frmPropertyBarcodePrint.png");
+        if (printer) {
+            reporting::setPrintOutputFile(tagFiles[0]);
+            tagFiles.removeLast();
+        } else {
+            for (const QString& file : tagFiles)
+                ui::seam::answerText(file); // the export's file dialog, once for each tag
+        }
+        f.cmdPrint->click();
+        reporting::setPrintOutputFile(QString());
+    });
+    ASSERT_TRUE(openers::open("frmPropertyBarcodePrint", { { openers::kModal, true }, { openers::kRelease, true } }));
+    for (const QString& file : tagFiles)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString() << ui::seam::messageTexts().join(" / ").toStdString();
+    if (!printer)
+        EXPECT_TRUE(ui::seam::messageTexts().contains("No printer is installed on this computer: the report was saved as " +
+                                                      QDir::toNativeSeparators(tagFiles.last()) + "."));
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks LIKE 'Printed Tag %'"), printer ? "2" : "2");
+    if (testsupport::canDecodeBarcodes() && !printer) {
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(testsupport::decodePdfBarcodes(tagFiles[i], 300),
+                      QStringList{ PropertyBarcodeText(gClientName, numbers[i], acquired, radiology) });
+    }
+}
+
+} // namespace
