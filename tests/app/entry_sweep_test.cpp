@@ -233,6 +233,9 @@ TEST_P(EntrySweepTest, EveryBoxStoresWhatItHoldsOrTellsAndKeepsIt)
 {
     const Entry entry = entries().at(GetParam());
     gEmployeeCode = QStringLiteral("E001");
+    // A user who may open every window swept; transfers and repairs offered.
+    conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) SELECT 'E001', AccessID, '1' FROM accesstypes");
+    gShowRepairButton = gShowTransferButton = true;
     gServerDate = gServerDate2 = QStringLiteral("12/21/26");
     for (const QString& sql : entry.rows)
         conn().execute(sql);

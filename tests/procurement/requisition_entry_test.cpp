@@ -260,7 +260,9 @@ TEST_F(RequisitionTest, AnEditSavedElsewhereSinceLoadingIsNotOverwritten)
     EXPECT_EQ(f.txtPurpose->toPlainText(), "FOR THE NEW WING");
     EXPECT_EQ(valueOf("SELECT Purpose FROM tbFARIVHeader"), "CHANGED ELSEWHERE");
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFARIVDetail"), "1");
-    f.hide();
+    ui::seam::answers({ ui::vbYes }); // leave the refused edit
+    f.close();
+    ASSERT_FALSE(f.isVisible());
     // Opened again, it saves over what the other stored.
     frmRIVDetail& again = openEntry("EDIT", number);
     EXPECT_EQ(again.txtPurpose->toPlainText(), "CHANGED ELSEWHERE");
