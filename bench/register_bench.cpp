@@ -193,7 +193,11 @@ void BM_CaptionSort(benchmark::State& state)
     for (auto _ : state)
         sort();
     label(state, f);
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, sort, 2));
+    // The sort runs no statements: its reference is the raw engine stepping
+    // a query of as many cells as the grid holds.
+    benchsupport::Reference r = benchsupport::measureAgainstRaw(*gConn, sort, 2);
+    r.rawSeconds = benchsupport::rawCellsReference(f.gridDepartment->Rows() - 1, f.gridDepartment->Cols());
+    benchsupport::reportRatio(state, r);
     f.Unload();
 }
 

@@ -287,11 +287,15 @@ Reference measureAgainstRaw(db::Connection& c, const std::function<void()>& acti
             best.rawSeconds = raw;
         best.statements = int(acted.size());
     }
+    if (best.statements == 0)
+        best.rawSeconds = 0; // nothing to compare with: no ratio
     return best;
 }
 
 void reportRatio(benchmark::State& state, const Reference& r)
 {
+    if (r.rawSeconds <= 0)
+        return;
     state.counters["x_raw"] = r.ratio();
     state.counters["raw_ms"] = r.rawSeconds * 1000.0;
     state.counters["statements"] = r.statements;

@@ -80,7 +80,9 @@ Reference measureAgainstRaw(db::Connection& c, const std::function<void()>& acti
                             const std::function<void()>& prepare = {});
 
 // Reports the reference beside the benchmark's time: the counters "x_raw"
-// (the ratio) and "raw_ms" (the raw engine's time for one action).
+// (the ratio) and "raw_ms" (the raw engine's time for one action); nothing
+// when the action ran no statements (give such work a reference of its own,
+// as rawCellsReference).
 void reportRatio(benchmark::State& state, const Reference& r);
 
 // For work that runs no statements of its own (filling a grid): the raw

@@ -198,6 +198,10 @@ QVector<Posted> postCounts(db::Connection& conn, const QVector<Movement>& counts
             throw StockError(QStringLiteral("A stock movement needs an item."));
         if (m.quantity)
             checkRange(*m.quantity, m.itemId.trimmed());
+        if (m.quantity && *m.quantity < 0)
+            throw StockError(QStringLiteral("Item %1 cannot be counted below zero: %2 is no count.")
+                                 .arg(m.itemId.trimmed())
+                                 .arg(*m.quantity));
     }
     QVector<Posted> out;
     if (counts.isEmpty())

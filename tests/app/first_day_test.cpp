@@ -8,10 +8,19 @@
 #include "foundation/mod_Main.h"
 #include "foundation/openers.h"
 #include "import_command.h"
+#include "shell/frmUserSettings.h"
+#include "system_access.h"
 #include "logon/console.h"
 #include "logon/logondialogs.h"
 #include "assets/posting/frmAssetManagerLookUp.h"
+#include "assets/movements/frmAssetTransfer.h"
+#include "assets/register/frmAssetManager.h"
+#include "maintenance/frmAMDetail.h"
+#include "maintenance/frmGatePassDetails.h"
 #include "assets/tools/frmPropertyBarcodePrint.h"
+#include "foundation/mod_Report.h"
+#include "reporting/report.h"
+#include "reports/frmReportYearEnd.h"
 #include "controls/checklistview.h"
 #include "foundation/propertytag.h"
 #include "reporting/printing.h"
@@ -168,6 +177,26 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
     const QString accounting = departments[0].section('|', 0, 0);
     const QString radiology = departments[1].section('|', 0, 0);
     EXPECT_EQ(departments[1].section('|', 1), "RADIOLOGY");
+    // A section of the accounting department.
+    fromMenu<frmBuildDepartment>("mnu_Department", "frmBuildDepartment", [&](frmBuildDepartment& f) {
+        f.tab0->setCurrentIndex(0);
+        click(f.cmdAdd0);
+        typeInto(f.txtSec, "billing");
+        ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
+            auto* g = w->findChild<controls::FlexGrid*>();
+            for (int r = 1; r < g->Rows(); ++r)
+                for (int c = 0; c < g->Cols(); ++c)
+                    if (g->TextMatrix(r, c) == accounting) {
+                        testsupport::doubleClickRow(g, r, c);
+                        return;
+                    }
+            ADD_FAILURE() << "no department " << accounting.toStdString();
+        });
+        click(f.cmdSecDept);
+        click(f.cmdSave0);
+    });
+    const QString section = valueOf("SELECT DeptID FROM tbFADepartment WHERE PDeptID = ?", { accounting });
+    ASSERT_FALSE(section.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
 
     // ---- the import of the personnel system's employees and the terms --
     ASSERT_EQ(import("employees", ("EmpNum,LastName,FirstName,MiddleName,EmployeeStatusCode,DepartmentCode\n"
@@ -451,15 +480,135 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
     ASSERT_TRUE(openers::open("frmPropertyBarcodePrint", { { openers::kModal, true }, { openers::kRelease, true } }));
     for (const QString& file : tagFiles)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString() << ui::seam::messageTexts().join(" / ").toStdString();
-    if (!printer)
+    if (!printer) {
         EXPECT_TRUE(ui::seam::messageTexts().contains("No printer is installed on this computer: the report was saved as " +
                                                       QDir::toNativeSeparators(tagFiles.last()) + "."));
+    }
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks LIKE 'Printed Tag %'"), printer ? "2" : "2");
     if (testsupport::canDecodeBarcodes() && !printer) {
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(testsupport::decodePdfBarcodes(tagFiles[i], 300),
                       QStringList{ PropertyBarcodeText(gClientName, numbers[i], acquired, radiology) });
     }
+
+    // ---- the register browser ---------------------------------------------
+    {
+        ASSERT_TRUE(openers::open("frmAssetManager", { { "ModeForm", QString() } }));
+        frmAssetManager& b = frmAssetManager::instance();
+        b.TBAssetManager_ButtonClick(1);
+        EXPECT_EQ(b.lblCount->text(), "Asset Count : 2");
+        EXPECT_EQ(b.gridDepartment->TextMatrix(1, 1), numbers[0]);
+        EXPECT_EQ(b.gridDepartment->TextMatrix(1, 5), acquired); // mm/dd/yyyy, as every other window
+        picture(&b, "20-frmAssetManager.png");
+        // A search that finds nothing keeps the list's headings.
+        b.txtItemCode->setProperty("placeholderShown", false);
+        b.txtItemCode->setText("NOTHING LIKE IT");
+        b.TBAssetManager_ButtonClick(1);
+        EXPECT_EQ(b.lblCount->text(), "Asset Count : 0");
+        EXPECT_EQ(b.gridDepartment->TextMatrix(0, 1), "Property Number");
+        b.Unload();
+    }
+
+    // ---- transfers turned on in the System tab ----------------------------
+    {
+        std::istringstream in("admin\nfirst admin pw\nSYSADMIN\nOpen-Sesame 7\n");
+        logon::console::setInput(&in);
+        ASSERT_EQ(runSetSystemAccess({}), 0);
+        logon::console::setInput(nullptr);
+    }
+    ui::seam::answerText(QStringLiteral("first admin pw")); // the menu asks for the user's password
+    fromMenu<frmUserSettings>("mnu_UserRights", "frmUserSettings", [this](frmUserSettings& f) {
+        f.txtUserID->clear();
+        typeInto(f.txtUserID, "SYSADMIN");
+        testsupport::pressKey(f.txtUserID, Qt::Key_Tab);
+        testsupport::settle();
+        f.TabSetting->setCurrentIndex(1);
+        testsupport::settle();
+        typeInto(f.txtAdminPass, "Open-Sesame 7");
+        testsupport::pressKey(f.txtAdminPass, Qt::Key_Return);
+        f.lvwPrgrmFeat->setCheckedByKey("6a", true); // the transfer button of the asset register
+        picture(&f, "22-frmUserSettings.png");
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::lastMessage()->text, "Settings updated!");
+    });
+    EXPECT_EQ(valueOf("SELECT settingStatus FROM tbProgramSetting WHERE settingID = '6'"), "1");
+
+    // ---- a transfer of the first unit, as the browser hands it over -------
+    ui::seam::onModal("frmAssetTransfer", [&](QWidget* w) {
+        auto& t = *static_cast<frmAssetTransfer*>(w);
+        t.txtReceivingDepartmentID->setText(accounting);
+        t.txtRecipientID->setText("1002");
+        // The section look-up lists the receiving department's sections.
+        testsupport::answerNextPick("BILLING");
+        t.cmdSection->click();
+        EXPECT_EQ(t.txtSectionID->text(), section) << ui::seam::messageTexts().join(" / ").toStdString();
+        t.txtReason->setText("REASSIGNED TO BILLING");
+        picture(&t, "23-frmAssetTransfer.png");
+        t.cmdSave->click();
+    });
+    ASSERT_TRUE(openers::open("frmAssetTransfer", { { "FormType", "1" }, { "propNum", numbers[0] }, { "DeptId", radiology },
+                                                    { "EmpID", "1001" }, { "dept", "RADIOLOGY" }, { "Emp", "Reyes, Ana Luz" },
+                                                    { "ItemName", "ULTRASOUND MACHINE" } }));
+    EXPECT_EQ(rowsOf("SELECT DeptID, EmpID, SectionID FROM tbFAAssetManager WHERE PropNum = ?", { numbers[0] }).join(" ; ").toStdString(),
+              (accounting + "|1002|" + section).toStdString())
+        << ui::seam::messageTexts().join(" / ").toStdString();
+
+    // ---- a maintenance schedule and a gate pass of the second unit --------
+    const QVariantList handed{ QVariant(QStringList{ QString(), numbers[1], item, "ULTRASOUND MACHINE", radiology, acquired, report,
+                                                     "1001" }) };
+    const QDate scheduled = QDate::currentDate().addMonths(6);
+    ASSERT_TRUE(openers::open("frmAMDetail", { { "action", "ADD" }, { "initGrid", "1" }, { "EnableEntry", true },
+                                               { "gridDepartment", handed } }));
+    {
+        frmAMDetail& m = frmAMDetail::instance(); // beside the main window
+        m.txtRemarks->setText("Probe calibration");
+        m.dtpMaintenanceDate->setValue(scheduled);
+        picture(&m, "24-frmAMDetail.png");
+        ui::seam::answer(ui::vbYes);
+        m.cmdSave->click();
+    }
+    EXPECT_EQ(rowsOf("SELECT PropNum, MaintenanceDate, Remarks FROM tbfaAssetMaintenance").join(" ; ").toStdString(),
+              (numbers[1] + "|" + scheduled.toString(Qt::ISODate) + "|Probe calibration").toStdString())
+        << ui::seam::messageTexts().join(" / ").toStdString();
+
+    ui::seam::onModal("frmGatePassDetails", [&](QWidget* w) {
+        auto& g = *static_cast<frmGatePassDetails*>(w);
+        g.txtRequisitionerID->setText("1001");
+        g.txtRequisitioner->setText("Reyes, Ana Luz");
+        g.txtDepartmentID->setText(radiology);
+        g.txtDepartment->setText("RADIOLOGY");
+        g.dtReturnDate->setValue(QDate::currentDate().addDays(7));
+        g.txtRemarks->setText("For probe calibration");
+        picture(&g, "25-frmGatePassDetails.png");
+        ui::seam::answers({ ui::vbYes, ui::vbNo });
+        g.cmdSave->click();
+    });
+    ASSERT_TRUE(openers::open("frmGatePassDetails", { { "action", "ADD" }, { "initGrid", "1" }, { "gridDepartment", handed },
+                                                      { openers::kModal, true } }));
+    EXPECT_EQ(rowsOf("SELECT g.UserID, d.propNum, d.Quantity FROM tbFAGatePass g JOIN tbfagatepassdetail d "
+                     "ON d.GatePassNum = g.GatePassNum").join(" ; ").toStdString(),
+              ("A001|" + numbers[1] + "|1").toStdString())
+        << ui::seam::messageTexts().join(" / ").toStdString();
+
+    // ---- the year-end report of the account ------------------------------
+    QString yearEnd;
+    ui::seam::onModal("frmReportViewer", [&](QWidget*) {
+        const auto doc = gReport->sharedDocument();
+        for (int i = 0; i < doc->pageCount(); ++i)
+            yearEnd += doc->pageTexts(i).join('|');
+    });
+    ui::seam::onModal("frmReportYearEnd", [&](QWidget* w) {
+        auto& y = *static_cast<frmReportYearEnd*>(w);
+        y.txtAccountCode->setText("10605030");
+        y.dtYear->setValue(QDate::currentDate());
+        picture(&y, "26-frmReportYearEnd.png");
+        click(y.cmdPrint);
+        click(y.cmdClose);
+    });
+    ASSERT_TRUE(openers::open("frmReportYearEnd", { { openers::kModal, true } }));
+    // Both units received this year and on hand at its end, at the received cost.
+    EXPECT_TRUE(yearEnd.contains("ULTRASOUND MACHINE|48,750.00|2|97,500.00|2|97,500.00"))
+        << yearEnd.toStdString() << ui::seam::messageTexts().join(" / ").toStdString();
 }
 
 } // namespace

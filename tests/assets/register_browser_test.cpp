@@ -223,8 +223,9 @@ TEST_F(RegisterBrowserTest, EveryLookUpButtonOpensItsPickListAndBarcodeReadingSt
     frmAssetManager& f = open(QString());
     testsupport::settle();
     EXPECT_EQ(f.lblHeading->text(), "Fixed Asset List");
-    if (const QString path = picture("frmAssetManager.png"); !path.isEmpty())
+    if (const QString path = picture("frmAssetManager.png"); !path.isEmpty()) {
         EXPECT_TRUE(testsupport::savePicture(&f, path));
+    }
     // The barcode box has a cell of its own, clear of the category look-up.
     const auto rectIn = [&](QWidget* w) { return QRect(w->mapTo(f.fraSearch, QPoint()), w->size()); };
     EXPECT_FALSE(rectIn(f.chkEnableBarcode).intersects(rectIn(f.cmdMajor)));

@@ -82,8 +82,9 @@ TEST_F(NumberReadingTest, TypedTextIsStoredAsItsReadingOrRefusedAlikeOnBothEngin
         conn().execute("INSERT INTO tbNumberProbe (Seq, Amount, Qty) VALUES (?, ?, ?)", { ++seq, r.value->toVariant(), qty });
         db::Recordset rs = conn().query("SELECT Amount, Qty FROM tbNumberProbe WHERE Seq = ?", { seq });
         EXPECT_EQ(rs.field("Amount").toCurrency().toPlainString(), QString::fromLatin1(c.stored));
-        if (c.rule == Quantity)
+        if (c.rule == Quantity) {
             EXPECT_EQ(QString::number(rs.field("Qty").toLongLong()), QString::fromLatin1(c.stored));
+        }
     }
 }
 

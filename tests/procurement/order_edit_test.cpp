@@ -56,6 +56,7 @@ protected:
         gSelectedPOType = valueOf("SELECT COALESCE(POType, '1') FROM tbFAPOHeader WHERE PONum = ?", { number });
         frmPODetail& f = entry();
         f.IsManualPO = valueOf("SELECT IsManual FROM tbFAPOHeader WHERE PONum = ?", { number }) == "1";
+        f.LoadedVersion = docversion::read(conn(), docversion::kOrder, number); // as the list read it
         f.ensureLoaded();
         const QStringList h = rowsOf("SELECT h.PONum, h.SupplierID, s.SupplierName, h.TermsID, t.Terms, h.IsVAT, "
                                      "h.IsAccredited, h.TotalCost, h.Discount, h.NetCost, h.Remarks, h.Warranty "
@@ -179,7 +180,6 @@ TEST_F(OrderEditTest, AnOrderEditedElsewhereSinceTheListLoadedIsNotOverwritten)
 {
     const QString number = savePurchaseOrder({ "20261" });
     frmPODetail& f = openEdit(number);
-    f.LoadedVersion = docversion::read(conn(), docversion::kOrder, number); // as the list read it
     f.txtRemark->setPlainText("deliver to the annex");
     {
         auto other = database().openAnother();

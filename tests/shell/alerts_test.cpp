@@ -9,6 +9,7 @@
 #include "shell/frmFlash.h"
 #include "shell/frmMaintenanceList.h"
 #include "shell/main_window_fixture.h"
+#include "support/reopen.h"
 #include "support/openers_stub.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
@@ -378,7 +379,7 @@ TEST_F(AlertsTest, TransactionStatusGrowsForLongListsAndShowsAFailure)
     EXPECT_EQ(rows, 24);
     EXPECT_TRUE(ui::seam::messages().isEmpty());
 
-    frmFlash::release();
+    testsupport::reopened<frmFlash>();
     ReplacedProcedure failing("spFA_TransactionStatus", ReplacedProcedure::failing("The server went away."));
     w().ShowTransactionStatus();
     ASSERT_EQ(ui::seam::messages().size(), 1);

@@ -125,6 +125,10 @@ TEST_F(StockCardTest, RefusalsWriteNothing)
     EXPECT_THROW({ db::Transaction t(conn()); stockcard::post(conn(), unknown); t.commit(); }, stockcard::StockError);
     stockcard::Movement huge{ "", "IN", "A", 2147483648LL };
     EXPECT_THROW({ db::Transaction t(conn()); stockcard::post(conn(), huge); t.commit(); }, stockcard::StockError);
+    // A count below zero, alone or in a list.
+    stockcard::Movement negative{ "ADJ", "ADJ", "A", -1 };
+    EXPECT_THROW({ db::Transaction t(conn()); stockcard::post(conn(), negative); t.commit(); }, stockcard::StockError);
+    EXPECT_THROW({ db::Transaction t(conn()); stockcard::postCounts(conn(), { negative }); t.commit(); }, stockcard::StockError);
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAStockCard"), "0");
     EXPECT_EQ(onHand("A"), "2");
     // The largest 32-bit quantity is taken.

@@ -7,6 +7,7 @@
 #include "stock/frmStockTransReqHeader.h"
 #include "stock/stockdocs_fixture.h"
 #include "stock/transfer_request_data.h"
+#include "support/reopen.h"
 #include "support/procedure_spy.h"
 #include "support/reports.h"
 #include "ui/app.h"
@@ -61,7 +62,7 @@ protected:
     }
     frmStockTransReqHeader& openList()
     {
-        frmStockTransReqHeader::release();
+        testsupport::reopened<frmStockTransReqHeader>();
         EXPECT_TRUE(openers::open("frmStockTransReqHeader", { { "Modal", false } }));
         return frmStockTransReqHeader::instance();
     }
