@@ -1,5 +1,6 @@
 #pragma once
 #include "db/connection.h"
+#include "server/rights.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,20 +64,31 @@ struct InstallReport {
     bool wasEmpty = false;   // nothing of the program's was there
     QString version;         // the version it is at now
     QString workstationRole; // the PostgreSQL group role given the workstation rights; empty when none
+    QString administratorsRole; // its administrators' group
+    // Logins made for the users of an older database that kept their
+    // password hashes: each with a one-time password, to be told to the
+    // user once and changed at his first log-on. Never written anywhere.
+    struct OneTimeLogin {
+        QString loginName;
+        QString serverLogin;
+        QString password;
+    };
+    QList<OneTimeLogin> oneTimeLogins;
 };
 
 // Creates or completes the schema and reference rows of the program's
-// databases and records the schema version. On PostgreSQL it grants a
-// workstation's rights to `workstationRole` (created when missing), or to the
-// role a previous install recorded when none is given. Needs the right to
-// change the schema: an administrator's task.
+// databases and records the schema version. On PostgreSQL it grants the
+// workstation group's and the administrators' group's rights (rights.h) to
+// `workstationRole` and its administrators' group (created when missing), or
+// to the role a previous install recorded, or else to "<database>_workstation";
+// and a database whose user store still keeps password hashes gets a login
+// for each active user (InstallReport::oneTimeLogins) and loses the hashes.
+// Needs the right to change the schema and create roles: an administrator's task.
 InstallReport installSchema(db::Connection& conn, const QString& workstationRole = {});
-// Grants the rights a workstation login needs to a PostgreSQL group role
-// (created when missing); nothing on SQLite. Throws DbError for a name that
-// is not a plain role name.
-void grantWorkstationRights(db::Connection& conn, const QString& role);
 // The group role the last install gave a workstation's rights; empty when none.
 QString workstationRole(db::Connection& conn);
+// What the modules run, as recorded without a connection.
+QStringList schemaRecording();
 // A fingerprint of everything installSchema runs (for reusing a prepared test database).
 QString schemaFingerprint();
 // The schema version this program needs: the fingerprint of its schema.

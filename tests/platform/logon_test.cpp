@@ -99,6 +99,8 @@ TEST_F(LogonComponentTest, LockedAndInactiveUsersAreRefusedOnlyWithTheRightPassw
 
 TEST_F(LogonComponentTest, StoredHashIsArgon2idAndNotThePassword)
 {
+    if (backend() == db::Backend::PostgreSQL)
+        GTEST_SKIP() << "the server keeps no hash in a table: its own SCRAM verifier";
     const QString hash = valueOf("SELECT PasswordHash FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'jdc'");
     EXPECT_TRUE(hash.startsWith("$argon2id$")) << hash.toStdString();
     EXPECT_FALSE(hash.contains("correct horse"));

@@ -72,6 +72,15 @@ public:
     // ("tbFAMaster", "PASSWORD.tbLogonUsers"). Needs no right but reading.
     bool objectExists(const QString& name);
 
+    // PostgreSQL only, through the server's client library: a name quoted as
+    // an identifier, a text quoted as a literal, and the SCRAM-SHA-256
+    // verifier of a password, computed here so that the password itself never
+    // reaches the server, its statement log or an error message. Throw
+    // DbError on another engine.
+    QString quotedIdentifier(const QString& name);
+    QString quotedLiteral(const QString& text);
+    QString passwordVerifier(const QString& password, const QString& role);
+
     QString translate(const QString& sql) const { return m_dialect->translate(sql); }
     QSqlDatabase& qt() { return m_db; }
 
