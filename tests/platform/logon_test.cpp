@@ -208,8 +208,13 @@ TEST_F(FirstStartTest, AsksForTheHospitalAndTheFirstAdministrator)
               QStringList{ "A001|FA|A|A|Santos|Maria Clara" });
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM access WHERE UserID = 'A001' AND CanAccess = '1'"),
               valueOf("SELECT COUNT(*) FROM ACCESSTYPES"));
-    const QString hash = valueOf("SELECT PasswordHash FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'admin'");
-    EXPECT_FALSE(hash.contains("first admin pw"));
+    if (backend() == db::Backend::SQLite) {
+        const QString hash = valueOf("SELECT PasswordHash FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'admin'");
+        EXPECT_FALSE(hash.contains("first admin pw"));
+    } else {
+        // The set-up ran as the installation's login; the administrator works as his own.
+        EXPECT_EQ(user.UserID(), "admin@" + database().profile().database);
+    }
 
     // The next start shows the log-on dialog instead.
     answerLogon("admin", "first admin pw");
