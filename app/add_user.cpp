@@ -130,6 +130,7 @@ int runAddUser(const QStringList&)
         db::Transaction t(conn);
         logon::UserStore(conn).addUser(added, password);
         SetRightCodes(conn, added.employeeCode, QStringLiteral("FA"), rc1, rc2, added.fullName);
+        RegisterAsEmployee(conn, added.employeeCode, added.fullName);
         t.commit();
         console::print(QStringLiteral("User %1 (employee %2) was added with right codes \"%3\"/\"%4\" for department FA.")
                            .arg(added.loginName, added.employeeCode, rc1, rc2));
@@ -201,6 +202,8 @@ int runInstallSchema(const QStringList& arguments)
             console::print(QStringLiteral("The embedded database has no roles: --role is not used."));
         const server::SchemaStatus before = server::schemaStatus(conn);
         const server::InstallReport r = server::installSchema(conn, role);
+        for (const QString& step : r.stepsApplied)
+            console::print(QStringLiteral("Upgrade step %1 was applied.").arg(step));
         if (r.wasEmpty)
             console::print(QStringLiteral("The database was empty: schema version %1 is installed.").arg(r.version));
         else if (before.state == server::SchemaStatus::Current)

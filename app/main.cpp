@@ -1,5 +1,6 @@
 #include "add_user.h"
 #include "foundation/mod_Main.h"
+#include "import_command.h"
 #include "openers.h"
 #include "render_report.h"
 #include "system_access.h"
@@ -28,7 +29,8 @@ int main(int argc, char** argv)
     if (const int rc = renderReportCommand(argc, argv); rc >= 0) return rc;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--add-user" || arg == "--unlock-user" || arg == "--install-schema" || arg == "--set-system-access") {
+        if (arg == "--add-user" || arg == "--unlock-user" || arg == "--install-schema" || arg == "--set-system-access" ||
+            arg == "--import") {
             QCoreApplication app(argc, argv);
             nameApplication();
             installOpeners();
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
                 return runUnlockUser(args);
             if (arg == "--set-system-access")
                 return runSetSystemAccess(args);
+            if (arg == "--import")
+                return runImport(args);
             return runInstallSchema(args);
         }
     }

@@ -5,10 +5,23 @@
 #include "logon/serverlogin.h"
 #include "server/rights.h"
 #include "server/schema.h"
+#include "ui/msgbox.h"
+
+#include <QApplication>
 
 void installOpeners()
 {
-    logon::setInstallHook([](db::Connection& conn) { server::installSchema(conn); });
+    logon::setInstallHook([](db::Connection& conn) {
+        try {
+            server::installSchema(conn);
+        } catch (const server::UpgradeBlockedError& e) {
+            // The embedded database stays as it was, and its administrator logs
+            // on to mend the rows the message names.
+            if (conn.backend() != db::Backend::SQLite || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+                throw;
+            ui::MsgBox(e.message(), ui::vbExclamation);
+        }
+    });
     logon::setSchemaCheckHook([](db::Connection& conn) {
         const server::SchemaStatus st = server::schemaStatus(conn);
         logon::SchemaCheck check;

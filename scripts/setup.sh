@@ -12,8 +12,11 @@ MODE="${1:-run}"
 RUN_PACKAGES=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev qt6-qpa-plugins libsodium-dev libzint-dev
               libxlsxwriter-dev cmake ninja-build pkg-config g++ fonts-dejavu-core)
 # To run the test suite: GoogleTest, Google Benchmark, a throwaway PostgreSQL
-# cluster (pg_virtualenv), and the tools that read printed reports back.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev postgresql postgresql-common poppler-utils zbar-tools unzip)
+# cluster (pg_virtualenv), the tools that read printed reports back, and the
+# engines' own C libraries (the tests watch SQLite's lock waits; the
+# benchmarks run their reference statements through SQLite and libpq).
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev postgresql postgresql-common poppler-utils zbar-tools unzip
+               libsqlite3-dev libpq-dev)
 
 PACKAGES=("${RUN_PACKAGES[@]}")
 if [ "$MODE" = "--tests" ]; then
@@ -50,7 +53,7 @@ if [ "$MODE" = "--tests" ]; then
 else
   # Without GoogleTest the program is built alone; with it, as the tests left it.
   TESTS=()
-  installed libgtest-dev || TESTS=(-DRA_BUILD_TESTS=OFF -DRA_BUILD_BENCH=OFF)
+  { installed libgtest-dev && installed libsqlite3-dev && installed libpq-dev; } || TESTS=(-DRA_BUILD_TESTS=OFF -DRA_BUILD_BENCH=OFF)
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${TESTS[@]}" > /dev/null
   cmake --build build -j "$(nproc)" --target RidovAdedu ra_reports
 fi

@@ -272,7 +272,7 @@ public:
     QString getMaintenanceSequence(std::int16_t index);
 
 private:
-    QString propertySeries(const QString& accountCode);
+    QString propertySeries(const QString& accountCode, const QString& dateAcquired);
     QString m_proposedAccount;       // account of the last per-account proposal
     std::int64_t m_proposedCount = 0; // the count that proposal stands for
 

@@ -63,21 +63,24 @@ std::optional<db::Field> firstValue(const QString& sql, const QVariantList& para
 
 // The highest whole number that a text column holds (NULL and blank count as
 // none). A value that is not a whole number is an error, as the number could
-// not be trusted otherwise.
-qint64 highestWholeNumber(db::Connection& c, const QString& table, const QString& column)
+// not be trusted otherwise, unless `skipOthers` leaves such values out (codes
+// taken over from another system, "S-77", are no numbers of ours).
+qint64 highestWholeNumber(db::Connection& c, const QString& table, const QString& column, bool skipOthers = false)
 {
     const QString number = c.dialect().wholeNumber(column);
     gSQL = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, c.dialect().wholeNumberTooLarge(column));
     // A number beyond 64 bits overflows alike on every engine.
     if (!c.query(gSQL).eof())
         throw vb::VbError(vb::errOverflow, QStringLiteral("Overflow"));
-    gSQL = QStringLiteral("SELECT %1 AS Code FROM %2 WHERE %1 IS NOT NULL AND TRIM(%1) <> '' AND %3 IS NULL ORDER BY %1")
-               .arg(column, table, number)
-        + c.dialect().limit(1);
-    const db::Recordset bad = c.query(gSQL);
-    if (!bad.eof())
-        throw db::DbError(QStringLiteral("Conversion failed when converting the value '%1' of %2.%3 to a whole number.")
-                              .arg(bad.field(0).text(), table, column));
+    if (!skipOthers) {
+        gSQL = QStringLiteral("SELECT %1 AS Code FROM %2 WHERE %1 IS NOT NULL AND TRIM(%1) <> '' AND %3 IS NULL ORDER BY %1")
+                   .arg(column, table, number)
+            + c.dialect().limit(1);
+        const db::Recordset bad = c.query(gSQL);
+        if (!bad.eof())
+            throw db::DbError(QStringLiteral("Conversion failed when converting the value '%1' of %2.%3 to a whole number.")
+                                  .arg(bad.field(0).text(), table, column));
+    }
     gSQL = QStringLiteral("SELECT MAX(%1) AS Highest FROM %2").arg(number, table);
     const db::Recordset rs = c.query(gSQL);
     return rs.eof() ? 0 : rs.field(0).toLongLong(0);
@@ -368,7 +371,8 @@ std::int32_t clsAssetManager::Get_NextItemCode() { return Get_NextItemCode(conne
 
 std::int32_t clsAssetManager::Get_NextItemCode(db::Connection& c)
 {
-    const qint64 highest = highestWholeNumber(c, QStringLiteral("tbFAMaster"), QStringLiteral("ItemCode"));
+    // Store items taken over keep their own codes, which need not be numbers.
+    const qint64 highest = highestWholeNumber(c, QStringLiteral("tbFAMaster"), QStringLiteral("ItemCode"), true);
     if (highest >= std::numeric_limits<std::int32_t>::max())
         throw vb::VbError(vb::errOverflow, QStringLiteral("Overflow"));
     return std::int32_t(highest + 1);

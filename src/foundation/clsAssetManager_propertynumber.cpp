@@ -44,7 +44,7 @@ struct FormatRow {
 
 } // namespace
 
-QString clsAssetManager::propertySeries(const QString& accountCode)
+QString clsAssetManager::propertySeries(const QString& accountCode, const QString& dateAcquired)
 {
     db::Connection& c = sharedConnection();
     const db::Dialect& d = c.dialect();
@@ -52,13 +52,11 @@ QString clsAssetManager::propertySeries(const QString& accountCode)
     m_proposedCount = 0;
 
     if (gYearlyPropertySeries) {
-        // This calendar year's register rows, by the server's clock.
-        const int year = c.serverNow().date().year();
-        const db::Recordset rs = c.query(QStringLiteral("SELECT COUNT(*) AS Rows FROM tbFAAssetManager "
-                                                        "WHERE RecordNumber IS NOT NULL AND TRIM(RecordNumber) <> '' "
-                                                        "AND TransDate >= ? AND TransDate < ?"),
-                                         { QDate(year, 1, 1), QDate(year + 1, 1, 1) });
-        return QString::number(rs.field("Rows").toLongLong() + 1);
+        // The rows acquired in the year the number shows: the acquisition
+        // year (the server's year when no date is given).
+        const QDate acquired = vb::CDate(dateAcquired);
+        const int year = acquired.isValid() ? acquired.year() : c.serverNow().date().year();
+        return QString::number(numberseries::yearlySeriesCount(c, year) + 1);
     }
 
     if (gGeneralPropertyCount) {
@@ -92,7 +90,7 @@ QString clsAssetManager::GenerateItemTag(const QString& accountCode, const QStri
                                          const QString& dateAcquired, const QString& seriesOverride,
                                          const QString& itemText)
 {
-    QString series = propertySeries(accountCode);
+    QString series = propertySeries(accountCode, dateAcquired);
     if (!seriesOverride.isEmpty()) {
         series = seriesOverride;
         m_proposedAccount.clear();

@@ -27,6 +27,8 @@ bool run(const QString& name)
 
 bool has(const QString& name) { return table().contains(name.toLower()); }
 
+Command find(const QString& name) { return table().value(name.toLower()); }
+
 void remove(const QString& name) { table().remove(name.toLower()); }
 
 } // namespace commands

@@ -15,6 +15,8 @@ void set(const QString& name, Command command);
 // False when no command is registered under that name.
 bool run(const QString& name);
 bool has(const QString& name);
+// The command registered under that name; empty when there is none.
+Command find(const QString& name);
 void remove(const QString& name);
 
 // Registers a command when the program loads.

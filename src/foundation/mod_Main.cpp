@@ -4,11 +4,13 @@
 #include "foundation/globals.h"
 #include "foundation/openers.h"
 #include "logon/clsCurrentUser.h"
+#include "logon/connectionprofile.h"
 #include "ui/app.h"
 #include "ui/fso.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
 
+#include <QDir>
 #include <memory>
 #include <stdexcept>
 
@@ -39,6 +41,16 @@ bool flag(const db::Field& f)
 {
     const QString t = f.text().trimmed();
     return t.isEmpty() ? false : vb::CBool(t);
+}
+
+// What one running copy holds for its user: the data it works on (the data
+// folder, or the server's database), so that two data folders run side by side.
+QString instanceScope()
+{
+    const db::ConnectionProfile p = logon::loadProfile();
+    if (p.backend == db::Backend::SQLite)
+        return QStringLiteral("sqlite:") + QDir::cleanPath(QDir(p.dataFolder).absolutePath());
+    return QStringLiteral("postgresql:%1:%2/%3").arg(p.host).arg(p.port).arg(p.database);
 }
 
 } // namespace
@@ -107,7 +119,7 @@ void Main()
                                          QStringLiteral(". Check User's Right Setting") };
     int stage = 1;
     try {
-        if (ui::PrevInstance()) {
+        if (ui::PrevInstance(instanceScope())) {
             ui::MsgBox(QStringLiteral("Fixed Asset Program is Already Loaded.") + QStringLiteral("\n") +
                            QStringLiteral("Check on Windows Task Manager."),
                        ui::vbCritical | ui::vbOKOnly);

@@ -120,7 +120,7 @@ void SetReportRows(const QString& name, const db::Recordset& rows)
         gReport->setRows(name, rows);
 }
 
-void Showreportviewer(bool showTree, const QString& caption, bool directPrint)
+bool Showreportviewer(bool showTree, const QString& caption, bool directPrint)
 {
     try {
         frmReportViewer viewer;
@@ -128,13 +128,16 @@ void Showreportviewer(bool showTree, const QString& caption, bool directPrint)
         viewer.setCaption(caption);
         viewer.DirectPrint = directPrint;
         viewer.showModal();
+        return viewer.CRViewer1->printed();
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical, QStringLiteral("Sub.Showreportviewer"));
     }
+    return false;
 }
 
-void PrintReportDirect(bool prompt, std::int16_t copies)
+bool PrintReportDirect(bool prompt, std::int16_t copies)
 {
+    bool printed = false;
     const std::shared_ptr<reporting::Report> report = gReport;
     try {
         if (!report)
@@ -142,7 +145,8 @@ void PrintReportDirect(bool prompt, std::int16_t copies)
         reporting::RenderProgress progress(QStringLiteral("Preparing the report..."));
         const std::shared_ptr<const reporting::Document> doc = report->sharedDocument(progress.callback());
         const QString name = report->title().isEmpty() ? report->definition().name : report->title();
-        if (reporting::printDocument(*doc, prompt, copies, name))
+        printed = reporting::printDocument(*doc, prompt, copies, name);
+        if (printed)
             reporting::showRenderWarnings(*doc, name);
     } catch (const std::exception& e) {
         const QString what = report ? QFileInfo(report->filePath()).fileName() : QStringLiteral("The report");
@@ -151,6 +155,7 @@ void PrintReportDirect(bool prompt, std::int16_t copies)
                    ui::vbCritical);
     }
     gReport.reset();
+    return printed;
 }
 
 QString exportFileName(const QString& name, const QDateTime& when)

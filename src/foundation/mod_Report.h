@@ -18,15 +18,16 @@ void OpenMainReport(const QString& path, const ReportParameters& parameters);
 // Hands gReport rows the program computed, under the name its body's `rows`
 // statement reads; nothing happens when no report is loaded.
 void SetReportRows(const QString& name, const db::Recordset& rows);
-// Opens a new viewer window, modal, on gReport.
-void Showreportviewer(bool showTree, const QString& caption, bool directPrint);
+// Opens a new viewer window, modal, on gReport; true when the report was
+// printed from it.
+bool Showreportviewer(bool showTree, const QString& caption, bool directPrint);
 // The name the master-file windows call it by.
-inline void ShowReport(bool showTree, const QString& caption, bool directPrint)
+inline bool ShowReport(bool showTree, const QString& caption, bool directPrint)
 {
-    Showreportviewer(showTree, caption, directPrint);
+    return Showreportviewer(showTree, caption, directPrint);
 }
-// Prints gReport without the viewer, then releases it.
-void PrintReportDirect(bool prompt, std::int16_t copies);
+// Prints gReport without the viewer, then releases it; true when it was printed.
+bool PrintReportDirect(bool prompt, std::int16_t copies);
 // Asks whether to export; on Yes writes gReport as a workbook into the user's
 // documents folder, named after `name`.
 void ExportReportToExcel(const QString& name);

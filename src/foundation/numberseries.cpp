@@ -150,6 +150,14 @@ std::int64_t nextLineCounter(db::Connection& conn, const QString& column)
     return rs.eof() ? 1 : wholeNumber(rs.field(column)) + 1;
 }
 
+std::int64_t yearlySeriesCount(db::Connection& conn, int year)
+{
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE RecordNumber IS NOT NULL "
+                                      "AND TRIM(RecordNumber) <> '' AND DateAcquired >= ? AND DateAcquired < ?"),
+                       { QDate(year, 1, 1), QDate(year + 1, 1, 1) })
+        .toLongLong();
+}
+
 std::int64_t proposeAccountSeries(db::Connection& conn, const QString& account, bool& found)
 {
     if (conn.transactionLevel() > 0) {

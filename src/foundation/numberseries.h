@@ -46,6 +46,11 @@ std::int64_t nextLineCounter(db::Connection& conn, const QString& column);
 // already in the register. ..." and the caller's transaction can roll back.
 void writePropertyNumber(db::Connection& conn, const QString& propNum, const std::function<void()>& write);
 
+// The yearly property series (setting "39"): the register rows acquired in
+// `year`, the year the property number shows, so a unit acquired on 12/31
+// and posted in January takes its acquisition year's next number.
+std::int64_t yearlySeriesCount(db::Connection& conn, int year);
+
 // The per-account property series: the account's PropertyCount plus one.
 // Inside a transaction it first waits for a workstation taking a number of
 // the same account. `found` is false when the account has no row.

@@ -33,6 +33,21 @@ void SetRightCodes(db::Connection& conn, const QString& employeeCode, const QStr
                      { employeeCode, departmentId, rightCode1, rc2, last, first });
 }
 
+void RegisterAsEmployee(db::Connection& conn, const QString& employeeCode, const QString& fullName)
+{
+    const QString code = employeeCode.trimmed();
+    if (code.isEmpty() ||
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbHREmployee WHERE EmpNum = ?"), { code }).toLongLong() > 0)
+        return;
+    const QString name = fullName.trimmed();
+    const qsizetype comma = name.indexOf(',');
+    const QString last = comma >= 0 ? name.left(comma).trimmed() : name;
+    const QString first = comma >= 0 ? name.mid(comma + 1).trimmed() : QString();
+    conn.execute(QStringLiteral("INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, MiddleName, EmployeeStatusCode) "
+                                "VALUES (?, ?, ?, ?, '1')"),
+                 { code, last.left(60), first.left(60), QString() });
+}
+
 void GrantAllAccessCodes(db::Connection& conn, const QString& employeeCode)
 {
     conn.execute(QStringLiteral("UPDATE access SET CanAccess = '1' WHERE UserID = ?"), { employeeCode });
@@ -46,4 +61,5 @@ void GrantFirstAdministrator(db::Connection& conn, const logon::UserRecord& user
 {
     SetRightCodes(conn, user.employeeCode, QStringLiteral("FA"), QStringLiteral("A"), QStringLiteral("A"), user.fullName);
     GrantAllAccessCodes(conn, user.employeeCode);
+    RegisterAsEmployee(conn, user.employeeCode, user.fullName);
 }

@@ -16,8 +16,12 @@ bool HasUserSettingsRights(db::Connection& conn, const QString& employeeCode);
 // written "Last name, First name Middle name", fills the name columns.
 void SetRightCodes(db::Connection& conn, const QString& employeeCode, const QString& departmentId,
                    const QString& rightCode1, const QString& rightCode2, const QString& fullName);
+// A user of the program who is not yet in the hospital's employee list
+// (vw_Emp) is added to it as an active employee with that full name; an
+// employee already there is left as the personnel system keeps it.
+void RegisterAsEmployee(db::Connection& conn, const QString& employeeCode, const QString& fullName);
 // Grants every access code of the catalogue.
 void GrantAllAccessCodes(db::Connection& conn, const QString& employeeCode);
 // The first administrator of a new installation: right codes "A"/"A" for
-// department "FA" and every access code.
+// department "FA" and every access code; registered as an employee.
 void GrantFirstAdministrator(db::Connection& conn, const logon::UserRecord& user);

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -237,6 +238,35 @@ QRect ctlGrid::cellRect(int row, int col) const
     const QRect inViewport(grdGrid->columnViewportPosition(col), grdGrid->rowViewportPosition(r),
                            grdGrid->columnWidth(col), grdGrid->rowHeight(r));
     return inViewport.translated(grdGrid->viewport()->mapTo(const_cast<ctlGrid*>(this), QPoint(0, 0)));
+}
+
+std::function<void()> ctlGrid::captureLaidOut()
+{
+    const int colBound = m_colBound;
+    const QVector<bool> locked = m_locked, browse = m_browse, blankCheck = m_blankCheck, checkBox = m_checkBox;
+    const QVector<std::int32_t> filter = m_filter;
+    const bool firstFocus = m_firstFocus;
+    QPointer<ctlGrid> self(this);
+    return [=] {
+        if (!self)
+            return;
+        ctlGrid& g = *self;
+        g.hideEditor();
+        g.m_colBound = colBound;
+        g.m_locked = locked;
+        g.m_browse = browse;
+        g.m_blankCheck = blankCheck;
+        g.m_checkBox = checkBox;
+        g.m_filter = filter;
+        g.m_firstFocus = firstFocus;
+        g.m_pendingMove = false;
+        g.m_lastKey = 0;
+        g.m_nextColumn = -1;
+        g.m_committing = false;
+        g.m_refused = false;
+        g.m_editRow = -1;
+        g.m_editCol = -1;
+    };
 }
 
 void ctlGrid::hideEditor()

@@ -7,6 +7,7 @@
 // commits the value and moves on to the next editable cell, appending a row
 // past the last one.
 #include "controls/flexgrid.h"
+#include "ui/laidout.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,7 +15,7 @@
 #include <QWidget>
 #include <cstdint>
 
-class ctlGrid : public QWidget {
+class ctlGrid : public QWidget, public ui::LaidOutControl {
     Q_OBJECT
 public:
     // Typing filters and commit formats of SetColumnFilter.
@@ -23,6 +24,10 @@ public:
 
     explicit ctlGrid(QWidget* parent = nullptr);
     ~ctlGrid() override;
+
+    // The columns' locks, look-ups, tick boxes and filters and the editor's
+    // state; the grid and the editor put back their own.
+    std::function<void()> captureLaidOut() override;
 
     controls::FlexGrid* grdGrid;
     QLineEdit* txtEntry;

@@ -97,7 +97,9 @@ frmBuildAccount::frmBuildAccount(QWidget* parent)
     row(QStringLiteral("Account Code:"), txtAccountCode1);
     row(QStringLiteral("Account Name:"), txtAccount1);
     row(QStringLiteral("Useful Life:"), txtLife, QStringLiteral("(in years)"));
-    row(QStringLiteral("Salvage Value:"), txtSalval);
+    row(QStringLiteral("Salvage (fraction):"), txtSalval);
+    txtSalval->setToolTip(QStringLiteral("Straight line: the salvage as a fraction of each unit's cost (0.1 is 10 %). "
+                                         "Declining balance: the salvage amount."));
     row(QStringLiteral("Note:"), txtNote);
     form->addWidget(chkActive1, r++, 1);
     row(QStringLiteral("Tag Series"), txtTagSeries, QStringLiteral("Property Tag / Barcode number series per account"));

@@ -312,7 +312,7 @@ void frmBuildDepartment::ColorStatusColumn(controls::FlexGrid* grid, int statusC
     grid->setCol(col);
 }
 
-void frmBuildDepartment::LoadDepartments(const QString& text)
+void frmBuildDepartment::LoadDepartments(const QString& text, bool formatFirst)
 {
     try {
         db::Recordset rs = masters::departmentList(*gConn, text);
@@ -320,6 +320,8 @@ void frmBuildDepartment::LoadDepartments(const QString& text)
             const QSignalBlocker block(txtPDepartment1);
             txtPDepartment1->clear();
         } else {
+            if (formatFirst)
+                InitDepartmentGrid();
             gridPDepartment->setRows(rs.recordCount() + 1);
             for (int r = 1; !rs.eof(); rs.moveNext(), ++r) {
                 gridPDepartment->setTextMatrix(r, 1, rs.field("pDepartmentID").text());
@@ -335,7 +337,7 @@ void frmBuildDepartment::LoadDepartments(const QString& text)
     ColorStatusColumn(gridPDepartment, 5);
 }
 
-void frmBuildDepartment::LoadSections(const QString& text)
+void frmBuildDepartment::LoadSections(const QString& text, bool formatFirst)
 {
     try {
         db::Recordset rs = masters::sectionList(*gConn, text);
@@ -343,6 +345,8 @@ void frmBuildDepartment::LoadSections(const QString& text)
             const QSignalBlocker block(txtDepartment);
             txtDepartment->clear();
         } else {
+            if (formatFirst)
+                InitSectionGrid();
             gridDepartment->setRows(rs.recordCount() + 1);
             for (int r = 1; !rs.eof(); rs.moveNext(), ++r) {
                 int c = 1;
@@ -614,13 +618,11 @@ bool frmBuildDepartment::eventFilter(QObject* watched, QEvent* event)
         cmdDeptHead_Click();
     else if (watched == txtSecDeptID)
         cmdSecDept_Click();
-    else if (watched == txtPDepartment1) {
-        InitDepartmentGrid();
-        LoadDepartments(txtPDepartment1->text());
-    } else if (watched == txtDepartment) {
-        InitSectionGrid();
-        LoadSections(txtDepartment->text());
-    } else
+    else if (watched == txtPDepartment1)
+        LoadDepartments(txtPDepartment1->text(), true);
+    else if (watched == txtDepartment)
+        LoadSections(txtDepartment->text(), true);
+    else
         return ui::Form::eventFilter(watched, event);
     return true;
 }

@@ -74,8 +74,10 @@ private:
     QString GetNextSectionID();
     void InitDepartmentGrid();
     void InitSectionGrid();
-    void LoadDepartments(const QString& text);
-    void LoadSections(const QString& text);
+    // A search that finds nothing empties the search box and keeps the list;
+    // `formatFirst` formats the list again before rows found are filled in.
+    void LoadDepartments(const QString& text, bool formatFirst = false);
+    void LoadSections(const QString& text, bool formatFirst = false);
     void ColorStatusColumn(controls::FlexGrid* grid, int statusCol);
     void ClearDepartmentEntry();
     void ClearSectionEntry();

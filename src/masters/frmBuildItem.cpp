@@ -533,22 +533,49 @@ void frmBuildItem::cmdSave_Click()
     if (!item.date.isValid() || item.date.year() > 2099)
         item.date = QDate::fromString(gServerDate2.left(10), QStringLiteral("MM/dd/yyyy"));
     const QString shown = txtItemCode1->text();
+    const bool storeCode = EntryMode != QLatin1String("1") && FromStoreList && shown != QLatin1String("NEW");
     bool found = true;
+    bool takenMeanwhile = false;
     try {
         db::Transaction t(*gConn);
         if (EntryMode == QLatin1String("1")) {
             item.code = shown.trimmed();
             found = masters::updateItem(*gConn, item) > 0;
+        } else if (storeCode) {
+            // A store item keeps its own code; another workstation may have
+            // taken it over since this one listed it.
+            item.code = shown.trimmed();
+            masters::lockItemCodes(*gConn);
+            takenMeanwhile = masters::itemCodeExists(*gConn, item.code);
+            if (!takenMeanwhile)
+                masters::insertItem(*gConn, item);
         } else {
-            item.code = FromStoreList && shown != QLatin1String("NEW") ? shown.trimmed() : masters::takeItemCode(*gConn);
+            item.code = masters::takeItemCode(*gConn);
             masters::insertItem(*gConn, item);
         }
-        if (found) {
+        if (found && !takenMeanwhile) {
             SaveUserLog(QStringLiteral("Saved/Editted Build Assets : ") + shown + QStringLiteral("-") + txtItem1->text());
             t.commit();
         }
     } catch (const std::exception& e) {
-        masters::showFailure(e, QStringLiteral("Data not successfully saved.%1"), ui::vbCritical, masters::frameCaption());
+        bool taken = false;
+        if (storeCode) {
+            try {
+                taken = masters::itemCodeExists(*gConn, item.code);
+            } catch (const std::exception&) {
+            }
+        }
+        if (!taken) {
+            masters::showFailure(e, QStringLiteral("Data not successfully saved.%1"), ui::vbCritical, masters::frameCaption());
+            return;
+        }
+        takenMeanwhile = true;
+    }
+    if (takenMeanwhile) {
+        ui::MsgBox(QStringLiteral("Store item ") + item.code
+                       + QStringLiteral(" has been added to the item master by another workstation in the meantime."),
+                   ui::vbExclamation, message());
+        backToList();
         return;
     }
     if (!found) {
@@ -591,13 +618,13 @@ void frmBuildItem::cmdAssetDelete_Click()
         return;
     const QString code = txtItemCode1->text().trimmed();
     QStringList uses;
-    int removed = 0;
+    masters::DeletedItem removed;
     try {
         db::Transaction t(*gConn);
         uses = masters::itemCodeUses(*gConn, code);
         if (uses.isEmpty()) {
             removed = masters::deleteItem(*gConn, code);
-            if (removed > 0)
+            if (removed.masterRows > 0 || removed.storeFlagRows > 0)
                 SaveUserLog(QStringLiteral("Deleted Build Assets : ") + txtItemCode1->text() + QStringLiteral("-")
                             + txtItem1->text());
             t.commit();
@@ -612,8 +639,13 @@ void frmBuildItem::cmdAssetDelete_Click()
                    ui::vbExclamation, ui::appTitle());
         return;
     }
-    if (removed > 0)
+    if (removed.masterRows > 0)
         ui::MsgBox(QStringLiteral("Item Deleted!"), ui::vbInformation, ui::appTitle());
+    else if (removed.storeFlagRows > 0)
+        // A store item being taken over: only its mark as a fixed asset went.
+        ui::MsgBox(QStringLiteral("Item ") + code
+                       + QStringLiteral(" is not in the item master; its mark as a fixed asset in the store's items was removed."),
+                   ui::vbInformation, ui::appTitle());
     else
         ui::MsgBox(QStringLiteral("Item ") + code + QStringLiteral(" is not in the item master; nothing was deleted."),
                    ui::vbExclamation, ui::appTitle());

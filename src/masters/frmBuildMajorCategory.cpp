@@ -785,7 +785,8 @@ bool frmBuildMajorCategory::IsNewLink()
 {
     const QString account = txtAccountCode1->text().trimmed();
     const QString major = txtMajorCode1->text().trimmed();
-    if (LinkMode == QLatin1String("1") && account == m_linkAccount.trimmed() && major == m_linkMajor.trimmed())
+    if (LinkMode == QLatin1String("1") && account == m_linkAccount.trimmed()
+        && masters::digitsForm(major, 5) == masters::digitsForm(m_linkMajor.trimmed(), 5))
         return true;
     return !masters::linkExists(*gConn, account, major);
 }
@@ -820,12 +821,21 @@ void frmBuildMajorCategory::cmdSave_Click()
     if (!ValidateLinkEntry())
         return;
     const QString account = txtAccountCode1->text().trimmed();
-    const QString major = txtMajorCode1->text().trimmed();
-    const QString duplicate = QStringLiteral("Account code ") + account + QStringLiteral(" and major code ") + major
-        + QStringLiteral(" are already existing.");
+    QString major = txtMajorCode1->text().trimmed();
+    const auto duplicateOf = [&] {
+        return QStringLiteral("Account code ") + account + QStringLiteral(" and major code ") + major
+            + QStringLiteral(" are already existing.");
+    };
     Refusal refusal;
     try {
         db::Transaction t(*gConn);
+        // The link keeps the major code as the category stores it ("1" is
+        // "00001"), so that it joins its category.
+        if (const std::optional<QString> stored = masters::storedMajorCode(*gConn, major)) {
+            major = *stored;
+            txtMajorCode1->setText(major);
+        }
+        const QString duplicate = duplicateOf();
         if (!IsNewLink())
             refusal.set(duplicate, ui::vbExclamation, message());
         else if (!masters::accountExists(*gConn, account))
@@ -852,7 +862,7 @@ void frmBuildMajorCategory::cmdSave_Click()
             masters::showFailure(e, QStringLiteral("%1"), ui::vbCritical, ui::appTitle());
             return;
         }
-        refusal.set(duplicate, ui::vbExclamation, message());
+        refusal.set(duplicateOf(), ui::vbExclamation, message());
     }
     if (refusal.any()) {
         refusal.show();

@@ -371,7 +371,9 @@ masters::Supplier supplierOf(const frmBuildSupplier& f, const QString& type)
 
 bool frmBuildSupplier::UpdateSupplier() { return masters::updateSupplier(*gConn, supplierOf(*this, type())) > 0; }
 
-void frmBuildSupplier::InsertSupplier() { masters::insertSupplier(*gConn, supplierOf(*this, type())); }
+std::int64_t frmBuildSupplier::GetNextSupplierID() { return masters::nextSupplierId(*gConn); }
+
+void frmBuildSupplier::InsertSupplier() { masters::insertSupplier(*gConn, supplierOf(*this, type()), GetNextSupplierID()); }
 
 void frmBuildSupplier::cmdSave_Click()
 {

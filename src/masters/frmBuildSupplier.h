@@ -63,6 +63,8 @@ private:
     bool ValidateSupplierEntry();
     bool UpdateSupplier();
     void InsertSupplier();
+    // The ID a new supplier gets, taken at the moment of the save.
+    std::int64_t GetNextSupplierID();
     void setType(const QString& type);
     QString type() const;
     void showStored(const QString& id);

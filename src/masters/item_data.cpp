@@ -15,6 +15,10 @@ const QList<ItemCodeHolder>& itemCodeHolders()
         { QStringLiteral("tbFARIVDetail"), QStringLiteral("ItemID"), QStringLiteral("purchase requests") },
         { QStringLiteral("tbFAPODetail"), QStringLiteral("ItemID"), QStringLiteral("purchase orders") },
         { QStringLiteral("tbFAStockCard"), QStringLiteral("ItemID"), QStringLiteral("stock cards") },
+        { QStringLiteral("tbFACADetail"), QStringLiteral("ItemID"), QStringLiteral("receiving reports") },
+        { QStringLiteral("tbFASRDetail"), QStringLiteral("ItemID"), QStringLiteral("stock transfer requests") },
+        { QStringLiteral("tbFAWDDetails"), QStringLiteral("ItemID"), QStringLiteral("withdrawals") },
+        { QStringLiteral("tbFARTDetails"), QStringLiteral("ItemID"), QStringLiteral("returns") },
     };
     return holders;
 }
@@ -36,9 +40,11 @@ qint64 highestItemSequence(db::Connection& c)
     return rs.eof() ? 0 : rs.field("Highest").toLongLong(0);
 }
 
+void lockItemCodes(db::Connection& c) { lockCodes(c, QStringLiteral("tbFAMaster")); }
+
 QString takeItemCode(db::Connection& c)
 {
-    lockCodes(c, QStringLiteral("tbFAMaster"));
+    lockItemCodes(c);
     return QString::number(clsAssetManager::Get_NextItemCode(c));
 }
 
@@ -105,11 +111,12 @@ QStringList itemCodeUses(db::Connection& c, const QString& code)
     return uses;
 }
 
-int deleteItem(db::Connection& c, const QString& code)
+DeletedItem deleteItem(db::Connection& c, const QString& code)
 {
-    const int rows = c.execute(QStringLiteral("DELETE FROM tbFAMaster WHERE ItemCode = ?"), { code });
-    c.execute(QStringLiteral("DELETE FROM tbFainvMaster WHERE ItemID = ?"), { code });
-    return rows;
+    DeletedItem d;
+    d.masterRows = c.execute(QStringLiteral("DELETE FROM tbFAMaster WHERE ItemCode = ?"), { code });
+    d.storeFlagRows = c.execute(QStringLiteral("DELETE FROM tbFainvMaster WHERE ItemID = ?"), { code });
+    return d;
 }
 
 db::Recordset storeItems(db::Connection& c, const QString& name, const QString& code)

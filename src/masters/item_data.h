@@ -38,13 +38,19 @@ qint64 highestItemSequence(db::Connection& c);
 // every stored code a whole number), taken under the numbering lock of the
 // item master inside the caller's transaction.
 QString takeItemCode(db::Connection& c);
+// Holds the numbering lock of the item master until the transaction ends.
+void lockItemCodes(db::Connection& c);
 void insertItem(db::Connection& c, const Item& item);
 // Writes the columns the window edits, in place (onhand and sequence stay); rows written.
 int updateItem(db::Connection& c, const Item& item);
 // What holds the code ("registered assets", ...); empty when nothing does.
 QStringList itemCodeUses(db::Connection& c, const QString& code);
-// Deletes the item's master rows; the item-master rows removed.
-int deleteItem(db::Connection& c, const QString& code);
+// Deletes the item's master rows and its store-item flag (tbFainvMaster).
+struct DeletedItem {
+    int masterRows = 0;
+    int storeFlagRows = 0;
+};
+DeletedItem deleteItem(db::Connection& c, const QString& code);
 
 // The store-item page: the store's items by name (equal to or containing
 // the text) and code (equal, when given): ItemID, ItemName, ItemDesc.

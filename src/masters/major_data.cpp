@@ -22,10 +22,6 @@ QString nextMajorCode(db::Connection& c) { return nextCode(c, kMajorTable, QStri
 
 void lockMajorCodes(db::Connection& c) { lockCodes(c, kMajorTable); }
 
-bool majorCodeTaken(db::Connection& c, const QString& code)
-{
-    return c.query(QStringLiteral("SELECT MajorCode FROM tbFAMajorCategory WHERE MajorCode = ?"), { code }).recordCount() > 0;
-}
 
 std::optional<qint64> codeNumber(const QString& text)
 {
@@ -51,6 +47,19 @@ QString codeCondition(db::Connection& c, const QString& code, QVariant& value)
 }
 } // namespace
 
+bool majorCodeTaken(db::Connection& c, const QString& code) { return storedMajorCode(c, code).has_value(); }
+
+std::optional<QString> storedMajorCode(db::Connection& c, const QString& code)
+{
+    QVariant v;
+    const QString where = codeCondition(c, code, v);
+    const db::Recordset rs =
+        c.query(QStringLiteral("SELECT MajorCode FROM tbFAMajorCategory WHERE ") + where + QStringLiteral(" ORDER BY MajorCode"), { v });
+    if (rs.eof())
+        return std::nullopt;
+    return rs.field(QStringLiteral("MajorCode")).text().trimmed();
+}
+
 bool majorCodeExists(db::Connection& c, const QString& code)
 {
     QVariant v;
@@ -61,7 +70,7 @@ bool majorCodeExists(db::Connection& c, const QString& code)
 void insertMajor(db::Connection& c, const MajorCategory& m)
 {
     c.execute(QStringLiteral("INSERT INTO tbFAMajorCategory (MajorCode, Major, Active, Account) VALUES (?, ?, ?, ?)"),
-              { m.code.trimmed(), m.name.trimmed(), m.active ? 1 : 0, m.account.trimmed() });
+              { digitsForm(m.code.trimmed(), 5), m.name.trimmed(), m.active ? 1 : 0, m.account.trimmed() });
 }
 
 int updateMajor(db::Connection& c, const MajorCategory& m)
@@ -75,9 +84,12 @@ int updateMajor(db::Connection& c, const MajorCategory& m)
 
 bool linkExists(db::Connection& c, const QString& account, const QString& major)
 {
-    return c.query(QStringLiteral("SELECT AccountCode FROM tbFAAccountMajorCategory WHERE TRIM(AccountCode) = ? "
-                                  "AND TRIM(MajorCode) = ?"),
-                   { account.trimmed(), major.trimmed() })
+    // The major code in its stored form: "1" and "00001" are one category.
+    QVariant v;
+    const QString majorCondition = codeCondition(c, major, v);
+    return c.query(QStringLiteral("SELECT AccountCode FROM tbFAAccountMajorCategory WHERE TRIM(AccountCode) = ? AND ")
+                       + majorCondition,
+                   { account.trimmed(), v })
                .recordCount()
         > 0;
 }

@@ -29,16 +29,23 @@ db::Recordset linkList(db::Connection& c, const QString& mode, const QString& ac
 QString nextMajorCode(db::Connection& c);
 // Holds the numbering lock of the major categories until the transaction ends.
 void lockMajorCodes(db::Connection& c);
-// A category whose code is exactly this text.
+// A category whose code is this code in its stored form: "7" is taken when
+// "00007" is stored (the same whole number), a code that is not a whole
+// number when stored exactly so.
 bool majorCodeTaken(db::Connection& c, const QString& code);
+// The code as a stored category writes it ("1" gives "00001"), when there is one.
+std::optional<QString> storedMajorCode(db::Connection& c, const QString& code);
 // A category whose code is this whole number ("1" finds "00001"), compared in
 // 64 bits; a text that is not a whole number is compared exactly.
 bool majorCodeExists(db::Connection& c, const QString& code);
+// Stores the code in its five-digit form ("7" as "00007").
 void insertMajor(db::Connection& c, const MajorCategory& m);
 // Updates the category whose code is the same whole number as m.code
 // (exactly the same text when it is not a number); rows written.
 int updateMajor(db::Connection& c, const MajorCategory& m);
 
+// A link of the account and the major code, the code compared in its stored
+// form ("1" finds a link kept as "00001", and the other way round).
 bool linkExists(db::Connection& c, const QString& account, const QString& major);
 void insertLink(db::Connection& c, const AccountLink& l);
 // Updates the link of the pair it was loaded with; rows written.

@@ -44,15 +44,15 @@ std::optional<Supplier> findSupplier(db::Connection& c, const QString& id)
     return s;
 }
 
-QString insertSupplier(db::Connection& c, const Supplier& s)
+std::int64_t nextSupplierId(db::Connection& c) { return nextNumber(c, QStringLiteral("tbFASupplier"), QStringLiteral("SupplierID")); }
+
+void insertSupplier(db::Connection& c, const Supplier& s, std::int64_t id)
 {
-    const QString id = nextCode(c, QStringLiteral("tbFASupplier"), QStringLiteral("SupplierID"));
-    QVariantList params{ id };
+    QVariantList params{ QString::number(id) };
     params << values(s);
     c.execute(QStringLiteral("INSERT INTO tbFASupplier (SupplierID, SupplierName, Address1, Address2, Address3, TelNum, FaxNo, "
                              "SupplierType, Status, ContactPerson, TIN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               params);
-    return id;
 }
 
 int updateSupplier(db::Connection& c, const Supplier& s)

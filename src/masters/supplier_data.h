@@ -4,6 +4,7 @@
 #include "db/connection.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace masters {
@@ -18,8 +19,11 @@ struct Supplier {
 db::Recordset supplierList(db::Connection& c, const QString& text);
 // The stored supplier of that ID.
 std::optional<Supplier> findSupplier(db::Connection& c, const QString& id);
-// Adds the supplier under the next ID (taken under the numbering lock) and returns the ID.
-QString insertSupplier(db::Connection& c, const Supplier& s);
+// The ID for a new supplier: the highest ID read as a whole number, plus one
+// (1 for none). Inside the saving transaction it holds the numbering lock.
+std::int64_t nextSupplierId(db::Connection& c);
+// Inserts the supplier under `id`.
+void insertSupplier(db::Connection& c, const Supplier& s, std::int64_t id);
 // Rows written: 0 when the supplier is gone.
 int updateSupplier(db::Connection& c, const Supplier& s);
 

@@ -5,6 +5,7 @@
 #include "foundation/globals.h"
 #include "reports/dialog_parts.h"
 #include "ui/entry.h"
+#include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/sendkeys.h"
 
@@ -12,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 const QStringList frmDateEntry::kStatusCodes = { QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                                  QStringLiteral("5") };
@@ -189,6 +192,13 @@ QString frmDateEntry::statusList(bool departmentVariant) const
 
 void frmDateEntry::ok()
 {
+    // A report of no status would print every asset: ask for one instead.
+    if (std::none_of(chkStatus.cbegin(), chkStatus.cend(), [](const QCheckBox* b) { return b->isChecked(); })) {
+        ui::MsgBox(QStringLiteral("Please tick at least one status to include in the report."), ui::vbInformation,
+                   windowTitle());
+        chkStatus.first()->setFocus();
+        return;
+    }
     const bool departmentVariant = gReportTitle == kDepartmentTitle;
     const QString kFirst = QStringLiteral("01/01/1990");
     if (departmentVariant || DTPicker1->isEnabled())

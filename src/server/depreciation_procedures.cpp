@@ -115,6 +115,7 @@ QVector<Line> readLines(db::Connection& c, const QString& name, const QStringLis
         desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         Line line{ { f("CANum").text(), u.acquired.isValid() ? QVariant(u.acquired) : QVariant(), f("ItemID").text(), desc },
                    schedule(u), 1, u.cost };
+        requireComputable(u, line.schedule);
         line.schedule.months = {};
         lineOf.insert(key, int(lines.size()));
         lines << std::move(line);

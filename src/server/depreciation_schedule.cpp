@@ -30,6 +30,17 @@ db::Currency amount(const QString& text)
 
 [[noreturn]] void divisionByZero() { throw vb::VbError(11, QStringLiteral("Division by zero")); }
 
+// The reason a unit's figures cannot be computed, to follow "The depreciation
+// of ... ".
+QString problemOf(const std::exception& e, const Terms& terms)
+{
+    if (dynamic_cast<const SalvageError*>(&e))
+        return QString::fromStdString(e.what());
+    return QStringLiteral("cannot be computed: the account's life \"%1\" and salvage value \"%2\" give no depreciation "
+                          "(%3). Please correct the account's terms.")
+        .arg(terms.life, terms.salvage, QString::fromStdString(e.what()));
+}
+
 QString schemeOf(const Terms& t)
 {
     const QString s = t.scheme.trimmed().toUpper();
@@ -164,7 +175,9 @@ Schedule schedule(const Unit& unit)
     bool computable = !unit.terms.nonDepreciable;
     try {
         s.first = unitFigures(unit.terms, cost, cost, unit.storedMonthly);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (computable)
+            s.problem = problemOf(e, unit.terms);
         computable = false;
     }
 
@@ -184,7 +197,8 @@ Schedule schedule(const Unit& unit)
             // A new life-year: its figures from the book value at its start.
             try {
                 figures = unitFigures(unit.terms, cost, cost - accumulated, unit.storedMonthly);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                s.problem = problemOf(e, unit.terms);
                 figures = {};
             }
         }
@@ -209,6 +223,17 @@ Schedule schedule(const Unit& unit)
         s.yearBookValue << cost - running;
     }
     return s;
+}
+
+void requireComputable(const Unit& unit, const Schedule& s)
+{
+    if (s.problem.isEmpty())
+        return;
+    const QString account = unit.account.trimmed().isEmpty() ? QStringLiteral("(none)") : unit.account.trimmed();
+    const QString which = unit.propNum.trimmed().isEmpty()
+                              ? QStringLiteral("this unit")
+                              : QStringLiteral("property number %1").arg(unit.propNum.trimmed());
+    throw FigureError(QStringLiteral("The depreciation of %1 (account %2) %3").arg(which, account, s.problem).toStdString());
 }
 
 } // namespace depreciation

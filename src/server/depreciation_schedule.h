@@ -23,6 +23,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A unit whose figures cannot be computed by its account's terms, named by
+// its property number and account (requireComputable).
+class FigureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // An account's terms as tbFACategory keeps them, texts as stored.
 struct Terms {
     QString scheme;              // DepRMode of the unit's item's account: "SL", "DB", "DD"; empty reads "SL"
@@ -67,6 +74,8 @@ struct Unit {
     std::optional<db::Currency> storedSalvage;  // SalvageValue when not NULL
     QDate storedFullDate;                       // DateFullDepre when set
     QString ownLife;                            // the register row's Life, the life given at posting
+    QString propNum;                            // for messages: the unit's property number
+    QString account;                            // and the account whose terms it takes
     // The unit's life in years: its own when above 0, else its account's.
     QString life() const;
 };
@@ -87,6 +96,7 @@ struct Schedule {
     int firstYear = 0;           // the acquisition year: year k is firstYear + k - 1
     QVector<db::Currency> yearDepreciation; // per calendar year from the acquisition year
     QVector<db::Currency> yearBookValue;    // cost less accumulated at each year's end
+    QString problem;             // why the figures cannot be computed (to follow "The depreciation of ... "); empty when they can
     int years() const { return int(yearDepreciation.size()); }
     // Year k (1-based) past the schedule: no depreciation, the last book value.
     db::Currency depreciationOfYear(int k) const;
@@ -98,7 +108,14 @@ struct Schedule {
 // unit's life). Each month is M, a life-year's twelfth month A - 11 x M; the
 // accumulated never passes cost less salvage, and the last month takes what
 // remains. The figures are recomputed at the start of each life-year from the
-// book value. A unit whose figures cannot be computed depreciates nothing.
+// book value. A unit whose figures cannot be computed depreciates nothing and
+// says why in `problem`.
 Schedule schedule(const Unit& unit);
+
+// Throws FigureError naming the unit, its account and the reason when the
+// schedule's figures could not be computed. Every writer and report of
+// figures calls it, so that a misconfigured account is named, never printed
+// as zeros.
+void requireComputable(const Unit& unit, const Schedule& s);
 
 } // namespace depreciation

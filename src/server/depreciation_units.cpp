@@ -20,8 +20,9 @@ QString unitColumns(const QString& account)
 {
     return QStringLiteral("a.DateAcquired AS DateAcquired, a.UnitCost AS UnitCost, a.DepreMonthly AS DepreMonthly, "
                           "a.SalvageValue AS SalvageValue, a.DateFullDepre AS DateFullDepre, %1.DepRMode AS DepRMode, "
-                          "a.Life AS UnitLife, %1.Life AS AccountLife, %1.Salval AS Salval, %1.NonDepreciable AS NonDepreciable")
-        .arg(account);
+                          "a.Life AS UnitLife, %1.Life AS AccountLife, %1.Salval AS Salval, %1.NonDepreciable AS NonDepreciable, "
+                          "a.PropNum AS UnitPropNum, %2 AS UnitAccount")
+        .arg(account, unitAccount());
 }
 
 QString unitJoins()
@@ -47,7 +48,22 @@ Unit unitOf(const FieldReader& field)
         u.storedSalvage = storedSalvage.toCurrency();
     u.storedFullDate = f("DateFullDepre").toDate();
     u.ownLife = f("UnitLife").text();
+    u.propNum = f("UnitPropNum").text();
+    u.account = f("UnitAccount").text();
     return u;
+}
+
+Terms accountTerms(db::Connection& c, const QString& accountCode)
+{
+    const db::Recordset rs = c.query(QStringLiteral("SELECT DepRMode, Life, Salval, NonDepreciable FROM tbFACategory "
+                                                    "WHERE CategoryID = ?"),
+                                     { accountCode.trimmed() });
+    if (rs.eof())
+        return Terms{ QString(), QStringLiteral("0"), QStringLiteral("1"), false };
+    const db::Field life = rs.field(QStringLiteral("Life")), salvage = rs.field(QStringLiteral("Salval"));
+    return Terms{ rs.field(QStringLiteral("DepRMode")).text(), life.isNull() ? QStringLiteral("0") : life.text(),
+                  salvage.isNull() ? QStringLiteral("1") : salvage.text(),
+                  rs.field(QStringLiteral("NonDepreciable")).toLongLong() == 1 };
 }
 
 const Month* monthAt(const Schedule& s, const QDate& first)
@@ -68,6 +84,11 @@ QString logColumns()
 {
     return QStringLiteral("a.RecordNumber AS RecordNumber, a.PropNum AS PropNum, a.ItemID AS ItemID, a.DeptID AS DeptID, "
                           "a.accountcode AS accountcode, a.MajorCategory AS MajorCategory");
+}
+
+void lockDepreciationRun(db::Connection& c)
+{
+    c.execute(QStringLiteral("UPDATE tbFADepreciationRun SET ID = ID WHERE ID = 1"));
 }
 
 qint64 writeLogMonth(db::Connection& c, const QString& period, const FieldReader& field, const Unit& unit,

@@ -17,7 +17,8 @@ namespace depreciation {
 // The select list of a unit, the register read as `a` and the account as
 // `account` (unitJoins() brings `m`, the item master, and `k`). Its columns
 // are DateAcquired, UnitCost, DepreMonthly, SalvageValue, DateFullDepre,
-// DepRMode, UnitLife, AccountLife, Salval and NonDepreciable.
+// DepRMode, UnitLife, AccountLife, Salval, NonDepreciable, and UnitPropNum
+// and UnitAccount, which name the unit in messages.
 QString unitColumns(const QString& account = QStringLiteral("k"));
 QString unitJoins();
 // The unit's account code, trimmed: the item master's when set, else the
@@ -34,6 +35,10 @@ using FieldReader = std::function<QVariant(const QString&)>;
 // stored.
 Unit unitOf(const FieldReader& field);
 
+// The terms of an account as unitOf reads them (an unknown account: the
+// straight line with a life of 0 and no salvage).
+Terms accountTerms(db::Connection& c, const QString& accountCode);
+
 // The month of a schedule that begins on `first` (the first of a month), or
 // nullptr when the schedule has none there.
 const Month* monthAt(const Schedule& s, const QDate& first);
@@ -48,6 +53,12 @@ db::Currency accumulatedBy(const Schedule& s, const QDate& day);
 // the unit's month for the period (yyyyMM) unless the unit has the period's
 // row already, and returns the rows added (0 or 1).
 QString logColumns();
+// Every writer of the logs (the monthly run, the posting's catch-up) first
+// takes the row of tbFADepreciationRun, in its transaction: they write one
+// after the other, so a unit posted during a run either is read by the run
+// or finds the run's period when it catches up. Taken after the register
+// rows a writer changes (see docs/numbers.md).
+void lockDepreciationRun(db::Connection& c);
 qint64 writeLogMonth(db::Connection& c, const QString& period, const FieldReader& field, const Unit& unit,
                      const Month& month, const QDateTime& now);
 

@@ -7,7 +7,11 @@ namespace {
 
 using Rows = QVector<QVariantList>;
 
-// The program settings of a new installation: every switch off.
+// The program settings of a new installation: every switch off but the
+// zero-padded property series ("36"), so that a new register's property
+// numbers read account, year and a series of fixed width; the department
+// look-up value ("16") "0", with which the transfer window's section look-up
+// lists the sections of the department.
 Rows programSettingRows()
 {
     const QList<QPair<QString, QString>> settings{
@@ -46,7 +50,8 @@ Rows programSettingRows()
     Rows rows;
     int sequence = 0;
     for (const auto& s : settings)
-        rows << QVariantList{ s.first, s.second, QStringLiteral("0"), QString(""), ++sequence };
+        rows << QVariantList{ s.first, s.second, s.first == QLatin1String("36") ? QStringLiteral("1") : QStringLiteral("0"),
+                              s.first == QLatin1String("16") ? QStringLiteral("0") : QString(""), ++sequence };
     return rows;
 }
 

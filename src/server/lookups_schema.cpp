@@ -124,9 +124,11 @@ server::SchemaRegistrar lookupsSchema("lookups", 20, [](server::SchemaBuilder& b
     // One row per unit. RecordNumber is a whole number kept as text and is
     // the key, so two workstations can never store the same number. Flags are
     // 1/0 with NULL read as 0; FAStat is a code of tbFAAssetStatus. Life is
-    // in years and keeps a fraction as typed. DRNum (delivery receipt) and
-    // KeyNum (the received line's key in tbFAMasterDepartment) are receiving
-    // details of the unit. Numbers come from the counter of tbFARecordNumber.
+    // in years and keeps a fraction as typed. DRNum (delivery receipt), UomID
+    // (the unit of measure received) and KeyNum (the received line's key in
+    // tbFAMasterDepartment) are receiving details of the unit. PostedBy is the
+    // user whose acknowledgement posted the unit. Numbers come from the
+    // counter of tbFARecordNumber.
     b.table(QStringLiteral("tbFAAssetManager"),
             QStringLiteral("RecordNumber VARCHAR(20) NOT NULL PRIMARY KEY, "
                            "PropNum VARCHAR(100), "
@@ -167,7 +169,9 @@ server::SchemaRegistrar lookupsSchema("lookups", 20, [](server::SchemaBuilder& b
                            "brandName VARCHAR(100), "
                            "TextDepartment VARCHAR(150), "
                            "DRNum VARCHAR(50), "
-                           "KeyNum VARCHAR(30)"));
+                           "KeyNum VARCHAR(30), "
+                           "UomID VARCHAR(20), "
+                           "PostedBy VARCHAR(20)"));
     b.index(QStringLiteral("ix_tbFAAssetManager_propnum"), QStringLiteral("tbFAAssetManager"), QStringLiteral("PropNum"));
     // No two assets of the register share a property number; assets not yet
     // numbered (NULL or blank) are left out.
@@ -178,6 +182,8 @@ server::SchemaRegistrar lookupsSchema("lookups", 20, [](server::SchemaBuilder& b
     b.index(QStringLiteral("ix_tbFAAssetManager_emp"), QStringLiteral("tbFAAssetManager"), QStringLiteral("EmpID"));
     b.index(QStringLiteral("ix_tbFAAssetManager_canum"), QStringLiteral("tbFAAssetManager"), QStringLiteral("CANum"));
     b.index(QStringLiteral("ix_tbFAAssetManager_transdate"), QStringLiteral("tbFAAssetManager"), QStringLiteral("TransDate"));
+    // The yearly property series counts the rows acquired in a year.
+    b.index(QStringLiteral("ix_tbFAAssetManager_dateacquired"), QStringLiteral("tbFAAssetManager"), QStringLiteral("DateAcquired"));
 
     // Posted units of one item received on one order for one department.
     b.table(QStringLiteral("tbFAMasterDepartment"),

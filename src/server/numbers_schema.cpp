@@ -61,6 +61,9 @@ server::SchemaRegistrar numbersSchema("numbers", 30, [](server::SchemaBuilder& b
                            "UserID VARCHAR(20)"));
     b.index(QStringLiteral("ix_tbFAAssetForList_user"), QStringLiteral("tbFAAssetForList"), QStringLiteral("UserID"));
 
+    // Document headers carry RowVersion, raised by every edit's save
+    // (docversion::claim): an edit saves only over the version it loaded.
+
     // Purchase requisition headers.
     b.table(QStringLiteral("tbFARIVHeader"),
             QStringLiteral("RIVNum VARCHAR(50) PRIMARY KEY, "
@@ -77,7 +80,8 @@ server::SchemaRegistrar numbersSchema("numbers", 30, [](server::SchemaBuilder& b
                            "PostedDate DATE, "
                            "CancelledDate DATE, "
                            "CancelledBy VARCHAR(20), "
-                           "TransDate TIMESTAMP"));
+                           "TransDate TIMESTAMP, "
+                           "RowVersion INTEGER DEFAULT 0"));
     b.index(QStringLiteral("ix_tbFARIVHeader_transdate"), QStringLiteral("tbFARIVHeader"), QStringLiteral("TransDate"));
 
     // Purchase and job order headers (POType '1' purchase order, '2' job order).
@@ -104,7 +108,8 @@ server::SchemaRegistrar numbersSchema("numbers", 30, [](server::SchemaBuilder& b
                            "POStatus VARCHAR(1), "
                            "procurementid VARCHAR(20), "
                            "DeliveryTerms TEXT, "
-                           "TransDate TIMESTAMP"));
+                           "TransDate TIMESTAMP, "
+                           "RowVersion INTEGER DEFAULT 0"));
     b.index(QStringLiteral("ix_tbFAPOHeader_transdate"), QStringLiteral("tbFAPOHeader"), QStringLiteral("TransDate"));
 
     // Receiving report headers; purchase returns share the table under their
@@ -143,7 +148,8 @@ server::SchemaRegistrar numbersSchema("numbers", 30, [](server::SchemaBuilder& b
                            "Purpose TEXT, "
                            "transType VARCHAR(10), "
                            "posted INTEGER, "
-                           "cancelled INTEGER"));
+                           "cancelled INTEGER, "
+                           "RowVersion INTEGER DEFAULT 0"));
     b.index(QStringLiteral("ix_tbFACAHeader_canum"), QStringLiteral("tbFACAHeader"), QStringLiteral("CANum"));
     b.index(QStringLiteral("ix_tbFACAHeader_rtnum"), QStringLiteral("tbFACAHeader"), QStringLiteral("RTNum"));
     b.index(QStringLiteral("ix_tbFACAHeader_transdate"), QStringLiteral("tbFACAHeader"), QStringLiteral("Transdate"));

@@ -159,7 +159,7 @@ db::Recordset updatePOPostJO(db::Connection& c, const db::ProcArgs& a)
                              "WHERE COALESCE(po, '') = '' AND COALESCE(Posted, 0) = 1 AND COALESCE(cancelled, 0) = 0 "
                              "AND COALESCE(POST_RR, 0) = 0 AND PropNum IN "
                              "(SELECT d.PropNum FROM tbFAPODetail d WHERE d.PONum = ? AND COALESCE(d.PropNum, '') <> '')"),
-              { number, c.serverNow().date(), number });
+              { number, c.serverNow(), number });
     return {};
 }
 

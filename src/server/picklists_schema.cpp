@@ -46,7 +46,7 @@ server::SchemaRegistrar picklistsSchema("picklists", 40, [](server::SchemaBuilde
                            "cancelleddate TIMESTAMP, "
                            "po VARCHAR(50), "
                            "post_po INTEGER, "
-                           "post_podate DATE, "
+                           "post_podate TIMESTAMP, "
                            "RR VARCHAR(50), "
                            "POST_RR INTEGER, "
                            "POST_RRDATE DATE"));

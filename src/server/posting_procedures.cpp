@@ -61,14 +61,16 @@ db::Recordset searchReceivedUnits(db::Connection& c, const db::ProcArgs& a, bool
         "CASE WHEN COALESCE(a.Posted, 0) = 1 THEN 1 ELSE 0 END AS IsPosted, "
         "a.DeptID AS DeptId, dp.Description AS department "
         "FROM tbFAAssetManager a ")
-                      .arg(itemName, fromStore ? QStringLiteral("m.UnitOfMeasureID") : QStringLiteral("m.UomID"), major,
+                      .arg(itemName,
+                           fromStore ? QStringLiteral("COALESCE(a.UomID, m.UnitOfMeasureID)") : QStringLiteral("COALESCE(a.UomID, m.UomID)"),
+                           major,
                            account, fromStore ? QStringLiteral("m.ItemDesc") : QStringLiteral("m.Specification"),
                            fromStore ? QStringLiteral("CASE WHEN COALESCE(m.ItemStatus, 1) = 1 THEN 1 ELSE 0 END")
                                      : QStringLiteral("CASE WHEN COALESCE(m.Active, 0) = 1 THEN 1 ELSE 0 END"));
     sql += fromStore ? QStringLiteral("LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = a.ItemID "
-                                      "LEFT JOIN Inventory.tbinvunitofmeasure u ON u.UnitOfMeasureID = m.UnitOfMeasureID ")
+                                      "LEFT JOIN Inventory.tbinvunitofmeasure u ON u.UnitOfMeasureID = COALESCE(a.UomID, m.UnitOfMeasureID) ")
                      : QStringLiteral("LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID "
-                                      "LEFT JOIN tbFAUnitOfMeasure u ON u.UnitOfMeasureID = m.UomID ");
+                                      "LEFT JOIN tbFAUnitOfMeasure u ON u.UnitOfMeasureID = COALESCE(a.UomID, m.UomID) ");
     sql += QStringLiteral("LEFT JOIN tbFAMajorCategory mj ON mj.MajorCode = %1 "
                           "LEFT JOIN tbFACategory ac ON ac.CategoryID = %2 "
                           "LEFT JOIN vw_department dp ON dp.Code = a.DeptID "
@@ -140,12 +142,13 @@ db::Recordset searchPostedUnits(db::Connection& c, const db::ProcArgs& a, bool r
         "AND COALESCE(t.posted, 0) = 1)");
     const QString text = a.trimmed(0);
     if (reprint) {
+        // A reprint finds a unit by its item or by the transfer that moved it.
         sql += QStringLiteral(" AND mr.MRNum IS NOT NULL");
         if (!text.isEmpty()) {
             const QString pattern = db::Dialect::likePattern(text, false, true);
-            sql += QStringLiteral(" AND (%1 OR %2)").arg(d.likeCI(QStringLiteral("m.Item")),
-                                                         d.likeCI(QStringLiteral("a.RequestedItem")));
-            params << pattern << pattern;
+            sql += QStringLiteral(" AND (%1 OR %2 OR %3)").arg(d.likeCI(QStringLiteral("m.Item")),
+                                                              d.likeCI(QStringLiteral("a.RequestedItem")), transfer);
+            params << pattern << pattern << text;
         }
     } else if (text.isEmpty()) {
         sql += QStringLiteral(" AND mr.MRNum IS NULL");
@@ -292,7 +295,8 @@ db::Recordset saveIntoMasterDepartment(db::Connection& c, const db::ProcArgs& a)
 // every period of the depreciation logs already generated from the month of
 // its acquisition on, with the figures the monthly run would have given it
 // (the month's figure of the unit's schedule, depreciation::schedule). A
-// period that already has the unit's row keeps it.
+// period that already has the unit's row keeps it. The periods are read
+// under the depreciation run's lock.
 db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& a)
 {
     const db::Recordset rs = c.query(
@@ -307,8 +311,11 @@ db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& 
     if (!unit.acquired.isValid())
         return {};
     const depreciation::Schedule schedule = depreciation::schedule(unit);
+    depreciation::requireComputable(unit, schedule);
     if (schedule.months.isEmpty())
         return {};
+    // The run's lock before the periods: a run in progress is waited for.
+    depreciation::lockDepreciationRun(c);
     db::Recordset periods = c.query(QStringLiteral("SELECT DISTINCT period FROM tbFADepreciationLogs WHERE period >= ? "
                                                    "ORDER BY period"),
                                     { unit.acquired.toString(QStringLiteral("yyyyMM")) });

@@ -152,7 +152,7 @@ db::Recordset loadCAHeader(db::Connection& c, const db::ProcArgs& a)
 }
 
 // spFA_LoadCAHeaderDetails (report): the header of one report, with its
-// request number.
+// request number and its version (RowVersion, see docversion).
 db::Recordset loadCAHeaderDetails(db::Connection& c, const db::ProcArgs& a)
 {
     return c.query(QStringLiteral("SELECT h.CANum AS CANum, h.CADate AS CADate, h.IVNum AS IVNum, h.IVDate AS IVDate, "
@@ -162,7 +162,7 @@ db::Recordset loadCAHeaderDetails(db::Connection& c, const db::ProcArgs& a)
                                   "h.Discperc AS Discperc, h.FixedDiscount AS FixedDiscount, h.VAT AS VAT, h.VATPerc AS VATPerc, "
                                   "h.NetCost AS NetCost, h.TotalCost AS TotalCost, h.supplierID AS supplierID, "
                                   "h.ERFNum AS ERFNum, h.isManual AS isManual, h.PRNum AS PRNum, h.CAClass AS CAClass, "
-                                  "h.CAStatus AS CAStatus "
+                                  "h.CAStatus AS CAStatus, COALESCE(h.RowVersion, 0) AS RowVersion "
                                   "FROM tbFACAHeader h WHERE h.CANum = ? AND COALESCE(h.transType, '') <> 'RET'"),
                    { a.trimmed(0) });
 }
@@ -216,13 +216,14 @@ db::Recordset loadJOData(db::Connection& c, const db::ProcArgs& a)
 
 // spFA_LoadPO_forBreakdown (report): the report's lines as the post takes
 // them, each with its own RR type, the header's supplier, invoice and ERF
-// number, in the order they were numbered.
+// number, the requisition's number and the received unit of measure, in the
+// order they were numbered.
 db::Recordset loadPOForBreakdown(db::Connection& c, const db::ProcArgs& a)
 {
     return c.query(QStringLiteral("SELECT d.RRtype AS RRtype, d.CANum AS CANum, d.POSequence AS POSequence, "
                                   "d.RIVSequence AS RIVSequence, d.ItemID AS ItemID, d.ItemDesc AS requestedItem, "
                                   "d.Quantity AS Quantity, d.UnitCost AS UnitCost, d.EmpID AS EmpID, d.DeptId AS DeptId, "
-                                  "h.supplierID AS Supplier, h.IVNum AS IVNum, d.propNum AS propNum, "
+                                  "h.supplierID AS Supplier, h.IVNum AS IVNum, d.propNum AS propNum, d.RIVNum AS RIVNum, d.UomID AS UomID, "
                                   "COALESCE(NULLIF(d.PONum, ''), h.PONum) AS PONum, h.ERFNum AS ERFNum, d.CASequence AS CASequence "
                                   "FROM tbFACADetail d JOIN tbFACAHeader h ON h.CANum = d.CANum "
                                   "AND COALESCE(h.transType, '') <> 'RET' "

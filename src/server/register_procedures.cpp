@@ -6,6 +6,7 @@
 #include "db/dialect.h"
 #include "db/procedures.h"
 #include "server/depreciation_units.h"
+#include "server/register_list.h"
 #include "server/schema.h"
 
 #include <QDate>
@@ -128,10 +129,13 @@ QString listWhere(db::Connection& c, const ListFilters& f, QVariantList& params)
         }
     }
     if (f.mode == QLatin1String("4")) {
-        // The main window's warranty check: warranties that ended at most
-        // four calendar months ago, and those that end later.
+        // The warranty check: warranties whose end lies at most four month
+        // boundaries back from today, and those that end later. The main
+        // window's alert counts by this same condition.
+        // Four month boundaries back is the first day of the month four
+        // months before today's.
         sql += QStringLiteral(" AND a.WarrantyEnd IS NOT NULL AND a.WarrantyEnd >= ?");
-        params << today.addMonths(-4);
+        params << server::warrantyAlertFrom(today);
     }
     return sql;
 }
@@ -230,6 +234,7 @@ db::Recordset loadDepreciationList(db::Connection& c, const db::ProcArgs& a)
     for (db::Recordset r = rs; !r.eof(); r.moveNext()) {
         const depreciation::Unit unit = depreciation::unitOf([&](const QString& name) { return r.value(name); });
         const depreciation::Schedule s = depreciation::schedule(unit);
+        depreciation::requireComputable(unit, s);
         const int lifeMonths = depreciation::lifeMonths(unit.life());
         const int remainingLife =
             unit.acquired.isValid() ? std::clamp(monthsBetween(today, s.fullDate), 0, lifeMonths) : lifeMonths;
@@ -251,3 +256,21 @@ db::ProcedureRegistrar r2(QStringLiteral("spFA_Load_AssetPropNum_Temp"), loadAss
 db::ProcedureRegistrar r3(QStringLiteral("spFA_Load_AssetManagerList_RecomList"), loadDepreciationList);
 
 } // namespace
+
+namespace server {
+
+QDate warrantyAlertFrom(const QDate& today)
+{
+    return QDate(today.year(), today.month(), 1).addMonths(-4);
+}
+
+qint64 warrantiesEndingCount(db::Connection& c)
+{
+    ListFilters f;
+    f.mode = QStringLiteral("4");
+    QVariantList params;
+    const QString where = listWhere(c, f, params);
+    return c.scalar(QStringLiteral("SELECT COUNT(a.RecordNumber) ") + where, params).toLongLong();
+}
+
+} // namespace server

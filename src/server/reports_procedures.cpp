@@ -44,6 +44,7 @@ QList<QDate> monthsOf(const QString& period)
 // skipped. Returns the number of rows added (column Added).
 db::ProcedureRegistrar monthlyDepreciation("spFA_Report_MonthlyDepreciation", [](db::Connection& c, const db::ProcArgs& a) {
     const QList<QDate> months = monthsOf(a.trimmed(0));
+    depreciation::lockDepreciationRun(c);
     const QDateTime now = c.serverNow();
     const db::Recordset rs = c.query(
         QStringLiteral("SELECT %1, a.IsRetired AS IsRetired, a.RetirementDate AS RetirementDate, %2 FROM tbFAAssetManager a %3 "
@@ -66,6 +67,7 @@ db::ProcedureRegistrar monthlyDepreciation("spFA_Report_MonthlyDepreciation", []
         if (!asset.unit.acquired.isValid())
             continue;
         asset.schedule = depreciation::schedule(asset.unit);
+        depreciation::requireComputable(asset.unit, asset.schedule);
         assets << std::move(asset);
     }
     qint64 added = 0;

@@ -1,18 +1,11 @@
-// What the purchase requisitions add to tables of other areas: the moment a
-// department request was taken into a requisition; and the requested lines
-// of the department requests.
+// What the purchase requisitions add: the requested lines of the department
+// requests (their headers, tbFADepartmentRequest, are the shell's) and the
+// store's requisition counter.
 #include "server/schema.h"
 
 namespace {
 
 server::SchemaRegistrar requisitionsSchema("requisitions", 55, [](server::SchemaBuilder& b) {
-    // RequestStatus '1' marks a request taken into a requisition; TakenDate
-    // is the server's time of that save.
-    b.table(QStringLiteral("tbFADepartmentRequest"),
-            QStringLiteral("ControlNum VARCHAR(50) NOT NULL PRIMARY KEY, "
-                           "RequestStatus VARCHAR(1), "
-                           "TakenDate TIMESTAMP"));
-
     // The lines of a department request, in the order they were entered
     // (LineNum), as the request system writes them. mode is the request mode
     // code: "1" new, "2" regular, "3" repair, "4" spare parts.

@@ -123,7 +123,7 @@ void grantWorkstationRights(db::Connection& conn, const QString& workstationRole
     conn.execute(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(database));
     conn.execute(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(database, ws));
     for (const QString& n : db::DatabaseNames::all()) {
-        const QString schema = n.toLower();
+        const QString schema = conn.dialect().schemaName(n);
         conn.execute(QStringLiteral("REVOKE ALL ON SCHEMA %1 FROM PUBLIC").arg(schema));
         conn.execute(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, ws));
         // What an earlier install granted goes first, so that only this list stands.
@@ -135,7 +135,7 @@ void grantWorkstationRights(db::Connection& conn, const QString& workstationRole
 
     QStringList schemas;
     for (const QString& n : db::DatabaseNames::all())
-        schemas << QStringLiteral("'%1'").arg(n.toLower());
+        schemas << QStringLiteral("'%1'").arg(conn.dialect().schemaName(n));
     db::Recordset rs = conn.query(QStringLiteral("SELECT n.nspname AS s, c.relname AS t, c.relkind AS k FROM pg_catalog.pg_class c "
                                                  "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
                                                  "WHERE n.nspname IN (%1) AND c.relkind IN ('r', 'p', 'v', 'm') "
@@ -149,7 +149,7 @@ void grantWorkstationRights(db::Connection& conn, const QString& workstationRole
             continue;
         }
         // A table the list does not know (not the program's) is granted nothing.
-        const TableRights* r = rightsOf(schema == QLatin1String("ridovadedu") ? table : schema + QLatin1Char('.') + table);
+        const TableRights* r = rightsOf(schema == conn.dialect().schemaName({}) ? table : schema + QLatin1Char('.') + table);
         if (!r)
             continue;
         switch (r->group) {

@@ -7,8 +7,11 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QDate>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 
 namespace server {
 
@@ -17,6 +20,12 @@ QList<SchemaModule>& modules()
 {
     static QList<SchemaModule> m;
     return m;
+}
+
+QList<SchemaStep>& steps()
+{
+    static QList<SchemaStep> s;
+    return s;
 }
 
 // Splits a column list at top-level commas.
@@ -234,24 +243,66 @@ static QList<SchemaModule> orderedModules()
     return list;
 }
 
-InstallReport installSchema(db::Connection& conn, const QString& workstationRole)
+QList<DeclaredColumn> declaredColumns(const QString& table)
 {
-    InstallReport report;
-    const SchemaStatus before = schemaStatus(conn);
-    report.previousVersion = before.installed;
-    report.wasEmpty = before.state == SchemaStatus::Empty;
-    QString role = workstationRole.isEmpty() ? QString() : checkedRoleName(workstationRole);
+    SchemaBuilder b(nullptr);
+    for (const SchemaModule& m : orderedModules())
+        m.build(b);
+    const QString prefix = QStringLiteral("CREATE TABLE %1 (").arg(table);
+    QList<DeclaredColumn> columns;
+    for (const QString& statement : b.recorded()) {
+        if (!statement.startsWith(prefix, Qt::CaseInsensitive) || !statement.endsWith(QLatin1Char(')')))
+            continue;
+        const QString ddl = statement.mid(prefix.size(), statement.size() - prefix.size() - 1);
+        QStringList keys;
+        static const QRegularExpression tableKey(QStringLiteral(R"(^PRIMARY\s+KEY\s*\((.*)\)$)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression length(QStringLiteral(R"(^[A-Za-z]+\s*\(\s*(\d+)\s*\))"));
+        static const QRegularExpression notNull(QStringLiteral(R"(\bNOT\s+NULL\b)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression inlineKey(QStringLiteral(R"(\bPRIMARY\s+KEY\b)"), QRegularExpression::CaseInsensitiveOption);
+        for (const QString& part : splitTopLevel(ddl)) {
+            if (isConstraint(part)) {
+                if (const auto m = tableKey.match(part); m.hasMatch())
+                    for (const QString& k : m.captured(1).split(QLatin1Char(',')))
+                        keys << k.trimmed().toLower();
+                continue;
+            }
+            DeclaredColumn c;
+            c.name = part.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+            const QString type = part.mid(c.name.size()).trimmed();
+            c.type = type.section(QRegularExpression(QStringLiteral("[^A-Za-z]")), 0, 0).toUpper();
+            if (const auto m = length.match(type); m.hasMatch() && c.type.endsWith(QLatin1String("CHAR")))
+                c.length = m.captured(1).toInt();
+            c.key = inlineKey.match(type).hasMatch();
+            c.notNull = c.key || notNull.match(type).hasMatch();
+            columns << c;
+        }
+        for (DeclaredColumn& c : columns)
+            if (keys.contains(c.name.toLower()))
+                c.key = c.notNull = true;
+        break;
+    }
+    return columns;
+}
 
-    // Each area installs in a transaction of its own, under the install lock
-    // that keeps two workstations from installing at once.
-    for (const QString& s : conn.dialect().createDatabases())
-        conn.execute(s);
+namespace {
+
+void takeInstallLock(db::Connection& conn)
+{
+    const QString lock = conn.dialect().installLock();
+    if (!lock.isEmpty())
+        conn.query(lock);
+}
+
+// Each area installs in a transaction of its own, under the install lock
+// that keeps two workstations from installing at once.
+void installModules(db::Connection& conn, bool lock)
+{
     for (const SchemaModule& m : orderedModules()) {
         conn.beginTrans();
         try {
-            const QString lock = conn.dialect().installLock();
-            if (!lock.isEmpty())
-                conn.query(lock);
+            if (lock)
+                takeInstallLock(conn);
             SchemaBuilder b(&conn);
             m.build(b);
             conn.commitTrans();
@@ -260,12 +311,183 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
             throw db::DbError(QStringLiteral("Installing %1: %2").arg(m.name, e.message()), e.statement());
         }
     }
+}
 
-    // The version row, last: a database is at this version only when every area is.
-    db::Transaction t(conn);
-    SchemaBuilder b(&conn);
+QList<SchemaStep> orderedSteps()
+{
+    QList<SchemaStep> list = steps();
+    std::sort(list.begin(), list.end(), [](const SchemaStep& a, const SchemaStep& b) { return a.number < b.number; });
+    return list;
+}
+
+// A step applied: its number, and a version that no program has until the
+// upgrade is checked and the version row written.
+void recordStep(db::Connection& conn, int step, const QString& previousVersion)
+{
+    const QString unfinished = (previousVersion.isEmpty() ? QStringLiteral("none") : previousVersion.section(' ', 0, 0))
+                               + QStringLiteral(" (upgrade unfinished)");
+    if (conn.execute(QStringLiteral("UPDATE tbSchemaVersion SET SchemaStep = ?, SchemaVersion = ? WHERE VersionKey = ?"),
+                     { step, unfinished, kVersionKey }) == 0)
+        conn.execute(QStringLiteral("INSERT INTO tbSchemaVersion (VersionKey, SchemaVersion, SchemaStep) VALUES (?, ?, ?)"),
+                     { kVersionKey, unfinished, step });
+}
+
+// The rows that keep pending steps from running, as one message; empty when none.
+QString blockedSteps(db::Connection& conn, const db::Catalogue& target, const QList<SchemaStep>& pending)
+{
+    QStringList parts;
+    SchemaStepContext context(conn, target);
+    for (const SchemaStep& step : pending) {
+        if (!step.blockers)
+            continue;
+        const QStringList rows = step.blockers(context);
+        if (rows.isEmpty())
+            continue;
+        parts << QStringLiteral("Step %1 (%2) cannot be applied:\n  %3\n%4")
+                     .arg(step.number)
+                     .arg(step.description, rows.join(QStringLiteral("\n  ")), step.resolution);
+    }
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("The database cannot be brought up to this version of the program yet.\n") + parts.join('\n')
+           + QStringLiteral("\nNothing was changed.");
+}
+
+const QString kFreshSuffix = QStringLiteral("__fresh");
+
+} // namespace
+
+// The table that keeps the version row, installed last: a database is at
+// this version only when every area is.
+static SchemaRegistrar versionSchema(QStringLiteral("version"), 1000, [](SchemaBuilder& b) {
     b.table(kVersionTable, QStringLiteral("VersionKey VARCHAR(20) NOT NULL PRIMARY KEY, SchemaVersion VARCHAR(40) NOT NULL, "
-                                          "WorkstationRole VARCHAR(63), InstalledAt TIMESTAMP"));
+                                          "WorkstationRole VARCHAR(63), InstalledAt TIMESTAMP, SchemaStep INTEGER"));
+});
+
+void registerSchemaStep(SchemaStep step) { steps().append(std::move(step)); }
+
+void unregisterSchemaStep(int number)
+{
+    steps().removeIf([number](const SchemaStep& s) { return s.number == number; });
+}
+
+int latestSchemaStep()
+{
+    int n = 0;
+    for (const SchemaStep& s : steps())
+        n = std::max(n, s.number);
+    return n;
+}
+
+int installedSchemaStep(db::Connection& conn)
+{
+    if (!conn.objectExists(kVersionTable))
+        return 0;
+    const db::Recordset rs = conn.query(QStringLiteral("SELECT * FROM tbSchemaVersion WHERE VersionKey = ?"), { kVersionKey });
+    if (rs.eof() || !rs.hasField(QStringLiteral("SchemaStep")))
+        return 0;
+    return rs.field(QStringLiteral("SchemaStep")).toInt();
+}
+
+void SchemaStepContext::rebuildTable(const QString& table, const QMap<QString, QString>& conversions,
+                                     const QStringList& dropColumns)
+{
+    db::rebuildTable(m_conn, m_target, table, conversions, dropColumns);
+}
+
+void SchemaStepContext::convergeAll()
+{
+    const db::Catalogue live = db::readCatalogue(m_conn);
+    for (auto it = m_target.tables.cbegin(); it != m_target.tables.cend(); ++it) {
+        const auto l = live.tables.constFind(it.key());
+        if (l == live.tables.cend())
+            continue;
+        db::Catalogue want, have;
+        want.tables.insert(it.key(), *it);
+        have.tables.insert(it.key(), *l);
+        if (!db::catalogueDifferences(want, have).isEmpty())
+            rebuildTable(it.key());
+    }
+    db::convergeIndexes(m_conn, m_target);
+    db::Catalogue wantViews, haveViews;
+    wantViews.views = m_target.views;
+    haveViews.views = db::readCatalogue(m_conn).views;
+    if (!db::catalogueDifferences(wantViews, haveViews).isEmpty())
+        db::recreateViews(m_conn, m_target);
+}
+
+db::Catalogue freshCatalogue(db::Connection& conn)
+{
+    if (conn.backend() == db::Backend::SQLite) {
+        QTemporaryDir dir;
+        if (!dir.isValid())
+            throw db::DbError(QStringLiteral("No temporary folder for a fresh install: %1").arg(dir.errorString()));
+        db::ConnectionProfile p;
+        p.backend = db::Backend::SQLite;
+        p.dataFolder = dir.filePath(QStringLiteral("fresh"));
+        db::Connection fresh;
+        fresh.open(p);
+        installModules(fresh, false);
+        return db::readCatalogue(fresh);
+    }
+    // A second set of schemas, in a transaction that is rolled back.
+    db::Transaction t(conn);
+    try {
+        takeInstallLock(conn);
+        conn.useSchemaSuffix(kFreshSuffix);
+        for (const QString& s : conn.dialect().createDatabases())
+            conn.execute(s);
+        installModules(conn, false);
+        db::Catalogue cat = db::readCatalogue(conn);
+        conn.useSchemaSuffix({});
+        t.rollback();
+        return cat;
+    } catch (...) {
+        try {
+            conn.useSchemaSuffix({});
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+QStringList schemaDifferences(db::Connection& conn)
+{
+    return db::catalogueDifferences(freshCatalogue(conn), db::readCatalogue(conn));
+}
+
+InstallReport installSchema(db::Connection& conn, const QString& workstationRole)
+{
+    InstallReport report;
+    const SchemaStatus before = schemaStatus(conn);
+    report.previousVersion = before.installed;
+    report.wasEmpty = before.state == SchemaStatus::Empty;
+    report.previousStep = report.wasEmpty ? 0 : before.installedStep;
+    QString role = workstationRole.isEmpty() ? QString() : checkedRoleName(workstationRole);
+
+    // A new database gets the current definition from the modules: it has
+    // every step. Another gets the steps it lacks.
+    QList<SchemaStep> pending;
+    if (!report.wasEmpty)
+        for (const SchemaStep& s : orderedSteps())
+            if (s.number > report.previousStep)
+                pending << s;
+    std::optional<db::Catalogue> target;
+    if (before.state == SchemaStatus::Outdated) {
+        target = freshCatalogue(conn);
+        const QString blocked = blockedSteps(conn, *target, pending);
+        if (!blocked.isEmpty())
+            throw UpgradeBlockedError(blocked);
+    }
+
+    for (const QString& s : conn.dialect().createDatabases())
+        conn.execute(s);
+    installModules(conn, true);
+
+    // The groups, and the logins of an older server database whose user store
+    // kept password hashes, come before the numbered steps: step 1 brings
+    // every table to its definition and would refuse the hash column, which
+    // no definition has.
     if (role.isEmpty())
         role = conn.scalar(QStringLiteral("SELECT WorkstationRole FROM tbSchemaVersion WHERE VersionKey = ?"), { kVersionKey })
                    .toString();
@@ -275,14 +497,52 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
         grantWorkstationRights(conn, role);
         report.oneTimeLogins = loginsForStoredUsers(conn, role);
     }
+
+    int at = report.previousStep;
+    for (const SchemaStep& step : pending) {
+        conn.beginTrans();
+        try {
+            takeInstallLock(conn);
+            SchemaStepContext context(conn, *target);
+            step.apply(context);
+            recordStep(conn, step.number, report.previousVersion);
+            conn.commitTrans();
+        } catch (const db::DbError& e) {
+            conn.rollbackTrans();
+            throw db::DbError(QStringLiteral("Step %1 (%2) failed, and the database stays at step %3: %4")
+                                  .arg(step.number)
+                                  .arg(step.description)
+                                  .arg(at)
+                                  .arg(e.message()),
+                              e.statement());
+        }
+        at = step.number;
+        report.stepsApplied << QStringLiteral("%1: %2").arg(step.number).arg(step.description);
+    }
+
+    // An upgrade counts only when the database equals a fresh install.
+    if (target) {
+        const QStringList differences = db::catalogueDifferences(*target, db::readCatalogue(conn));
+        if (!differences.isEmpty())
+            throw db::DbError(QStringLiteral("The upgraded database still differs from this version's definition, so its "
+                                             "version is not recorded:\n  %1").arg(differences.join(QStringLiteral("\n  "))));
+    }
+
+    // The version row, last.
+    db::Transaction t(conn);
+    takeInstallLock(conn);
+    // Granted again: a step may have made a table anew.
+    if (!role.isEmpty())
+        grantWorkstationRights(conn, role);
     const QVariant roleValue = role.isEmpty() ? QVariant() : QVariant(role);
     report.version = schemaVersion();
-    if (conn.execute(QStringLiteral("UPDATE tbSchemaVersion SET SchemaVersion = ?, WorkstationRole = ?, InstalledAt = ? "
-                                    "WHERE VersionKey = ?"),
-                     { report.version, roleValue, conn.serverNow(), kVersionKey }) == 0)
-        conn.execute(QStringLiteral("INSERT INTO tbSchemaVersion (VersionKey, SchemaVersion, WorkstationRole, InstalledAt) "
-                                    "VALUES (?, ?, ?, ?)"),
-                     { kVersionKey, report.version, roleValue, conn.serverNow() });
+    const int latest = latestSchemaStep();
+    if (conn.execute(QStringLiteral("UPDATE tbSchemaVersion SET SchemaVersion = ?, WorkstationRole = ?, InstalledAt = ?, "
+                                    "SchemaStep = ? WHERE VersionKey = ?"),
+                     { report.version, roleValue, conn.serverNow(), latest, kVersionKey }) == 0)
+        conn.execute(QStringLiteral("INSERT INTO tbSchemaVersion (VersionKey, SchemaVersion, WorkstationRole, InstalledAt, SchemaStep) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     { kVersionKey, report.version, roleValue, conn.serverNow(), latest });
     t.commit();
     report.workstationRole = conn.backend() == db::Backend::PostgreSQL ? role : QString();
     report.administratorsRole = report.workstationRole.isEmpty() ? QString() : administratorsRole(role);
@@ -302,10 +562,13 @@ SchemaStatus schemaStatus(db::Connection& conn)
 {
     SchemaStatus st;
     st.required = schemaVersion();
+    st.requiredStep = latestSchemaStep();
     if (conn.objectExists(kVersionTable)) {
         st.installed = conn.scalar(QStringLiteral("SELECT SchemaVersion FROM tbSchemaVersion WHERE VersionKey = ?"), { kVersionKey })
                            .toString();
-        st.state = st.installed == st.required ? SchemaStatus::Current : SchemaStatus::Outdated;
+        st.installedStep = installedSchemaStep(conn);
+        st.state = st.installed == st.required && st.installedStep == st.requiredStep ? SchemaStatus::Current
+                                                                                      : SchemaStatus::Outdated;
         return st;
     }
     // Tables from before the version was kept.
@@ -324,6 +587,9 @@ QString SchemaStatus::message() const
     if (installed.isEmpty())
         return QStringLiteral("The database was set up by an earlier version of the program (it has no schema version), "
                               "and this program needs schema version %1. ").arg(required) + command;
+    if (installed == required)
+        return QStringLiteral("The database is at step %1 of schema version %2, and this program needs step %3. ")
+                   .arg(installedStep).arg(installed).arg(requiredStep) + command;
     return QStringLiteral("The database is at schema version %1, and this program needs schema version %2. ")
                .arg(installed, required) + command;
 }

@@ -180,7 +180,8 @@ db::Recordset loadPOHeader(db::Connection& c, const db::ProcArgs& a)
         "CASE WHEN h.IsAccredited = '1' THEN 1 ELSE 0 END AS IsAccredited, "
         "COALESCE(h.procurementid, '') AS procurementid, '' AS Procurement, COALESCE(h.CurrencyID, '') AS CurrencyID, "
         "COALESCE(cu.Currency, '') AS Currency, h.POStatus AS postatus, COALESCE(h.Warranty, '') AS Warranty, "
-        "COALESCE(h.DeliveryTerms, '') AS DeliveryTerms, COALESCE(h.IsManual, 0) AS isManual "
+        "COALESCE(h.DeliveryTerms, '') AS DeliveryTerms, COALESCE(h.IsManual, 0) AS isManual, "
+        "COALESCE(h.RowVersion, 0) AS RowVersion "
         "FROM tbFAPOHeader h LEFT JOIN vw_supplier s ON s.SupplierID = h.SupplierID "
         "LEFT JOIN Inventory.tbInvTerms t ON t.TermsID = h.TermsID "
         "LEFT JOIN Inventory.tbinvCurrency cu ON cu.CurrencyID = h.CurrencyID WHERE h.POStatus = ?")

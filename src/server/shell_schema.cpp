@@ -7,7 +7,8 @@ namespace {
 server::SchemaRegistrar shellSchema("shell", 50, [](server::SchemaBuilder& b) {
     // Department requests raised in the hospital's request system, kept here
     // as the purchasing staff take them up. RequestStatus '0' (or NULL): still
-    // pending; '1': taken into a purchase requisition.
+    // pending; '1': taken into a purchase requisition, at TakenDate (the
+    // server's time of that save). The lines are the requisitions area's.
     b.table(QStringLiteral("tbFADepartmentRequest"),
             QStringLiteral("ControlNum VARCHAR(50) NOT NULL PRIMARY KEY, "
                            "RIVDate DATE, "
@@ -18,7 +19,8 @@ server::SchemaRegistrar shellSchema("shell", 50, [](server::SchemaBuilder& b) {
                            "Purpose TEXT, "
                            "IsRush VARCHAR(1), "
                            "RequestStatus VARCHAR(1), "
-                           "TransDate TIMESTAMP"));
+                           "TransDate TIMESTAMP, "
+                           "TakenDate TIMESTAMP"));
 
     // The maintenance-due check reads the open schedules (the reports area
     // creates the table).

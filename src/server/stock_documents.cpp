@@ -67,24 +67,8 @@ qint64 proposeNumber(db::Connection& conn, const QString& kind)
 
 stockcard::Posted move(db::Connection& conn, stockcard::Movement m)
 {
-    const int dir = stockcard::direction(m.transClass, m.transType);
-    const qint64 quantity = m.quantity.value_or(0);
-    const bool takes = dir * quantity < 0;
-    m.refuseBelowZero = takes;
-    try {
-        return stockcard::post(conn, m);
-    } catch (const stockcard::StockError& e) {
-        if (!takes)
-            throw;
-        const db::Recordset rs = conn.query(QStringLiteral("SELECT COALESCE(onhand, 0) AS onhand FROM tbFAMaster WHERE ItemCode = ?"),
-                                            { m.itemId.trimmed() });
-        if (rs.isEmpty())
-            throw;
-        throw stockcard::StockError(QStringLiteral("Item %1 has %2 on hand; %3 cannot be taken from it.")
-                                        .arg(m.itemId.trimmed())
-                                        .arg(rs.field(QStringLiteral("onhand")).toLongLong())
-                                        .arg(std::abs(quantity)));
-    }
+    // The stock card refuses a movement that would take the item below zero.
+    return stockcard::post(conn, m);
 }
 
 } // namespace stockdocs

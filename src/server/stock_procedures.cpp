@@ -57,7 +57,8 @@ db::Recordset loadWDList(db::Connection& c, const db::ProcArgs& a) { return load
 db::Recordset loadRTList(db::Connection& c, const db::ProcArgs& a) { return loadList(c, a, tablesOf(QStringLiteral("RT"))); }
 
 // spFA_Load_WDItem / spFA_Load_RTItem (number): the document's header with
-// the names of its asset's item, employee, department and supplier.
+// the names of its asset's item, employee, department and supplier, and its
+// version (RowVersion, see docversion).
 db::Recordset loadItem(db::Connection& c, const db::ProcArgs& a, const Tables& t)
 {
     return c.query(QStringLiteral(
@@ -66,7 +67,7 @@ db::Recordset loadItem(db::Connection& c, const db::ProcArgs& a, const Tables& t
                        "WHERE am.PropNum = h.PropNum) AS Prop, "
                        "h.EmpID, e.EmpName AS employeename, h.DeptID AS DeptId, dp.Description AS department, "
                        "h.SupplierID AS supplierID, s.SupplierName AS Supplier, h.totalCost, h.Purpose, "
-                       "h.Posted, h.Cancelled "
+                       "h.Posted, h.Cancelled, COALESCE(h.RowVersion, 0) AS RowVersion "
                        "FROM %1 h LEFT JOIN vw_Emp e ON e.empnum = h.EmpID "
                        "LEFT JOIN vw_department dp ON dp.Code = h.DeptID "
                        "LEFT JOIN vw_supplier s ON s.SupplierID = h.SupplierID WHERE h.%2 = ?")

@@ -6,6 +6,7 @@
 namespace {
 
 // One header and its lines, keyed by the document number (WDNum or RTNum).
+// RowVersion is raised by every edit's save (docversion::claim).
 void document(server::SchemaBuilder& b, const QString& header, const QString& lines, const QString& key)
 {
     b.table(header, key + QStringLiteral(" VARCHAR(30) NOT NULL PRIMARY KEY, "
@@ -20,7 +21,8 @@ void document(server::SchemaBuilder& b, const QString& header, const QString& li
                                          "totalCost NUMERIC(19,4), "
                                          "UserID VARCHAR(20), "
                                          "Posted INTEGER, "
-                                         "Cancelled INTEGER"));
+                                         "Cancelled INTEGER, "
+                                         "RowVersion INTEGER DEFAULT 0"));
     // LineNumber keeps the lines in the order they were entered.
     b.table(lines, key + QStringLiteral(" VARCHAR(30) NOT NULL, "
                                         "LineNumber INTEGER, "
@@ -51,7 +53,8 @@ server::SchemaRegistrar stockSchema("stock documents", 58, [](server::SchemaBuil
                            "TransDate TIMESTAMP, "
                            "PostedDate DATE, "
                            "CancelledDate DATE, "
-                           "CancelledBy VARCHAR(20)"));
+                           "CancelledBy VARCHAR(20), "
+                           "RowVersion INTEGER DEFAULT 0"));
     // No key on SRSequence: lines taken back and added again may share one.
     b.table(QStringLiteral("tbFASRDetail"),
             QStringLiteral("SRNum VARCHAR(30) NOT NULL, "

@@ -112,6 +112,11 @@ int direction(const QString& transClass, const QString& transType)
     throw db::DbError(QStringLiteral("Unknown stock movement %1/%2.").arg(transClass, transType));
 }
 
+void lockCounter(db::Connection& conn)
+{
+    conn.execute(QStringLiteral("UPDATE RidovAdedu..tbFAStockCardNumber SET LastNumber = LastNumber WHERE CounterID = 'STOCKCARD'"));
+}
+
 Posted post(db::Connection& conn, const Movement& m)
 {
     const QString item = m.itemId.trimmed();
@@ -132,6 +137,8 @@ Posted post(db::Connection& conn, const Movement& m)
         const ItemState state = lockItem(conn, item);
         const qint64 quantity = m.quantity.value_or(state.onHand);
         checkRange(quantity, item);
+        if (quantity < 0)
+            throw StockError(QStringLiteral("Item %1 cannot be counted below zero: %2 is no count.").arg(item).arg(quantity));
         std::optional<db::Currency> cost;
         if (m.costFromItem)
             cost = state.unitCost.rounded(2);
@@ -155,18 +162,26 @@ Posted post(db::Connection& conn, const Movement& m)
     }
     sql += QStringLiteral(" WHERE ItemCode = ?");
     params << item;
-    if (m.refuseBelowZero) {
+    // A movement that takes is written only while the item keeps 0 or more.
+    const qint64 change = dir * *m.quantity;
+    if (change < 0) {
         sql += QStringLiteral(" AND COALESCE(onhand, 0) + ? >= 0");
-        params << dir * *m.quantity;
+        params << change;
     }
     sql += QStringLiteral(" RETURNING onhand");
     const db::Recordset rs = conn.returning(sql, params);
     if (rs.isEmpty()) {
-        const bool exists = !conn.query(QStringLiteral("SELECT ItemCode FROM RidovAdedu..tbFAMaster WHERE ItemCode = ?"),
-                                        { item })
-                                 .isEmpty();
-        throw StockError(exists ? QStringLiteral("Item %1 has not enough on hand.").arg(item)
-                                : QStringLiteral("Item %1 is not in the item master.").arg(item));
+        // The failed update holds no lock on PostgreSQL: the item's on-hand
+        // is read under its lock for the message.
+        const db::Recordset held = conn.returning(
+            QStringLiteral("UPDATE RidovAdedu..tbFAMaster SET onhand = onhand WHERE ItemCode = ? RETURNING COALESCE(onhand, 0) AS onhand"),
+            { item });
+        if (held.isEmpty())
+            throw StockError(QStringLiteral("Item %1 is not in the item master.").arg(item));
+        throw StockError(QStringLiteral("Item %1 has %2 on hand; %3 cannot be taken from it.")
+                             .arg(item)
+                             .arg(held.field(QStringLiteral("onhand")).toLongLong())
+                             .arg(-change));
     }
     out.quantity = *m.quantity;
     out.onHand = rs.field(QStringLiteral("onhand")).toLongLong();

@@ -37,8 +37,6 @@ struct Movement {
     bool costFromItem = false;
     // A count: PreviousCount is the on-hand it replaces (NULL as 0).
     bool recordPreviousCount = false;
-    // Refuse a movement that would leave the item below zero.
-    bool refuseBelowZero = false;
     // Sets the item's UnitCost along with its on-hand.
     std::optional<db::Currency> setUnitCost;
 };
@@ -51,6 +49,11 @@ struct Posted {
 
 // A movement refused: the item is not in the item master, the quantity does
 // not fit, or it would go below zero. The caller rolls back.
+//
+// No writer takes an item below zero: a withdrawal, a purchase return, a
+// reversal of a receipt or of a return (an unpost, a cancel), or a count
+// below 0 is refused with "Item ... has ... on hand; ... cannot be taken
+// from it." and writes nothing.
 class StockError : public db::DbError {
 public:
     using db::DbError::DbError;
@@ -61,6 +64,12 @@ constexpr qint64 kMinQuantity = -2147483648LL;
 constexpr qint64 kMaxQuantity = 2147483647LL;
 
 Posted post(db::Connection& conn, const Movement& m);
+
+// Takes the stock-card counter row without drawing a number: a writer that
+// changes items outside a movement as well (an unpost or cancel giving back
+// unit costs) takes it first, so it waits where every stock save waits and
+// never holds an item that a save holding the counter needs.
+void lockCounter(db::Connection& conn);
 
 // Posts many counts in one go, with the effect of posting each in turn: the
 // record numbers drawn at once, then the items locked, read and written a

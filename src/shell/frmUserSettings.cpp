@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -558,6 +559,8 @@ void frmUserSettings::SaveProgramSettings()
         if (ch.series || ch.salvage)
             accounts << ch;
     }
+    // Several account rows are taken in account-code order.
+    std::sort(accounts.begin(), accounts.end(), [](const AccountChange& a, const AccountChange& b) { return a.id < b.id; });
     const QPair<const char*, QLineEdit*> boxes[] = { { "REQUEST", txtPR }, { "ORDER", txtPO },
                                                      { "RECEIVE", txtRR }, { "JOBORDER", txtJO } };
     QList<QPair<QString, qint64>> series;
@@ -577,14 +580,17 @@ void frmUserSettings::SaveProgramSettings()
     bool atSeries = false;
     try {
         db::Transaction t(*gConn);
-        settingsdata::saveProgramSwitches(*gConn, switches);
-        settingsdata::savePropertyTagFormat(*gConn, format);
-        for (const AccountChange& ch : accounts)
-            if (!settingsdata::saveChangedAccountSeries(*gConn, ch.id, ch.series, ch.salvage))
-                seriesLowered = true;
+        // The rows in the order every writer takes them (docs/numbers.md):
+        // the document series, then the accounts, then the settings.
         atSeries = true;
         if (!settingsdata::saveChangedDocumentSeries(*gConn, series))
             seriesLowered = true;
+        atSeries = false;
+        for (const AccountChange& ch : accounts)
+            if (!settingsdata::saveChangedAccountSeries(*gConn, ch.id, ch.series, ch.salvage))
+                seriesLowered = true;
+        settingsdata::saveProgramSwitches(*gConn, switches);
+        settingsdata::savePropertyTagFormat(*gConn, format);
         t.commit();
     } catch (const std::exception& e) {
         if (atSeries)

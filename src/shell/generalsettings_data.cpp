@@ -39,15 +39,19 @@ void save(db::Connection& c, const Settings& s)
     };
     auto asStored = [&](const char* column) -> QVariant { return stored ? r.field(QLatin1String(column)).value() : QVariant(); };
     const QString none = QStringLiteral("");
+    // The first save of a new installation: property numbers whose parts are
+    // joined by "-", with a series of four digits ("10605030-2026-0001").
+    const QVariant firstSeparator = QStringLiteral("-");
+    const QVariant firstSeriesLength = 4;
     const QVariantList values{
         s.hospName.trimmed(), s.hospAddress.trimmed(), s.hospContact.trimmed(), s.notedById.trimmed(),
         s.reviewedById.trimmed(), s.approvedById.trimmed(), s.propCusId.trimmed(), s.validatingOfficer.trimmed(),
         s.receivingOfficer.trimmed(),
         carried("IsShowPOApprovedBySelection", QStringLiteral("0"), QStringLiteral("0")),
         carried("POPrefix", none, none), carried("JOPrefix", none, none),
-        carried("AssetSeriesLength", 0, 0), carried("UseClientCodeAssetPrefix", 0, 0),
+        carried("AssetSeriesLength", 0, firstSeriesLength), carried("UseClientCodeAssetPrefix", 0, 0),
         carried("PrefixSeparator", none, none), carried("YearLength", 2, 0), carried("RIVPrefix", none, none),
-        asStored("CAPrefix"), asStored("AssetTagSeparator"), asStored("ShowCountSheetByCategory"),
+        asStored("CAPrefix"), stored ? r.field(QLatin1String("AssetTagSeparator")).value() : firstSeparator, asStored("ShowCountSheetByCategory"),
         asStored("CheckedByID"),
     };
     c.execute(QStringLiteral("DELETE FROM tbFAAssigna"));

@@ -244,7 +244,7 @@ void mdiRidovAdedu::CheckMaintenanceDue()
 
 void mdiRidovAdedu::CheckWarrantyEnd()
 {
-    if (shell::warrantiesEndingCount(*gConn, gConn->serverNow().date()) > 0)
+    if (shell::warrantiesEndingCount(*gConn) > 0)
         openers::open(QStringLiteral("frmAlarm"), { { QStringLiteral("alertName"), QStringLiteral("WARRANTYEND") } });
 }
 

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,7 +48,19 @@ openers::Registrar opener(QStringLiteral("mfrmMainProgSettings"), [](const QVari
     openers::showForm<mfrmMainProgSettings>(args, !firstRun, [&](mfrmMainProgSettings& f) {
         if (args.contains(QStringLiteral("FirstRun")))
             f.FirstRun = args.value(QStringLiteral("FirstRun")).toString();
+        f.lblFirstRun->setVisible(firstRun);
     });
+    if (firstRun && mfrmMainProgSettings::exists()) {
+        // Start-up opens the main window after this one: once it is up, this
+        // window comes to the front.
+        mfrmMainProgSettings* f = &mfrmMainProgSettings::instance();
+        QTimer::singleShot(0, f, [f] {
+            if (f->isVisible()) {
+                f->raise();
+                f->activateWindow();
+            }
+        });
+    }
 });
 
 } // namespace
@@ -62,6 +75,11 @@ mfrmMainProgSettings::mfrmMainProgSettings()
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.4);
     lblHeading->setFont(f);
+    RA_NAMED(lblFirstRun, QLabel, this)
+        ->setText(QStringLiteral("This installation has no general settings yet. Enter the hospital's address, contact "
+                                 "and signatories, then Save: documents and reports print them."));
+    lblFirstRun->setWordWrap(true);
+    lblFirstRun->hide();
     RA_NAMED(SSTab1, QTabWidget, this);
     RA_NAMED(Frame1, QGroupBox, SSTab1);
     RA_NAMED(Frame2, QGroupBox, SSTab1);
@@ -126,6 +144,7 @@ mfrmMainProgSettings::mfrmMainProgSettings()
     cmdClose->setAutoDefault(false);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(lblHeading);
+    lay->addWidget(lblFirstRun);
     lay->addWidget(SSTab1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -178,6 +197,8 @@ void mfrmMainProgSettings::Form_Load()
     }
 }
 
+void mfrmMainProgSettings::Form_Reset() { FirstRun.clear(); }
+
 void mfrmMainProgSettings::pickSignatory(const Signatory& s)
 {
     clsAssetManager pick;
@@ -205,8 +226,8 @@ void mfrmMainProgSettings::cmdSave_Click()
         return;
     }
     ui::MsgBox(QStringLiteral("Successfully Updated."), ui::vbInformation, caption());
+    // The settings read again; after a first run the program goes on with them.
     HospitalInfo();
+    FirstRun.clear();
     Unload();
-    if (FirstRun == QLatin1String("1") && mdiRidovAdedu::isOpen())
-        mdiRidovAdedu::instance().close();
 }

@@ -16,10 +16,13 @@ class mfrmMainProgSettings : public ui::Form, public ui::DefaultInstance<mfrmMai
     Q_OBJECT
 public:
     mfrmMainProgSettings();
-    // "1": opened at start-up because the settings were never saved.
+    // "1": opened at start-up because the settings were never saved. It holds
+    // for that opening only: a closed window is in normal mode again.
     QString FirstRun;
 
     QLabel* lblHeading;
+    // Shown on a first run only: what the window is for.
+    QLabel* lblFirstRun;
     QTabWidget* SSTab1;
     QGroupBox* Frame1;
     QGroupBox* Frame2;
@@ -49,6 +52,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Reset() override;
 
 private:
     struct Signatory { QLineEdit* id; QPushButton* browse; QLineEdit* name; };

@@ -1,6 +1,7 @@
 #include "shell/shell_data.h"
 
 #include "db/connection.h"
+#include "server/register_list.h"
 
 namespace shell {
 
@@ -9,12 +10,9 @@ db::Recordset maintenanceDue(db::Connection& c, const QString& day)
     return c.callProcedure(QStringLiteral("RidovAdedu..spFA_CheckMaintenanceDate"), { day });
 }
 
-qint64 warrantiesEndingCount(db::Connection& c, const QDate& today)
+qint64 warrantiesEndingCount(db::Connection& c)
 {
-    const QString sql = QStringLiteral("SELECT COUNT(a.RecordNumber) FROM tbFAAssetManager a CROSS JOIN (SELECT ? AS Today) t "
-                                       "WHERE a.WarrantyEnd IS NOT NULL AND %1 <= 4")
-                            .arg(c.dialect().monthDiff(QStringLiteral("a.WarrantyEnd"), QStringLiteral("t.Today")));
-    return c.scalar(sql, { today }).toLongLong();
+    return server::warrantiesEndingCount(c);
 }
 
 db::Recordset transactionStatus(db::Connection& c, const QString& mode)

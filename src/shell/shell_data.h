@@ -13,9 +13,10 @@ namespace shell {
 
 // The maintenance schedules due on the day given as "mm/dd/yy".
 db::Recordset maintenanceDue(db::Connection& c, const QString& day);
-// How many assets' warranties end no more than four month boundaries back
-// from `today`, later ends included.
-qint64 warrantiesEndingCount(db::Connection& c, const QDate& today);
+// How many posted, uncancelled assets' warranties end no more than four month
+// boundaries back from the server's date, later ends included: the rows the
+// register browser lists in its warranty mode.
+qint64 warrantiesEndingCount(db::Connection& c);
 // The documents waiting for their next step: mode "1" requisitions for an
 // order (forPO), "2" orders for receiving (forCA), "3" orders with back orders (withBO).
 db::Recordset transactionStatus(db::Connection& c, const QString& mode);

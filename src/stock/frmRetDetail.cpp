@@ -9,6 +9,7 @@
 #include "stock/purchase_return_data.h"
 #include "stock/stock_windows.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
@@ -24,13 +25,17 @@
 
 namespace {
 
-// A cell's number; an amount that is not one is refused with its text.
-db::Currency cellAmount(const QString& text, const QString& what)
+// A cell the window filled from the database or computed itself.
+db::Currency shownAmount(const QString& text) { return ui::shownNumber(text); }
+
+// A cell typed by the user, read by its rule; one it refuses stops the save
+// with the rule's message, naming the cell.
+db::Currency typed(const QString& text, const QString& what, const ui::NumberRule& rule)
 {
-    const std::optional<double> v = stock::cellNumber(text);
-    if (!v)
-        throw db::DbError(QStringLiteral("The %1 \"%2\" is not a number.").arg(what, text.trimmed()));
-    return db::Currency::fromDouble(*v);
+    const QString refused = ui::refusalText(text, what, rule);
+    if (!refused.isEmpty())
+        throw db::DbError(refused);
+    return *ui::readNumber(text, rule).value;
 }
 
 QString plain(const db::Currency& c) { return stock::plainNumber(c); }
@@ -123,6 +128,7 @@ void frmRetDetail::Form_Load()
     InitializeReturnGrid();
     txtRTNum->setEnabled(false);
     try {
+        m_loadedVersion = 0;
         if (RTTrans.toUpper() == QLatin1String("NEW")) {
             m_editNumber.clear();
             txtRTNum->setText(GetNextRTNum());
@@ -187,6 +193,7 @@ void frmRetDetail::LoadReturnHeader()
     const db::Recordset rs = stock::loadReturnHeader(*gConn, txtRTNum->text());
     if (rs.isEmpty())
         return;
+    m_loadedVersion = rs.field(QStringLiteral("RowVersion")).toLongLong();
     dtTransDate->setValue(rs.field(QStringLiteral("TransDate")).toDate());
     txtSupplierID->setText(rs.field(QStringLiteral("SupplierID")).text());
     txtSupplier->setText(rs.field(QStringLiteral("SupplierName")).text());
@@ -256,15 +263,19 @@ void frmRetDetail::cmdReset_Click()
 void frmRetDetail::gridRet_AfterValidate()
 {
     const int r = gridRet->Row();
-    if (r >= 1) {
-        const double cost = stock::cellNumber(gridRet->GetText(r, 5)).value_or(0);
-        const double qty = stock::cellNumber(gridRet->GetText(r, 6)).value_or(0);
-        gridRet->SetText(r, 7, plain(db::Currency::fromDouble(qty * cost)));
+    try {
+        if (r >= 1) {
+            // A return quantity that is no whole count gives no cost; the save says why.
+            const auto qty = ui::readNumber(gridRet->GetText(r, 6), ui::quantityRule()).value;
+            gridRet->SetText(r, 7, qty ? plain(shownAmount(gridRet->GetText(r, 5)) * *qty) : QString());
+        }
+        db::Currency total;
+        for (int i = 1; i < gridRet->Rows(); ++i)
+            total += shownAmount(gridRet->GetText(i, 7));
+        txtTotalCost->setText(plain(total));
+    } catch (const db::AmountOverflow& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, caption());
     }
-    db::Currency total;
-    for (int i = 1; i < gridRet->Rows(); ++i)
-        total += db::Currency::fromDouble(stock::cellNumber(gridRet->GetText(i, 7)).value_or(0));
-    txtTotalCost->setText(plain(total));
 }
 
 bool frmRetDetail::SaveReturn()
@@ -279,7 +290,8 @@ bool frmRetDetail::SaveReturn()
         h.supplierId = txtSupplierID->text();
         h.purpose = txtRemark->toPlainText();
         h.invoice = txtIVNum->text();
-        h.total = cellAmount(txtTotalCost->text(), QStringLiteral("total cost"));
+        h.total = typed(txtTotalCost->text(), QStringLiteral("Total Cost"), ui::amountRule());
+        h.version = m_loadedVersion;
         QVector<stock::ReturnLine> lines;
         for (int r = 1; r < gridRet->Rows(); ++r) {
             if (gridRet->GetText(r, 2).trimmed().isEmpty())
@@ -287,10 +299,11 @@ bool frmRetDetail::SaveReturn()
             stock::ReturnLine l;
             l.caNum = gridRet->GetText(r, 1);
             l.itemId = gridRet->GetText(r, 2);
-            l.quantity = cellAmount(gridRet->GetText(r, 4), QStringLiteral("received quantity"));
-            l.unitCost = cellAmount(gridRet->GetText(r, 5), QStringLiteral("unit cost"));
-            l.retQty = cellAmount(gridRet->GetText(r, 6), QStringLiteral("return quantity"));
-            l.retCost = cellAmount(gridRet->GetText(r, 7), QStringLiteral("return cost"));
+            const QString item = gridRet->GetText(r, 3).trimmed().isEmpty() ? l.itemId.trimmed() : gridRet->GetText(r, 3).trimmed();
+            l.quantity = shownAmount(gridRet->GetText(r, 4));
+            l.unitCost = shownAmount(gridRet->GetText(r, 5));
+            l.retQty = typed(gridRet->GetText(r, 6), QStringLiteral("Return Qty of %1").arg(item), ui::quantityRule());
+            l.retCost = l.unitCost * l.retQty;
             lines << l;
         }
         db::Transaction t(*gConn);

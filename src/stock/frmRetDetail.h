@@ -50,6 +50,7 @@ protected:
 
 private:
     QString m_editNumber;
+    qint64 m_loadedVersion = 0; // the edited return's header version as loaded
     void InitializeReturnGrid();
     QString GetNextRTNum();
     void LoadInvoiceLines();

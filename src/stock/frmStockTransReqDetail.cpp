@@ -11,6 +11,7 @@
 #include "stock/transfer_request_data.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
@@ -35,10 +36,11 @@ enum Col { ColItem = 1, ColItemId = 2, ColSpec = 3, ColSequence = 4, ColEdited =
 
 QString flagText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
 
-double number(const QString& t) { return stock::cellNumber(t).value_or(0.0); }
+// A cell the window wrote itself, or a box read by its rule already.
+db::Currency number(const QString& t) { return ui::shownNumber(t); }
 
-// A number box's text as a number's text ("0" when blank).
-QString numberText(const QString& t) { return stock::plainNumber(db::Currency::fromDouble(number(t))); }
+// A number's text without grouping or trailing zeros ("0" when blank).
+QString numberText(const QString& t) { return stock::plainNumber(number(t)); }
 
 } // namespace
 
@@ -214,9 +216,11 @@ void frmStockTransReqDetail::ClearEntry()
 
 void frmStockTransReqDetail::LoadRequestHeader()
 {
+    m_loadedVersion = 0;
     const db::Recordset rs = stock::loadRequestHeader(*gConn, vSRnum);
     if (rs.isEmpty())
         return;
+    m_loadedVersion = rs.field(QStringLiteral("RowVersion")).toLongLong();
     dtRIVDate->setValue(rs.field(QStringLiteral("SRDate")).toDate());
     dtRequiredDate->setValue(rs.field(QStringLiteral("RequiredDate")).toDate());
     clsAssetManager emp;
@@ -283,6 +287,13 @@ void frmStockTransReqDetail::cmdAdd_Click()
     if (blank(txtItemID, "Item ID is left blank.") || blank(txtItem, "Item is left blank.") ||
         blank(txtSpecification, "Specification is left blank.") || blank(txtPurpose, "Purpose is left blank."))
         return;
+    // A whole count and a cost of two decimals, as the boxes take them.
+    const auto quantity = ui::numberIn(txtQty->text(), QStringLiteral("Quantity"), ui::quantityRule(), txtQty, kTitle);
+    if (!quantity)
+        return;
+    const auto unitCost = ui::numberIn(txtUnitCost->text(), QStringLiteral("Unit Cost"), ui::costRule(), txtUnitCost, kTitle);
+    if (!unitCost)
+        return;
     int r = -1;
     for (int i = 1; i < gridRIV->Rows(); ++i)
         if (gridRIV->TextMatrix(i, ColItemId).trimmed().isEmpty()) {
@@ -300,8 +311,8 @@ void frmStockTransReqDetail::cmdAdd_Click()
     gridRIV->setTextMatrix(r, ColEdited, flagText(m_editMode));
     gridRIV->setTextMatrix(r, ColMode, QString());
     gridRIV->setTextMatrix(r, ColPurpose, txtPurpose->text().trimmed());
-    gridRIV->setTextMatrix(r, ColQty, numberText(txtQty->text()));
-    gridRIV->setTextMatrix(r, ColCost, numberText(txtUnitCost->text()));
+    gridRIV->setTextMatrix(r, ColQty, stock::plainNumber(*quantity));
+    gridRIV->setTextMatrix(r, ColCost, stock::plainNumber(*unitCost));
     for (QLineEdit* e : { txtItemID, txtItem, txtSpecification, txtPurpose })
         e->clear();
     cmdSave->setEnabled(true);
@@ -373,8 +384,8 @@ bool frmStockTransReqDetail::SaveRequest()
         l.specification = gridRIV->TextMatrix(r, ColSpec);
         l.purpose = gridRIV->TextMatrix(r, ColPurpose);
         l.mode = QString();
-        l.quantity = db::Currency::fromDouble(number(gridRIV->TextMatrix(r, ColQty)));
-        l.unitCost = db::Currency::fromDouble(number(gridRIV->TextMatrix(r, ColCost)));
+        l.quantity = number(gridRIV->TextMatrix(r, ColQty));
+        l.unitCost = number(gridRIV->TextMatrix(r, ColCost));
         lines << l;
     }
     if (!anyItem)
@@ -386,12 +397,15 @@ bool frmStockTransReqDetail::SaveRequest()
     h.requisitionerId = txtRequisitionerID->text();
     h.departmentId = txtDepartmentID->text();
     h.rush = chkRush->isChecked();
+    h.version = m_loadedVersion;
     const QString shown = txtRIVNum->text().trimmed();
     QString saved;
     try {
         db::Transaction t(*gConn);
         saved = stock::saveRequest(*gConn, h, lines, gEmployeeCode);
         t.commit();
+        if (m_editMode)
+            ++m_loadedVersion; // the version this window saved
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()), ui::vbExclamation, kTitle);
         return false;
@@ -445,7 +459,11 @@ bool frmStockTransReqDetail::eventFilter(QObject* watched, QEvent* event)
     }
     if (box == txtUnitCost && event->type() == QEvent::FocusOut) {
         const QString t = txtUnitCost->text().trimmed();
-        txtUnitCost->setText(t.isEmpty() || t == QLatin1String(".") ? QStringLiteral("0.00") : vb::FormatNumber(number(t), 2));
+        // A text the box cannot take stays as typed, and Add says why.
+        if (t.isEmpty() || t == QLatin1String("."))
+            txtUnitCost->setText(QStringLiteral("0.00"));
+        else if (const auto v = ui::readNumber(t, ui::costRule()).value)
+            txtUnitCost->setText(ui::moneyText(*v));
     }
     if (event->type() != QEvent::KeyPress)
         return ui::Form::eventFilter(watched, event);

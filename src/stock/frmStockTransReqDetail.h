@@ -72,6 +72,7 @@ protected:
 
 private:
     bool m_editMode = false;
+    qint64 m_loadedVersion = 0; // the edited request's header version as loaded
     void InitializeItemsGrid();
     void ClearEntry();
     void LoadRequestHeader();

@@ -15,6 +15,7 @@
 #include "stock/transfer_request_data.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
@@ -160,7 +161,7 @@ void frmStockTransReqHeader::Load_RIVHeader(const QString& status, const QString
         g->setTextMatrix(r, 1, rs.field(QStringLiteral("RIVNum")).text());
         g->setTextMatrix(r, 2, stock::mdyCell(rs.field(QStringLiteral("RIVDate"))));
         g->setTextMatrix(r, 3, stock::mdyCell(rs.field(QStringLiteral("RequiredDate"))));
-        g->setTextMatrix(r, 4, vb::FormatNumber(rs.field(QStringLiteral("totalCost")).toCurrency().toDouble(), 2));
+        g->setTextMatrix(r, 4, ui::moneyText(rs.field(QStringLiteral("totalCost")).toCurrency()));
         g->setTextMatrix(r, 5, rs.field(QStringLiteral("RequisitionerID")).text());
         g->setTextMatrix(r, 6, GetEmployeeName(rs.field(QStringLiteral("RequisitionerID")).text()) + QStringLiteral("     "));
         g->setTextMatrix(r, 7, rs.field(QStringLiteral("DepartmentID")).text());

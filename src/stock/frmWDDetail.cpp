@@ -8,6 +8,7 @@
 #include "stock/stock_windows.h"
 #include "stock/withdrawal_data.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
@@ -28,12 +29,10 @@ using controls::FlexGrid;
 
 namespace {
 
-QString money(double v) { return vb::FormatNumber(v, 2); }
+QString money(db::Currency v) { return ui::moneyText(v); }
 
-double number(const QString& text) { return stock::cellNumber(text).value_or(0.0); }
-
-// The nearest whole number, halves to the even one (as the add checks read).
-qint64 evenRound(double v) { return qint64(std::nearbyint(v)); }
+// A cell or box the window wrote itself, or one read by its rule already.
+db::Currency number(const QString& text) { return ui::shownNumber(text); }
 
 } // namespace
 
@@ -217,7 +216,7 @@ void frmWDDetail::Form_Load()
             PrepareGrid();
             setCaption(classCaption());
             txtWDNum->setText(nextNumber());
-            txtTotalCost->setText(money(0));
+            txtTotalCost->setText(money(db::Currency()));
         } else {
             ResetWindow();
             setCaption(classCaption());
@@ -238,6 +237,7 @@ void frmWDDetail::LoadDocument()
         optTransType_Click(index);
         txtWDNum->setText(TransNum);
         m_editNumber = TransNum.trimmed();
+        m_loadedVersion = h.field(QStringLiteral("RowVersion")).toLongLong();
         dtTransferDate->setValue(h.field(QStringLiteral("TransferDate")).toDate());
         dtTransDate->setValue(h.field(QStringLiteral("Transdate")).toDate());
         txtPropNo->setText(h.field(QStringLiteral("propNum")).text());
@@ -248,7 +248,7 @@ void frmWDDetail::LoadDocument()
         txtDept->setText(h.field(QStringLiteral("department")).text());
         txtSupplierID->setText(h.field(QStringLiteral("supplierID")).text());
         txtSupplier->setText(h.field(QStringLiteral("Supplier")).text());
-        txtTotalCost->setText(money(h.field(QStringLiteral("totalCost")).toCurrency().toDouble()));
+        txtTotalCost->setText(money(h.field(QStringLiteral("totalCost")).toCurrency()));
         txtPurpose->setText(h.field(QStringLiteral("Purpose")).text());
     }
     db::Recordset l = stock::loadLines(*gConn, TransClass, TransNum);
@@ -260,8 +260,8 @@ void frmWDDetail::LoadDocument()
         gridRIV->setTextMatrix(r, 1, l.field(QStringLiteral("ItemID")).text());
         gridRIV->setTextMatrix(r, 2, l.field(QStringLiteral("item")).text());
         gridRIV->setTextMatrix(r, 3, l.field(QStringLiteral("Quantity")).text());
-        gridRIV->setTextMatrix(r, 4, money(l.field(QStringLiteral("UnitCost")).toCurrency().toDouble()));
-        gridRIV->setTextMatrix(r, 5, money(l.field(QStringLiteral("CurUnitCost")).toCurrency().toDouble()));
+        gridRIV->setTextMatrix(r, 4, money(l.field(QStringLiteral("UnitCost")).toCurrency()));
+        gridRIV->setTextMatrix(r, 5, money(l.field(QStringLiteral("CurUnitCost")).toCurrency()));
     }
 }
 
@@ -294,11 +294,12 @@ void frmWDDetail::ResetWindow()
     dtTransDate->setValue(today);
     txtWDNum->setText(nextNumber());
     m_editNumber.clear();
+    m_loadedVersion = 0;
     for (QLineEdit* b : { txtPropNo, txtEmpID, txtEmp, txtDeptID, txtDept, txtSupplierID, txtSupplier })
         b->clear();
     ClearItemEntry();
     PrepareGrid();
-    txtTotalCost->setText(money(0));
+    txtTotalCost->setText(money(db::Currency()));
 }
 
 void frmWDDetail::optTransType_Click(int index)
@@ -399,13 +400,21 @@ void frmWDDetail::ValidateCostBox(QLineEdit* box)
         box->setText(QStringLiteral("0"));
         return;
     }
-    txtWDCost->setText(money(number(txtUnitCost->text()) * number(txtquantity->text())));
+    // The cost while typing: what the boxes read, blank while either is no
+    // number of its kind (Add says which).
+    const auto quantity = ui::readNumber(txtquantity->text(), ui::quantityRule()).value;
+    const auto unitCost = ui::readNumber(txtUnitCost->text(), ui::costRule()).value;
+    try {
+        txtWDCost->setText(quantity && unitCost ? money((*unitCost * *quantity).roundedHalfEven(2)) : QString());
+    } catch (const db::AmountOverflow&) {
+        txtWDCost->clear();
+    }
 }
 
 void frmWDDetail::ComputeTotal()
 {
     // The total of the document is the sum of its withdrawal costs.
-    double total = 0;
+    db::Currency total;
     for (int r = 1; r < gridRIV->Rows(); ++r)
         if (!gridRIV->TextMatrix(r, 1).trimmed().isEmpty())
             total += number(gridRIV->TextMatrix(r, 4));
@@ -420,11 +429,32 @@ void frmWDDetail::cmdAdd_Click()
         ui::MsgBox(QStringLiteral("Blank Item ID. Please fill up"), ui::vbCritical, caption());
         return;
     }
-    if (evenRound(number(txtquantity->text())) == 0) {
+    // A count of whole units, 0 or more, and a cost of two decimals; what the
+    // boxes cannot take is refused with a message naming the box.
+    const auto quantity = ui::numberIn(txtquantity->text(), QStringLiteral("Quantity"), ui::quantityRule(), txtquantity, caption());
+    if (!quantity)
+        return;
+    const auto unitCost = ui::numberIn(txtUnitCost->text(), QStringLiteral("Unit Cost"), ui::costRule(), txtUnitCost, caption());
+    if (!unitCost)
+        return;
+    if (*quantity == db::Currency()) {
         ui::MsgBox(QStringLiteral("Zero Quantity. Please fill up"), ui::vbCritical, caption());
         return;
     }
-    if (evenRound(number(txtWDCost->text())) == 0) {
+    db::Currency wdCost, total;
+    try {
+        wdCost = (*unitCost * *quantity).roundedHalfEven(2);
+        total = number(txtTotalCost->text()) + wdCost;
+    } catch (const db::AmountOverflow& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, caption());
+        return;
+    }
+    const QString refused = ui::refusalText(total.toString(), QStringLiteral("Total Cost"), ui::costRule());
+    if (!refused.isEmpty()) {
+        ui::MsgBox(refused, ui::vbExclamation, caption());
+        return;
+    }
+    if (wdCost.roundedHalfEven(0) == db::Currency()) {
         ui::MsgBox(QStringLiteral("Zero Withdrawal Cost. Please fill up Unit Cost to generate needed data."), ui::vbCritical,
                    caption());
         return;
@@ -441,9 +471,9 @@ void frmWDDetail::cmdAdd_Click()
     }
     gridRIV->setTextMatrix(r, 1, txtItemID->text());
     gridRIV->setTextMatrix(r, 2, txtItem->text());
-    gridRIV->setTextMatrix(r, 3, txtquantity->text());
-    gridRIV->setTextMatrix(r, 4, txtWDCost->text());
-    gridRIV->setTextMatrix(r, 5, txtUnitCost->text());
+    gridRIV->setTextMatrix(r, 3, quantity->toPlainString());
+    gridRIV->setTextMatrix(r, 4, money(wdCost));
+    gridRIV->setTextMatrix(r, 5, money(*unitCost));
     ComputeTotal();
 }
 
@@ -468,9 +498,9 @@ void frmWDDetail::gridRIV_DblClick()
         return;
     txtItemID->setText(gridRIV->TextMatrix(r, 1));
     txtItem->setText(gridRIV->TextMatrix(r, 2));
-    txtquantity->setText(vb::FormatNumber(number(gridRIV->TextMatrix(r, 3)), 2, false));
+    txtquantity->setText(number(gridRIV->TextMatrix(r, 3)).toPlainString());
     txtWDCost->setText(money(number(gridRIV->TextMatrix(r, 4))));
-    txtUnitCost->setText(vb::FormatNumber(number(gridRIV->TextMatrix(r, 5)), 2, false));
+    txtUnitCost->setText(number(gridRIV->TextMatrix(r, 5)).toString(2));
     cmdRemove_Click();
 }
 
@@ -479,7 +509,7 @@ void frmWDDetail::cmdSave_Click()
     QString refusal;
     if (txtWDNum->text().trimmed().isEmpty())
         refusal = QStringLiteral("No WD Num Generated.");
-    if (number(txtTotalCost->text()) == 0)
+    if (number(txtTotalCost->text()) == db::Currency())
         refusal = QStringLiteral("No Items to withdraw.");
     if (!refusal.isEmpty()) {
         ui::MsgBox(refusal + QStringLiteral(" Unable to save transaction."), ui::vbCritical, caption());
@@ -502,13 +532,14 @@ void frmWDDetail::cmdSave_Click()
             continue;
         stock::WithdrawalLine l;
         l.itemId = gridRIV->TextMatrix(r, 1).trimmed();
-        l.quantity = qRound64(number(gridRIV->TextMatrix(r, 3)));
-        l.wdCost = db::Currency::fromDouble(number(gridRIV->TextMatrix(r, 4))).rounded(2);
-        l.unitCost = db::Currency::fromDouble(number(gridRIV->TextMatrix(r, 5))).rounded(2);
+        l.quantity = number(gridRIV->TextMatrix(r, 3)).wholePart();
+        l.wdCost = number(gridRIV->TextMatrix(r, 4));
+        l.unitCost = number(gridRIV->TextMatrix(r, 5));
         total += l.wdCost;
         lines << l;
     }
     h.total = total;
+    h.version = m_loadedVersion;
     const QString shown = txtWDNum->text().trimmed();
     QString saved;
     try {

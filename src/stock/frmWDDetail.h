@@ -85,6 +85,7 @@ protected:
 private:
     QString m_kind = QStringLiteral("OUT");
     QString m_editNumber;
+    qint64 m_loadedVersion = 0; // the edited document's header version as loaded
 
     bool isWithdrawal() const;
     QString classCaption() const;

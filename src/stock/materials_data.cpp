@@ -1,5 +1,7 @@
 #include "stock/materials_data.h"
 
+#include "ui/numbers.h"
+
 #include "controls/flexgrid.h"
 #include "controls/flexgrid_model.h"
 #include "db/currency.h"
@@ -69,27 +71,16 @@ void fillMaterialsList(controls::FlexGrid& grid, const db::Recordset& rs)
 
 std::optional<qint64> wholeCount(const QString& input)
 {
-    QString text = input.trimmed();
-    text.remove(QLocale().groupSeparator());
-    if (text.isEmpty() || text.size() > 30)
+    const QString text = input.trimmed();
+    if (text.isEmpty())
         return std::nullopt;
-    db::Currency c;
     try {
-        const qsizetype dot = text.indexOf(QLatin1Char('.'));
-        // Beyond any 32-bit count: keeps the fixed-point parse from overflowing.
-        if ((dot < 0 ? text.size() : dot) > 14)
+        return db::Currency::parse(text, 0).wholePart();
+    } catch (const db::AmountError& e) {
+        if (e.kind() == db::AmountError::OutOfRange)
             return stockcard::kMaxQuantity + 1;
-        c = db::Currency::parse(text);
-    } catch (const std::exception&) {
         return std::nullopt;
     }
-    const qint64 raw = c.raw();
-    qint64 whole = raw / db::Currency::Scale;
-    const qint64 rest = raw % db::Currency::Scale;
-    const qint64 half = db::Currency::Scale / 2;
-    if (std::abs(rest) > half || (std::abs(rest) == half && whole % 2 != 0))
-        whole += raw < 0 ? -1 : 1;
-    return whole;
 }
 
 std::optional<QString> checkCounts(db::Connection& conn, QVector<CountLine>& lines)
@@ -102,11 +93,11 @@ std::optional<QString> checkCounts(db::Connection& conn, QVector<CountLine>& lin
             continue;
         if (l.countText.trimmed().isEmpty())
             return QStringLiteral("Please enter the count of item %1.").arg(l.itemId);
-        l.count = wholeCount(l.countText);
-        if (!l.count)
-            return QStringLiteral("The count of item %1 is not a number.").arg(l.itemId);
-        if (*l.count < stockcard::kMinQuantity || *l.count > stockcard::kMaxQuantity)
-            return QStringLiteral("The count of item %1 is too large.").arg(l.itemId);
+        // A count is a whole number of units, never negative.
+        const ui::NumberReading count = ui::readNumber(l.countText, ui::quantityRule());
+        if (!count.value)
+            return ui::refusalText(l.countText, QStringLiteral("count of item %1").arg(l.itemId), ui::quantityRule());
+        l.count = count.value->wholePart();
     }
     if (lines.isEmpty())
         return std::nullopt;

@@ -28,7 +28,7 @@ void fillMaterialsList(controls::FlexGrid& grid, const db::Recordset& rs);
 // The stock-level colour of a row's On Hand text (no colour when it is not a number).
 void colourByOnHand(controls::FlexGrid& grid, int row);
 
-// The whole number of a count's text: group separators accepted, halves to
+// The whole number of a shown count (digit grouping in threes), halves to
 // the even number. Empty when the text is not a number.
 std::optional<qint64> wholeCount(const QString& text);
 

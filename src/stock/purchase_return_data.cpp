@@ -2,8 +2,12 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "server/document_version.h"
 #include "server/stock_documents.h"
 
+#include <QHash>
+#include <QPair>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -56,6 +60,8 @@ QString saveReturn(db::Connection& c, const ReturnHeader& h, const QVector<Retur
         if (m->posted || m->cancelled)
             throw db::DbError(QStringLiteral("Purchase return %1 was already %2.")
                                   .arg(number, m->cancelled ? QStringLiteral("cancelled") : QStringLiteral("posted")));
+        // Only over the version the window loaded.
+        docversion::claim(c, docversion::kPurchaseReturn, number, h.version);
     }
     // The receiving reports returned against, held while the return is
     // saved, so none is unposted meanwhile; each must be posted.
@@ -71,21 +77,35 @@ QString saveReturn(db::Connection& c, const ReturnHeader& h, const QVector<Retur
         if (rs.isEmpty() || rs.field(QStringLiteral("CAStatus")).text().trimmed() != QLatin1String("3"))
             throw db::DbError(QStringLiteral("Receiving report %1 is not posted.").arg(ca));
     }
-    // Each returned quantity within what is left to return of its report's item.
+    // What is returned of one report's item, summed over all the return's
+    // lines, within what the report received of it less every other live
+    // return (the report's lock above keeps the other returns still).
+    QVector<QPair<QString, QString>> keys; // report, item, in the lines' order
+    QHash<QPair<QString, QString>, db::Currency> returning;
+    QSet<QPair<QString, QString>> negative; // a line below 0 is refused
     for (const ReturnLine& l : lines) {
         if (l.itemId.trimmed().isEmpty())
             continue;
+        const QPair<QString, QString> key{ l.caNum.trimmed(), l.itemId.trimmed() };
+        if (l.retQty < db::Currency())
+            negative << key;
+        returning[key] = returning.value(key) + l.retQty;
+        if (!keys.contains(key))
+            keys << key;
+    }
+    for (const auto& key : keys) {
         const db::Recordset rs = c.query(
             QStringLiteral("SELECT (SELECT COALESCE(SUM(d.Quantity), 0) FROM tbFACADetail d WHERE d.CANum = ? AND d.ItemID = ? "
                            "AND COALESCE(d.RTNum, '') = '') AS Received, "
                            "(SELECT COALESCE(SUM(d.RetQty), 0) FROM tbFACADetail d JOIN tbFACAHeader r ON r.RTNum = d.RTNum "
                            "AND r.transType = 'RET' WHERE d.CANum = ? AND d.ItemID = ? AND d.RTNum <> ? "
                            "AND COALESCE(r.cancelled, 0) = 0) AS Returned"),
-            { l.caNum.trimmed(), l.itemId.trimmed(), l.caNum.trimmed(), l.itemId.trimmed(), number });
+            { key.first, key.second, key.first, key.second, number });
         const db::Currency left = rs.field(QStringLiteral("Received")).toCurrency() - rs.field(QStringLiteral("Returned")).toCurrency();
-        if (l.retQty < db::Currency() || l.retQty > left)
+        const db::Currency asked = returning.value(key);
+        if (negative.contains(key) || asked > left)
             throw db::DbError(QStringLiteral("The return quantity of item %1 must be from 0 to %2.")
-                                  .arg(l.itemId.trimmed(), (left < db::Currency() ? db::Currency() : left).toString(2)));
+                                  .arg(key.second, (left < db::Currency() ? db::Currency() : left).toString(2)));
     }
     // Only purchase-return rows are replaced; a receiving report never.
     const QString firstCa = lines.isEmpty() ? QString() : lines.first().caNum.trimmed();
@@ -108,7 +128,7 @@ QString saveReturn(db::Connection& c, const ReturnHeader& h, const QVector<Retur
         c.execute(QStringLiteral("INSERT INTO tbFACADetail (CASequence, RTNum, ItemID, Quantity, UnitCost, RetQty, RetCost, CANum) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                   { QStringLiteral("RT%1-%2").arg(number).arg(++n), number, l.itemId.trimmed(),
-                    qint64(std::llround(l.quantity.toDouble())), l.unitCost.toVariant(), l.retQty.toVariant(),
+                    qint64(l.quantity.roundedHalfEven(0).wholePart()), l.unitCost.toVariant(), l.retQty.toVariant(),
                     l.retCost.toVariant(), l.caNum.trimmed() });
     }
     return number;
@@ -134,10 +154,10 @@ QString postReturn(db::Connection& c, const QString& number, const QString& user
                                     { number });
          !rs.eof(); rs.moveNext()) {
         const QString item = rs.field(QStringLiteral("ItemID")).text().trimmed();
-        // A fraction goes to the nearest whole number, a half to the even one.
-        const double q = rs.field(QStringLiteral("RetQty")).toCurrency().toDouble();
-        const double whole = std::nearbyint(q);
-        if (whole < double(stockcard::kMinQuantity) || whole > double(stockcard::kMaxQuantity))
+        // A fraction (stored before returns were whole counts) goes to the
+        // nearest whole number, a half to the even one.
+        const qint64 whole = rs.field(QStringLiteral("RetQty")).toCurrency().roundedHalfEven(0).wholePart();
+        if (whole < stockcard::kMinQuantity || whole > stockcard::kMaxQuantity)
             throw db::DbError(QStringLiteral("The return quantity of item %1 is out of range.").arg(item));
         lines.push_back({ item, rs.field(QStringLiteral("CANum")).text().trimmed(), rs.field(QStringLiteral("UnitCost")).toCurrency(),
                           qint64(whole) });
@@ -177,6 +197,8 @@ QString cancelReturn(db::Connection& c, const QString& number, const QString& us
         db::Recordset entries = c.query(QStringLiteral("SELECT Kind, KeyValue, BeforeValue, AfterValue FROM tbFACAPostingRecord "
                                                        "WHERE CANum = ? ORDER BY EntryNo DESC"),
                                         { postingRecordKey(number) });
+        // The stock-card counter before any item: the lock order of every stock save.
+        stockcard::lockCounter(c);
         for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
             const QString kind = entries.field(QStringLiteral("Kind")).text();
             const QString key = entries.field(QStringLiteral("KeyValue")).text();
@@ -210,7 +232,8 @@ db::Recordset loadInvoiceLines(db::Connection& c, const QString& supplierId, con
 db::Recordset loadReturnHeader(db::Connection& c, const QString& number)
 {
     return c.query(QStringLiteral("SELECT h.Transdate AS TransDate, h.supplierID AS SupplierID, s.SupplierName, h.Purpose, h.TotalCost, "
-                                  "h.IVNum AS IVnum, COALESCE(h.posted, 0) AS posted, COALESCE(h.cancelled, 0) AS cancelled "
+                                  "h.IVNum AS IVnum, COALESCE(h.posted, 0) AS posted, COALESCE(h.cancelled, 0) AS cancelled, "
+                                  "COALESCE(h.RowVersion, 0) AS RowVersion "
                                   "FROM tbFACAHeader h LEFT JOIN vw_supplier s ON s.SupplierID = h.supplierID "
                                   "WHERE h.RTNum = ? AND h.transType = 'RET'"),
                    { number.trimmed() });

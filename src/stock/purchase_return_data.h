@@ -20,6 +20,7 @@ struct ReturnHeader {
     QDate date;
     QString supplierId, purpose, invoice;
     db::Currency total;
+    qint64 version = 0; // an edit: the header's version as loaded (docversion)
 };
 
 struct ReturnLine {

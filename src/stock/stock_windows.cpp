@@ -3,9 +3,9 @@
 #include "foundation/clsUserAccess.h"
 #include "foundation/globals.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/vb.h"
 
-#include <QLocale>
 
 namespace stock {
 
@@ -32,33 +32,9 @@ QString mdyCell(const db::Field& f)
 
 QString amountCell(const db::Field& f)
 {
-    return f.isNull() ? QString() : vb::FormatNumber(f.toCurrency().toDouble(), 2);
+    return f.isNull() ? QString() : ui::moneyText(f.toCurrency());
 }
 
-QString plainNumber(const db::Currency& c)
-{
-    QString s = c.toString(4);
-    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
-        s.chop(1);
-    return s;
-}
-
-std::optional<double> cellNumber(const QString& text)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0.0;
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok) {
-        t.remove(QLocale().groupSeparator());
-        v = QLocale().toDouble(t, &ok);
-    }
-    if (!ok)
-        v = QLocale::c().toDouble(text.trimmed().remove(QLatin1Char(',')), &ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
+QString plainNumber(const db::Currency& c) { return c.toPlainString(); }
 
 } // namespace stock

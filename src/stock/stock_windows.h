@@ -21,8 +21,4 @@ QString amountCell(const db::Field& f);
 // An amount as plain number text, without trailing zeros ("2.5", "3").
 QString plainNumber(const db::Currency& c);
 
-// A cell's number in the regional format (digit grouping allowed), blank as
-// 0; nullopt when it is not a number.
-std::optional<double> cellNumber(const QString& text);
-
 } // namespace stock

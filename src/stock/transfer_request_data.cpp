@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "server/document_version.h"
 #include "server/stock_documents.h"
 
 namespace stock {
@@ -37,6 +38,9 @@ QString saveRequest(db::Connection& c, const RequestHeader& h, const QVector<Req
         } while (!c.query(QStringLiteral("SELECT SRNum FROM tbFASRHeader WHERE SRNum = ?"), { number }).isEmpty());
     } else if (c.query(QStringLiteral("SELECT SRNum FROM tbFASRHeader WHERE SRNum = ?"), { number }).isEmpty()) {
         throw db::DbError(QStringLiteral("Stock transfer request %1 no longer exists.").arg(number));
+    } else {
+        // Only over the version the window loaded.
+        docversion::claim(c, docversion::kTransferRequest, number, h.version);
     }
     c.callProcedure(QStringLiteral("RidovAdedu..spFA_SaveSRHeader"),
                     { number, h.date, h.requiredDate, h.requisitionerId.trimmed(), h.departmentId.trimmed(), userId.trimmed(),
@@ -70,8 +74,8 @@ db::Recordset loadRequests(db::Connection& c, const QString& status, const QStri
 
 db::Recordset loadRequestHeader(db::Connection& c, const QString& number)
 {
-    return c.query(QStringLiteral("SELECT SRNum, SRDate, RequiredDate, DepartmentID, RequisitionerID, IsRush, SRStatus "
-                                  "FROM tbFASRHeader WHERE SRNum = ?"),
+    return c.query(QStringLiteral("SELECT SRNum, SRDate, RequiredDate, DepartmentID, RequisitionerID, IsRush, SRStatus, "
+                                  "COALESCE(RowVersion, 0) AS RowVersion FROM tbFASRHeader WHERE SRNum = ?"),
                    { number.trimmed() });
 }
 

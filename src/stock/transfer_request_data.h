@@ -23,6 +23,7 @@ struct RequestHeader {
     QString requisitionerId;
     QString departmentId;
     bool rush = false;
+    qint64 version = 0; // an edit: the header's version as loaded (docversion)
 };
 
 struct RequestLine {

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "server/document_version.h"
 #include "server/stock_documents.h"
 
 #include <algorithm>
@@ -109,6 +110,7 @@ QString saveWithdrawal(db::Connection& c, const WithdrawalHeader& h, const QVect
     const QString klass = documentClass(h.transClass);
     const Tables t = tablesOf(klass);
     QString number = editNumber.trimmed();
+    qint64 version = 0;
     if (number.isEmpty()) {
         number = QString::number(stockdocs::takeNumber(c, klass));
     } else {
@@ -117,16 +119,21 @@ QString saveWithdrawal(db::Connection& c, const WithdrawalHeader& h, const QVect
             throw db::DbError(QStringLiteral("Transaction %1 no longer exists.").arg(number));
         if (!s->status().isEmpty())
             throw db::DbError(QStringLiteral("Unable to edit this transaction because its already %1.").arg(s->status()));
+        // Only over the version the window loaded; the header written anew
+        // below keeps the raised version.
+        docversion::claim(c, t.header == QLatin1String("tbFAWDHeader") ? docversion::kWithdrawal : docversion::kIssueReturn, number,
+                         h.version);
+        version = h.version + 1;
         giveBack(c, klass, t, number, *s, userId, cardDate);
         c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.key), { number });
         c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.header, t.key), { number });
     }
 
     c.execute(QStringLiteral("INSERT INTO %1 (%2, TransType, TransferDate, TransDate, PropNum, EmpID, DeptID, SupplierID, "
-                             "Purpose, totalCost, UserID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                             "Purpose, totalCost, UserID, RowVersion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                   .arg(t.header, t.key),
               { number, h.transType, h.transferDate, h.transDate, h.propNum.trimmed(), h.empId.trimmed(), h.deptId.trimmed(),
-                h.supplierId.trimmed(), h.purpose.trimmed(), h.total.rounded(2).toVariant(), userId.trimmed() });
+                h.supplierId.trimmed(), h.purpose.trimmed(), h.total.rounded(2).toVariant(), userId.trimmed(), version });
 
     struct Move {
         QString item;

@@ -26,6 +26,7 @@ struct WithdrawalHeader {
     QDate transDate;
     QString propNum, empId, deptId, supplierId, purpose;
     db::Currency total;
+    qint64 version = 0; // an edit: the header's version as loaded (docversion)
 };
 
 struct WithdrawalLine {

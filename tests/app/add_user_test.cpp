@@ -1,6 +1,7 @@
 #include "add_user.h"
 #include "logon/console.h"
 #include "logon/userstore.h"
+#include "server/schema.h"
 #include "support/logon_helpers.h"
 
 #include <sstream>
@@ -71,6 +72,30 @@ TEST_F(AddUserTest, RefusedEntriesAddNothing)
     EXPECT_EQ(run("admin\nadmin password\nnewone\n"), 1);                                 // input ends
     EXPECT_FALSE(logon::UserStore(conn()).findByLogin("newone").has_value());
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM PASSWORD..TBPASSWORDMAIN"), "0");
+}
+
+} // namespace
+
+namespace {
+
+// The statement shown for the server's login works as shown, for a log-on
+// name that is no plain identifier.
+TEST_F(AddUserTest, TheLoginStatementShownWorksForADottedName)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "the embedded database has no logins";
+    server::installSchema(conn(), "ra_hint_group");
+    testing::internal::CaptureStdout();
+    const int rc = run("admin\nadmin password\nm.santos\nR002\nSantos, Mila\nrequester pw\nf\n\n");
+    const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(rc, 0) << printed.toStdString();
+    const qsizetype at = printed.indexOf("CREATE ROLE");
+    ASSERT_GE(at, 0) << printed.toStdString();
+    const QString statement = printed.mid(at, printed.indexOf(';', at) - at);
+    EXPECT_TRUE(statement.startsWith("CREATE ROLE \"m.santos\" LOGIN")) << statement.toStdString();
+    conn().execute(statement);
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_roles WHERE rolname = 'm.santos'"), "1");
+    conn().execute("DROP ROLE \"m.santos\"");
 }
 
 } // namespace

@@ -199,6 +199,14 @@ TEST_F(AcknowledgementEntryTest, LeavingLifeOrSalvageRecomputesAndAFailureIsShow
     });
 }
 
+// A unit whose account is a straight line of `life` years, without salvage.
+static depreciation::Unit lineOf(const QString& life)
+{
+    depreciation::Unit u;
+    u.terms = { "SL", life, "1", false };
+    return u;
+}
+
 // The computation itself, case by case, at the log-on date 08/10/2023.
 TEST(AcknowledgementDepreciation, StraightLineFromTheEntryFields)
 {
@@ -224,7 +232,7 @@ TEST(AcknowledgementDepreciation, StraightLineFromTheEntryFields)
         life.setText(k.life);
         salvage.setText(k.salvage);
         const posting::DepreciationFields f{ &life, &months, &full, &rem, &salvage, &monthly, &accum, &value };
-        posting::computeDepreciation(f, k.cost, k.acquired, "08/10/23", "08/10/23");
+        posting::computeDepreciation(f, lineOf(k.life), k.cost, k.acquired, "08/10/23", "08/10/23");
         EXPECT_EQ(QStringList({ months.text(), full.text(), rem.text(), monthly.text(), accum.text(), value.text(),
                                 salvage.text() }),
                   k.expected)
@@ -236,15 +244,15 @@ TEST(AcknowledgementDepreciation, StraightLineFromTheEntryFields)
     const posting::DepreciationFields f{ &life, &months, &full, &rem, &salvage, &monthly, &accum, &value };
     life.setText("0");
     months.setText("kept");
-    posting::computeDepreciation(f, "100", "03/15/2021", "08/10/23", "08/10/23");
+    posting::computeDepreciation(f, lineOf("2"), "100", "03/15/2021", "08/10/23", "08/10/23");
     EXPECT_EQ(months.text(), "kept");
     EXPECT_TRUE(salvage.text().isEmpty());
     life.setText("");
-    EXPECT_THROW(posting::computeDepreciation(f, "100", "03/15/2021", "08/10/23", "08/10/23"), std::exception);
+    EXPECT_THROW(posting::computeDepreciation(f, lineOf("2"), "100", "03/15/2021", "08/10/23", "08/10/23"), std::exception);
     life.setText("3000"); // 36,000 months do not fit
-    EXPECT_THROW(posting::computeDepreciation(f, "100", "03/15/2021", "08/10/23", "08/10/23"), std::exception);
+    EXPECT_THROW(posting::computeDepreciation(f, lineOf("2"), "100", "03/15/2021", "08/10/23", "08/10/23"), std::exception);
     life.setText("2");
-    EXPECT_THROW(posting::computeDepreciation(f, "", "03/15/2021", "08/10/23", "08/10/23"), std::exception);
+    EXPECT_THROW(posting::computeDepreciation(f, lineOf("2"), "", "03/15/2021", "08/10/23", "08/10/23"), std::exception);
     EXPECT_EQ(full.text(), "03/15/2023"); // the steps before the cost were written
 }
 

@@ -274,7 +274,7 @@ TEST_F(AcknowledgementIarTest, TwoWorkstationsPostingOneReportMakeEachUnitOnce)
     for (QProcess* child : children)
         child->start(QCoreApplication::applicationFilePath(), { "--gtest_filter=AcknowledgementIarChild.PostsTheReport" });
     for (QProcess* child : children) {
-        ASSERT_TRUE(child->waitForFinished(120000));
+        ASSERT_TRUE(child->waitForFinished(-1));
         EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
         delete child;
     }

@@ -150,9 +150,9 @@ TEST_F(AcknowledgementImagesTest, AttachmentsKeepTheirSlotsThroughPostingAndEdit
     EXPECT_EQ(after[1].slot, "2"); // the new file: slot 3 is held
     EXPECT_EQ(after[1].bytes, bytesOf(c));
     EXPECT_EQ(after[2].slot, "3");
-    EXPECT_TRUE(after[2].pdf); // the photograph replaced by a PDF keeps its picture
+    EXPECT_TRUE(after[2].pdf); // the photograph replaced by a PDF: the slot holds the PDF alone
     EXPECT_EQ(after[2].bytes, bytesOf(d));
-    EXPECT_EQ(valueOf("SELECT LENGTH(DBImage) FROM Build_FIle.tbDBImage WHERE ItemKey = 3"), QString::number(bytesOf(b).size()));
+    EXPECT_EQ(valueOf("SELECT DBImage FROM Build_FIle.tbDBImage WHERE ItemKey = 3"), "<null>");
 
     // A removal: the dialog closed without a file; deleted only at posting.
     openEdit("1061-2021-0001", "1", [&](frmAssetManagerLookUp& f) {
@@ -169,6 +169,34 @@ TEST_F(AcknowledgementImagesTest, AttachmentsKeepTheirSlotsThroughPostingAndEdit
     // Every file the program wrote lies in its attachments folder.
     for (const QString& file : writtenFiles())
         EXPECT_TRUE(file.startsWith("program/Attachments/")) << file.toStdString();
+}
+
+// A PDF replaced by a photograph is a photograph: the viewer shows it. The
+// browse button writes the path alone, wherever the user clicked in the row,
+// so the stored row's ID and slot stay and nothing is stored twice.
+TEST_F(AcknowledgementImagesTest, AReplacedPdfBecomesThePhotographAndTheRowKeepsItsStoredKeys)
+{
+    prepareEditAsset();
+    posting::saveAttachment(conn(), "1061-2021-0002", 1, true, "%PDF-1.4 manual");
+    const QString shot = photo("shot.jpg", 80);
+    openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) {
+        EXPECT_EQ(f.grdTable->ColWidth(1), 0); // the ID and slot are not shown
+        EXPECT_EQ(f.grdTable->ColWidth(2), 0);
+        const QString id = f.grdTable->TextMatrix(1, 1);
+        ASSERT_FALSE(id.isEmpty());
+        f.grdTable->setRow(1);
+        f.grdTable->setCol(1); // a click beside the path
+        emit f.grdTable->Click();
+        ui::seam::answerText(shot);
+        click(f.cmdCapture);
+        EXPECT_EQ(f.grdTable->TextMatrix(1, 0), shot);
+        EXPECT_EQ(f.grdTable->TextMatrix(1, 1), id);
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.");
+    });
+    EXPECT_EQ(stored("1061-2021-0002"), (QStringList{ QString("1|jpg|%1").arg(bytesOf(shot).size()) }));
+    EXPECT_EQ(posting::loadPhotographs(conn(), "1061-2021-0002"), (QList<QByteArray>{ bytesOf(shot) }));
 }
 
 TEST_F(AcknowledgementImagesTest, FailuresAndTheEdgesOfTheGrid)

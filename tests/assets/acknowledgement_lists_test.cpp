@@ -9,6 +9,7 @@
 #include "support/widgets.h"
 #include "ui/vb.h"
 
+#include <QTest>
 #include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
@@ -226,10 +227,22 @@ TEST_F(AcknowledgementListsTest, TransferredUnitsFoundByTheirTransferNumber)
         EXPECT_TRUE(spy.calls.isEmpty());
         f.txtItemNAme->setText("T-9");
         f.chkAutoSearch->setChecked(true);
-        typeInto(f.txtItemNAme, "");
-        pressKey(f.txtItemNAme, Qt::Key_End);
+        // Keys that type nothing do not search.
+        for (Qt::Key k : { Qt::Key_End, Qt::Key_Shift, Qt::Key_Tab, Qt::Key_Home })
+            pressKey(f.txtItemNAme, k);
+        EXPECT_TRUE(spy.calls.isEmpty());
+        f.txtItemNAme->setFocus();
+        f.txtItemNAme->end(false);
+        QTest::keyClick(f.txtItemNAme, Qt::Key_Space); // searches "T-9", then types the blank
+        EXPECT_EQ(spy.calls.size(), 1);
         EXPECT_EQ(posted(f.lvwPosted), QStringList({ "5" }));
         EXPECT_EQ(f.lvwPosted->SubItem(0, 10), "MR-1");
+        // The reprint search finds it by its transfer number as well.
+        f.txtItemNAme->setText("T-9");
+        f.chkPostedItems->setChecked(true);
+        f.txtItemNAme->end(false);
+        QTest::keyClick(f.txtItemNAme, Qt::Key_Space);
+        EXPECT_EQ(posted(f.lvwPosted), QStringList({ "5" }));
     });
 }
 

@@ -27,10 +27,13 @@ TEST_F(AcknowledgementOpenersTest, MainWindowCommandsOpenTheModeTheyName)
         { "menu", "addManual", base + " - [MANUAL POSTING OF ITEMS]", 1 },
         { "drop-down", "PRINT", base + " - [PRINTING OF DELIVERED AND POSTED ITEM(S)]", 2 },
         { "menu", "mnu_propAcceptance", base + " - [PRINTING OF DELIVERED AND POSTED ITEM(S)]", 2 }, // its last mode
-        // The button sets the mode only; the drop-down item PRINT left manual posting off.
+        { "drop-down", "MANUALPOST", base + " - [MANUAL POSTING OF ITEMS]", 1 },
+        // The button sets the mode: manual posting, left on by the item before, goes off.
+        { "button", "PAR", base + " - [UPDATE ITEM DETAILS]", 0 },
+        { "drop-down", "PRINT", base + " - [PRINTING OF DELIVERED AND POSTED ITEM(S)]", 2 },
+        // And from printing the button comes back to posting.
         { "button", "PAR", base + " - [UPDATE ITEM DETAILS]", 0 },
         { "drop-down", "POST", base + " - [UPDATE ITEM DETAILS]", 0 },
-        { "drop-down", "MANUALPOST", base + " - [MANUAL POSTING OF ITEMS]", 1 },
         { "drop-down", "PTRANS", base + " - [PRINTING OF TRANSFERRED ITEM(S)]", 2 },
     };
     for (const Case& k : cases) {
@@ -52,6 +55,29 @@ TEST_F(AcknowledgementOpenersTest, MainWindowCommandsOpenTheModeTheyName)
         EXPECT_EQ(caption, k.caption);
         EXPECT_EQ(tab, k.tab);
     }
+}
+
+// The tool-bar button PAR opens the acknowledgement of received units even
+// right after manual posting set the flag the other way.
+TEST_F(AcknowledgementOpenersTest, TheParButtonTurnsManualPostingOff)
+{
+    grant({ "21", "31" });
+    start();
+    mdiRidovAdedu& m = mdiRidovAdedu::instance();
+    QString caption;
+    const auto watch = [&] {
+        caption.clear();
+        ui::seam::onModal(QStringLiteral("frmAssetManagerLookUp"),
+                          [&](QWidget* w) { caption = static_cast<frmAssetManagerLookUp*>(w)->caption(); });
+    };
+    watch();
+    m.Toolbar1_ButtonMenuClick(QStringLiteral("MANUALPOST"));
+    ASSERT_TRUE(gManualPosting);
+    EXPECT_EQ(caption, "Property Acknowledgement - [MANUAL POSTING OF ITEMS]");
+    watch();
+    m.Toolbar1_ButtonClick(QStringLiteral("PAR"));
+    EXPECT_FALSE(gManualPosting);
+    EXPECT_EQ(caption, "Property Acknowledgement - [UPDATE ITEM DETAILS]");
 }
 
 } // namespace

@@ -5,14 +5,11 @@
 #include "assets/acknowledgement_fixture.h"
 #include "assets/posting/posting_data.h"
 #include "db/procedures.h"
+#include "support/child_process.h"
 #include "support/qt_printers.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
-#include <QThread>
-#include <chrono>
-#include <thread>
 
 using namespace testsupport;
 
@@ -22,19 +19,13 @@ posting::AssetEntry receivedUnit() { return receivedEntry("1", "1061-2021-0001")
 
 // Runs in the child process only (the parent starts this binary with this
 // test's name and the database in its environment): posts unit 1 and, at
-// RA_KILL_AT, writes the marker file and waits to be killed.
+// RA_KILL_AT, says so on its output and waits to be killed.
 TEST(PostingKillChild, PostsAndWaitsAtTheHook)
 {
     const QString at = qEnvironmentVariable("RA_KILL_AT");
     if (at.isEmpty())
         GTEST_SKIP() << "started by PostingKillTest";
-    const QString marker = qEnvironmentVariable("RA_KILL_MARKER");
-    auto hold = [marker] {
-        QFile f(marker);
-        f.open(QIODevice::WriteOnly);
-        f.close();
-        std::this_thread::sleep_for(std::chrono::seconds(120));
-    };
+    auto hold = [] { testsupport::holdUntilKilled(); };
     const db::ConnectionProfile p = childProfile("RA_KILL_DATA", "RA_KILL_DATABASE");
     db::Connection c;
     c.open(p);
@@ -68,26 +59,18 @@ protected:
     // Starts the child, waits for it at `at`, kills it.
     void killAt(const QString& at)
     {
-        const QString marker = tempFolder() + "/held-" + at;
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("RA_KILL_AT", at);
-        env.insert("RA_KILL_MARKER", marker);
         env.insert("RA_KILL_DATA", database().profile().dataFolder);
         env.insert("RA_KILL_DATABASE", database().profile().database);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=PostingKillChild.PostsAndWaitsAtTheHook" });
-        ASSERT_TRUE(child.waitForStarted(10000));
-        for (int i = 0; i < 600 && !QFile::exists(marker); ++i) {
-            if (child.state() == QProcess::NotRunning)
-                break;
-            QThread::msleep(50);
-        }
-        ASSERT_TRUE(QFile::exists(marker)) << child.readAll().toStdString();
-        child.kill(); // SIGKILL: no handler, no rollback of its own
-        ASSERT_TRUE(child.waitForFinished(10000));
+        QString output;
+        ASSERT_TRUE(waitUntilHeld(child, &output)) << output.toStdString();
+        killChild(child); // SIGKILL: no handler, no rollback of its own
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     }
 };

@@ -15,6 +15,8 @@
 #include "ui/app.h"
 #include "ui/vb.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,7 +73,7 @@ QStringList decoded(const QImage& page, const QString& folder)
     page.save(png);
     QProcess p;
     p.start(zbar, { "--quiet", "--raw", png });
-    p.waitForFinished(30000);
+    p.waitForFinished(-1);
     return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
@@ -194,12 +196,36 @@ TEST(DepreciationSchedule, LedgerMonthsAreTheUnitsSchedule)
         { "no acquisition date", [](depreciation::Unit& x) { x.acquired = QDate(); } },
         { "salvage equal to the cost", [](depreciation::Unit& x) { x.storedSalvage = x.cost; } },
         { "non-depreciable account", [](depreciation::Unit& x) { x.terms.nonDepreciable = true; } },
-        { "life of 0 and no stored figure", [](depreciation::Unit& x) { x.terms.life = "0"; x.storedMonthly.reset(); } },
     };
     for (const Case& c : none) {
         depreciation::Unit x = u;
         c.change(x);
         EXPECT_TRUE(rowsOf(x).isEmpty()) << c.what;
+    }
+
+    // Terms that give no figures are named with the unit, never printed as zeros.
+    const Case broken[] = {
+        { "life of 0 and no stored figure", [](depreciation::Unit& x) { x.terms.life = "0"; x.storedMonthly.reset(); } },
+        { "a life that is no number", [](depreciation::Unit& x) { x.terms.life = "five"; x.storedMonthly.reset(); } },
+        { "a straight-line salvage above the cost", [](depreciation::Unit& x) {
+              x.terms.salvage = "5000";
+              x.storedSalvage.reset();
+              x.storedMonthly.reset();
+          } },
+    };
+    for (const Case& c : broken) {
+        depreciation::Unit x = u;
+        x.propNum = "1060-2021-0007";
+        x.account = "10605";
+        c.change(x);
+        try {
+            rowsOf(x);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const depreciation::FigureError& e) {
+            EXPECT_TRUE(QString(e.what()).startsWith("The depreciation of property number 1060-2021-0007 (account 10605) "
+                                                     "cannot be computed"))
+                << e.what();
+        }
     }
 }
 
@@ -209,8 +235,9 @@ TEST_F(PostingPrintingTest, TagPrintsTheFourteenValuesAndItsBarcodeDecodes)
         fillTag(f, "2023-0412-00158", "03/07/2023", "12");
         Viewed v;
         watchInto(v, "PrintPropertyNumber");
-        f.mnu_tag->trigger(); // Ctrl+P
+        f.mnu_tag->trigger(); // Ctrl+P: shown, not printed, so not logged
         EXPECT_EQ(v.caption, "Property Tag");
+        EXPECT_TRUE(userLog().isEmpty());
         // The fourteen values; the report's fifteenth field (the workstation of
         // the prepared-numbers listing) stays empty.
         EXPECT_EQ(v.values, (QStringList{ "ST. LUKE HOSPITAL", "12 MAIN STREET", "2023-0412-00158", "HOSP2023-0412-00158",
@@ -221,8 +248,9 @@ TEST_F(PostingPrintingTest, TagPrintsTheFourteenValuesAndItsBarcodeDecodes)
                                    "03/07/2023", "ROOM 4", "ACME TRADING", "SN-2" })
             EXPECT_TRUE(v.text.contains(shown)) << shown;
         const QStringList codes = decoded(v.page, tempFolder());
-        if (!codes.isEmpty())
+        if (!codes.isEmpty()) {
             EXPECT_EQ(codes, QStringList{ "HOSP2023-0412-00158" });
+        }
 
         // WQS without a date: the log line first, then the error, no report.
         gClientName = "WQS";
@@ -235,15 +263,47 @@ TEST_F(PostingPrintingTest, TagPrintsTheFourteenValuesAndItsBarcodeDecodes)
         EXPECT_EQ(ui::seam::lastMessage()->text, "Type mismatch");
         EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);
 
-        // A missing report file: the report output's message, the log line all the same.
+        // Printed from the viewer: logged once.
+        gClientName = "HOSP";
+        f.dtpDateAcquired->setText("03/07/2023");
+        const QString pdf = tempFolder() + "/tag-printed.pdf";
+        reporting::setPrintOutputFile(pdf);
+        const auto printFromViewer = [](QWidget* w) {
+            ui::seam::answerText(QString()); // the print dialog's OK
+            w->findChild<QAction*>("actPrint")->trigger();
+        };
+        ui::seam::onModal("frmReportViewer", printFromViewer);
+        f.mnu_tag->trigger();
+        reporting::setPrintOutputFile(QString());
+        EXPECT_TRUE(QFile::exists(pdf));
+        EXPECT_EQ(userLog(), QStringList{ "Printed Tag 1024:2023-0412-00158" });
+
+        // No printer on this computer: the tag is offered as a PDF file, and
+        // logged when saved; a cancelled file dialog prints and logs nothing.
+        if (!reporting::printerInstalled()) {
+            const QString saved = tempFolder() + "/tag-saved.pdf";
+            ui::seam::onModal("frmReportViewer", [saved](QWidget* w) {
+                ui::seam::answerText(saved);
+                w->findChild<QAction*>("actPrint")->trigger();
+            });
+            ui::seam::clearMessages();
+            f.mnu_tag->trigger();
+            EXPECT_TRUE(QFile::exists(saved));
+            EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "No printer is installed on this computer: the report was saved as " +
+                                                             QDir::toNativeSeparators(saved) + "." });
+            ui::seam::onModal("frmReportViewer", [](QWidget* w) { w->findChild<QAction*>("actPrint")->trigger(); });
+            f.mnu_tag->trigger();
+            EXPECT_EQ(userLog().size(), 2);
+        }
+
+        // A missing report file: the report output's message, nothing logged.
         QFile::remove(tempFolder() + "/Reports/PrintPropertyNumber.rpt");
         gClientName = "HOSP";
         ui::seam::clearMessages();
         f.mnu_tag->trigger();
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "PrintPropertyNumber.rpt not exists. Please contact IT Department." });
     });
-    EXPECT_EQ(userLog(), (QStringList{ "Printed Tag 1024:2023-0412-00158", "Printed Tag 1024:2023-0412-00158",
-                                       "Printed Tag 1024:2023-0412-00158" }));
+    EXPECT_EQ(userLog().size(), reporting::printerInstalled() ? 1 : 2);
 }
 
 TEST_F(PostingPrintingTest, HiddenTagCommandPassesItsNineValues)

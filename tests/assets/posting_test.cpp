@@ -7,6 +7,7 @@
 #include "controls/maskedbox.h"
 #include "db/procedures.h"
 #include "support/procedure_spy.h"
+#include "support/workstation.h"
 #include "support/qt_printers.h"
 #include "support/widgets.h"
 #include "ui/vb.h"
@@ -16,8 +17,6 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
-#include <chrono>
-#include <thread>
 
 using namespace testsupport;
 
@@ -165,25 +164,32 @@ TEST_F(PostingTest, TheChecksBeforePostingInTheirOrder)
     };
     const QString dup = "Property Number : 1061-2021-0002 already exist.\n\n"
                         "Please update property tag sequence at Account Code Build File / Contact IT Department.";
+    // Where the focus is after the message: the box of the check, or where
+    // the user was (the remarks) when the check names no box or its box is
+    // one a received unit takes from its receiving line (disabled).
+    const QString stays = "txtRemarks";
     const QList<Case> cases{
-        { [](auto& f) { f.txtItemID->clear(); f.txtItemIDDesc->clear(); }, "Item is Blank please contact IRM/EDP for assistance.", ui::vbCritical, "", "txtItemID" },
+        { [](auto& f) { f.txtItemID->clear(); f.txtItemIDDesc->clear(); }, "Item is Blank please contact IRM/EDP for assistance.", ui::vbCritical, "", stays },
         { [](auto& f) { f.txtDeptID->clear(); }, "Accountable Dept is Blank please assign a department.", ui::vbCritical, "", "txtDeptID" },
-        { [](auto& f) { f.txtEmpID->setText(" "); }, "Accountable Employee is Blank please assign an employee.", ui::vbCritical, "", "" },
-        { [](auto& f) { f.txtLife->clear(); }, "Life Span is Blank please assign Life Span in years.", ui::vbCritical, "", "" },
-        { [](auto& f) { f.txtAccountID->clear(); f.txtAccountIDDesc->clear(); }, "Account Code is Blank please assign Account Code.", ui::vbCritical, "", "txtAccountID" },
+        { [](auto& f) { f.txtEmpID->setText(" "); }, "Accountable Employee is Blank please assign an employee.", ui::vbCritical, "", stays },
+        { [](auto& f) { f.txtLife->clear(); }, "Life Span is Blank please assign Life Span in years.", ui::vbCritical, "", stays },
+        { [](auto& f) { f.txtAccountID->clear(); f.txtAccountIDDesc->clear(); }, "Account Code is Blank please assign Account Code.", ui::vbCritical, "", stays },
         { [](auto& f) { f.txtPropertyNum->clear(); }, "Property Number is Blank please assign item's property number.", ui::vbCritical, "", "txtPropertyNum" },
-        { [](auto& f) { f.txtUnitCost->clear(); }, "Unit Cost field is left blank. Please fill out cost per unit field.", ui::vbCritical, "", "txtUnitCost" },
+        { [](auto& f) { f.txtUnitCost->clear(); }, "Unit Cost field is left blank. Please fill out cost per unit field.", ui::vbCritical, "", stays },
         { [](auto& f) { f.dtpDateAcquired->setText("03/__/2021"); }, "Date Acquired is left blank.", ui::vbCritical, "", "dtpDateAcquired" },
-        { [](auto& f) { f.txtCANum->clear(); }, "Please fill out RR number field.", ui::vbCritical, "", "" },
-        { [](auto& f) { f.txtPropertyNum->setText("1061-2021-0002"); }, dup, ui::vbCritical, "Validation", "" },
-        { [](auto& f) { f.txtLife->setText("0"); }, "Life Span is INVALID", ui::vbInformation, "", "" },
-        { [](auto& f) { f.txtSalval->setText("100001"); }, "Invalid Salvage Value. It must be lesser than Unit Cost.", ui::vbExclamation, "RidovAdedu", "" },
-        { [](auto& f) { f.txtSalval->setText("1O0"); }, "Unit Cost and Salvage Value must be numbers.", ui::vbExclamation, "RidovAdedu", "" },
+        { [](auto& f) { f.txtCANum->clear(); }, "Please fill out RR number field.", ui::vbCritical, "", stays },
+        { [](auto& f) { f.txtPropertyNum->setText("1061-2021-0002"); }, dup, ui::vbCritical, "Validation", stays },
+        { [](auto& f) { f.txtLife->setText("0"); }, "Life Span is INVALID", ui::vbInformation, "", stays },
+        { [](auto& f) { f.txtSalval->setText("100001"); }, "Invalid Salvage Value. It must be lesser than Unit Cost.", ui::vbExclamation, "RidovAdedu", stays },
+        { [](auto& f) { f.txtSalval->setText("1O0"); }, "Unit Cost and Salvage Value must be numbers.", ui::vbExclamation, "RidovAdedu", stays },
     };
     openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
         f.activateWindow();
         loadPending(f, "1");
         f.txtPropertyNum->setText("1061-2021-0001");
+        for (QWidget* fromTheLine : { static_cast<QWidget*>(f.txtItemID), static_cast<QWidget*>(f.txtAccountID),
+                                      static_cast<QWidget*>(f.txtUnitCost) })
+            EXPECT_FALSE(fromTheLine->isEnabled()) << fromTheLine->objectName().toStdString();
         QMap<QLineEdit*, QString> loaded;
         for (QLineEdit* e : f.findChildren<QLineEdit*>())
             loaded[e] = e->text();
@@ -204,13 +210,10 @@ TEST_F(PostingTest, TheChecksBeforePostingInTheirOrder)
             const ui::seam::Message m = ui::seam::messages().at(1);
             EXPECT_EQ(m.text.toStdString(), k.message.toStdString());
             EXPECT_EQ(m.icon, k.icon);
-            if (k.title.isEmpty())
-                EXPECT_EQ(m.title, f.windowTitle());
-            else if (k.title != "RidovAdedu")
-                EXPECT_EQ(m.title, k.title);
+            EXPECT_EQ(m.title, k.title.isEmpty() ? f.windowTitle() : k.title);
             settle();
-            if (!k.focus.isEmpty() && f.findChild<QWidget*>(k.focus)->isEnabled())
-                EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), k.focus.toStdString());
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_EQ(focus ? focus->objectName().toStdString() : std::string(), k.focus.toStdString());
         }
         // No to the question keeps everything.
         restore();
@@ -277,6 +280,8 @@ TEST_F(PostingTest, AManualUnitGetsItsRowNumberAndSeriesAndMayBeFollowedByAnothe
     gManualPosting = true;
     openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
         typeManualUnit(f);
+        f.txtUnitCost->setText("12,500.75");
+        f.txtSalval->setText("500.25");
         ui::seam::answers({ ui::vbYes, ui::vbOK, ui::vbYes });
         click(f.cmdPost);
         EXPECT_EQ(ui::seam::lastMessage()->text, "You want to add new with same item details?");
@@ -291,9 +296,9 @@ TEST_F(PostingTest, AManualUnitGetsItsRowNumberAndSeriesAndMayBeFollowedByAnothe
         ui::seam::answers({ ui::vbYes, ui::vbOK, ui::vbNo });
         click(f.cmdPost);
     });
-    EXPECT_EQ(rowsOf("SELECT RecordNumber, PropNum, Posted, CAST(UnitCost AS INTEGER), CAST(Quantity AS INTEGER), "
-                     "CAST(SalvageValue AS INTEGER) FROM tbFAAssetManager WHERE RecordNumber IN ('7', '8') ORDER BY RecordNumber"),
-              QStringList({ "7|1204-2023-0042|1|12500|1|500", "8|1204-2023-0002|1|12500|1|500" }));
+    EXPECT_EQ(rowsOf("SELECT RecordNumber, PropNum, Posted, CAST(UnitCost * 100 AS INTEGER), CAST(Quantity AS INTEGER), "
+                     "CAST(SalvageValue * 100 AS INTEGER) FROM tbFAAssetManager WHERE RecordNumber IN ('7', '8') ORDER BY RecordNumber"),
+              QStringList({ "7|1204-2023-0042|1|1250075|1|50025", "8|1204-2023-0002|1|1250075|1|50025" }));
     EXPECT_EQ(valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '1204'"), "2");
     EXPECT_EQ(valueOf("SELECT Quantity FROM tbFAMaster WHERE ItemCode = '200'"), "2");
 }
@@ -392,7 +397,7 @@ TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)
     posting::postAsset(conn(), first);
     bool refused = false;
     QString otherError;
-    std::thread workstation([&] {
+    testsupport::OtherWorkstation workstation(*other, conn(), [&] {
         try {
             db::Transaction t2(*other);
             posting::postAsset(*other, second);
@@ -403,7 +408,7 @@ TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)
             otherError = QString::fromStdString(e.what());
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(workstation.waitUntilBlocked()) << "the second posting waits for the first";
     t.commit();
     workstation.join();
     EXPECT_TRUE(refused) << otherError.toStdString();
@@ -415,9 +420,11 @@ TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)
     posting::AssetEntry third = received("7", "1061-2021-0007");
     db::Transaction t3(conn());
     conn().execute("DELETE FROM tbFAMasterDepartment");
-    posting::AssetEntry again = received("1", "1061-2021-0001");
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, CANum, ItemID, Quantity, Cancelled, Posted, DeptID) "
+                   "VALUES ('8', 'CA-001', '100', 1, 0, 0, '0203')");
+    posting::AssetEntry again = received("8", "1061-2021-0008");
     posting::postAsset(conn(), again);
-    std::thread other2([&] {
+    testsupport::OtherWorkstation other2(*other, conn(), [&] {
         try {
             db::Transaction t4(*other);
             posting::postAsset(*other, third);
@@ -426,7 +433,7 @@ TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)
             otherError = QString::fromStdString(e.what());
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(other2.waitUntilBlocked()) << "the second posting waits for the first";
     t3.commit();
     other2.join();
     EXPECT_EQ(rowsOf("SELECT Quantity FROM tbFAMasterDepartment"), QStringList({ "2" })) << otherError.toStdString();

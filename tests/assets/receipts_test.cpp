@@ -1,6 +1,8 @@
 // Memorandum receipts of the printing tab: the proposal, the checks, a save
 // of ticked units and the unsaved print that leaves no row behind.
 #include "assets/acknowledgement_fixture.h"
+#include "assets/posting/receipt_data.h"
+#include "support/consistency.h"
 #include "support/qt_printers.h"
 #include "support/widgets.h"
 
@@ -55,12 +57,24 @@ TEST_F(ReceiptsTest, ANumberTakenMeanwhileOrAGoneUnitKeepsNothing)
         ASSERT_EQ(ui::seam::messages().size(), 1);
         EXPECT_TRUE(ui::seam::lastMessage()->text.endsWith(". Error Saving Property Acknowledgement Receipt"));
         EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE MemoReceiptNum = '10'"), "0");
-        // Another workstation takes 10 meanwhile.
-        conn().execute("UPDATE tbFALastSequence SET mrnum = 10");
+        // Another workstation saves receipt 10 meanwhile: after this window
+        // found the number free, just before its save begins.
+        auto other = database().openAnother();
+        bool saved = false;
+        conn().setStatementObserver([&](const QString& text, const QVariantList&) {
+            if (saved || !text.startsWith("BEGIN"))
+                return;
+            saved = true;
+            db::Transaction t(*other);
+            posting::saveReceipt(*other, "10", { "2" }, { "12/21/2026", "E2", "OTHER WARD", "E2" });
+            t.commit();
+        });
         f.lbSelectedItems->clear();
         f.lbSelectedItems->addItems({ "1" });
         ui::seam::clearMessages();
         click(f.cmdSave);
+        conn().setStatementObserver({});
+        EXPECT_TRUE(saved);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "MR Number already exists!" }));
         EXPECT_EQ(f.txtPARNum->text(), "11");
         // The unsaved print leaves no temporary row.
@@ -68,7 +82,56 @@ TEST_F(ReceiptsTest, ANumberTakenMeanwhileOrAGoneUnitKeepsNothing)
         click(f.cmdReprint);
     });
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE MemoReceiptNum LIKE 'TEMP%'"), "0");
-    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt"), "2");
+    EXPECT_EQ(rowsOf("SELECT MemoReceiptNum, RecordNumber, RecipientID FROM tbFAMemoReceipt ORDER BY MemoReceiptNum, RecordNumber"),
+              QStringList({ "10|2|E2", "9|5|<null>", "MR-1|5|E1" }));
+}
+
+// A colleague's receipt with the number shown was committed meanwhile: the
+// window proposes the next free number, and the next Save stores it.
+TEST_F(ReceiptsTest, ANumberStoredMeanwhileMovesTheProposalOn)
+{
+    conn().execute("UPDATE tbFALastSequence SET mrnum = 20");
+    openWindow({ { "action", "PRINT" } }, [&](frmAssetManagerLookUp& f) {
+        EXPECT_EQ(f.txtPARNum->text(), "21");
+        {
+            auto other = database().openAnother();
+            db::Transaction t(*other);
+            posting::saveReceipt(*other, "21", { "2" }, { "08/10/2023", "E1", "", "E1" });
+            t.commit();
+        }
+        f.txtRecipientID->setText("E1");
+        f.lbSelectedItems->addItems({ "1" });
+        ui::seam::clearMessages();
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "MR Number already exists!" }));
+        EXPECT_EQ(f.txtPARNum->text(), "22");
+        ui::seam::clearMessages();
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts().first(), "Memorandum receipt number 22 is successfully posted.");
+    });
+    EXPECT_EQ(rowsOf("SELECT MemoReceiptNum, RecordNumber FROM tbFAMemoReceipt WHERE MemoReceiptNum IN ('21', '22') "
+                     "ORDER BY MemoReceiptNum"),
+              QStringList({ "21|2", "22|1" }));
+}
+
+TEST_F(ReceiptsTest, TwoWorkstationsSavingOneProposedNumber)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    for (int round = 0; round < 25; ++round) {
+        const QString number = QString::number(*posting::proposeReceiptNumber(conn()));
+        const auto r = race(*a, *b, [&](db::Connection& c, int who) {
+            db::Transaction t(c);
+            posting::saveReceipt(c, number, { who ? "2" : "1" }, { "08/10/2023", "E1", "", "E1" });
+            t.commit();
+        });
+        ASSERT_EQ(winners(r), 1) << r[0].toStdString() << " / " << r[1].toStdString();
+        EXPECT_EQ(r[0] + r[1], "MR Number already exists!");
+        EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE MemoReceiptNum = ?", { number }), "1");
+    }
+    EXPECT_EQ(valueOf("SELECT COUNT(DISTINCT MemoReceiptNum) FROM tbFAMemoReceipt"), valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt"));
 }
 
 } // namespace

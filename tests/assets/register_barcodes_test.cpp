@@ -164,7 +164,7 @@ TEST_F(PropertyBarcodePrintTest, AMissingTagReportIsSaidForEachTickedRow)
     ui::setProgramFolder(QString());
     EXPECT_EQ(ui::seam::messageTexts(), (QStringList{ "PrintPropertyNumber.rpt not exists. Please contact IT Department.",
                                                       "PrintPropertyNumber.rpt not exists. Please contact IT Department." }));
-    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs"), "2");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs"), "0"); // nothing was printed
 }
 
 // Each ticked row is its own job with the fourteen values, in list order

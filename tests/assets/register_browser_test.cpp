@@ -11,12 +11,19 @@
 #include "support/db_fixture.h"
 #include "support/openers_stub.h"
 #include "support/procedure_spy.h"
+#include "support/search_window.h"
 #include "support/widgets.h"
 #include "ui/seam.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMenu>
+#include <QPushButton>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -29,6 +36,13 @@ using testsupport::RegisterBrowserTest;
 TEST_F(RegisterBrowserTest, ListProcedureAppliesEachFilterToPostedUncancelledAssets)
 {
     const QStringList all{ "1061-2015-0001", "1204-2021-0001", "1204-2022-0002" };
+    // The earliest acquisition is the highest number, so that sorting by date
+    // differs from the list's own order and from the sort by cost; the
+    // warranties end on the first day four month boundaries before the
+    // server's date (08/10/2023), which the warranty check takes, and on the
+    // day before it, five boundaries back, which it does not.
+    conn().execute("UPDATE tbFAAssetManager SET DateAcquired = '2014-05-05', WarrantyEnd = '2023-03-31' WHERE RecordNumber = '3'");
+    conn().execute("UPDATE tbFAAssetManager SET WarrantyEnd = '2023-04-01' WHERE RecordNumber = '2'");
     struct Case { const char* what; QVariantList args; QStringList expected; };
     const QList<Case> cases{
         { "nothing set", call({}), all },
@@ -51,10 +65,12 @@ TEST_F(RegisterBrowserTest, ListProcedureAppliesEachFilterToPostedUncancelledAss
         { "condition 0", call({ { 8, "0" } }), { "1061-2015-0001", "1204-2022-0002" } },
         { "condition 1", call({ { 8, "1" } }), { "1204-2021-0001" } },
         { "condition 2", call({ { 8, "2" } }), {} },
-        { "warranty check", call({ { 11, "4" } }, 12), { "1061-2015-0001" } },
+        { "warranty check", call({ { 11, "4" } }, 12), { "1061-2015-0001", "1204-2021-0001" } },
         { "sort by cost", call({ { 6, "0" } }), { "1204-2022-0002", "1204-2021-0001", "1061-2015-0001" } },
         { "sort by cost, descending", call({ { 6, "0" }, { 7, "2" } }), all },
-        { "sort by date acquired", call({ { 6, "1" } }), all },
+        { "sort by date acquired", call({ { 6, "1" } }), { "1204-2022-0002", "1061-2015-0001", "1204-2021-0001" } },
+        { "sort by date acquired, descending", call({ { 6, "1" }, { 7, "2" } }),
+          { "1204-2021-0001", "1061-2015-0001", "1204-2022-0002" } },
         { "sort by name", call({ { 6, "2" } }), { "1204-2021-0001", "1204-2022-0002", "1061-2015-0001" } },
         { "sort by name, descending", call({ { 6, "2" }, { 7, "2" } }),
           { "1061-2015-0001", "1204-2022-0002", "1204-2021-0001" } },
@@ -199,6 +215,94 @@ TEST_F(RegisterBrowserTest, RepairAndTransferNeedTheirSettingsAndTheBrowsersCode
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Asset Transfer is not offered by the program settings." });
     EXPECT_EQ(ui::seam::modalsShown().count("frmAssetTransfer"), 0);
     EXPECT_EQ(repairs, 1);
+    f.Unload();
+}
+
+TEST_F(RegisterBrowserTest, EveryLookUpButtonOpensItsPickListAndBarcodeReadingStandsApart)
+{
+    frmAssetManager& f = open(QString());
+    testsupport::settle();
+    EXPECT_EQ(f.lblHeading->text(), "Fixed Asset List");
+    if (const QString path = picture("frmAssetManager.png"); !path.isEmpty())
+        EXPECT_TRUE(testsupport::savePicture(&f, path));
+    // The barcode box has a cell of its own, clear of the category look-up.
+    const auto rectIn = [&](QWidget* w) { return QRect(w->mapTo(f.fraSearch, QPoint()), w->size()); };
+    EXPECT_FALSE(rectIn(f.chkEnableBarcode).intersects(rectIn(f.cmdMajor)));
+    EXPECT_FALSE(rectIn(f.chkEnableBarcode).intersects(rectIn(f.txtMajor)));
+
+    for (QPushButton* b : { f.cmdAccount, f.cmdMajor, f.cmdDeptID, f.cmdSection, f.cmdEmpSearch }) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        const qsizetype before = ui::seam::modalsShown().size();
+        if (b == f.cmdDeptID)
+            testsupport::answerNextPick(QStringLiteral("RADIOLOGY")); // the sections are the department's
+        QTest::mouseClick(b, Qt::LeftButton); // a real click on the button's middle
+        ASSERT_EQ(ui::seam::modalsShown().size(), before + 1);
+        EXPECT_EQ(ui::seam::modalsShown().last(), "frmSearch_One");
+    }
+    // None of those clicks reached the barcode box.
+    EXPECT_FALSE(f.chkEnableBarcode->isChecked());
+    EXPECT_FALSE(f.BarcodeReading);
+    EXPECT_TRUE(f.cmdDeptID->isEnabled());
+    f.Unload();
+}
+
+TEST_F(RegisterBrowserTest, APasteOverThePlaceholderIsSearchedAndStays)
+{
+    testsupport::ProcedureSpy spy(QStringLiteral("spFA_Load_AssetManagerList"));
+    frmAssetManager& f = open(QString());
+    ASSERT_EQ(f.txtItemCode->text(), "(PROPERTY # / ITEM NAME)");
+    QApplication::clipboard()->setText(QStringLiteral("1204-2021-0001"));
+    f.txtItemCode->setFocus();
+    testsupport::settle();
+    f.txtItemCode->setCursorPosition(0);
+    f.txtItemCode->paste();
+    EXPECT_EQ(f.txtItemCode->text(), "1204-2021-0001");
+    testsupport::pressKey(f.txtItemCode, Qt::Key_Return);
+    ASSERT_FALSE(spy.calls.isEmpty());
+    EXPECT_EQ(spy.calls.last().first().toString(), "1204-2021-0001");
+    EXPECT_EQ(f.gridDepartment->TextMatrix(1, 1), "1204-2021-0001");
+    // Leaving the box keeps the pasted text.
+    f.txtPropSerial->setFocus();
+    testsupport::settle();
+    f.ShowItemCodePlaceholder();
+    EXPECT_EQ(f.txtItemCode->text(), "1204-2021-0001");
+    f.TBAssetManager_ButtonClick(1);
+    EXPECT_EQ(spy.calls.last().first().toString(), "1204-2021-0001");
+
+    // An apostrophe typed anywhere in the window is a backtick.
+    testsupport::typeInto(f.txtPropSerial, QStringLiteral("O'B"));
+    EXPECT_EQ(f.txtPropSerial->text(), "O`B");
+    f.Unload();
+}
+
+TEST_F(RegisterBrowserTest, TheHiddenEditButtonAndTheButtonMenus)
+{
+    gShowRepairButton = gShowTransferButton = true;
+    frmAssetManager& f = open(QString());
+    f.TBAssetManager_ButtonClick(1);
+    f.gridDepartment->setRow(2);
+    f.FcmdEdit->click();
+    EXPECT_TRUE(f.mnuEdit->isVisible());
+    f.mnuEdit->hide();
+    // The button menus are never offered: the tool-bar buttons have no menu.
+    EXPECT_EQ(f.button(5)->menu(), nullptr);
+    EXPECT_EQ(f.button(6)->menu(), nullptr);
+    QStringList entries;
+    for (QMenu* m : { f.mnuButton5, f.mnuButton6 })
+        for (QAction* a : m->actions())
+            entries << a->text() + (a->isVisible() ? "" : " (hidden)");
+    EXPECT_EQ(entries, QStringList({ "Repairs", "Multi Asset Repair (hidden)", "Asset Repair Request", "Transfer",
+                                     "Multi Asset Transfer (hidden)" }));
+    QVariantMap repair;
+    int transfers = 0;
+    testsupport::OpenerStub r(QStringLiteral("frmAssetRepair"), [&](const QVariantMap& a) { repair = a; });
+    testsupport::OpenerStub t(QStringLiteral("frmAssetTransfer"), [&](const QVariantMap&) { ++transfers; });
+    f.mnuButton5->actions().at(0)->trigger();
+    EXPECT_EQ(repair.value("propNum").toString(), "1204-2021-0001");
+    f.mnuButton6->actions().at(0)->trigger(); // does nothing
+    f.mnuButton5->actions().at(2)->trigger();
+    EXPECT_EQ(transfers, 0);
+    f.Unload();
 }
 
 TEST_F(RegisterBrowserTest, RepairAndTransferHandTheCurrentRowOn)

@@ -86,7 +86,7 @@ TEST_F(TagWindowTest, ABulkRunPrintsATagPerListedAssetThatDecodes)
     gClientName = QStringLiteral("CITY");
     frmPrintPN::instance().BulkPrinting = false;
     frmAssetManager& b = open(QString());
-    QStringList codes;
+    QStringList codes, listed;
     ui::seam::onModal("frmPrintPN", [&](QWidget* w) {
         auto& f = static_cast<frmPrintPN&>(*w);
         EXPECT_TRUE(f.cmdStartBulkPrinting->isVisible());
@@ -94,19 +94,24 @@ TEST_F(TagWindowTest, ABulkRunPrintsATagPerListedAssetThatDecodes)
         EXPECT_EQ(f.lblTagCount->text(), "Total tags to be print: 3");
         if (const QString p = picture("frmPrintPN_bulk.png"); !p.isEmpty())
             testsupport::savePicture(&f, p);
+        // Each job in a file of its own.
+        const QString jobs = tempFolder() + "/tag-%1.pdf";
+        reporting::setPrintOutputFile(jobs);
         f.cmdStartBulkPrinting->click();
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Asset Tags Printed." });
         // The last job is the last row's tag, its barcode its barcode text.
-        const QString last = f.gridDepartment->TextMatrix(3, 1);
-        EXPECT_EQ(f.BarCodeWiz->Barcode(), "CITY" + last);
-        if (testsupport::canDecodeBarcodes()) {
-            codes = testsupport::decodePdfBarcodes(m_pdf, 600);
+        EXPECT_EQ(f.BarCodeWiz->Barcode(), "CITY" + f.gridDepartment->TextMatrix(3, 1));
+        EXPECT_FALSE(QFile::exists(jobs.arg(4)));
+        for (int r = 1; r <= 3; ++r) {
+            ASSERT_TRUE(QFile::exists(jobs.arg(r))) << r;
+            listed << "CITY" + f.gridDepartment->TextMatrix(r, 1);
+            if (testsupport::canDecodeBarcodes())
+                codes << testsupport::decodePdfBarcodes(jobs.arg(r), 600);
         }
         if (const QString p = picture("frmPrintPN_tag.pdf"); !p.isEmpty()) {
             QFile::remove(p);
-            QFile::copy(m_pdf, p);
+            QFile::copy(jobs.arg(3), p);
         }
-        codes.prepend(last);
         // After a run, Exit asks first.
         ui::seam::answers({ ui::vbNo });
         f.Command1->click();
@@ -115,10 +120,10 @@ TEST_F(TagWindowTest, ABulkRunPrintsATagPerListedAssetThatDecodes)
         f.Command1->click();
     });
     b.mnupropTag->trigger(); // "Print Property Tags" of a client other than TVRB
-    ASSERT_EQ(codes.size(), testsupport::canDecodeBarcodes() ? 2 : 1);
-    if (testsupport::canDecodeBarcodes()) {
-        EXPECT_EQ(codes.value(1), "CITY" + codes.value(0));
-    }
+    ASSERT_EQ(listed.size(), 3);
+    if (!testsupport::canDecodeBarcodes())
+        GTEST_SKIP() << "zbarimg or pdftoppm is not installed to read the tags back";
+    EXPECT_EQ(codes, listed); // every tag's barcode decodes to its own asset
     EXPECT_TRUE(ui::seam::messageTexts().contains("Are you sure you cancel printing?"));
 }
 

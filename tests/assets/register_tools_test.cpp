@@ -6,6 +6,7 @@
 #include "assets/tools/frmAssetStatus.h"
 #include "assets/tools/frmBarcodeAssetView.h"
 #include "assets/tools/tools_data.h"
+#include "server/depreciation_units.h"
 #include "controls/maskedbox.h"
 #include "foundation/propertytag.h"
 #include "controls/flexgrid.h"
@@ -17,6 +18,7 @@
 #include "support/widgets.h"
 #include "ui/seam.h"
 
+#include <algorithm>
 #include <QLabel>
 #include <QAction>
 #include <QCheckBox>
@@ -213,6 +215,10 @@ protected:
             "VALUES ('14', 'D-LAND', '900', 1, '0203', 5000, '2020-01-01', 0, 0, 0)",
             "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, DeptID, UnitCost, DateAcquired, Life, SalvageValue, DepreMonthly) "
             "VALUES ('15', 'D-FUTURE', '100', 1, '0203', 1234.56, '2023-12-01', 2, 0, 51.44)",
+            // A monthly figure that does not divide exactly (10,000 over 36 months):
+            // the month's figure is rounded to the cent and accumulates as rounded.
+            "INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, DeptID, UnitCost, DateAcquired, Life, SalvageValue, DepreMonthly) "
+            "VALUES ('16', 'D-ODD', '100', 1, '0203', 10000, '2021-02-15', 3, 0, 277.78)",
         };
         for (const QString& sql : rows)
             conn().execute(sql);
@@ -237,7 +243,10 @@ protected:
         QLineEdit l, lm, full, rem, sal, mon, acc, val;
         l.setText(life);
         sal.setText(salvage);
-        posting::computeDepreciation({ &l, &lm, &full, &rem, &sal, &mon, &acc, &val }, cost, acquired, gServerDate, gServerDate2);
+        depreciation::Unit item100; // the x-ray machine's account
+        item100.terms = depreciation::accountTerms(conn(), QStringLiteral("1061"));
+        posting::computeDepreciation({ &l, &lm, &full, &rem, &sal, &mon, &acc, &val }, item100, cost, acquired, gServerDate,
+                                     gServerDate2);
         return { lm.text(), mon.text(), acc.text() };
     }
 };
@@ -265,12 +274,28 @@ TEST_F(DepreciationDetailsTest, FiguresAgreeWithThePropertyAcknowledgementWindow
                          "D-LAND|01/01/2020||0|5,000.00|0.00|0|5,000.00",
                          "D-MID|02/15/2021||36|10,000.00|250.00|6|2,500.00",
                          "D-NEW|08/01/2023|08/02/2023|60|12,000.00|200.00|60|12,000.00",
+                         "D-ODD|02/15/2021||36|10,000.00|277.78|6|1,666.60",
                          "D-PAST|01/10/2015||60|7,000.00|108.33|0|500.00",
-                     }));
+                     }))
+        << shown.join("\n").toStdString();
     // The acknowledgement window's monthly amounts and accumulated depreciation.
     EXPECT_EQ(acknowledgement("3", "1000", "10000", "02/15/2021"), (QStringList{ "36", "250", "7500" }));
     EXPECT_EQ(acknowledgement("5", "500", "7000", "01/10/2015"), (QStringList{ "60", "108.33", "6500" }));
     EXPECT_EQ(acknowledgement("5", "0", "12000", "08/01/2023"), (QStringList{ "60", "200", "0" }));
+    EXPECT_EQ(acknowledgement("3", "0", "10000", "02/15/2021"), (QStringList{ "36", "277.78", "8333.4" }));
+    // Row by row, the grid's remaining value is the cost less the window's accumulated depreciation.
+    struct Unit { const char* number; const char* life; const char* salvage; const char* cost; const char* acquired; };
+    for (const Unit& u : { Unit{ "D-MID", "3", "1000", "10000", "02/15/2021" }, Unit{ "D-PAST", "5", "500", "7000", "01/10/2015" },
+                           Unit{ "D-NEW", "5", "0", "12000", "08/01/2023" }, Unit{ "D-ODD", "3", "0", "10000", "02/15/2021" } }) {
+        SCOPED_TRACE(u.number);
+        const auto row = std::find_if(shown.begin(), shown.end(), [&](const QString& r) { return r.startsWith(QString(u.number) + "|"); });
+        ASSERT_NE(row, shown.end());
+        const QStringList cells = row->split('|');
+        const QStringList ack = acknowledgement(u.life, u.salvage, u.cost, u.acquired);
+        EXPECT_EQ(cells[3], ack[0]);
+        EXPECT_NEAR(QString(cells[5]).remove(',').toDouble(), ack[1].toDouble(), 0.001);
+        EXPECT_NEAR(QString(cells[7]).remove(',').toDouble(), QString(u.cost).toDouble() - ack[2].toDouble(), 0.001);
+    }
 
     // Another locale reads the same amounts its own way.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

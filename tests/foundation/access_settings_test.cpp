@@ -73,14 +73,15 @@ protected:
     }
 };
 
-TEST_F(ProgramSettingTest, ANewInstallationHasEverySwitchOff)
+TEST_F(ProgramSettingTest, ANewInstallationHasEverySwitchOffButThePaddedSeries)
 {
     clsProgramSetting s;
     s.LoadProgamSetting();
     EXPECT_GT(s.count(), 20);
     for (const char* id : { "6", "7", "10", "11", "12", "14", "16", "17", "19", "26", "29", "30", "37", "41", "QSF" })
         EXPECT_FALSE(s.CanAccess(id)) << id;
-    EXPECT_EQ(s.programSettingvalue("16"), "");
+    EXPECT_TRUE(s.CanAccess("36"));
+    EXPECT_EQ(s.programSettingvalue("16"), "0"); // the transfer window's section look-up lists sections
     EXPECT_TRUE(ui::seam::messages().isEmpty());
 }
 

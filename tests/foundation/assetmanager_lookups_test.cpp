@@ -382,11 +382,13 @@ TEST_F(AssetManagerLookupsTest, NextItemCodeAndNewPropertyNumberReadCodesAsNumbe
     EXPECT_EQ(am.SearchNewPropertyNumber(""), "00000000000000000001");
 }
 
-TEST_F(AssetManagerLookupsTest, NextItemCodeRefusesCodesThatAreNoWholeNumbersAndOneBeyondItsRange)
+TEST_F(AssetManagerLookupsTest, NextItemCodeSkipsCodesThatAreNoWholeNumbersAndRefusesOneBeyondItsRange)
 {
     clsAssetManager am;
+    // A store item taken over under its own code is no number of ours.
+    const std::int32_t next = am.Get_NextItemCode();
     conn().execute("INSERT INTO tbFAMaster (ItemCode, Item) VALUES ('A7', 'TAKEN OVER')");
-    EXPECT_THROW(am.Get_NextItemCode(), db::DbError);
+    EXPECT_EQ(am.Get_NextItemCode(), next);
     conn().execute("DELETE FROM tbFAMaster WHERE ItemCode = 'A7'");
     conn().execute("INSERT INTO tbFAMaster (ItemCode, Item) VALUES ('2147483647', 'LAST')");
     EXPECT_THROW(am.Get_NextItemCode(), vb::VbError);

@@ -53,8 +53,8 @@ protected:
     }
     void addAsset(const QString& record, const QString& propNum, const QDate& date)
     {
-        conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, TransDate) VALUES (?, ?, ?)",
-                       { record.isNull() ? QVariant() : QVariant(record), propNum, QDateTime(date, QTime(8, 0)) });
+        conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, TransDate, DateAcquired) VALUES (?, ?, ?, ?)",
+                       { record.isNull() ? QVariant() : QVariant(record), propNum, QDateTime(date, QTime(8, 0)), date });
     }
     QString count() { return valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '105'"); }
 };
@@ -141,7 +141,7 @@ TEST_F(PropertyNumberTest, RegisterWideSeriesAndTheClientExceptions)
     EXPECT_EQ(tag(), "040001");
 }
 
-TEST_F(PropertyNumberTest, YearlySeriesCountsThisYearsRegisterRowsWhateverElseIsSet)
+TEST_F(PropertyNumberTest, YearlySeriesCountsTheAcquisitionYearsRegisterRowsWhateverElseIsSet)
 {
     for (int i = 1; i <= 57; ++i)
         addAsset(QString::number(i), "P" + QString::number(i), QDate(2026, 1 + i % 12, 1 + i % 28));
@@ -152,12 +152,18 @@ TEST_F(PropertyNumberTest, YearlySeriesCountsThisYearsRegisterRowsWhateverElseIs
     gYearlyPropertySeries = true;
     gPadPropertySeries = true;
     gAssetSeriesLength = 4;
-    EXPECT_EQ(tag(), "0058");
+    EXPECT_EQ(tag({}, "3301", "06/01/2026"), "0058");
     gGeneralPropertyCount = true;
     gClientName = "WQS";
-    EXPECT_EQ(tag(), "0058");
+    EXPECT_EQ(tag({}, "3301", "06/01/2026"), "0058");
+    // The year the number shows decides, not the clock: a delivery of 12/31
+    // numbered after New Year continues its own year's series.
+    EXPECT_EQ(tag({}, "3301", "12/31/2025"), "0002");
     conn().setClockOverride(QDateTime(QDate(2028, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(tag(), "0001");
+    EXPECT_EQ(tag({}, "3301", "01/01/2028"), "0001");
+    EXPECT_EQ(tag({}, "3301", "06/01/2026"), "0058");
+    // Without a date the server's year counts.
+    EXPECT_EQ(tag({}, "3301", "__/__/____"), "0001");
 }
 
 TEST_F(PropertyNumberTest, TakingTheProposedNumberMovesTheCountAndTheNextProposal)

@@ -5,8 +5,8 @@
 #include "support/db_fixture.h"
 
 #include <QSet>
-#include <QTest>
 #include <future>
+#include <thread>
 
 using testsupport::DbTest;
 
@@ -314,7 +314,9 @@ TEST_F(SeriesTest, TheDrawTimeIsTheWallClockNotTheStartOfTheTransaction)
     setSeries("RECEIVE", 5, 4, "NONE");
     db::Transaction t(conn());
     const QDateTime began = conn().serverNow();
-    QTest::qWait(2100);
+    // The server's own clock turns to a later second.
+    while (conn().serverWallClock() <= began)
+        std::this_thread::yield();
     numberseries::takeDocumentSeries(conn(), "RECEIVE");
     const QDateTime drawn =
         conn().query("SELECT LastDrawn FROM tbFALastTransNum WHERE TransName = 'RECEIVE'").field("LastDrawn").toDateTime();

@@ -1,6 +1,7 @@
 #include "foundation/globals.h"
 #include "foundation/mod_Main.h"
 #include "logon/clsCurrentUser.h"
+#include "logon/connectionprofile.h"
 #include "logon/userstore.h"
 #include "shell/mdiRidovAdedu.h"
 #include "shell/mfrmMainProgSettings.h"
@@ -123,9 +124,14 @@ TEST_F(StartupTest, CancelledLogOnEndsSilently)
 TEST_F(StartupTest, SecondCopyIsRefusedWithTheTwoLineMessage)
 {
     ui::releaseInstanceLock();
-    const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME", "user"));
+    // The lock of this user on this data folder; another data folder's does not stop a start.
+    const db::ConnectionProfile profile = logon::loadProfile();
     QDir().mkpath(QDir(tempFolder()).filePath("lock"));
-    QLockFile running(QDir(QDir(tempFolder()).filePath("lock")).filePath("RidovAdedu-" + user + ".lock"));
+    const QString lockFolder = QDir(tempFolder()).filePath("lock");
+    EXPECT_NE(ui::instanceLockName("sqlite:/data/one"), ui::instanceLockName("sqlite:/data/two"));
+    QLockFile running(QDir(lockFolder).filePath(ui::instanceLockName(
+        profile.backend == db::Backend::SQLite ? "sqlite:" + QDir::cleanPath(QDir(profile.dataFolder).absolutePath())
+                                               : QStringLiteral("postgresql:%1:%2/%3").arg(profile.host).arg(profile.port).arg(profile.database))));
     ASSERT_TRUE(running.tryLock(0));
     answerLogon("jdc", "correct horse");
     Main();

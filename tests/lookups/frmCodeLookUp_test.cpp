@@ -94,9 +94,11 @@ TEST_F(CodeLookUpTest, ClickingARowPicksItAndTheWindowUnloads)
 
 TEST_F(CodeLookUpTest, KeyboardPicksAndTheSearchBoxIgnoresEnter)
 {
+    QString second;
     frmCodeLookUp& f = open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); },
-                            [](frmCodeLookUp& f) {
+                            [&second](frmCodeLookUp& f) {
                                 EXPECT_EQ(f.grid1->Rows(), 4);
+                                second = f.grid1->TextMatrix(2, 2);
                                 pressKey(f.txtSearch, Qt::Key_Return);
                                 EXPECT_TRUE(f.isVisible());
                                 pressKey(f.txtSearch, Qt::Key_Down);
@@ -106,8 +108,10 @@ TEST_F(CodeLookUpTest, KeyboardPicksAndTheSearchBoxIgnoresEnter)
                                 pressKey(f.grid1, Qt::Key_Return);
                             });
     EXPECT_TRUE(f.Selected);
-    EXPECT_EQ(f.SelectedCode, f.grid1->TextMatrix(2, 2));
+    EXPECT_EQ(f.SelectedCode, second);
     EXPECT_FALSE(f.SelectedCode.isEmpty());
+    // Closed, the list is back as laid out: the next opening shows no old rows.
+    EXPECT_TRUE(f.grid1->TextMatrix(1, 2).isEmpty());
 }
 
 TEST_F(CodeLookUpTest, EscapeClosesWithNoChoiceFromTheBoxOrTheList)

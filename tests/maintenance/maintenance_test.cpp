@@ -8,6 +8,7 @@
 #include "maintenance/maintenance_fixture.h"
 #include "foundation/openers.h"
 #include "support/procedure_spy.h"
+#include "support/workstation.h"
 #include "support/search_window.h"
 
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <thread>
 
 namespace {
 
@@ -171,7 +171,7 @@ TEST_F(MaintenanceScheduleTest, TwoWorkstationsSavingAtOnceTakeDifferentNumbers)
     s.number = QString::number(maintenance::takeScheduleNumber(conn()));
     maintenance::saveScheduledAsset(conn(), s, a, false);
     QString second, error;
-    std::thread workstation([&] {
+    testsupport::OtherWorkstation workstation(*other, conn(), [&] {
         try {
             db::Transaction t2(*other);
             maintenance::Schedule s2 = s;
@@ -184,7 +184,7 @@ TEST_F(MaintenanceScheduleTest, TwoWorkstationsSavingAtOnceTakeDifferentNumbers)
             error = QString::fromUtf8(e.what());
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(workstation.waitUntilBlocked()) << "the second draw waits for the first";
     maintenance::advanceScheduleNumber(conn());
     t.commit();
     workstation.join();

@@ -9,6 +9,7 @@
 #include "support/search_window.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -129,22 +130,26 @@ TEST_F(BuildDepartmentTest, SectionsTakeTheNextCodeAndForWQSTheirDepartmentsCode
 TEST_F(BuildDepartmentTest, ASearchThatFindsNothingEmptiesTheBoxAndKeepsTheList)
 {
     open([&](frmBuildDepartment& f) {
-        typeInto(f.txtPDepartment1, "zzz");
-        pressKey(f.txtPDepartment1, Qt::Key_Return);
-        EXPECT_EQ(f.txtPDepartment1->text(), "");
-        EXPECT_EQ(gridRows(f.gridPDepartment).size(), 1); // set up afresh: its one blank row
         typeInto(f.txtPDepartment1, "nur");
         pressKey(f.txtPDepartment1, Qt::Key_Return);
         EXPECT_EQ(S(gridRows(f.gridPDepartment)), "9|NURSING|||Active||");
-        // The marker column is green for an active row.
-        EXPECT_EQ(f.gridPDepartment->gridModel() != nullptr, true);
-        // Edit on nothing does nothing.
+        const QColor marker = f.gridPDepartment->CellBackColor(1, 0);
+        typeInto(f.txtPDepartment1, "zzz");
+        pressKey(f.txtPDepartment1, Qt::Key_Return);
+        EXPECT_EQ(f.txtPDepartment1->text(), "");
+        // The list and its markers stay as they were.
+        EXPECT_EQ(S(gridRows(f.gridPDepartment)), "9|NURSING|||Active||");
+        EXPECT_EQ(f.gridPDepartment->CellBackColor(1, 0), marker);
+        EXPECT_EQ(marker, QColor(0, 128, 0)); // green for an active row
+    });
+    // Edit on an empty list does nothing.
+    conn().execute("DELETE FROM tbFADepartment");
+    open([&](frmBuildDepartment& f) {
         f.tab0->setCurrentIndex(0);
-        conn().execute("DELETE FROM tbFADepartment");
-        typeInto(f.txtDepartment, "x");
-        pressKey(f.txtDepartment, Qt::Key_Return);
+        ASSERT_EQ(gridRows(f.gridDepartment).size(), 1); // the one blank row
         click(f.cmdEdit0);
-        EXPECT_EQ(f.tab3->currentIndex(), 1 - 1);
+        EXPECT_EQ(f.tab3->currentIndex(), 0);
+        EXPECT_TRUE(f.txtSectNum->text().isEmpty());
     });
 }
 

@@ -14,7 +14,6 @@
 #include "ui/app.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,10 +163,10 @@ TEST_F(BuildItemTest, StoreItemsAreTakenOverUnderTheirIdOrTheNextCode)
     // The taken code 9 went to the next number.
     EXPECT_EQ(valueOf("SELECT Item FROM tbFAMaster WHERE ItemCode = '11'"), "STORE X-RAY");
 
-    // New codes are numbered by Get_NextItemCode, which needs every stored
-    // code to be a whole number: with "S-77" stored the save is refused with
-    // the server's reason, and nothing is written.
-    const QString before = valueOf("SELECT COUNT(*) FROM tbFAMaster");
+    // New codes are numbered by Get_NextItemCode from the codes that are
+    // whole numbers: the store's "S-77" is left out, and the next new item
+    // takes the number after the highest.
+    const QString highest = valueOf("SELECT MAX(CAST(ItemCode AS INTEGER)) FROM tbFAMaster WHERE ItemCode <> 'S-77'");
     open([&](frmBuildItem& f) {
         click(f.cmdAdd);
         f.txtItem1->setText("SUCTION MACHINE");
@@ -177,11 +176,10 @@ TEST_F(BuildItemTest, StoreItemsAreTakenOverUnderTheirIdOrTheNextCode)
         f.txtAccountCode->setText("101");
         f.txtItemDesc->setPlainText("PORTABLE");
         click(f.cmdSave);
-        EXPECT_EQ(f.txtItem1->text(), "SUCTION MACHINE");
     });
-    EXPECT_TRUE(S(shownMessages()).starts_with("Data not successfully saved.Conversion failed when converting the value 'S-77'"))
-        << S(shownMessages());
-    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMaster"), before);
+    EXPECT_FALSE(S(shownMessages()).starts_with("Data not successfully saved")) << S(shownMessages());
+    EXPECT_EQ(valueOf("SELECT Item FROM tbFAMaster WHERE ItemCode = ?", { QString::number(highest.toLongLong() + 1) }),
+              "SUCTION MACHINE");
 }
 
 TEST_F(BuildItemTest, DeleteIsRefusedWhileARecordHoldsTheCode)
@@ -218,6 +216,58 @@ TEST_F(BuildItemTest, DeleteIsRefusedWhileARecordHoldsTheCode)
     }
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFainvMaster"), "0");
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs WHERE Remarks LIKE 'Deleted Build Assets%'"), "1");
+}
+
+// Every document that keeps item codes holds the item: receiving lines,
+// stock transfer requests, withdrawals and returns as well.
+TEST_F(BuildItemTest, DeleteIsRefusedWhileAnyDocumentHoldsTheCode)
+{
+    gCanDeleteMasterItem = true;
+    const QStringList holders{
+        "INSERT INTO tbFACADetail (CASequence, CANum, ItemID) VALUES ('1', 'CA-1', '10')",
+        "INSERT INTO tbFASRDetail (SRNum, ItemID) VALUES ('SR-1', '10')",
+        "INSERT INTO tbFAWDDetails (WDNum, ItemID) VALUES ('WD-1', '10')",
+        "INSERT INTO tbFARTDetails (RTNum, ItemID) VALUES ('RT-1', '10')",
+    };
+    const QStringList what{ "receiving reports", "stock transfer requests", "withdrawals", "returns" };
+    for (int i = 0; i < holders.size(); ++i) {
+        conn().execute("DELETE FROM tbFACADetail");
+        conn().execute("DELETE FROM tbFASRDetail");
+        conn().execute("DELETE FROM tbFAWDDetails");
+        conn().execute("DELETE FROM tbFARTDetails");
+        conn().execute(holders[i]);
+        ui::seam::clearMessages();
+        open([&](frmBuildItem& f) {
+            selectCode(f, "10");
+            click(f.cmdEdit);
+            ui::seam::answer(ui::vbYes);
+            click(f.cmdAssetDelete);
+        });
+        EXPECT_EQ(S(shownMessages().value(1)), S("Item 10 cannot be deleted: it is used by " + what[i] + ".|!|RidovAdedu"));
+        EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMaster WHERE ItemCode = '10'"), "1") << what[i].toStdString();
+    }
+}
+
+// Delete while a store item is being taken over removes only its mark as a
+// fixed asset, and says so and logs it.
+TEST_F(BuildItemTest, DeleteWhileTakingOverAStoreItemSaysWhatItRemoved)
+{
+    gCanDeleteMasterItem = true;
+    conn().execute("INSERT INTO tbFainvMaster (ItemID, itemname, IsFA) VALUES ('S-77', 'STORE MONITOR', 1)");
+    const QString items = valueOf("SELECT COUNT(*) FROM tbFAMaster");
+    open([&](frmBuildItem& f) {
+        click(f.optLOAD[0]);
+        selectCode(f, "S-77");
+        click(f.cmdEdit);
+        ASSERT_EQ(f.txtItemCode1->text(), "S-77");
+        ui::seam::answer(ui::vbYes);
+        click(f.cmdAssetDelete);
+    });
+    EXPECT_EQ(S(shownMessages().value(1)),
+              "Item S-77 is not in the item master; its mark as a fixed asset in the store's items was removed.|i|RidovAdedu");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFainvMaster"), "0");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMaster"), items);
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs WHERE Remarks LIKE 'Deleted Build Assets : S-77%'"), "1");
 }
 
 TEST_F(BuildItemTest, ThePrintAsksTheExportQuestionAndListsItemsByAccount)
@@ -278,9 +328,9 @@ TEST_F(BuildItemTest, TwoWorkstationsAddingItemsAtOnceGetDifferentCodes)
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMaster"), QString::number(2 + 2 * perWorker));
 }
 
-// The opening figures with 50,000 items: the window opens, and reloads after
-// a save, within about two seconds.
-TEST_F(BuildItemTest, FiftyThousandItemsOpenAndReloadQuickly)
+// With 50,000 items the window opens on all of them and reloads them after a
+// save; how long that takes is measured by the item master benchmark.
+TEST_F(BuildItemTest, FiftyThousandItemsOpenAndReload)
 {
     db::Transaction t(conn());
     for (int i = 0; i < 50000; ++i)
@@ -288,22 +338,39 @@ TEST_F(BuildItemTest, FiftyThousandItemsOpenAndReloadQuickly)
                        "UnitCost, Quantity) VALUES (?, ?, 'BULK', '101', '00001', '1', '1', 1, 10, 1)",
                        { QString::number(1000 + i), QString("BULK ITEM %1").arg(i, 5, 10, QChar('0')) });
     t.commit();
-    QElapsedTimer clock;
-    qint64 opened = 0, reloaded = 0;
-    clock.start();
     open([&](frmBuildItem& f) {
-        opened = clock.elapsed();
         EXPECT_EQ(f.lblCount->text(), "50002 row(s) found.");
         selectCode(f, "10");
         click(f.cmdEdit);
-        clock.restart();
+        f.txtItem1->setText("ULTRASOUND RENAMED");
         click(f.cmdSave);
-        reloaded = clock.elapsed();
+        EXPECT_EQ(f.lblCount->text(), "50002 row(s) found.");
     });
-    std::printf("[ figures  ] 50,000 items (%s): window open %lld ms, reload after a save %lld ms\n",
-                backend() == db::Backend::PostgreSQL ? "PostgreSQL" : "SQLite", qint64(opened), qint64(reloaded));
-    EXPECT_LT(opened, 4000);
-    EXPECT_LT(reloaded, 4000);
+    EXPECT_EQ(valueOf("SELECT Item FROM tbFAMaster WHERE ItemCode = '10'"), "ULTRASOUND RENAMED");
+}
+
+} // namespace
+
+namespace {
+
+// Two workstations take over one store item: the second is told that the
+// other was first, never shown the engine's words, and nothing doubles.
+TEST_F(BuildItemTest, AStoreItemTakenOverMeanwhileIsSaidSo)
+{
+    const std::unique_ptr<db::Connection> other = database().openAnother();
+    open([&](frmBuildItem& f) {
+        click(f.optLOAD[0]);
+        selectCode(f, "S-77");
+        click(f.cmdEdit);
+        ASSERT_EQ(f.txtItemCode1->text(), "S-77");
+        // The other workstation saves the same store item first.
+        other->execute("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, UomID, ItemType, Active) "
+                       "VALUES ('S-77', 'STORE MONITOR', '101', '1', '1', 1)");
+        click(f.cmdSave);
+    });
+    EXPECT_EQ(S(shownMessages()),
+              "Store item S-77 has been added to the item master by another workstation in the meantime.|!|Message");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMaster WHERE ItemCode = 'S-77'"), "1");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "foundation/mod_Report.h"
 #include "lookups/frmCodeLookUp.h"
 #include "masters/frmBuildMajorCategory.h"
+#include "masters/masterframe.h"
 #include "masters/masters_support.h"
 #include "reporting/report.h"
 #include "support/db_fixture.h"
@@ -187,12 +188,12 @@ TEST_F(BuildMajorCategoryTest, SavesOfAccountLinks)
         QString message;
     };
     const QList<Case> cases{
-        { "duplicate pair", "", " 11 ", "1", "Account code 11 and major code 1 are already existing.|!|Message" },
+        { "duplicate pair", "", " 11 ", "1", "Account code 11 and major code 00001 are already existing.|!|Message" },
         { "missing account", "", "999", "00001", "Account code 999 does not exist.|x|RidovAdedu" },
         { "missing major", "", "101", "77", "Major code 77 does not exist.|!|Message" },
         { "blank account", "", " ", "1", "Account code is left blank.|!|Message" },
         { "new link", "", "101 ", "00001", "Major category has been successfully saved.|i|Message" },
-        { "changed to an existing pair", "1/11", "11", "1", "Account code 11 and major code 1 are already existing.|!|Message" },
+        { "changed to an existing pair", "1/11", "11", "1", "Account code 11 and major code 00001 are already existing.|!|Message" },
         { "unchanged pair", "11/1", "11", "1", "Major category has been successfully updated.|i|Message" },
     };
     for (const Case& c : cases) {
@@ -219,8 +220,9 @@ TEST_F(BuildMajorCategoryTest, SavesOfAccountLinks)
         EXPECT_EQ(S(shownMessages().value(0)), S(c.message));
     }
     // The new link keeps both codes as typed in its keys; the unchanged pair
-    // updated alone, though the other link's key is the same text.
-    EXPECT_EQ(S(links()), S(QStringList({ "1|11|1|111|111", "101|00001|1|101 00001|101 00001", "11|1|0|1101|111" })));
+    // updated alone, though the other link's key is the same text, and now
+    // keeps the major code as its category stores it.
+    EXPECT_EQ(S(links()), S(QStringList({ "1|11|1|111|111", "101|00001|1|101 00001|101 00001", "11|00001|0|1101|1100001" })));
 }
 
 TEST_F(BuildMajorCategoryTest, TheListPageIsRefusedDuringAnEntry)
@@ -319,6 +321,47 @@ TEST_F(BuildMajorCategoryTest, TheMaintenanceButtonOpensItForAUserWithCodeTen)
     ui::seam::onModal("frmCodeLookUp", [](QWidget* w) { click(w->findChild<QPushButton*>("cmdMaintenance")); });
     look.showModal();
     EXPECT_EQ(ui::seam::modalsShown().count("frmBuildMajorCategory"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Codes are kept and compared in their stored, five-digit form: a typed "7"
+// is the category 00007, a typed "1" in a link is 00001.
+TEST_F(BuildMajorCategoryTest, CodesAreStoredAndComparedInTheirStoredForm)
+{
+    open([&](frmBuildMajorCategory& f) {
+        click(f.cmdAdd0);
+        f.txtMCCode->setText("7");
+        f.txtCategory->setText("LABORATORY");
+        click(f.cmdSave0);
+        click(f.cmdAdd0);
+        f.txtMCCode->setText("00007");
+        f.txtCategory->setText("LABORATORY AGAIN");
+        click(f.cmdSave0);
+        click(f.cmdCancel0);
+        // The category typed "7" edits as 00007.
+        selectRow(f.grid1, "00007", 3);
+        click(f.cmdEdit0);
+        f.txtCategory->setText("LABORATORY EQUIPMENT");
+        click(f.cmdSave0);
+        // A link typed with the short code joins its category.
+        f.tab0->setCurrentIndex(1);
+        f.tab1->setCurrentIndex(1);
+        click(f.cmdAdd);
+        f.txtAccountCode1->setText("101");
+        f.txtMajorCode1->setText("7");
+        click(f.cmdSave);
+    });
+    EXPECT_EQ(S(shownMessages()), S(QStringList({ "Major category has been successfully saved.|i|Message",
+                                                  "Major Category Code Exist..|i|" + masters::frameCaption(),
+                                                  "Major category has been successfully updated.|i|Message",
+                                                  "Major category has been successfully saved.|i|Message" })));
+    EXPECT_EQ(S(rowsOf("SELECT MajorCode, Major FROM tbFAMajorCategory WHERE Major LIKE 'LAB%'")),
+              "00007|LABORATORY EQUIPMENT");
+    EXPECT_EQ(valueOf("SELECT MajorCode FROM tbFAAccountMajorCategory WHERE AccountCode = '101' AND MajorCode <> '00001'"),
+              "00007");
 }
 
 } // namespace

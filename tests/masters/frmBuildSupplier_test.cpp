@@ -148,7 +148,9 @@ TEST_F(BuildSupplierTest, TwoWorkstationsAddingAtOnceGetDifferentIds)
             db::Transaction t(*c);
             masters::Supplier s;
             s.name = who + QString::number(i);
-            ids << masters::insertSupplier(*c, s);
+            const std::int64_t id = masters::nextSupplierId(*c);
+            masters::insertSupplier(*c, s, id);
+            ids << QString::number(id);
             t.commit();
         }
         return ids;

@@ -16,16 +16,17 @@ namespace {
 
 class AssetTransferTest : public testsupport::MovementsTest {
 protected:
-    void openTransfer(const std::function<void(frmAssetTransfer&)>& drive)
+    void openTransfer(const std::function<void(frmAssetTransfer&)>& drive, const QVariantMap& more = {})
     {
         bool shown = false;
         ui::seam::onModal(QStringLiteral("frmAssetTransfer"), [&](QWidget* w) {
             shown = true;
             drive(*static_cast<frmAssetTransfer*>(w));
         });
-        ASSERT_TRUE(openers::open(QStringLiteral("frmAssetTransfer"),
-                                  { { "FormType", "1" }, { "propNum", "P-1" }, { "DeptId", "0203" }, { "EmpID", "E1" },
-                                    { "dept", "RADIOLOGY" }, { "Emp", "CRUZ, ANA" }, { "ItemName", "XRAY MACHINE" } }));
+        QVariantMap args{ { "FormType", "1" }, { "propNum", "P-1" }, { "DeptId", "0203" }, { "EmpID", "E1" },
+                          { "dept", "RADIOLOGY" }, { "Emp", "CRUZ, ANA" }, { "ItemName", "XRAY MACHINE" } };
+        args.insert(more);
+        ASSERT_TRUE(openers::open(QStringLiteral("frmAssetTransfer"), args));
         ASSERT_TRUE(shown);
     }
 
@@ -109,6 +110,42 @@ TEST_F(AssetTransferTest, SaveMovesTheAssetAndWritesOnePostedRow)
         f.Unload();
     });
     EXPECT_EQ(valueOf("SELECT CancelledBy FROM tbFAAssetTransfer"), "U1");
+}
+
+// A form type other than "1" rewrites the transfer `Serial` instead of adding one.
+TEST_F(AssetTransferTest, AnEditRewritesItsTransferAndAddsNone)
+{
+    openTransfer([&](frmAssetTransfer& f) {
+        fill(f);
+        f.cmdSave->click();
+    });
+    ASSERT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetTransfer"), "1");
+    ui::seam::reset();
+    // A transfer the asset does not have: nothing changes.
+    openTransfer(
+        [&](frmAssetTransfer& f) {
+            fill(f);
+            f.txtRecipientID->setText(QStringLiteral("E1"));
+            f.cmdSave->click();
+            EXPECT_EQ(ui::seam::lastMessage()->text, "Transfer 99 of this asset was not found; nothing was saved.");
+            f.Unload();
+        },
+        { { "FormType", "2" }, { "Serial", "99" } });
+    EXPECT_EQ(rowsOf("SELECT DeptID, EmpID FROM tbFAAssetManager WHERE PropNum = 'P-1'"), QStringList{ "0301|E2" });
+    ui::seam::reset();
+    openTransfer(
+        [&](frmAssetTransfer& f) {
+            fill(f);
+            f.txtRecipientID->setText(QStringLiteral("E1"));
+            f.txtReason->setText(QStringLiteral("CORRECTED: SAME WARD"));
+            f.cmdSave->click();
+        },
+        { { "FormType", "2" }, { "Serial", "1" } });
+    EXPECT_TRUE(ui::seam::messageTexts().contains("Transaction Saved.")) << ui::seam::messageTexts().join("|").toStdString();
+    EXPECT_EQ(rowsOf("SELECT Serial, DeptTo, EmpTo, Reason, posted FROM tbFAAssetTransfer"),
+              QStringList{ "1|0301|E1|CORRECTED: SAME WARD|1" });
+    EXPECT_EQ(rowsOf("SELECT DeptID, EmpID FROM tbFAAssetManager WHERE PropNum = 'P-1'"), QStringList{ "0301|E1" });
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs WHERE Remarks = 'Edited Asset Transfer : 1'"), "1");
 }
 
 TEST_F(AssetTransferTest, AHolderChangedElsewhereRefusesTheSave)

@@ -1,8 +1,10 @@
+#include "assets/posting/frmAssetManagerLookUp.h"
 // The memorandum receipt window: the search modes, the lines of posted
 // receiving reports with their receipts, line selection and the window's
 // states, the number check, and the save over the rows of one report and
 // department, its transfers, its failure, and its print.
 #include "assets/movements/frmMemoReceipt.h"
+#include "assets/posting/frmAssetManagerLookUp.h"
 #include "assets/movements/memo_receipt_data.h"
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
@@ -257,7 +259,8 @@ TEST_F(MemoReceiptTest, CloseAsksOnlyWithAPendingEntryAndShowsThePostingWindow)
 {
     int shownLookUp = 0;
     testsupport::OpenerStub lookUp(QStringLiteral("frmAssetManagerLookUp"), [&](const QVariantMap& a) {
-        EXPECT_TRUE(a.isEmpty());
+        // Shown modeless, no member set.
+        EXPECT_EQ(a, (QVariantMap{ { openers::kModal, false } }));
         ++shownLookUp;
     });
     frmMemoReceipt& f = open();
@@ -282,6 +285,19 @@ TEST_F(MemoReceiptTest, CloseAsksOnlyWithAPendingEntryAndShowsThePostingWindow)
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(ui::seam::messages().size(), asked);
     EXPECT_EQ(shownLookUp, 1);
+}
+
+TEST_F(MemoReceiptTest, CloseLeavesThePostingWindowOpenBesideTheMainWindow)
+{
+    frmMemoReceipt& f = open();
+    f.cmdClose->click(); // nothing pending: no question
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_TRUE(frmAssetManagerLookUp::exists());
+    frmAssetManagerLookUp& posting = frmAssetManagerLookUp::instance();
+    EXPECT_TRUE(posting.isVisible()); // the click came back while it stands open
+    EXPECT_EQ(posting.windowModality(), Qt::NonModal);
+    EXPECT_FALSE(ui::seam::modalsShown().contains("frmAssetManagerLookUp"));
+    posting.Unload();
 }
 
 } // namespace

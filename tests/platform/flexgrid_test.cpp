@@ -3,11 +3,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTest>
 #include <QItemSelectionModel>
-#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -100,7 +98,8 @@ TEST(FlexGrid, SortKeepsTheCurrentRowOnTheSameRecord)
     EXPECT_EQ(g.selectionModel()->selectedRows().first().row(), 2);
 }
 
-TEST(FlexGrid, FillsAHundredThousandRowsOfFifteenColumnsWellUnderASecond)
+// How long the fill takes is measured by the grid benchmark (BM_Recordset).
+TEST(FlexGrid, FillsAHundredThousandRowsOfFifteenColumnsInOneStep)
 {
     constexpr int rows = 100000, cols = 15;
     QStringList names;
@@ -118,16 +117,12 @@ TEST(FlexGrid, FillsAHundredThousandRowsOfFifteenColumnsWellUnderASecond)
     controls::FlexGrid g;
     g.resize(800, 600);
     g.show();
-    QElapsedTimer t;
-    t.start();
     g.setRecordset(rs, columns);
     QCoreApplication::processEvents();
-    const qint64 ms = t.elapsed();
-    RecordProperty("fill_ms", int(ms));
-    std::printf("100000 x 15 fill by model: %lld ms\n", static_cast<long long>(ms));
     EXPECT_EQ(g.Rows(), rows + 1);
+    EXPECT_EQ(g.TextMatrix(0, cols - 1), QStringLiteral("Column %1").arg(cols - 1));
+    EXPECT_EQ(g.TextMatrix(1, 0), QStringLiteral("R0C0"));
     EXPECT_EQ(g.TextMatrix(rows, cols - 1), QStringLiteral("R%1C%2").arg(rows - 1).arg(cols - 1));
-    EXPECT_LT(ms, 1000);
 }
 
 TEST(FlexGrid, AHeadingActsOnTheCompleteClickNotOnThePress)

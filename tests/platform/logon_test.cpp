@@ -208,6 +208,8 @@ TEST_F(FirstStartTest, AsksForTheHospitalAndTheFirstAdministrator)
               QStringList{ "A001|FA|A|A|Santos|Maria Clara" });
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM access WHERE UserID = 'A001' AND CanAccess = '1'"),
               valueOf("SELECT COUNT(*) FROM ACCESSTYPES"));
+    // ... and an employee of the hospital's list, so that documents can name the administrator.
+    EXPECT_EQ(rowsOf("SELECT empnum, EmpName, EmployeeStatusCode FROM vw_Emp"), QStringList{ "A001|Santos, Maria Clara|1" });
     if (backend() == db::Backend::SQLite) {
         const QString hash = valueOf("SELECT PasswordHash FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'admin'");
         EXPECT_FALSE(hash.contains("first admin pw"));

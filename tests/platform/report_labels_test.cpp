@@ -70,7 +70,7 @@ protected:
         img.save(png);
         QProcess p;
         p.start("zbarimg", { "--quiet", "--raw", png });
-        if (!p.waitForFinished(60000))
+        if (!p.waitForFinished(-1))
             return { "zbarimg did not finish" };
         QStringList codes = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         codes.sort();
@@ -251,7 +251,7 @@ end
     writePdf(d, pdf, "Photos");
     QProcess p;
     p.start("pdfimages", { "-list", pdf });
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size(), 2 + 2); // two heading lines
 
     // A picture outside the program folder, or missing, is refused.

@@ -83,11 +83,18 @@ TEST_F(OrderTest, GridEntryFillsTheLineAndComputesItsAmounts)
     EXPECT_EQ(g->GetText(1, P::cRRType), "1");
     EXPECT_EQ(g->GetText(1, P::cDept), "PHARMACY"); // the department typed before
 
-    typeCell(g, 1, P::cQty, "2.9");
-    EXPECT_EQ(g->GetText(1, P::cQty), "2");
-    typeCell(g, 1, P::cQty, "abc");
-    EXPECT_EQ(g->GetText(1, P::cQty), "0");
-    EXPECT_EQ(g->GetText(1, P::cTotal), "2,500.00"); // no quantity: the labour alone
+    // A quantity is a whole count: a decimal, a negative or letters are
+    // refused with a message naming the column, never cut or read as 0.
+    for (const char* typed : { "2.9", "-2", "abc" }) {
+        ui::seam::clearMessages();
+        typeCell(g, 1, P::cQty, typed);
+        ASSERT_EQ(ui::seam::messages().size(), 1) << typed;
+        EXPECT_TRUE(ui::seam::messages()[0].text.startsWith("The Quantity takes a whole number from 0 to 2,147,483,647; "))
+            << ui::seam::messages()[0].text.toStdString();
+        QTest::keyClick(g->txtEntry, Qt::Key_Escape);
+        EXPECT_EQ(g->GetText(1, P::cQty), "1");
+    }
+    EXPECT_EQ(g->GetText(1, P::cTotal), "102,500.00");
 
     typeCell(g, 1, P::cQty, "3");
     typeCell(g, 1, P::cUnitCost, "100");
@@ -102,7 +109,9 @@ TEST_F(OrderTest, GridEntryFillsTheLineAndComputesItsAmounts)
     // A money cell that is no number is refused with a message.
     ui::seam::clearMessages();
     typeCell(g, 1, P::cUnitCost, "5-3");
-    EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "\"5-3\" is not a number. Please enter an amount." });
+    EXPECT_EQ(ui::seam::messageTexts(),
+              QStringList{ "The Unit Cost takes an amount from 0.0000 to 99,999,999,999.9999 with at most 4 decimals; "
+                           "\"5-3\" is not a number in that form." });
     EXPECT_EQ(g->GetText(1, P::cUnitCost), "100.00");
     QTest::keyClick(g->txtEntry, Qt::Key_Escape);
 
@@ -164,10 +173,10 @@ TEST_F(OrderTest, TotalsAndThePendingCheck)
     g->setRows(4);
     g->SetText(1, P::cTotal, "1,234.50");
     g->SetText(2, P::cTotal, "100");
-    EXPECT_DOUBLE_EQ(f.Compute_TotalCost(), 1334.5);
+    EXPECT_EQ(f.Compute_TotalCost(), db::Currency::parse("1334.5"));
     EXPECT_EQ(g->GetText(3, P::cTotal), "0"); // the blank entry row's cell
     g->SetText(1, P::cDiscount, "0.125");
-    EXPECT_DOUBLE_EQ(f.Compute_Discount(), 0.13);
+    EXPECT_EQ(f.Compute_Discount(), db::Currency::parse("0.13"));
 
     putLine(f, 1, "4", "0", "250.00");
     putLine(f, 2, "1", "1", "100.00");
@@ -224,9 +233,9 @@ TEST_F(OrderTest, SaveRefusalsComeInOrderAndWriteNothing)
         QStringList messages;
     } cases[] = {
         { "no terms", [](frmPODetail& f) { f.cboTerm->setCurrentIndex(-1); },
-          { "Cannot process undone PO. Incomplete entry. " } },
+          { "Cannot process undone PO. Incomplete entry: choose the Terms." } },
         { "no supplier", [](frmPODetail& f) { f.txtSupplierID->setText("  "); },
-          { "Cannot process undone PO. Incomplete entry. " } },
+          { "Cannot process undone PO. Incomplete entry: enter the Supplier." } },
         { "nothing to pay", [this](frmPODetail& f) { putLine(f, 1, "4", "0", "250.00"); },
           { "There are stil pending PO to be processed." } },
         { "answered No", [](frmPODetail&) { ui::seam::answer(ui::vbNo); }, { "Do you want to save the PO now?", "PO no yet saved." } },

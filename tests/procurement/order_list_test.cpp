@@ -113,6 +113,17 @@ TEST_F(OrderListTest, OpensFromTheMenuWithTheUnpostedOrdersAndNothingMarked)
     ui::seam::clearMessages();
     ASSERT_TRUE(openers::open("frmPOHeader", { { "Modal", true } }));
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "You have no access to the Purchase Orders." });
+
+    // Rights that cannot be read are shown as the failure, not as a missing right.
+    conn().execute("DROP TABLE access");
+    ui::seam::clearMessages();
+    bool opened = false;
+    ui::seam::onModal("frmPOHeader", [&](QWidget*) { opened = true; });
+    ASSERT_TRUE(openers::open("frmPOHeader", { { "Modal", true } }));
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(ui::seam::messages().size(), 1);
+    EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbCritical);
+    EXPECT_NE(ui::seam::messages()[0].text, "You have no access to the Purchase Orders.");
 }
 
 TEST_F(OrderListTest, PostAndCancelAnUnpostedOrder)
@@ -151,7 +162,7 @@ TEST_F(OrderListTest, PostAndCancelAnUnpostedOrder)
     EXPECT_TRUE(numbers(f).isEmpty() || numbers(f) == QStringList{ "" }); // all three left the unposted list
     EXPECT_EQ(flags(), "20261|1 20262|0 20263|0");                       // the cancelled order's line is free
     EXPECT_EQ(logs(), "Cancelled Purchase Order : PO-2;Posted Purchase Order : JO-1;Posted Purchase Order : PO-1");
-    EXPECT_EQ(rowsOf("SELECT po, post_po, post_podate FROM tbFAAssetRepair"), QStringList({ "JO-1|1|2026-12-21" }));
+    EXPECT_EQ(rowsOf("SELECT po, post_po, post_podate FROM tbFAAssetRepair"), QStringList({ "JO-1|1|2026-12-21 10:00:00" })); // the server's date and time
 }
 
 // Commands on a posted order: refused while a receiving report holds it,

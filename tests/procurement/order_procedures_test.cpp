@@ -113,7 +113,7 @@ TEST_F(OrderProceduresTest, JobOrderLineFromARepairAndTheMarksOfAPostedJobOrder)
     c.callProcedure("spFA_UpdatePO_PostJO", { "PO-2" }); // a purchase order marks nothing
     c.callProcedure("spFA_UpdatePO_PostJO", { "JO-1 " });
     EXPECT_EQ(rowsOf("SELECT Serial, COALESCE(po, ''), COALESCE(post_po, 0), post_podate FROM tbFAAssetRepair ORDER BY Serial"),
-              QStringList({ "1|JO-1|1|2026-12-21", "2||0|<null>", "3|JO-OLD|0|<null>" }));
+              QStringList({ "1|JO-1|1|2026-12-21 09:30:00", "2||0|<null>", "3|JO-OLD|0|<null>" }));
 }
 
 } // namespace

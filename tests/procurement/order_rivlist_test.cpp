@@ -163,21 +163,41 @@ TEST_F(RIVListTest, SearchesByDateNumberDepartmentAndRequisitioner)
     EXPECT_EQ(f.gridPO->Rows(), 2);
 }
 
-TEST_F(RIVListTest, ALineAlreadyOnTheOrderIsRefused)
+// A line the order holds (taken by an earlier picking) is not offered
+// again: marking its requisition once more takes only the other lines.
+TEST_F(RIVListTest, ALineAlreadyOnTheOrderIsNotOfferedOrAddedAgain)
 {
     frmPODetail& f = openNew();
     header(f, 1);
+    // The first picking takes only the monitor of the first requisition.
+    QString monitorSequence;
     openPicker(f, [&](frmRIVList& p) {
         testsupport::doubleClickRow(p.gridRequest, 1);
-        p.gridRequest->setTextMatrix(2, 14, "1"); // taken into the order meanwhile
+        const int row = int(listed(p, 5).indexOf("MONITOR")) + 1;
+        ASSERT_GE(row, 1);
+        monitorSequence = p.gridRequest->TextMatrix(row, 2);
+        for (int r = 1; r < p.gridRequest->Rows(); ++r)
+            if (r != row && !p.gridRequest->TextMatrix(r, 0).trimmed().isEmpty()) {
+                p.gridRequest->setRow(r);
+                rightClick(p, r);
+            }
+        p.cmdAdd->click();
+    });
+    ASSERT_EQ(f.gridPO->GetText(1, P::cItem), "MONITOR");
+    openPicker(f, [&](frmRIVList& p) {
+        EXPECT_FALSE(listed(p).contains(monitorSequence));
+        testsupport::doubleClickRow(p.gridRequest, 1);
         ui::seam::clearMessages();
         p.cmdAdd->click();
-        ASSERT_TRUE(ui::seam::lastMessage());
-        EXPECT_EQ(ui::seam::lastMessage()->text, "You can no longer add item MONITOR because it was already added.");
-        EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);
+        EXPECT_TRUE(ui::seam::messageTexts().isEmpty());
     });
-    EXPECT_EQ(f.gridPO->Rows(), 4); // the X-ray and the gloves
-    EXPECT_EQ(f.gridPO->GetText(2, P::cRIVSeq), "20263");
+    // The monitor once, then the other lines of its requisition.
+    QStringList sequences;
+    for (int r = 1; r < f.gridPO->Rows(); ++r)
+        if (!f.gridPO->GetText(r, P::cItemID).trimmed().isEmpty())
+            sequences << f.gridPO->GetText(r, P::cRIVSeq);
+    EXPECT_EQ(sequences.count(monitorSequence), 1) << sequences.join(",").toStdString();
+    EXPECT_EQ(sequences.size(), 3) << sequences.join(",").toStdString();
 }
 
 } // namespace

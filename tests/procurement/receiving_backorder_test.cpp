@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -22,9 +23,10 @@ protected:
         ReceivingTest::SetUp();
         db::Connection& c = conn();
         c.execute("DELETE FROM tbFAPODetail WHERE POSequence = '2026004'"); // marked received without a report
+        c.execute("UPDATE tbFAPODetail SET Quantity = 3 WHERE POSequence = '2026002'");
         c.execute("UPDATE tbFAPODetail SET Discount = 10 WHERE POSequence = '2026001'");
         c.execute("UPDATE tbFAPODetail SET Discount = 20 WHERE POSequence = '2026002'");
-        // An earlier report received 5 of 10 and 2 of 2.5.
+        // An earlier report received 5 of 10 and 2 of 3.
         c.callProcedure("spFA_SaveCAHeader", { "RR-26-00001", "12/21/2026", "INV-1", "12/21/2026", "DR-1", "12/21/2026",
                                                "PO-26-00001", "0", "0", "0", "E001", "", "1", "", "12/21/2026", "12/21/2026",
                                                "12/21/2026", "E001", "0", "S01", "0", "0", "0", "", "0", "", "1" });
@@ -58,7 +60,7 @@ TEST_F(BackOrderTest, OwedLinesOfOnePostedOrderComeIntoTheGrid)
         ASSERT_EQ(l.gridBO->Rows(), 4);
         EXPECT_EQ(l.gridBO->TextMatrix(1, frmBOList::cPOSequence), "2026001");
         EXPECT_EQ(l.gridBO->TextMatrix(1, frmBOList::cQty), "5.0");
-        EXPECT_EQ(l.gridBO->TextMatrix(2, frmBOList::cQty), "0.5");
+        EXPECT_EQ(l.gridBO->TextMatrix(2, frmBOList::cQty), "1.0");
         EXPECT_EQ(l.gridBO->TextMatrix(1, frmBOList::cUnitCost), "100.00");
         EXPECT_EQ(l.gridBO->TextMatrix(1, frmBOList::cRequisitioner), "E001");
         if (qEnvironmentVariableIsSet("RA_TEST_PICTURES")) {
@@ -86,7 +88,7 @@ TEST_F(BackOrderTest, OwedLinesOfOnePostedOrderComeIntoTheGrid)
     EXPECT_TRUE(f.ChkIsFixed->isChecked());
     EXPECT_EQ(f.txtFixedDisc->text(), "30");
     EXPECT_EQ(f.txtVATPerc->text(), "12");
-    EXPECT_EQ(f.txtTotalCost->text(), "1125");
+    EXPECT_EQ(f.txtTotalCost->text(), "1750");
     EXPECT_EQ(f.BackOrder, "1");
     // Opening and closing the list again adds nothing.
     ui::seam::onModal("frmBOList", [](QWidget* w) { static_cast<frmBOList*>(w)->cmdClose->click(); });
@@ -97,7 +99,45 @@ TEST_F(BackOrderTest, OwedLinesOfOnePostedOrderComeIntoTheGrid)
     EXPECT_EQ(ui::seam::lastMessage()->text, "RR Details has been successfully saved.") << ui::seam::lastMessage()->text.toStdString();
     EXPECT_EQ(rowsOf("SELECT CANum, POSequence, Quantity, IsBackorder FROM tbFACADetail ORDER BY CANum, POSequence"),
               QStringList({ "RR-26-00001|2026001|5|0", "RR-26-00001|2026002|2|0", "RR-26-00002|2026001|5|0",
-                            "RR-26-00002|2026002|0|0" }));
+                            "RR-26-00002|2026002|1|0" }));
+}
+
+// A back order of a thousand or more comes as "1,000.0" and is received in
+// part: 600, then the 400 still owed.
+TEST_F(BackOrderTest, ABackOrderOfAThousandIsReceivedInPart)
+{
+    conn().execute("DELETE FROM tbFAPODetail WHERE POSequence = '2026002'");
+    conn().execute("DELETE FROM tbFACADetail WHERE POSequence = '2026002'");
+    conn().execute("UPDATE tbFAPODetail SET Quantity = 1005, Discount = 0 WHERE POSequence = '2026001'");
+    const auto receiveFromList = [this](const char* owed, const char* received) {
+        frmcadetail& f = proceed();
+        ui::seam::onModal("frmBOList", [owed](QWidget* w) {
+            auto& l = *static_cast<frmBOList*>(w);
+            ASSERT_EQ(l.gridBO->Rows(), 3);
+            EXPECT_EQ(l.gridBO->TextMatrix(1, frmBOList::cQty), owed);
+            testsupport::doubleClickRow(l.gridBO, 1, frmBOList::cItem);
+            l.cmdAdd->click();
+        });
+        f.cmdBO->click();
+        ASSERT_EQ(f.gridCA->Rows(), 3);
+        EXPECT_EQ(f.gridCA->TextMatrix(1, F::cQtyOrdered), owed);
+        f.gridCA->setFocus();
+        f.gridCA->setRow(1);
+        f.gridCA->setCol(F::cQtyReceived);
+        QTest::keyClicks(f.gridCA, QString::fromLatin1(received));
+        ASSERT_TRUE(f.gridCA->isEditing());
+        QTest::keyClick(f.gridCA->editor(), Qt::Key_Return);
+        EXPECT_EQ(f.gridCA->TextMatrix(1, F::cQtyReceived), received);
+        ui::seam::clearMessages();
+        f.cmdSave->click();
+        EXPECT_EQ(ui::seam::lastMessage()->text, "RR Details has been successfully saved.");
+    };
+    receiveFromList("1,000.0", "600");
+    EXPECT_EQ(rowsOf("SELECT CANum, Quantity, BackOrder, IsBackorder FROM tbFACADetail WHERE POSequence = '2026001' ORDER BY CANum"),
+              QStringList({ "RR-26-00001|5|0|0", "RR-26-00002|600|400|1" }));
+    receiveFromList("400.0", "400");
+    EXPECT_EQ(rowsOf("SELECT CANum, Quantity, BackOrder, IsBackorder FROM tbFACADetail WHERE POSequence = '2026001' ORDER BY CANum"),
+              QStringList({ "RR-26-00001|5|0|0", "RR-26-00002|600|400|0", "RR-26-00003|400|0|0" }));
 }
 
 TEST_F(BackOrderTest, AnotherOrderOrAnUnpostedOneIsRefused)

@@ -233,7 +233,8 @@ TEST_F(ReceivingEntryTest, ComputeAllWorkedTotals)
     ui::seam::clearMessages();
     f.ChkIsFixed->click();
     ASSERT_TRUE(ui::seam::lastMessage());
-    EXPECT_TRUE(ui::seam::lastMessage()->text.contains("VAT percentage 40000")) << ui::seam::lastMessage()->text.toStdString();
+    EXPECT_EQ(ui::seam::lastMessage()->text,
+              "The VAT percentage takes a percentage from 0 to 100; \"40000\" is beyond that range.");
     EXPECT_EQ(footer(f).mid(0, 4), before);
     EXPECT_THROW(f.ComputeAll(), std::exception);
 }
@@ -274,8 +275,19 @@ TEST_F(ReceivingEntryTest, OrderLinesAddedReceivedTakenBackAndRemoved)
     receive(f, 1, "12");
     EXPECT_EQ(ui::seam::lastMessage()->text, "The quantity received is greater than the quantity ordered.");
     EXPECT_EQ(f.gridCA->TextMatrix(1, F::cQtyReceived), "10");
+    // A decimal or a negative count is refused, never cut: the cell keeps
+    // what was typed, and the back order is not touched.
+    const QString backOrder = f.gridCA->TextMatrix(1, F::cBackOrder);
+    for (const char* typed : { "7.6", "-3" }) {
+        ui::seam::clearMessages();
+        receive(f, 1, typed);
+        ASSERT_EQ(ui::seam::messages().size(), 1);
+        EXPECT_TRUE(ui::seam::messages()[0].text.startsWith("The Qty Received takes a whole number from 0 to 2,147,483,647; "));
+        EXPECT_EQ(f.gridCA->TextMatrix(1, F::cQtyReceived), typed);
+        EXPECT_EQ(f.gridCA->TextMatrix(1, F::cBackOrder), backOrder);
+    }
     ui::seam::clearMessages();
-    receive(f, 1, "7.6");
+    receive(f, 1, "7");
     EXPECT_TRUE(ui::seam::messages().isEmpty());
     EXPECT_EQ(f.gridCA->TextMatrix(1, F::cQtyReceived), "7");
     EXPECT_EQ(f.gridCA->TextMatrix(1, F::cBackOrder), "3");
@@ -359,7 +371,16 @@ TEST_F(ReceivingEntryTest, AddToListRefusalsAndReset)
         const char* message; // empty: added
         const char* isFree;
     } cases[] = {
-        { "REGULAR", "abc", "100", "X-RAY MACHINE", "Unable to add Zero Quantity to grid.", "" },
+        { "REGULAR", "abc", "100", "X-RAY MACHINE",
+          "The Quantity takes a whole number from 0 to 2,147,483,647; \"abc\" is not a number in that form.", "" },
+        { "REGULAR", "-2", "100", "X-RAY MACHINE",
+          "The Quantity takes a whole number from 0 to 2,147,483,647; \"-2\" is negative.", "" },
+        { "REGULAR", "1.5", "100", "X-RAY MACHINE",
+          "The Quantity takes a whole number from 0 to 2,147,483,647; \"1.5\" is not a whole number.", "" },
+        { "REGULAR", "", "100", "X-RAY MACHINE", "Unable to add Zero Quantity to grid.", "" },
+        { "REGULAR", "2", "12345678901234567890", "X-RAY MACHINE",
+          "The Unit Cost takes an amount from 0.0000 to 99,999,999,999.9999 with at most 4 decimals; "
+          "\"12345678901234567890\" is beyond that range.", "" },
         { "REGULAR", "2", "0", "X-RAY MACHINE", "Unable to add Zero Unit Cost to grid.", "" },
         { "REGULAR", "2", "100", "", "Unable to add Itemname to grid.", "" },
         { "FREE GOODS", "2", "0", "X-RAY MACHINE", "", "1" },

@@ -214,6 +214,10 @@ TEST_F(ReceivingListTest, PostsEachLineByItsTypeOrNothing)
     EXPECT_EQ(rowsOf("SELECT DISTINCT DateAcquired, WarrantyEnd, SupplierID, IVNum, EmpID, DeptID FROM tbFAAssetManager "
                      "WHERE CANum = 'RR-26-00001'"),
               QStringList({ "2026-12-20|2027-12-21|S01|INV-9|E002|D02" }));
+    // Each unit carries what was received: the order's number (not its line
+    // sequence), the line's unit cost, the delivery receipt and the unit of measure.
+    EXPECT_EQ(rowsOf("SELECT DISTINCT PONum, UnitCost, DRNum, UomID FROM tbFAAssetManager WHERE CANum = 'RR-26-00001'"),
+              QStringList({ "PO-26-00001|100|DR-9|1" }));
     EXPECT_EQ(valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '101'"), "9"); // 4 + 3 + 2
     // Materials: on-hand raised, the unit cost of the last line.
     EXPECT_EQ(rowsOf("SELECT onhand, UnitCost FROM tbFAMaster WHERE ItemCode = '2'"), QStringList({ "22|1250" }));

@@ -3,6 +3,7 @@
 #include "foundation/openers.h"
 #include "support/procedure_spy.h"
 #include "procurement/requisition_fixture.h"
+#include "server/document_version.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -234,6 +235,42 @@ TEST_F(RequisitionTest, EditAfterPostElsewhereIsRefused)
     }
 }
 
+// Two workstations editing one requisition: the second save is refused,
+// nothing of it is written, and its window keeps what was typed.
+TEST_F(RequisitionTest, AnEditSavedElsewhereSinceLoadingIsNotOverwritten)
+{
+    const QString number = saveNew();
+    frmRIVDetail& f = openEntry("EDIT", number);
+    addLine(f, "MONITOR", "5");
+    f.txtPurpose->setPlainText("FOR THE NEW WING");
+    {
+        auto other = database().openAnother();
+        db::Transaction t(*other);
+        docversion::claim(*other, docversion::kRequisition, number, docversion::read(*other, docversion::kRequisition, number));
+        other->execute("UPDATE tbFARIVHeader SET Purpose = 'CHANGED ELSEWHERE' WHERE RIVNum = ?", { number });
+        t.commit();
+    }
+    save(f);
+    EXPECT_EQ(ui::seam::messageTexts().last(),
+              QString("Purchase requisition %1 was changed on another workstation since you opened it. Your changes were not "
+                      "saved; close it and open it again to see the other changes.")
+                  .arg(number));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.gridRIV->Rows(), 4); // both lines still typed
+    EXPECT_EQ(f.txtPurpose->toPlainText(), "FOR THE NEW WING");
+    EXPECT_EQ(valueOf("SELECT Purpose FROM tbFARIVHeader"), "CHANGED ELSEWHERE");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFARIVDetail"), "1");
+    f.hide();
+    // Opened again, it saves over what the other stored.
+    frmRIVDetail& again = openEntry("EDIT", number);
+    EXPECT_EQ(again.txtPurpose->toPlainText(), "CHANGED ELSEWHERE");
+    addLine(again, "MONITOR", "5");
+    save(again);
+    EXPECT_EQ(ui::seam::messageTexts().last(), "The request has been successfully saved.");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFARIVDetail"), "2");
+    EXPECT_EQ(valueOf("SELECT RowVersion FROM tbFARIVHeader"), "2");
+}
+
 TEST_F(RequisitionTest, AddChecksRunInOrder)
 {
     frmRIVDetail& f = openEntry("ADD");
@@ -343,6 +380,36 @@ TEST_F(RequisitionTest, NoToTheSaveQuestionWritesNothing)
     EXPECT_EQ(f.txtRIVNum->text(), "NEW");
     EXPECT_EQ(gRIVCheckFlag, "0");
     EXPECT_EQ(valueOf("SELECT series FROM tbFALastTransNum WHERE TransName = 'REQUEST'"), "1");
+}
+
+} // namespace
+
+namespace {
+
+// The window opened again without being released: the posting remarks of the
+// requisition opened before neither show nor go into the next new one.
+TEST_F(RequisitionTest, ANewRequisitionAfterAnEditCarriesNoOldPostingRemarks)
+{
+    const QString number = saveNew();
+    conn().execute("UPDATE tbFARIVHeader SET PostingRemarks = 'HOLD: NO BUDGET'");
+    frmRIVDetail& f = openEntry(QStringLiteral("EDIT"), number);
+    EXPECT_EQ(f.txtPostingRemarks->text(), "HOLD: NO BUDGET");
+    testsupport::pressKey(f.txtItem, Qt::Key_Escape);
+    ASSERT_FALSE(f.isVisible());
+
+    frmRIVDetail& again = entry(); // the same object, not released
+    ASSERT_EQ(&again, &f);
+    again.action = QStringLiteral("ADD");
+    again.PRSNum.clear();
+    again.ensureLoaded();
+    again.show();
+    EXPECT_EQ(again.txtPostingRemarks->text(), "");
+    EXPECT_EQ(again.txtRIVNum->text(), "NEW");
+    EXPECT_EQ(again.gridRIV->Rows(), 2);
+    addLine(again, "MONITOR", "1");
+    save(again);
+    EXPECT_EQ(rowsOf("SELECT COALESCE(PostingRemarks, '') FROM tbFARIVHeader WHERE RIVNum <> ? ", { number }),
+              QStringList{ "" });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "foundation/openers.h"
 #include "procurement/requisition_fixture.h"
 #include "procurement/requisitions/frmRIVHeader.h"
+#include "procurement/requisitions/requisition_data.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -178,9 +179,14 @@ TEST_F(RequisitionListTest, PostAndCancelChangeOnlyOpenRequisitions)
     EXPECT_EQ(rowsOf("SELECT RIVStatus, CancelledBy FROM tbFARIVHeader WHERE RIVNum = 'PRS-26-00001'"), QStringList({ "2|E001" }));
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks = 'Cancelled Purchase Requisition : PRS-26-00001'"), "1");
 
-    // Posted on another workstation since the list was read: refused, no log line, reloaded.
+    // Cancelled on another workstation since the list was read: refused, no log line, reloaded.
     select(f, "PRS-26-00003");
-    conn().execute("UPDATE tbFARIVHeader SET RIVStatus = '2' WHERE RIVNum = 'PRS-26-00003'");
+    {
+        auto other = database().openAnother();
+        db::Transaction t(*other);
+        ASSERT_TRUE(requisitions::isOpenStatus(requisitions::cancel(*other, "PRS-26-00003", QDate(2026, 12, 22), "E002")));
+        t.commit();
+    }
     ui::seam::clearMessages();
     ui::seam::answers({ ui::vbOK, ui::vbYes });
     f.Toolbar1_ButtonClick("POST");
@@ -268,12 +274,42 @@ TEST_F(RequisitionPrintTest, PrintsAPostedRequisition)
     ASSERT_TRUE(gReportLoaded);
     PrintReportDirect(false, 1);
     const QString text = testsupport::pdfText(pdf);
+    // Each text in the order the slip prints them: heading, header fields,
+    // the lines in their order with their units and amounts, the total,
+    // then the signatories' captions and names.
+    qsizetype at = 0;
     for (const char* s : { "SAINT LUKE GENERAL HOSPITAL", "PURCHASE REQUISITION SLIP", "PRS-26-00001", "12/21/2026", "RADIOLOGY",
-                           "New wing", "YES", "X-RAY MACHINE", "500mA", "MONITOR", "UNIT", "BOX", "100,000.00", "200,500.00",
-                           "ANA REYES", "JOSE CRUZ", "LINA TAN", "Approved by:", "Noted by:" })
-        EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
+                           "YES", "New wing", "X-RAY MACHINE", "500mA", "UNIT", "100,000.00", "MONITOR", "BOX", "200,500.00",
+                           "Noted by:", "Approved by:", "ANA REYES", "LINA TAN", "JOSE CRUZ" }) {
+        const qsizetype next = text.indexOf(QLatin1String(s), at);
+        EXPECT_GE(next, 0) << s << " after offset " << at << "\n" << text.toStdString();
+        if (next >= 0)
+            at = next + qsizetype(qstrlen(s));
+    }
     if (qEnvironmentVariableIsSet("RA_TEST_PICTURES"))
         QFile::copy(pdf, picturePath("RIV.pdf"));
+    reporting::setPrintOutputFile(QString());
+}
+
+} // namespace
+
+namespace {
+
+// Line sequences are numbers kept as text: the line of sequence 2026999
+// prints before the one of 20261000.
+TEST_F(RequisitionPrintTest, LinesPrintInTheOrderOfTheirSequenceNumbers)
+{
+    const QString number = saveNew({ "X-RAY MACHINE", "MONITOR" });
+    conn().execute("UPDATE tbFARIVDetail SET RIVSequence = CASE WHEN Item = 'X-RAY MACHINE' THEN '20261000' ELSE '2026999' END "
+                   "WHERE RIVNum = ?", { number });
+    const QString pdf = tempFolder() + "/riv-order.pdf";
+    reporting::setPrintOutputFile(pdf);
+    OpenMainReport(gReportsPath + "\\RIV.rpt", { gCompanyName.toUpper(), gHospAddress, "ANA REYES", "JOSE CRUZ", "LINA TAN", number });
+    ASSERT_TRUE(gReportLoaded);
+    PrintReportDirect(false, 1);
+    const QString text = testsupport::pdfText(pdf);
+    ASSERT_TRUE(text.contains("MONITOR") && text.contains("X-RAY MACHINE")) << text.toStdString();
+    EXPECT_LT(text.indexOf("MONITOR"), text.indexOf("X-RAY MACHINE"));
     reporting::setPrintOutputFile(QString());
 }
 

@@ -341,3 +341,44 @@ TEST_F(DepreciationScheduleTest, TheScheduleRowsTakeTheColumnsTheRowsNeed)
 }
 
 } // namespace
+
+namespace {
+
+// A unit whose account's terms give no figures is named, with its account,
+// by every procedure that computes figures; none prints it as zeros.
+TEST_F(DepreciationScheduleTest, AUnitThatCannotBeComputedIsNamedByEveryProcedure)
+{
+    conn().setClockOverride(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+    account("BAD", "SL", 5, "5000");
+    account("NAN", "SL", 0, "1"); // a life of 0
+    const QString bad = unit("BAD", "10000", QDate(2023, 1, 10));
+    conn().execute("UPDATE tbFAAssetManager SET PropNum = 'P-BAD' WHERE RecordNumber = ?", { bad });
+    const QString nan = unit("NAN", "10000", QDate(2023, 1, 10));
+    conn().execute("UPDATE tbFAAssetManager SET PropNum = 'P-NAN' WHERE RecordNumber = ?", { nan });
+    struct Call {
+        const char* proc;
+        QVariantList args;
+        const char* names;
+    };
+    const Call calls[] = {
+        { "spFA_SearchDepreciationValues", { "2", "BAD", "", "01/01/2023", "12/31/2023" }, "P-BAD (account BAD)" },
+        { "spFA_SearchBookValues", { "1", "NAN", "CA-1", "", "" }, "P-NAN (account NAN)" },
+        { "spFA_Report_MonthlyDepreciation", { "202402" }, "(account " },
+        { "spFA_Load_AssetManagerList_RecomList", { "", "", "", "" }, "(account " },
+    };
+    for (const Call& c : calls) {
+        try {
+            conn().callProcedure(c.proc, c.args);
+            ADD_FAILURE() << c.proc << ": no error";
+        } catch (const std::exception& e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.contains("The depreciation of property number ") && text.contains(c.names)
+                        && text.contains("cannot be computed"))
+                << c.proc << ": " << e.what();
+        }
+    }
+    // Nothing of the run was kept.
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFADepreciationLogs"), "0");
+}
+
+} // namespace

@@ -19,6 +19,7 @@
 #include "foundation/mod_Report.h"
 #include "support/db_fixture.h"
 #include "support/reports.h"
+#include "support/workstation.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
 #include "ui/app.h"
@@ -26,9 +27,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <chrono>
+#include <QLocale>
 #include <functional>
-#include <thread>
 
 using namespace testsupport;
 
@@ -470,12 +470,12 @@ TEST_F(ReportCommandsTest, TwoWorkstationsGenerateAPeriodOnce)
     db::Transaction first(conn());
     ASSERT_TRUE(reports::generateDepreciationIfMissing(conn(), "202601"));
     bool secondGenerated = true;
-    std::thread second([&] {
+    testsupport::OtherWorkstation second(*other, conn(), [&] {
         db::Transaction t(*other);
         secondGenerated = reports::generateDepreciationIfMissing(*other, "202601");
         t.commit();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(second.waitUntilBlocked()) << "the second generation waits for the first";
     first.commit();
     second.join();
     EXPECT_FALSE(secondGenerated);
@@ -541,6 +541,18 @@ TEST_F(ReportCommandsTest, LapsingSummaryListsTheYearEndsOfTheRange)
     EXPECT_EQ(v.values, QStringList({ "Saint Luke General Hospital", gHospAddress, "''202512''", "2025-2025" }));
     EXPECT_TRUE(v.tree);
     EXPECT_TRUE(v.text.contains("202512") && !v.text.contains("202511")) << v.text.toStdString();
+    // Each asset's depreciation is the year's up to December, not December's month alone.
+    const QStringList units = rowsOf("SELECT d.UnitCost, (SELECT SUM(y.Depreciation) FROM tbFADepreciationLogs y "
+                                     "WHERE y.RecordNumber = d.RecordNumber AND y.period LIKE '2025%'), d.Depreciation "
+                                     "FROM tbFADepreciationLogs d WHERE d.period = '202512' ORDER BY d.PropNum");
+    ASSERT_FALSE(units.isEmpty());
+    const QLocale money(QLocale::English);
+    for (const QString& u : units) {
+        const QStringList f = u.split('|');
+        ASSERT_NE(f[1].toDouble(), f[2].toDouble()) << "a unit with months before December";
+        const QString cells = "|" + money.toString(f[0].toDouble(), 'f', 2) + "|" + money.toString(f[1].toDouble(), 'f', 2) + "|";
+        EXPECT_TRUE(v.text.contains(cells)) << cells.toStdString() << "\n" << v.text.toStdString();
+    }
     EXPECT_FALSE(ui::seam::messageTexts().contains("Do you wish to export the report?"));
     // The dialog is left cleared for the next opening.
     EXPECT_EQ(frmSelectPeriod::instance().StartDate, "");
@@ -645,6 +657,12 @@ TEST_F(ReportCommandsTest, PickedCodesReachTheirPositionsAndLimitTheRows)
     ui::seam::onModal("frmDateEntry", [&](QWidget*) {
         frmDateEntry& d = frmDateEntry::instance();
         EXPECT_EQ(d.caption(), "Asset Countsheet Printing");
+        // The category layout of the report before is gone.
+        EXPECT_EQ(d.lblRep[5]->text(), "Department");
+        EXPECT_EQ(d.lblRep[3]->text(), "Section");
+        EXPECT_TRUE(d.lblRep[3]->isVisibleTo(&d));
+        EXPECT_TRUE(d.txtSectName->isVisibleTo(&d));
+        EXPECT_TRUE(d.cmdSearchSect->isVisibleTo(&d));
         answerNextPick("RADIOLOGY");
         d.cmdSearch->click();
         d.cmdDateEntry[0]->click();

@@ -167,10 +167,8 @@ TEST_F(ReportDialogsTest, DateEntryStatusListsOfBothVariants)
     const QList<Case> cases = {
         { "", { true, true, true, true }, "''0'',''1'',''2'',''5''" },
         { "", { true, false, true, false }, "''0'',''2''" },
-        { "", { false, false, false, false }, "" },
         { "Asset Report by Department", { true, true, true, true }, "'''',''0'',''1'',''2'',''5''" },
         { "Asset Report by Department", { false, false, false, true }, "'''',''5''" },
-        { "Asset Report by Department", { false, false, false, false }, "''''" },
     };
     frmDateEntry& d = frmDateEntry::instance();
     d.EnableDate = false;
@@ -189,6 +187,33 @@ TEST_F(ReportDialogsTest, DateEntryStatusListsOfBothVariants)
         // The start date is off: the first variant says so, the department one sends the picker's date.
         EXPECT_EQ(gDateFrom, "01/01/1990");
         EXPECT_EQ(gDateTo, "03/15/2026");
+    }
+}
+
+// No status ticked would print every asset: OK asks for one and keeps the
+// dialog open with its choices.
+TEST_F(ReportDialogsTest, DateEntryWithNoStatusTickedAsksForOne)
+{
+    frmDateEntry& d = frmDateEntry::instance();
+    d.EnableDate = false;
+    d.ShowDepartment = d.ShowSort = d.ShowExport = true;
+    for (const QString& title : { QString(), QStringLiteral("Asset Report by Department") }) {
+        ui::seam::reset();
+        gReportTitle = title;
+        gReportStatusList = "unchanged";
+        bool stillOpen = false;
+        ui::seam::onModal("frmDateEntry", [&](QWidget*) {
+            for (int i = 0; i < 4; ++i)
+                click(d.chkStatus[i]);
+            click(d.cmdDateEntry[0]);
+            stillOpen = d.isVisible();
+            click(d.chkStatus[2]);
+            click(d.cmdDateEntry[0]);
+        });
+        d.showModal();
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Please tick at least one status to include in the report." });
+        EXPECT_EQ(gReportStatusList, title.isEmpty() ? "''2''" : "'''',''2''");
     }
 }
 
@@ -337,7 +362,10 @@ TEST_F(ReportDialogsTest, EnterInADatePickerMovesToTheNextControl)
         pressKey(d.dtpStartDate->dateEdit(), Qt::Key_Return);
         settle();
         EXPECT_TRUE(d.isVisible()); // Enter does not close the dialog
-        EXPECT_NE(QApplication::focusWidget(), d.dtpStartDate->dateEdit());
+        // The next control of the range: the ending date.
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == d.dtpEndDate || d.dtpEndDate->isAncestorOf(focus))
+            << (focus ? focus->objectName().toStdString() : std::string("no focus"));
     });
     d.showModal();
     EXPECT_FALSE(d.Valid);

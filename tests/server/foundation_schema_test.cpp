@@ -20,8 +20,9 @@ TEST_F(FoundationSchemaTest, ReferenceRowsOfANewDatabase)
                       "(SELECT 1 FROM tbFAFormTypes f WHERE " + conn().dialect().toText("f.formid") + " = t.formClassification)"),
               "0");
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAFormTypes WHERE formid < 1 OR formid > 99"), "0");
-    // Program settings: every switch the program reads, all off.
-    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbProgramSetting WHERE settingStatus <> '0'"), "0");
+    // Program settings: every switch the program reads, all off but the padded series.
+    EXPECT_EQ(rowsOf("SELECT settingID FROM tbProgramSetting WHERE settingStatus <> '0'"), QStringList{ "36" });
+    EXPECT_EQ(rowsOf("SELECT settingID, settingCode FROM tbProgramSetting WHERE settingCode <> ''"), QStringList{ "16|0" });
     for (const char* id : { "6", "7", "10", "11", "12", "14", "16", "17", "18", "19", "21", "22", "23", "24", "25", "26",
                             "27", "28", "29", "30", "31", "35", "36", "37", "38", "39", "40", "41", "QSF" })
         EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbProgramSetting WHERE settingID = ?", { QString(id) }), "1") << id;

@@ -1,8 +1,10 @@
 // The procedures behind the main window's alerts, polls and transaction status.
+#include "server/register_list.h"
 #include "server/shell_procedures.h"
 #include "support/db_fixture.h"
 
 #include <QDate>
+#include <QDateTime>
 
 using testsupport::DbTest;
 
@@ -114,3 +116,34 @@ TEST_F(ShellProceduresTest, RightsOfOneUser)
 }
 
 } // namespace
+
+// The warranty alert counts exactly the assets the browser's warranty listing
+// shows: posted, uncancelled, the end at most four month boundaries back.
+TEST_F(ShellProceduresTest, WarrantyAlertCountsTheRowsOfTheWarrantyListing)
+{
+    conn().setClockOverride(QDateTime(QDate(2026, 5, 31), QTime(23, 30)));
+    struct Row {
+        const char* record;
+        const char* prop;
+        int posted;
+        int cancelled;
+        QDate end;
+    };
+    const Row rows[] = {
+        { "1", "P-1", 1, 0, QDate(2026, 1, 1) },   // four boundaries back: listed
+        { "2", "P-2", 1, 0, QDate(2025, 12, 31) }, // five: not
+        { "3", "P-3", 1, 0, QDate(2027, 2, 1) },   // later: listed
+        { "4", "P-4", 0, 0, QDate(2026, 5, 1) },   // not posted
+        { "5", "P-5", 1, 1, QDate(2026, 5, 1) },   // cancelled
+        { "6", "P-6", 1, 0, QDate() },             // no warranty end
+    };
+    for (const Row& r : rows)
+        conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, Posted, Cancelled, WarrantyEnd) "
+                       "VALUES (?, ?, ?, ?, ?)",
+                       { r.record, r.prop, r.posted, r.cancelled, r.end.isValid() ? QVariant(r.end) : QVariant() });
+    QVariantList args(11, QString());
+    args << QStringLiteral("4");
+    const QStringList listed = call("spFA_Load_AssetManagerList", args, { "PropertyNumber" });
+    EXPECT_EQ(listed, (QStringList{ "P-1", "P-3" }));
+    EXPECT_EQ(server::warrantiesEndingCount(conn()), listed.size());
+}

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTimerEvent>
 #include <optional>
 
 using testsupport::MainWindowTest;
@@ -138,7 +139,7 @@ TEST_F(AlertsTest, WarrantyNoticeOpensTheRegisterInItsMode)
 {
     grant({ "4" });
     setting("26", "1");
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)", { QDate::currentDate().addYears(1) });
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { QDate::currentDate().addYears(1) });
     start();
     EXPECT_FALSE(frmAlarm::exists("MAINTENANCE")); // nothing due today
     ASSERT_TRUE(frmAlarm::exists("WARRANTYEND"));
@@ -164,7 +165,7 @@ TEST_F(AlertsTest, WarrantyNoticeRefusesAUserWithoutTheRegistersCode)
     // The notice shows whoever logs on; the register opens only under code "4".
     grant({ "1", "21" });
     setting("26", "1");
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)", { QDate::currentDate().addYears(1) });
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { QDate::currentDate().addYears(1) });
     start();
     ASSERT_TRUE(frmAlarm::exists("WARRANTYEND"));
     ui::seam::clearMessages();
@@ -176,7 +177,7 @@ TEST_F(AlertsTest, WarrantyNoticeRefusesAUserWithoutTheRegistersCode)
 TEST_F(AlertsTest, BothAlertsEachKeepTheirOwnWindow)
 {
     setting("26", "1");
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)", { QDate::currentDate() });
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { QDate::currentDate() });
     schedule("5", "P-1", QDate::currentDate(), "1");
     start();
     ASSERT_TRUE(frmAlarm::exists("MAINTENANCE") && frmAlarm::exists("WARRANTYEND"));
@@ -415,8 +416,8 @@ TEST_F(AlertsTest, FailingPollStopsItsTimerOnceOrReachesTheCaller)
     EXPECT_TRUE(m.tmrCheckRIV->isActive());
     EXPECT_TRUE(ui::seam::messages().isEmpty());
     // In a tick: one critical message, the timer stops, the program goes on.
-    m.tmrCheckRIV->setInterval(1);
-    QTest::qWait(50);
+    QTimerEvent tick(m.tmrCheckRIV->timerId());
+    QCoreApplication::sendEvent(m.tmrCheckRIV, &tick);
     EXPECT_FALSE(m.tmrCheckRIV->isActive());
     ASSERT_EQ(ui::seam::messages().size(), 1);
     EXPECT_EQ(ui::seam::messages()[0].text, "Connection lost.");

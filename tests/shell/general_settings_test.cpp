@@ -10,8 +10,10 @@
 #include "support/procedure_spy.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
+#include "support/workstation.h"
 #include "ui/seam.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,7 +46,10 @@ protected:
             ran = true;
             steps(*static_cast<mfrmMainProgSettings*>(w));
         });
-        ASSERT_TRUE(openers::open("mfrmMainProgSettings", { { "Modal", true } }));
+        if (mdiRidovAdedu::isOpen())
+            mdiRidovAdedu::instance().runMenuCommand("mnu_GeneralSetting");
+        else
+            ASSERT_TRUE(openers::open("mfrmMainProgSettings", { { "Modal", true } }));
         ASSERT_TRUE(ran);
     }
     QStringList storedRow()
@@ -56,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(GeneralSettingsTest, AFirstRunOpensOnlyForAUserWithGeneralSettingAndItsSaveClosesTheMainWindow)
+TEST_F(GeneralSettingsTest, AFirstRunOpensOnlyForAUserWithGeneralSettingAndTheProgramGoesOnAfterItsSave)
 {
     answerLogon("jdc", "correct horse");
     Main(); // no settings row, no access code 6
@@ -73,6 +78,7 @@ TEST_F(GeneralSettingsTest, AFirstRunOpensOnlyForAUserWithGeneralSettingAndItsSa
     ASSERT_TRUE(f.isVisible()); // modeless, beside the main window
     ASSERT_TRUE(mdiRidovAdedu::isOpen());
     EXPECT_EQ(f.FirstRun, "1");
+    EXPECT_TRUE(f.lblFirstRun->isVisibleTo(&f)); // says what the window is for
     EXPECT_EQ(f.txtHospName->text(), "St. Luke Medical Center");
     EXPECT_EQ(f.txtHospAdd->toPlainText(), "");
     if (!qEnvironmentVariableIsEmpty("RA_TEST_PICTURES"))
@@ -83,8 +89,10 @@ TEST_F(GeneralSettingsTest, AFirstRunOpensOnlyForAUserWithGeneralSettingAndItsSa
     EXPECT_EQ(ui::seam::lastMessage()->text, "Successfully Updated.");
     EXPECT_EQ(ui::seam::lastMessage()->title, "General Settings");
     EXPECT_FALSE(f.isVisible());
-    EXPECT_FALSE(mdiRidovAdedu::isOpen());
-    EXPECT_EQ(storedRow().join("/").toStdString(), std::string("St. Luke Medical Center|12 Rizal Ave., Manila|||E010|||||0|||0|0||0||<null>|<null>|<null>|<null>"));
+    EXPECT_TRUE(mdiRidovAdedu::isOpen()); // the program goes on
+    // A new installation's property numbers: parts joined by "-", a series of four digits.
+    EXPECT_EQ(storedRow().join("/").toStdString(), std::string("St. Luke Medical Center|12 Rizal Ave., Manila|||E010|||||0|||4|0||0||<null>|-|<null>|<null>"));
+    EXPECT_EQ(gAssetTagSeparator, "-");
     EXPECT_EQ(gHospAddress, "12 Rizal Ave., Manila");
     EXPECT_EQ(gPropertyCustodianName, "Reyes, Ana B");
     EXPECT_EQ(rowsOf("SELECT Remarks FROM tbFaUserLogs WHERE Remarks LIKE 'Updated%'"),
@@ -96,6 +104,11 @@ TEST_F(GeneralSettingsTest, ASaveKeepsTheStoredPrefixesAndWritesNullsAsTheDefaul
     conn().execute("INSERT INTO tbFAAssigna (HospName, HospAddress, PropCusID, ValidatingOfficer, CheckedByID, RIVPrefix, "
                    "POPrefix, CAPrefix, AssetTagSeparator, ShowCountSheetByCategory, YearLength, AssetSeriesLength) "
                    "VALUES ('OLD NAME', 'Old St.', 'E999', 'E011', 'E010', 'PR', NULL, 'RR', '-', 1, NULL, 5)");
+    // The menu item of the open main window opens it in normal mode.
+    grantGeneralSetting();
+    answerLogon("jdc", "correct horse");
+    Main();
+    ASSERT_TRUE(mdiRidovAdedu::isOpen());
     fromMenu([&](mfrmMainProgSettings& f) {
         EXPECT_EQ(f.txtHospName->text(), "OLD NAME");
         EXPECT_EQ(f.txtPropCusID->text(), "E999");
@@ -116,7 +129,54 @@ TEST_F(GeneralSettingsTest, ASaveKeepsTheStoredPrefixesAndWritesNullsAsTheDefaul
     });
     fromMenu([&](mfrmMainProgSettings& f) { click(f.cmdSave); }); // a second save leaves one row
     EXPECT_EQ(storedRow().join("/").toStdString(), std::string("O'Hara General|Old St.|||E999||E011|||0|||5|0||2|RQ|RR|-|1|E010"));
-    EXPECT_TRUE(mdiRidovAdedu::exists() == false || !mdiRidovAdedu::isOpen());
+    // In normal mode a save closes only the settings window.
+    EXPECT_TRUE(mdiRidovAdedu::isOpen());
+}
+
+TEST_F(GeneralSettingsTest, AFirstRunClosedUnsavedLeavesTheNextOpeningInNormalMode)
+{
+    grantGeneralSetting();
+    answerLogon("jdc", "correct horse");
+    Main();
+    ASSERT_TRUE(mfrmMainProgSettings::exists());
+    mfrmMainProgSettings& first = mfrmMainProgSettings::instance();
+    ASSERT_TRUE(first.isVisible());
+    EXPECT_EQ(first.FirstRun, "1");
+    first.txtHospContact->setText("0917 000 0000");
+    click(first.cmdClose);
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_TRUE(rowsOf("SELECT HospName FROM tbFAAssigna").isEmpty());
+    ASSERT_TRUE(mdiRidovAdedu::isOpen());
+
+    // The main window's General Setting, same run, the window not released.
+    fromMenu([&](mfrmMainProgSettings& f) {
+        EXPECT_EQ(&f, &first);
+        EXPECT_EQ(f.FirstRun, "");
+        EXPECT_EQ(f.txtHospContact->text(), "");
+        f.txtHospContact->setText("0917 111 2222");
+        click(f.cmdSave);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(rowsOf("SELECT HospContact FROM tbFAAssigna"), QStringList{ "0917 111 2222" });
+    EXPECT_TRUE(mdiRidovAdedu::isOpen()); // a normal save ends nothing
+    EXPECT_FALSE(ui::seam::endRequested());
+}
+
+TEST_F(GeneralSettingsTest, ASignatoryNamingNoOneShowsNoNameLeftByTheLastOpening)
+{
+    conn().execute("INSERT INTO tbFAAssigna (HospName, PropCusID, ApprovedByID) VALUES ('H', 'E010', 'E011')");
+    fromMenu([&](mfrmMainProgSettings& f) {
+        EXPECT_EQ(f.txtPropCus->text(), "Reyes, Ana B");
+        EXPECT_EQ(f.txtApprovedBy->text(), "Lim, Carlo");
+        click(f.cmdClose);
+    });
+    conn().execute("UPDATE tbFAAssigna SET PropCusID = 'E999', ApprovedByID = NULL");
+    fromMenu([&](mfrmMainProgSettings& f) {
+        EXPECT_EQ(f.txtPropCusID->text(), "E999");
+        EXPECT_EQ(f.txtPropCus->text(), "");
+        EXPECT_EQ(f.txtApprovedByID->text(), "");
+        EXPECT_EQ(f.txtApprovedBy->text(), "");
+    });
 }
 
 TEST_F(GeneralSettingsTest, AFailedSaveKeepsTheStoredRowAndTheEntries)
@@ -138,18 +198,29 @@ TEST_F(GeneralSettingsTest, AFailedSaveKeepsTheStoredRowAndTheEntries)
 
 TEST_F(GeneralSettingsTest, TwoWorkstationsSavingLeaveOneRow)
 {
+    conn().execute("INSERT INTO tbFAAssigna (HospName, RIVPrefix) VALUES ('OLD NAME', 'PR')");
     auto other = database().openAnother();
-    {
-        db::Transaction t(*other);
-        generalsettings::save(*other, { "FIRST" });
-        t.commit();
-    }
-    {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // One workstation saves while the other's save is still open.
         db::Transaction t(conn());
-        generalsettings::save(conn(), { "SECOND" });
+        generalsettings::save(conn(), { "FIRST" });
+        QString otherError;
+        testsupport::OtherWorkstation second(*other, conn(), [&] {
+            try {
+                db::Transaction t2(*other);
+                generalsettings::save(*other, { "SECOND" });
+                t2.commit();
+            } catch (const std::exception& e) {
+                otherError = QString::fromUtf8(e.what());
+            }
+        });
+        EXPECT_TRUE(second.waitUntilBlocked()) << "the second save waits for the first";
         t.commit();
+        second.join();
+        EXPECT_EQ(otherError, "");
+        EXPECT_EQ(rowsOf("SELECT HospName, RIVPrefix FROM tbFAAssigna"), QStringList{ "SECOND|PR" });
     }
-    EXPECT_EQ(rowsOf("SELECT HospName FROM tbFAAssigna"), QStringList{ "SECOND" });
 }
 
 } // namespace

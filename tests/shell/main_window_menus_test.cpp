@@ -381,8 +381,10 @@ TEST_F(MenuTest, ReportItemsRunTheirCommandsByName)
                               "mnuEmergency", "mnuFree", "mnuDonation", "mnu_YearEnd", "mnu_GatePassReport",
                               "mnuEquipmentSchedule", "mnu_PAR" }) {
         SCOPED_TRACE(item);
-        if (commands::has(item))
-            continue; // the area's own command is tested with it
+        // The area's own command (what it does is tested with it) is set
+        // aside while the item is tried, and put back afterwards.
+        const commands::Command own = commands::find(item);
+        EXPECT_TRUE(own) << "no command is registered for the item";
         int runs = 0;
         commands::set(item, [&runs] { ++runs; });
         m.runMenuCommand(item);
@@ -392,6 +394,8 @@ TEST_F(MenuTest, ReportItemsRunTheirCommandsByName)
         m.runMenuCommand(item);
         ASSERT_EQ(ui::seam::messages().size(), 1u);
         EXPECT_EQ(ui::seam::messages()[0].text, m.menuItem(item)->text().remove('&') + " is not available yet.");
+        if (own)
+            commands::set(item, own);
     }
     // "Summary by Item" does nothing at all.
     ui::seam::clearMessages();

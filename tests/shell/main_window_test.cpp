@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, SettingsAndAccessCodesBecomeTheProgramsFlags)
 TEST_F(MainWindowTest, WarrantyCheckRunsOnlyWithItsSetting)
 {
     const QDate nextYear = QDate::currentDate().addYears(1);
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)", { nextYear });
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { nextYear });
     QStringList* alerts = recordAlerts();
     start();
     EXPECT_TRUE(alerts->isEmpty()); // setting "26" off: no check at all
@@ -118,9 +118,9 @@ TEST_F(MainWindowTest, WarrantyCheckRunsOnlyWithItsSetting)
 
 TEST_F(MainWindowTest, WarrantyEndedLongAgoRaisesNoAlert)
 {
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)",
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)",
                    { QDate::currentDate().addMonths(-6) });
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('2', NULL)");
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('2', 1, NULL)");
     setting("26", "1");
     QStringList* alerts = recordAlerts();
     start();
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, WarrantyEndedLongAgoRaisesNoAlert)
 TEST_F(MainWindowTest, WarrantyEndedFourMonthBoundariesBackStillAlerts)
 {
     const QDate today = QDate::currentDate();
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)",
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)",
                    { QDate(today.year(), today.month(), 1).addMonths(-4) });
     setting("26", "1");
     QStringList* alerts = recordAlerts();
@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, LoadErrorIsShownAndSkipsTheRemainingSteps)
     QStringList* alerts = recordAlerts();
     logon::setInstallHook({}); // the broken table is not put back
     conn().execute("DROP TABLE access");
-    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, WarrantyEnd) VALUES ('1', ?)", { QDate::currentDate() });
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted, WarrantyEnd) VALUES ('1', 1, ?)", { QDate::currentDate() });
     start();
     ASSERT_EQ(ui::seam::messages().size(), 1);
     EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbCritical);

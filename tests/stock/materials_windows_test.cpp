@@ -102,13 +102,13 @@ TEST_F(MaterialsWindowsTest, CountSheetSavesTypedCountsAsCountRowsAndSetsOnHand)
         for (int r = 1; r < g->Rows(); ++r)
             shown << g->TextMatrix(r, 1) + "|" + g->TextMatrix(r, 3) + "|" + colourOf(g, r, 2).name();
         const int a = rowOf(g, "A100"), b = rowOf(g, "A200"), c = rowOf(g, "B300");
-        typeCount(w, a, "12.5");
-        EXPECT_EQ(g->TextMatrix(a, 3), "12.50"); // the regional number format
+        typeCount(w, a, "12");
+        EXPECT_EQ(g->TextMatrix(a, 3), "12.00"); // the regional number format
         EXPECT_EQ(w.gridOnHand(a), 12);
-        typeCount(w, b, "13.5");
+        typeCount(w, b, "14");
         EXPECT_EQ(w.gridOnHand(b), 14);
-        typeCount(w, c, "x-5y");               // letters refused
-        EXPECT_EQ(g->TextMatrix(c, 3), "-5.00");
+        typeCount(w, c, "x5y");               // letters refused
+        EXPECT_EQ(g->TextMatrix(c, 3), "5.00");
         appended = QString::number(w.GridRows()); // Enter on the last row appends one
         picture(&w, "frmAssetMatrialsCountsheet");
         press(&w, "SAVE");
@@ -134,18 +134,8 @@ TEST_F(MaterialsWindowsTest, CountSheetSavesTypedCountsAsCountRowsAndSetsOnHand)
     EXPECT_EQ(rows[0].section('|', 8), "E001||");
     EXPECT_EQ(rows[1].section('|', 5, 6), "14|10");
     EXPECT_EQ(db::Currency::parse(rows[1].section('|', 7, 7)).toString(2), "1.26"); // two decimals
-    EXPECT_EQ(rows[2].section('|', 5, 6), "-5|-2");
-    EXPECT_EQ(onHands(), QStringList({ "A100|12", "A200|14", "B300|-5", "F1|5" }));
-
-    // After the next load the negative count shows as below zero.
-    ui::seam::reset();
-    QColor below;
-    ui::seam::onModal("frmAssetMatrialsCountsheet", [&](QWidget* wd) {
-        auto& w = *static_cast<frmAssetMatrialsCountsheet*>(wd);
-        below = colourOf(w.ctlGrid1->grdGrid, rowOf(w.ctlGrid1->grdGrid, "B300"), 4);
-    });
-    openers::open("frmAssetMatrialsCountsheet");
-    EXPECT_EQ(below, QColor(255, 128, 128));
+    EXPECT_EQ(rows[2].section('|', 5, 6), "5|-2");
+    EXPECT_EQ(onHands(), QStringList({ "A100|12", "A200|14", "B300|5", "F1|5" }));
 }
 
 TEST_F(MaterialsWindowsTest, CountSheetSingleItemViewAndFilterAndNoMatch)
@@ -181,9 +171,11 @@ TEST_F(MaterialsWindowsTest, CountChecksNameTheItemAndWriteNothing)
     struct Case { const char* text; const char* item; const char* message; };
     const Case cases[] = {
         { "", "A100", "Please enter the count of item A100." },
-        { "1.2.3", "A100", "The count of item A100 is not a number." },
-        { "3000000000", "A100", "The count of item A100 is too large." },
-        { "-2147483649", "A100", "The count of item A100 is too large." },
+        { "1.2.3", "A100", "The count of item A100 takes a whole number from 0 to 2,147,483,647; \"1.2.3\" is not a number in that form." },
+        { "1,2,3", "A100", "The count of item A100 takes a whole number from 0 to 2,147,483,647; \"1,2,3\" is not a number in that form." },
+        { "3000000000", "A100", "The count of item A100 takes a whole number from 0 to 2,147,483,647; \"3000000000\" is beyond that range." },
+        { "-5", "A100", "The count of item A100 takes a whole number from 0 to 2,147,483,647; \"-5\" is negative." },
+        { "1,234.5", "A100", "The count of item A100 takes a whole number from 0 to 2,147,483,647; \"1,234.5\" is not a whole number." },
         { "5", "GONE", "Item GONE is no longer in the item master." },
     };
     for (const Case& c : cases) {
@@ -191,12 +183,12 @@ TEST_F(MaterialsWindowsTest, CountChecksNameTheItemAndWriteNothing)
         QVector<stock::CountLine> lines = { { "A200", "4", true }, { c.item, c.text, true } };
         EXPECT_EQ(stock::checkCounts(conn(), lines).value_or(""), c.message);
     }
-    QVector<stock::CountLine> fine = { { " A200 ", "1,234.5", true }, { "", "", true }, { "B300", "-2147483648", true } };
+    QVector<stock::CountLine> fine = { { " A200 ", "1,234.0", true }, { "", "", true }, { "B300", "2147483647", true } };
     EXPECT_FALSE(stock::checkCounts(conn(), fine));
     ASSERT_EQ(fine.size(), 2); // the row without item is skipped
     EXPECT_EQ(fine[0].itemId, "A200");
     EXPECT_EQ(*fine[0].count, 1234);
-    EXPECT_EQ(*fine[1].count, -2147483648LL);
+    EXPECT_EQ(*fine[1].count, 2147483647LL);
     EXPECT_EQ(*stock::wholeCount("2.5"), 2);
     EXPECT_EQ(*stock::wholeCount("-2.5"), -2);
     EXPECT_EQ(*stock::wholeCount("3.5"), 4);
@@ -251,9 +243,10 @@ TEST_F(MaterialsWindowsTest, AMovementBetweenLoadAndSaveIsNotOverwritten)
         auto& w = *static_cast<frmAssetMatrialsCountsheet*>(wd);
         typeCount(w, rowOf(w.ctlGrid1->grdGrid, "B300"), "6");
         auto other = database().openAnother();
-        for (const char* item : { "A200", "B300" }) {
+        // A withdrawal of A200 and a receipt of B300 (below zero, nothing is taken from it).
+        for (const stockcard::Movement& m : { stockcard::Movement{ "WD", "OUT", "A200", 3 }, stockcard::Movement{ "", "IN", "B300", 3 } }) {
             db::Transaction t(*other);
-            stockcard::post(*other, { "WD", "OUT", item, 3 });
+            stockcard::post(*other, m);
             t.commit();
         }
         press(&w, "SAVE");
@@ -261,7 +254,7 @@ TEST_F(MaterialsWindowsTest, AMovementBetweenLoadAndSaveIsNotOverwritten)
     openers::open("frmAssetMatrialsCountsheet");
     EXPECT_EQ(onHands(), QStringList({ "A100|0", "A200|7", "B300|6", "F1|5" }));
     EXPECT_EQ(rowsOf("SELECT ItemID, Quantity, PreviousCount FROM tbFAStockCard WHERE TransClass = 'ADJ' ORDER BY ItemID"),
-              QStringList({ "A100|0|0", "A200|7|7", "B300|6|-5" }));
+              QStringList({ "A100|0|0", "A200|7|7", "B300|6|1" }));
 }
 
 TEST_F(MaterialsWindowsTest, ForbiddenWithoutTheAccessCode)

@@ -187,20 +187,30 @@ TEST_F(PurchaseReturnTest, PostMovesEveryLineInOneGoAndCancelGivesItBack)
     EXPECT_EQ(save({ line("CA-1", "A100", "5", "10", "5") }), "2");
 }
 
-TEST_F(PurchaseReturnTest, PostRoundsHalvesToEvenAllowsBelowZeroAndRefusesALinelessReturn)
+TEST_F(PurchaseReturnTest, PostRoundsHalvesToEvenRefusesBelowZeroAndALinelessReturn)
 {
     conn().execute("UPDATE tbFAMaster SET UnitCost = 3 WHERE ItemCode = 'A100'");
     const QString n = save({ line("CA-1", "A100", "5", "10", "2.5"), line("CA-1", "B200", "4", "4.5", "3.5") });
     const QString nul = save({ line("CA-3", "N300", "10", "1", "4") });
     conn().execute("INSERT INTO tbFACAHeader (RTNum, transType) VALUES ('50', 'RET')");
-    for (const QString& r : { n, nul, QString("50") }) {
+    for (const QString& r : { n, QString("50") }) {
         db::Transaction t(conn());
         EXPECT_EQ(stock::postReturn(conn(), r, "E001"), r == "50" ? "EMPTY" : "");
         t.commit();
     }
     EXPECT_EQ(checkedOnHand("A100"), 8);
     EXPECT_EQ(checkedOnHand("B200"), 1);
-    EXPECT_EQ(onHand("N300"), "-4");
+    // Goods not on hand are not returned: the stock never goes below zero.
+    const QString before = onHand("N300");
+    try {
+        db::Transaction t(conn());
+        stock::postReturn(conn(), nul, "E001");
+        ADD_FAILURE() << "posted below zero";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QString("Item N300 has %1 on hand; 4 cannot be taken from it.").arg(before.toLongLong()));
+    }
+    EXPECT_EQ(onHand("N300"), before);
+    EXPECT_EQ(valueOf("SELECT COALESCE(posted, 0) FROM tbFACAHeader WHERE RTNum = ?", { nul }), "0");
     EXPECT_EQ(valueOf("SELECT COALESCE(posted, 0) FROM tbFACAHeader WHERE RTNum = '50'"), "0");
     // A failure of the second line leaves the first unposted too.
     const QString gone = save({ line("CA-1", "A100", "5", "10", "1"), line("CA-1", "B200", "4", "4.5", "0.5") });

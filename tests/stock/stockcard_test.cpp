@@ -73,7 +73,7 @@ TEST_F(StockCardTest, EachMovementAndItsReversalKeepCardAndOnHandInStep)
         { "receipt from nothing", QVariant(), "", "IN", 5, "12.5", "12.5", "5", "0", "12.5" },
         { "withdrawal 3 of 10", 10, "WD", "OUT", 3, "7.5", nullptr, "7", "10", "-7.5" },
         { "return of 3", 10, "RT", "PR", 3, "7.5", nullptr, "13", "10", "-7.5" },
-        { "purchase return from nothing", QVariant(), "", "RET", 4, "3", "3", "-4", "0", "3" },
+        { "purchase return of 4 of 6", 6, "", "RET", 4, "3", "3", "2", "6", "3" },
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -110,15 +110,14 @@ TEST_F(StockCardTest, EachMovementAndItsReversalKeepCardAndOnHandInStep)
         EXPECT_EQ(db::Currency::parse(reversal.section(',', 5)), db::Currency::parse(c.reversalCost));
     }
     // The card only gained rows.
-    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAStockCard"), "15");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAStockCard"), "16");
 }
 
 TEST_F(StockCardTest, RefusalsWriteNothing)
 {
     testsupport::addMaterial(conn(), "A", "Fuse", 2);
-    // Below zero when refused, an unknown item, a quantity beyond 32 bits.
+    // Below zero, an unknown item, a quantity beyond 32 bits.
     stockcard::Movement m{ "WD", "OUT", "A", 3 };
-    m.refuseBelowZero = true;
     EXPECT_THROW({ db::Transaction t(conn()); stockcard::post(conn(), m); t.commit(); }, stockcard::StockError);
     stockcard::Movement unknown{ "ADJ", "ADJ", "ZZZ", 1 };
     EXPECT_THROW({ db::Transaction t(conn()); stockcard::post(conn(), unknown); t.commit(); }, stockcard::StockError);

@@ -83,11 +83,16 @@ protected:
 TEST_F(WithdrawalTest, SavesMoveTheStockAndEditsGiveTheOldLinesBackExactly)
 {
     // A withdrawal of 3 at 10.00 from 10 on hand.
-    const QString wd = save(header("WD"), { line("A100", 3, "10") });
+    // The window's total of the lines, as it hands it over (to the cent
+    // when stored).
+    WithdrawalHeader withTotal = header("WD");
+    withTotal.total = db::Currency::parse("30.004");
+    const QString wd = save(withTotal, { line("A100", 3, "10") });
     EXPECT_EQ(wd, "1");
     EXPECT_EQ(rowsOf("SELECT WDNum, TransType, TransferDate, SupplierID, Purpose, UserID, COALESCE(Posted, 0) FROM tbFAWDHeader"),
               QStringList({ "1|OUT|2026-12-21|S01|Boiler repair|E001|0" }));
-    EXPECT_EQ(money(valueOf("SELECT totalCost FROM tbFAWDHeader")), "0.00"); // the caller's total, here none
+    EXPECT_EQ(money(valueOf("SELECT totalCost FROM tbFAWDHeader")), "30.00");
+    EXPECT_EQ(valueOf("SELECT CAST(totalCost * 10000 AS INTEGER) FROM tbFAWDHeader"), "300000");
     QStringList l = rowsOf("SELECT ItemID, Quantity, UnitCost, CurUnitcost FROM tbFAWDDetails");
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l[0].section('|', 0, 1) + "|" + money(l[0].section('|', 2, 2)) + "|" + money(l[0].section('|', 3)),
@@ -251,13 +256,16 @@ TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
             d.txtquantity->clear();
             QTest::keyClicks(d.txtquantity, "1.5.x");
             seen << d.txtquantity->text();
-            // Refusals: no item, a quantity of 0.4, a cost that rounds to 0.
+            // Refusals: no item, a quantity of 0, a part of a unit, a cost that
+            // rounds to 0.
             d.txtItemID->clear();
             d.cmdAdd->click();
+            addLine(d, "A100", "0", "10");
             addLine(d, "A100", "0.4", "10");
             addLine(d, "A100", "1", "0.40");
             addLine(d, "A100", "3", "10");
             addLine(d, "B200", "2.4", "5");
+            addLine(d, "B200", "2", "6");
             seen << d.txtTotalCost->text() << d.gridRIV->TextMatrix(2, 4);
             // Take the first line back by a double-click, then add it again.
             d.gridRIV->setRow(1);
@@ -276,11 +284,12 @@ TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
         press(&f, "CLOSE");
     });
     openers::open("frmWDHeader", { { "TransClass", "WD" }, { "Modal", true } });
-    EXPECT_EQ(seen, QStringList({ "1.5", "42.00", "12.00", "2|A100|3.00", "2", "2", "", "1" }));
+    EXPECT_EQ(seen, QStringList({ "1.5", "42.00", "12.00", "2|A100|3", "2", "2", "", "1" }));
+    const QString whole = "The Quantity takes a whole number from 0 to 2,147,483,647; ";
     EXPECT_EQ(ui::seam::messageTexts(),
-              QStringList({ "Blank Item ID. Please fill up", "Zero Quantity. Please fill up",
+              QStringList({ "Blank Item ID. Please fill up", "Zero Quantity. Please fill up", whole + "\"0.4\" is not a whole number.",
                             "Zero Withdrawal Cost. Please fill up Unit Cost to generate needed data.",
-                            "Transaction successfully Saved" }));
+                            whole + "\"2.4\" is not a whole number.", "Transaction successfully Saved" }));
     EXPECT_EQ(rowsOf("SELECT ItemID, Quantity FROM tbFAWDDetails ORDER BY LineNumber"), QStringList({ "B200|2", "A100|3" }));
     EXPECT_EQ(money(valueOf("SELECT totalCost FROM tbFAWDHeader")), "42.00");
     EXPECT_EQ(card(), QStringList({ "WD|OUT|1|A100|3|30.00", "WD|OUT|1|B200|2|12.00" }));

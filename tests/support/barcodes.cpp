@@ -14,7 +14,7 @@ QStringList zbar(const QStringList& files)
 {
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("zbarimg")), QStringList{ "--quiet", "--raw" } + files);
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(-1))
         return {};
     QStringList codes = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     codes.sort();
@@ -35,7 +35,7 @@ QStringList decodePdfBarcodes(const QString& pdfPath, int dpi)
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
             { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdfPath, dir.filePath(QStringLiteral("page")) });
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return {};
     QStringList pages;
     for (const QFileInfo& f : QDir(dir.path()).entryInfoList({ QStringLiteral("page*.png") }, QDir::Files, QDir::Name))

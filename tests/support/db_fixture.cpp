@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QSettings>
 #include <QAtomicInt>
-#include <QThread>
 
 namespace testsupport {
 
@@ -85,17 +84,16 @@ TestDatabase::TestDatabase()
     const QString tpl = pgTemplate(admin);
     m_pgDatabase = QStringLiteral("ra_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_serial.fetchAndAddRelaxed(1));
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
-    // Another test copying the template at the same moment makes CREATE wait its turn.
-    for (int attempt = 0;; ++attempt) {
-        try {
-            admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, tpl));
-            break;
-        } catch (const db::DbError&) {
-            if (attempt > 50)
-                throw;
-            QThread::msleep(50 + 20 * attempt);
-        }
+    // Copies of the template are made one at a time (a copy is refused while
+    // another session uses the template), each test waiting its turn on the lock.
+    admin.query(QStringLiteral("SELECT pg_advisory_lock(4242)"));
+    try {
+        admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, tpl));
+    } catch (...) {
+        admin.query(QStringLiteral("SELECT pg_advisory_unlock(4242)"));
+        throw;
     }
+    admin.query(QStringLiteral("SELECT pg_advisory_unlock(4242)"));
     m_profile = pgProfile(m_pgDatabase);
     m_conn->open(m_profile);
 }

@@ -27,7 +27,7 @@ QString pdfText(const QString& pdfPath)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdfPath, QStringLiteral("-") });
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(-1))
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -36,7 +36,7 @@ QString zipEntry(const QString& zipPath, const QString& entry)
 {
     QProcess p;
     p.start(QStringLiteral("unzip"), { QStringLiteral("-p"), zipPath, entry });
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -268,7 +268,10 @@ void frmAssetTransfer::cmdSave_Click()
     if (txtReason->text().trimmed().isEmpty())
         return refuse("No entry on Reason of Transfer.");
 
+    // "1" posts a new transfer; any other form type rewrites the transfer `Serial`.
+    const bool editing = FormType != QLatin1String("1");
     movements::TransferRow row;
+    row.serial = editing ? Serial.trimmed() : QString();
     row.propNum = propNum.trimmed();
     row.deptFrom = txtSourceDepartmentID->text().trimmed();
     row.empFrom = txtSourceEmpID->text().trimmed();
@@ -280,14 +283,25 @@ void frmAssetTransfer::cmdSave_Click()
     row.transferDate = dtTransferDate->Value();
     row.logOnDate = movements::logOnDate();
     // The register must still show the holder this window opened with.
+    // (An edit finds the asset where the transfer it rewrites put it.)
     movements::Holder was = m_opened;
-    was.deptId = row.deptFrom;
-    was.empId = row.empFrom;
+    if (!editing) {
+        was.deptId = row.deptFrom;
+        was.empId = row.empFrom;
+    }
     QString moved;
+    bool missing = false;
     try {
         db::Transaction t(*gConn);
         if (!movements::moveAsset(*gConn, row.propNum, was, row.deptTo, row.empTo, row.sectionId)) {
             moved = movements::holderText(*gConn, row.propNum);
+        } else if (editing) {
+            if (movements::updateTransfer(*gConn, row) == 0) {
+                missing = true; // rolled back with the register's change
+            } else {
+                SaveUserLog(QStringLiteral("Edited Asset Transfer : ") + row.serial);
+                t.commit();
+            }
         } else {
             row.serial = movements::takeSerial(*gConn, movements::kTransfers);
             movements::insertTransfer(*gConn, row);
@@ -298,13 +312,18 @@ void frmAssetTransfer::cmdSave_Click()
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, title);
         return;
     }
+    if (missing) {
+        ui::MsgBox(QStringLiteral("Transfer %1 of this asset was not found; nothing was saved.").arg(row.serial),
+                   ui::vbCritical, title);
+        return;
+    }
     if (!moved.isEmpty()) {
         ui::MsgBox(QStringLiteral("The asset's holder has changed since this window opened; nothing was saved.\n"
                                   "Present holder: %1").arg(moved),
                    ui::vbCritical, title);
         return;
     }
-    const bool renumbered = row.serial != txtSerial->text().trimmed();
+    const bool renumbered = !editing && row.serial != txtSerial->text().trimmed();
     txtSerial->setText(row.serial);
     ui::MsgBox(renumbered ? QStringLiteral("Transaction Saved.\nControl #: %1").arg(row.serial)
                           : QStringLiteral("Transaction Saved."),

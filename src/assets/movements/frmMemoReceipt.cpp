@@ -644,5 +644,5 @@ void frmMemoReceipt::cmdClose_Click()
         return;
     if (!Unload())
         return;
-    openers::open(QStringLiteral("frmAssetManagerLookUp"), {});
+    openers::open(QStringLiteral("frmAssetManagerLookUp"), { { openers::kModal, false } });
 }

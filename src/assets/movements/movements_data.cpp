@@ -115,6 +115,15 @@ void insertTransfer(db::Connection& c, const TransferRow& r)
                 r.logOnDate, r.userId, r.logOnDate, r.userId, r.sectionId });
 }
 
+int updateTransfer(db::Connection& c, const TransferRow& r)
+{
+    return c.execute(QStringLiteral("UPDATE tbFAAssetTransfer SET DeptTo = ?, EmpTo = ?, TransferDate = ?, Reason = ?, "
+                                    "posted = 1, Transdate = ?, PostedDate = ?, PostedBy = ?, SectionID = ? "
+                                    "WHERE PropNum = ? AND Serial = ?"),
+                     { r.deptTo, r.empTo, r.transferDate, r.reason, r.logOnDate, r.logOnDate, r.userId, r.sectionId,
+                       r.propNum, r.serial });
+}
+
 void insertRepair(db::Connection& c, const RepairRow& r)
 {
     c.execute(QStringLiteral(

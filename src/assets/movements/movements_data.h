@@ -45,6 +45,9 @@ struct TransferRow {
     QDate transferDate, logOnDate;
 };
 void insertTransfer(db::Connection& c, const TransferRow& row);
+// Rewrites the asset's transfer row `row.serial` with the posting's values.
+// Returns the rows changed (0 when the asset has no such transfer).
+int updateTransfer(db::Connection& c, const TransferRow& row);
 
 struct RepairRow {
     QString serial, propNum, deptFrom, empFrom, deptTo, reason, remarks, repairType, userId;

@@ -1,6 +1,7 @@
 #include "assets/posting/depreciation.h"
 
 #include "db/currency.h"
+#include "server/depreciation_units.h"
 #include "ui/vb.h"
 
 #include <QDate>
@@ -42,13 +43,30 @@ double roundHalfEven(double v)
 
 } // namespace
 
+QString proposedSalvage(const depreciation::Terms& account, const QString& unitCost)
+{
+    try {
+        const QString given = account.salvage.trimmed();
+        if (given.isEmpty())
+            return {};
+        const db::Currency salvage = db::Currency::parse(given);
+        const QString scheme = account.scheme.trimmed().toUpper();
+        const db::Currency amount = scheme.isEmpty() || scheme == QLatin1String("SL")
+                                        ? (db::Currency::parse(unitCost) * salvage).roundedHalfEven(2)
+                                        : salvage;
+        return amount > db::Currency() ? amountText(amount.toDouble()) : QString();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 int monthsBetween(const QDate& from, const QDate& to)
 {
     return (to.year() - from.year()) * 12 + (to.month() - from.month());
 }
 
-void computeDepreciation(const DepreciationFields& f, const QString& unitCost, const QString& dateAcquired,
-                         const QString& serverDate, const QString& serverDate2)
+void computeDepreciation(const DepreciationFields& f, const depreciation::Unit& unit, const QString& unitCost,
+                         const QString& dateAcquired, const QString& serverDate, const QString& serverDate2)
 {
     const double life = vb::CDbl(f.life->text());
     if (life == 0)
@@ -68,11 +86,23 @@ void computeDepreciation(const DepreciationFields& f, const QString& unitCost, c
     const double salvage = vb::CDbl(f.salvage->text());
     f.monthly->setText(amountText((cost - salvage) / life / 12.0));
 
-    const int elapsed = monthsBetween(acquired, dateOf(serverDate));
-    const double depreciable = std::max(0.0, cost - salvage);
-    const double accumulated = std::clamp(vb::CDbl(f.monthly->text()) * elapsed, 0.0, depreciable);
-    f.accumulated->setText(amountText(accumulated));
-    f.remainingValue->setText(QString::number(roundHalfEven(cost - vb::CDbl(f.accumulated->text())), 'f', 0));
+    // The posted unit as the register will hold it: this monthly figure,
+    // salvage, life and full-depreciation date.
+    depreciation::Unit u = unit;
+    u.cost = db::Currency::fromDouble(cost);
+    u.acquired = acquired;
+    u.storedSalvage = db::Currency::fromDouble(salvage);
+    const db::Currency monthly = db::Currency::parse(f.monthly->text());
+    u.storedMonthly.reset();
+    if (monthly > db::Currency())
+        u.storedMonthly = monthly;
+    u.storedFullDate = QDate();
+    u.ownLife = f.life->text().trimmed();
+    const depreciation::Schedule s = depreciation::schedule(u);
+    depreciation::requireComputable(u, s);
+    const db::Currency accumulated = depreciation::accumulatedBy(s, dateOf(serverDate));
+    f.accumulated->setText(amountText(accumulated.toDouble()));
+    f.remainingValue->setText(QString::number(roundHalfEven((u.cost - accumulated).toDouble()), 'f', 0));
 }
 
 } // namespace posting

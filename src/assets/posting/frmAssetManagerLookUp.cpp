@@ -2,6 +2,7 @@
 
 #include "assets/posting/acknowledgement_data.h"
 #include "assets/posting/depreciation.h"
+#include "server/depreciation_units.h"
 #include "assets/posting/posting_data.h"
 #include "assets/posting/receipt_data.h"
 #include "foundation/mod_Report.h"
@@ -71,7 +72,11 @@ openers::Registrar opener(QStringLiteral("frmAssetManagerLookUp"), [](const QVar
         f.RecordNumber = args.value(QStringLiteral("RecordNumber")).toString();
     if (f.isVisible())
         f.Unload();
-    f.showModal();
+    // Modal unless the caller asks otherwise (the memorandum receipt's Close).
+    if (args.value(openers::kModal, true).toBool())
+        f.showModal();
+    else
+        f.showModeless(openers::mdiArea());
 }, [](const QVariantMap&) {
     // The acknowledgement's code, or the manual posting's for a manual add.
     if (openers::holdsAccessCode(QStringLiteral("21")) || (gManualPosting && openers::holdsAccessCode(QStringLiteral("14"))))
@@ -425,7 +430,7 @@ void frmAssetManagerLookUp::buildLayout()
         { &txtLifeMonths, "txtLifeMonths", "Life in Mos.", false },
         { &txtDateFullyDepre, "txtDateFullyDepre", "Depr. Date", false },
         { &txtRemLifeMonths, "txtRemLifeMonths", "Rem. Life Mos", false },
-        { &txtSalval, "txtSalval", "Salvage Value", true },
+        { &txtSalval, "txtSalval", "Salvage Amount", true },
         { &txtMonthlyDep, "txtMonthlyDep", "Montly Depre.", false },
         { &txtAccumDepre, "txtAccumDepre", "Accu. Depre.", false },
         { &txtRemainingValue, "txtRemainingValue", "Rem. Value", false },
@@ -437,6 +442,8 @@ void frmAssetManagerLookUp::buildLayout()
         (*member)->setEnabled(open);
         ++i;
     }
+    txtSalval->setToolTip(QStringLiteral("The unit's salvage amount. Proposed from its account (the cost times the "
+                                         "account's salvage fraction); it may be changed."));
     RA_NAMED(btnPrintLedger, controls::cpvButton, Frame4)->setText(QStringLiteral("Print &Ledger"));
     btnPrintLedger->setVisible(false);
     dd->addWidget(btnPrintLedger, 4, 0, 1, 4);
@@ -571,6 +578,16 @@ void frmAssetManagerLookUp::buildLayout()
 void frmAssetManagerLookUp::wireEvents()
 {
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    // A date typed into the acquisition box moves the full-depreciation date
+    // and the figures at once; dates the program puts there wait for its own
+    // computation.
+    connect(dtpDateAcquired, &controls::MaskEdBox::Change, this, [this] {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == dtpDateAcquired || dtpDateAcquired->isAncestorOf(focus)) &&
+            QDate::fromString(dtpDateAcquired->Text(), QStringLiteral("MM/dd/yyyy")).isValid() &&
+            !txtLife->text().trimmed().isEmpty())
+            ComputeDepreciation(QString());
+    });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(chkAutoSearch, &QCheckBox::clicked, this, [this] { chkAutoSearch_Click(); });
     connect(chkRetired, &QCheckBox::toggled, this, [this] { chkRetired_Click(); });
@@ -775,9 +792,11 @@ void frmAssetManagerLookUp::layOutAttachmentGrid()
     grdTable->setCols(3);
     grdTable->setRows(5);
     grdTable->setTextMatrix(0, 0, QStringLiteral("Path"));
-    const double width = ui::pixelsToTwipsX(qMax(grdTable->width(), 300));
-    for (int c = 0; c < 3; ++c)
-        grdTable->setColWidth(c, width);
+    // The stored row's ID and slot (columns 1 and 2) are the window's own
+    // bookkeeping: hidden, so that no one types over them.
+    grdTable->setColWidth(0, ui::pixelsToTwipsX(qMax(grdTable->width(), 300)));
+    for (int c = 1; c < 3; ++c)
+        grdTable->setColWidth(c, 0);
 }
 
 void frmAssetManagerLookUp::Form_Unload()
@@ -1004,6 +1023,7 @@ void frmAssetManagerLookUp::gridItem_DblClick()
     setTab(TabDelivered, false, false);
     fraDetailsListing->setEnabled(true);
     ui::setBackColor(Frame2, 0x8000000B);
+    ProposeSalvage();
     ComputeDepreciation(QString());
     cmdPrintPAR->setEnabled(false);
 }
@@ -1454,6 +1474,28 @@ std::int16_t frmAssetManagerLookUp::GetLifeYears(const QString& recordNumber)
 
 // ---- depreciation -------------------------------------------------------------------------
 
+// The unit in the entry fields for the depreciation calculator: its
+// account's terms, and what names it in a message.
+depreciation::Unit frmAssetManagerLookUp::depreciationUnit() const
+{
+    depreciation::Unit u;
+    u.terms = depreciation::accountTerms(*gConn, txtAccountID->text());
+    u.account = txtAccountID->text().trimmed();
+    u.propNum = txtPropertyNum->text().trimmed();
+    return u;
+}
+
+void frmAssetManagerLookUp::ProposeSalvage()
+{
+    if (IsNonDepreciable || !txtSalval->text().trimmed().isEmpty())
+        return;
+    try {
+        txtSalval->setText(posting::proposedSalvage(depreciation::accountTerms(*gConn, txtAccountID->text()), txtUnitCost->text()));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+    }
+}
+
 void frmAssetManagerLookUp::ComputeDepreciation(const QString&)
 {
     if (IsNonDepreciable)
@@ -1461,7 +1503,8 @@ void frmAssetManagerLookUp::ComputeDepreciation(const QString&)
     posting::DepreciationFields f{ txtLife, txtLifeMonths, txtDateFullyDepre, txtRemLifeMonths, txtSalval,
                                    txtMonthlyDep, txtAccumDepre, txtRemainingValue };
     try {
-        posting::computeDepreciation(f, txtUnitCost->text(), dtpDateAcquired->Text(), gServerDate, gServerDate2);
+        posting::computeDepreciation(f, depreciationUnit(), txtUnitCost->text(), dtpDateAcquired->Text(), gServerDate,
+                                     gServerDate2);
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("I cant display item depreciation details. (") + QString::fromStdString(e.what()) +
                        QStringLiteral(")"),
@@ -1544,8 +1587,13 @@ bool frmAssetManagerLookUp::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
-        // The posted-items search runs at the key, before the character is added.
-        if ((w == txtItemNAme || w == txtPDeptID || w == txtPEmpID || w == txtPostedRRnum) && chkAutoSearch->isChecked())
+        // The posted-items search runs at a key that types (a character or
+        // Backspace), before the character is added; Shift, Tab, End and the
+        // other keys that type nothing do not search again.
+        const bool types = !ke->text().isEmpty()
+            && (ke->text().at(0).isPrint() || ke->key() == Qt::Key_Backspace);
+        if ((w == txtItemNAme || w == txtPDeptID || w == txtPEmpID || w == txtPostedRRnum) && chkAutoSearch->isChecked()
+            && types)
             LoadPostedItems();
         if (w == txtSearch && ke->key() == Qt::Key_Down) {
             if (gridItem->isEnabled()) {
@@ -1798,7 +1846,8 @@ void frmAssetManagerLookUp::cmdPost_Click()
             posting::DepreciationFields f{ txtLife, txtLifeMonths, txtDateFullyDepre, txtRemLifeMonths, txtSalval,
                                            txtMonthlyDep, txtAccumDepre, txtRemainingValue };
             try {
-                posting::computeDepreciation(f, txtUnitCost->text(), dtpDateAcquired->Text(), gServerDate, gServerDate2);
+                posting::computeDepreciation(f, depreciationUnit(), txtUnitCost->text(), dtpDateAcquired->Text(),
+                                             gServerDate, gServerDate2);
             } catch (const std::exception& e) {
                 tx.rollback();
                 ui::MsgBox(QStringLiteral("I cant display item depreciation details. (") +
@@ -1817,6 +1866,12 @@ void frmAssetManagerLookUp::cmdPost_Click()
         } catch (const posting::DuplicatePropertyNumber& dup) {
             tx.rollback();
             ui::MsgBox(duplicatePropertyMessage(dup.propertyNumber), ui::vbCritical, QStringLiteral("Validation"));
+            return;
+        } catch (const posting::AlreadyPosted& done) {
+            // Another workstation acknowledged the unit first: its posting stands.
+            tx.rollback();
+            ui::MsgBox(done.message, ui::vbExclamation, QStringLiteral("Validation"));
+            closeAfterPost();
             return;
         }
         if (gEnableAssetImages)
@@ -2009,7 +2064,10 @@ void frmAssetManagerLookUp::cmdSave_Click()
     const QString number = txtPARNum->text().trimmed();
     try {
         if (MRNumberExists(number)) {
+            // Taken by another receipt meanwhile: the next free number is
+            // proposed, so the next Save can go through.
             ui::MsgBox(QStringLiteral("MR Number already exists!"), ui::vbInformation);
+            ProposeNextMRNumber();
             return;
         }
         if (lbSelectedItems->count() == 0) {
@@ -2134,24 +2192,22 @@ void frmAssetManagerLookUp::LoadAssetImages()
 }
 // ---- printing -----------------------------------------------------------------------------
 
-void frmAssetManagerLookUp::printThrough(const QString& file, const ReportParameters& values, const QString& caption,
+bool frmAssetManagerLookUp::printThrough(const QString& file, const ReportParameters& values, const QString& caption,
                                          bool outsideAllowed)
 {
     const QString path = gReportsPath + QStringLiteral("\\") + file;
     if (outsideAllowed && gUseExternalViewer) {
         OpenInViewerComponent(path, values);
-        return;
+        return false;
     }
     OpenMainReport(path, values);
-    if (gReportLoaded)
-        ShowReport(true, caption, false);
+    return gReportLoaded && ShowReport(true, caption, false);
 }
 
 void frmAssetManagerLookUp::cmdPrint_Click()
 {
     const QString propNum = txtPropertyNum->text();
     try {
-        SaveUserLog(QStringLiteral("Printed Tag ") + txtItemID->text() + QStringLiteral(":") + propNum);
         const QString barcode = PropertyBarcodeText(gClientName, propNum, dtpDateAcquired->Text(), txtDeptID->text());
         if (!gPrintPropertyTags)
             return;
@@ -2159,7 +2215,9 @@ void frmAssetManagerLookUp::cmdPrint_Click()
                                        txtItemIDDesc->text(), txtDeptIDDesc->text(), txtMajorIDDesc->text(),
                                        dtpDateAcquired->Text(), txtLocation->text(), txtSupplier->text(),
                                        txtDeptID->text(), txtLocation->text(), txtSerialCode->text(), propNum };
-        printThrough(QStringLiteral("PrintPropertyNumber.rpt"), values, QStringLiteral("Property Tag"), true);
+        // The log records a tag printed (or saved to print elsewhere), not one only shown.
+        if (printThrough(QStringLiteral("PrintPropertyNumber.rpt"), values, QStringLiteral("Property Tag"), true))
+            SaveUserLog(QStringLiteral("Printed Tag ") + txtItemID->text() + QStringLiteral(":") + propNum);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
     }
@@ -2215,6 +2273,9 @@ void frmAssetManagerLookUp::cmdPrintPAR_Click()
 void frmAssetManagerLookUp::cmdBrowse_Click() {}
 void frmAssetManagerLookUp::grdTable_Click()
 {
+    // Only the path is the user's: the browse button sits on the row's path cell.
+    if (grdTable->Col() != 0)
+        grdTable->setCol(0);
     // The browse button moves onto the current cell, as wide as it is high.
     const QRect cell = grdTable->visualRect(grdTable->model()->index(grdTable->Row() - grdTable->FixedRows(), grdTable->Col()));
     const QPoint at = grdTable->viewport()->mapTo(cmdCapture->parentWidget(), cell.topLeft());
@@ -2229,7 +2290,7 @@ void frmAssetManagerLookUp::grdTable_Click()
 void frmAssetManagerLookUp::cmdCapture_Click()
 {
     const int row = grdTable->Row();
-    const int col = grdTable->Col();
+    const int col = 0; // the path; the ID and slot stay the stored row's
     try {
         const std::optional<QString> picked =
             ui::GetOpenFileName(QString(), QString(), QStringLiteral("JPEG Files (*.jpg);;(*.pdf) (*.pdf);;All Files (*)"));

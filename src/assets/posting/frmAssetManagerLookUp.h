@@ -12,6 +12,7 @@
 
 #include "assets/posting/posting_data.h"
 #include "assets/posting/receipt_data.h"
+#include "server/depreciation_schedule.h"
 
 #include <QHash>
 #include <QSet>
@@ -52,6 +53,9 @@ public:
 
     // Fills the frame "DEPRECIATION DETAILS" from the entry fields (the argument is not used).
     void ComputeDepreciation(const QString& unused = QString());
+    // An empty salvage box gets the amount the unit's account proposes
+    // (cost times the account's fraction); the user may change it.
+    void ProposeSalvage();
     // The item-master and master-department counts of a posted unit.
     void PostMaster();
     // The highest numeric property number plus one, padded to 20 characters.
@@ -224,6 +228,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The unit in the entry fields for the depreciation calculator.
+    depreciation::Unit depreciationUnit() const;
     QString m_reprintFlag = QStringLiteral("0");
     bool m_loadingPosted = false;
 
@@ -295,7 +301,8 @@ private:
     posting::ReceiptValues receiptValues() const;
 
     // printing
-    void printThrough(const QString& file, const QVariantList& values, const QString& caption, bool outsideAllowed);
+    // Shows the report in the viewer; true when it was printed from there.
+    bool printThrough(const QString& file, const QVariantList& values, const QString& caption, bool outsideAllowed);
     QString DetailedBarcodeText() const;
 
     // attachments: what each grid row holds beyond its cells

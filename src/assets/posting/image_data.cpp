@@ -66,8 +66,11 @@ void saveAttachment(db::Connection& c, const QString& propNum, int slot, bool pd
     c.execute(c.dialect().insertIgnoring(QStringLiteral("Build_FIle.tbDBImage"),
                                          { "TableName", "FieldName", "IDKEY", "ItemKey" }),
               { QStringLiteral("RidovAdedu"), QStringLiteral("assetPhoto"), propNum, slot });
-    c.execute(QStringLiteral("UPDATE Build_FIle.tbDBImage SET %1 = ? WHERE ").arg(pdf ? "PDF" : "DBImage") + kWhere +
-                  QStringLiteral(" AND ItemKey = ?"),
+    // The slot holds one attachment: a photograph replacing a PDF (or the
+    // other way round) empties the other column.
+    c.execute(QStringLiteral("UPDATE Build_FIle.tbDBImage SET %1 = ?, %2 = NULL WHERE ")
+                      .arg(pdf ? "PDF" : "DBImage", pdf ? "DBImage" : "PDF") +
+                  kWhere + QStringLiteral(" AND ItemKey = ?"),
               { c.dialect().blobValue(bytes), propNum, slot });
 }
 

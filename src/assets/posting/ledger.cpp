@@ -16,6 +16,7 @@ db::Recordset depreciationSchedule(const depreciation::Unit& unit)
         return db::Recordset::fromRows(columns, rows);
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const depreciation::Schedule s = depreciation::schedule(unit);
+    depreciation::requireComputable(unit, s);
     for (const depreciation::Month& m : s.months) {
         if (m.amount <= db::Currency())
             continue;

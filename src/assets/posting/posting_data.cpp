@@ -8,12 +8,6 @@ namespace posting {
 
 namespace {
 
-QVariant textOrNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
 // A number typed into a field ("12,500.00" is 12500); NULL when empty.
 QVariant numberOrNull(const QString& text, const char* what)
 {
@@ -102,9 +96,36 @@ void updateMasterQuantities(db::Connection& c, const AssetEntry& e)
                       lines.field(QStringLiteral("WarrantyEDate")).value() });
 }
 
+namespace {
+
+QString alreadyPostedText(const QString& record, const QString& postedBy, const QString& propertyNumber)
+{
+    return QStringLiteral("This item (record number %1) was already posted by %2 with property number %3. "
+                          "Nothing was saved.")
+        .arg(record, postedBy.trimmed().isEmpty() ? QStringLiteral("another workstation") : postedBy.trimmed(),
+             propertyNumber.trimmed());
+}
+
+} // namespace
+
+void checkStillPending(db::Connection& c, const QString& recordNumber)
+{
+    const QString key = recordNumber.trimmed();
+    // The row's lock, then its state: a posting that committed first is seen.
+    const db::Recordset rs = c.returning(QStringLiteral("UPDATE tbFAAssetManager SET Posted = Posted WHERE RecordNumber = ? "
+                                                        "RETURNING COALESCE(Posted, 0) AS Posted, PostedBy, PropNum"),
+                                         { key });
+    if (rs.isEmpty())
+        throw db::DbError(QStringLiteral("The register has no asset with record number %1.").arg(key));
+    if (rs.field(QStringLiteral("Posted")).toLongLong() != 0)
+        throw AlreadyPosted(alreadyPostedText(key, rs.field(QStringLiteral("PostedBy")).text(),
+                                              rs.field(QStringLiteral("PropNum")).text()));
+}
+
 void saveAssetRecord(db::Connection& c, const AssetEntry& e)
 {
     const QString key = e.recordNumber.trimmed();
+    const bool post = e.mode == QLatin1String("POST");
     const QVariant cost = numberOrNull(e.unitCost, "Unit cost");
     const QVariant monthly = e.nonDepreciable ? QVariant(db::Currency().toVariant()) : numberOrNull(e.monthly, "Monthly depreciation");
     const QVariant fullDate = e.nonDepreciable ? QVariant() : maskedDate(e.dateFullDepre);
@@ -113,16 +134,26 @@ void saveAssetRecord(db::Connection& c, const AssetEntry& e)
                        "Location = ?, EmpID = ?, DateAcquired = ?, Remarks = ?, accountcode = ?, MajorCategory = ?, "
                        "WarrantyStart = ?, WarrantyEnd = ?, UnitCost = ?, PropSerial = ?, SupplierID = ?, IVNum = ?, "
                        "Life = ?, DepreMonthly = ?, DateFullDepre = ?, SalvageValue = ?, CANum = ?, PONum = ?, "
-                       "IsRetired = ?, RetirementDate = ?, RetiredAmount = ?, FAStat = '0', PropNum = ? "
-                       "WHERE RecordNumber = ?"),
+                       "IsRetired = ?, RetirementDate = ?, RetiredAmount = ?, FAStat = '0', PropNum = ?, "
+                       "PostedBy = CASE WHEN COALESCE(Posted, 0) = 0 THEN ? ELSE PostedBy END "
+                       "WHERE RecordNumber = ? AND COALESCE(Posted, 0) = ?"),
         { e.itemId.trimmed(), e.transDate,
           e.deptId.trimmed(), e.section.trimmed(), e.location.trimmed(), e.empId.trimmed(), maskedDate(e.dateAcquired),
           e.remarks.trimmed(), e.accountId.trimmed(), e.majorId.trimmed(), maskedDate(e.warrantyStart),
           maskedDate(e.warrantyEnd), cost, e.serial, e.supplierId, e.invoice, numberOrNull(e.life, "Life"), monthly,
           fullDate, numberOrNull(e.salvage, "Salvage value"), e.caNum, e.poNum, e.retired ? 1 : 0,
-          maskedDate(e.retiredDate), numberOrNull(e.retiredAmount, "Retired amount"), e.propertyNumber.trimmed(), key });
-    if (n != 1)
+          maskedDate(e.retiredDate), numberOrNull(e.retiredAmount, "Retired amount"), e.propertyNumber.trimmed(),
+          e.employeeCode.trimmed(), key, post ? 0 : 1 });
+    if (n == 1)
+        return;
+    const db::Recordset rs = c.query(QStringLiteral("SELECT COALESCE(Posted, 0) AS Posted, PostedBy, PropNum FROM tbFAAssetManager "
+                                                    "WHERE RecordNumber = ?"),
+                                     { key });
+    if (rs.eof())
         throw db::DbError(QStringLiteral("The register has no asset with record number %1.").arg(key));
+    if (post)
+        throw AlreadyPosted(alreadyPostedText(key, rs.field(QStringLiteral("PostedBy")).text(), rs.field(QStringLiteral("PropNum")).text()));
+    throw db::DbError(QStringLiteral("The asset with record number %1 is not posted: it can only be posted, not edited.").arg(key));
 }
 
 void addToDepreciationLogs(db::Connection& c, const QString& recordNumber)
@@ -135,6 +166,8 @@ void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& af
     const bool post = e.mode == QLatin1String("POST");
     if (post) {
         lockPostings(c);
+        if (!e.manual)
+            checkStillPending(c, e.recordNumber);
         if (propertyNumberTaken(c, e.propertyNumber, e.manual ? QString() : e.recordNumber))
             throw DuplicatePropertyNumber(e.propertyNumber.trimmed());
     }

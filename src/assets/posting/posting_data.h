@@ -40,6 +40,14 @@ public:
     QString propertyNumber;
 };
 
+// The unit was posted by another workstation since it was loaded: nothing
+// was kept. `message` names who posted it and the property number it got.
+class AlreadyPosted : public std::runtime_error {
+public:
+    explicit AlreadyPosted(const QString& text) : std::runtime_error(text.toStdString()), message(text) {}
+    QString message;
+};
+
 // The manual unit's register row could not be inserted (its message).
 class ManualInsertFailed : public std::runtime_error {
 public:
@@ -57,8 +65,9 @@ QVariant maskedDate(const QString& text);
 void lockPostings(db::Connection& c);
 
 // The whole save of one unit (the window's confirmation, checks and messages
-// aside). Mode "POST" first takes the posting key and tests the property
-// number again (DuplicatePropertyNumber); a manual unit gets its register
+// aside). Mode "POST" first takes the posting key, reads the unit's state
+// again under it and refuses a unit already posted (AlreadyPosted), then
+// tests the property number again (DuplicatePropertyNumber); a manual unit gets its register
 // row and record number (written back into `e.recordNumber`) and then
 // `afterInsert` runs (the account's series step); outside mode "EDIT" the
 // master counts rise; the register row is rewritten; mode "POST" adds the
@@ -69,7 +78,13 @@ void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& af
 void insertManualAsset(db::Connection& c, AssetEntry& e);
 void updateMasterQuantities(db::Connection& c, const AssetEntry& e);
 bool masterDepartmentExists(db::Connection& c, const QString& caNum, const QString& deptId, const QString& itemCode);
+// Rewrites the register row: in mode "POST" only a unit still pending (the
+// row is posted and stamped with the poster), in every other mode only a
+// posted one; a row in another state is AlreadyPosted or an error.
 void saveAssetRecord(db::Connection& c, const AssetEntry& e);
+// Mode "POST": locks the pending unit's row and refuses it when it is posted
+// already (AlreadyPosted, naming the poster and its property number).
+void checkStillPending(db::Connection& c, const QString& recordNumber);
 void addToDepreciationLogs(db::Connection& c, const QString& recordNumber);
 
 // The series override of property-number generation: with yearly series,

@@ -12,6 +12,7 @@
 #include "foundation/mod_Report.h"
 #include "foundation/openers.h"
 #include "ui/dialogs.h"
+#include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/vb.h"
@@ -149,6 +150,8 @@ frmAssetManager::frmAssetManager(QWidget* parent) : ui::Form(parent)
     setCaption(QString());
     buildLayout();
     buildMenus();
+    // An apostrophe typed anywhere in the window becomes a backtick.
+    ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
 }
 
 void frmAssetManager::buildLayout()
@@ -156,6 +159,13 @@ void frmAssetManager::buildLayout()
     auto* outer = new QVBoxLayout(this);
     RA_NAMED(menuBar, QMenuBar, this);
     outer->setMenuBar(menuBar);
+
+    RA_NAMED(lblHeading, QLabel, this)->setText(QStringLiteral("Fixed Asset List"));
+    QFont headingFont = lblHeading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
+    lblHeading->setFont(headingFont);
+    outer->addWidget(lblHeading);
 
     RA_NAMED(TBAssetManager, QToolBar, this);
     const struct { const char* caption; const char* tip; } buttons[] = {
@@ -178,6 +188,19 @@ void frmAssetManager::buildLayout()
     }
     button(7)->setVisible(false);
     button(7)->setEnabled(false);
+    const auto buttonMenu = [this](QMenu*& m, int index, std::initializer_list<std::pair<const char*, bool>> entries) {
+        m = new QMenu(this);
+        m->setObjectName(QStringLiteral("mnuButton%1").arg(index));
+        int n = 1;
+        for (const auto& [text, visible] : entries) {
+            QAction* a = m->addAction(QLatin1String(text));
+            a->setObjectName(QStringLiteral("TBAssetManager_%1_%2").arg(index).arg(n++));
+            a->setVisible(visible);
+        }
+    };
+    buttonMenu(mnuButton5, 5, { { "Repairs", true }, { "Multi Asset Repair", false }, { "Asset Repair Request", true } });
+    buttonMenu(mnuButton6, 6, { { "Transfer", true }, { "Multi Asset Transfer", false } });
+    connect(mnuButton5->actions().at(0), &QAction::triggered, this, [this] { Repair(); });
     outer->addWidget(TBAssetManager);
 
     RA_NAMED(fraSearch, QGroupBox, this);
@@ -242,7 +265,7 @@ void frmAssetManager::buildLayout()
     // Below the frame's visible rows in the stored layout; still reached by the keyboard.
     RA_NAMED(chkEnableBarcode, QCheckBox, fraSearch);
     chkEnableBarcode->setText(QStringLiteral("Enable barcode reading."));
-    g->addWidget(chkEnableBarcode, 3, 1);
+    g->addWidget(chkEnableBarcode, 4, 1);
     RA_NAMED(cmbSearchDate, QComboBox, fraSearch);
     cmbSearchDate->setVisible(false);
     outer->addWidget(fraSearch);
@@ -290,6 +313,25 @@ void frmAssetManager::buildLayout()
     hidden(hideClose, "hideClose", "HideButtClose", false);
     // The cancel button: Esc closes the window (QDialog's reject).
     connect(FcmdSearch, &QPushButton::clicked, this, [this] { LoadGrid(); });
+    // A paste (or any edit that is no key press) over the placeholder: the box
+    // holds what was put in, without the placeholder, and searches it.
+    connect(txtItemCode, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!showsPlaceholder())
+            return;
+        QString typed = text;
+        typed.remove(kPlaceholder);
+        txtItemCode->setProperty("placeholderShown", false);
+        QPalette p = txtItemCode->palette();
+        p.setColor(QPalette::Text, Qt::black);
+        txtItemCode->setPalette(p);
+        if (typed != text) {
+            const QSignalBlocker block(txtItemCode);
+            txtItemCode->setText(typed);
+        }
+    });
+    // Pops up the hidden "Edit" menu under the button.
+    connect(FcmdEdit, &QPushButton::clicked, this,
+            [this] { mnuEdit->popup(FcmdEdit->mapToGlobal(QPoint(0, FcmdEdit->height()))); });
     connect(FcmdClose, &QPushButton::clicked, this, [this] { Unload(); });
     connect(hideClose, &QPushButton::clicked, this, [this] { Unload(); });
     connect(cmdPrintSResult, &QPushButton::clicked, this, [this] { PrintSearchResult(true); });

@@ -95,6 +95,7 @@ public:
     QFrame* SaveMode = nullptr;
     QGroupBox* fraBottom = nullptr;
     QLabel* lblCount = nullptr;
+    QLabel* lblHeading = nullptr;
     QPushButton* hideClose = nullptr;
     QPushButton* FcmdSearch = nullptr;
     QPushButton* FcmdClose = nullptr;
@@ -110,6 +111,10 @@ public:
     QMenu* mnuPrint = nullptr;
     QMenu* mnuPropNum = nullptr;
     QMenu* mnuSearch = nullptr;
+    // The button menus of tool-bar buttons 5 and 6. The buttons are plain
+    // buttons, so neither menu is ever offered; "Repairs" is the repair command.
+    QMenu* mnuButton5 = nullptr;
+    QMenu* mnuButton6 = nullptr;
     QAction* mnuViewAsset = nullptr;
     QAction* mnuAssetStat = nullptr;
     QAction* mnuDepreciation = nullptr;

@@ -148,7 +148,6 @@ void frmPropertyBarcodePrint::PrintBarcodeTag(const QStringList& tag)
                   major = tag.value(4), acquired = tag.value(5), location = tag.value(6), supplier = tag.value(7),
                   deptId = tag.value(8), serial = tag.value(9);
     try {
-        SaveUserLog(QStringLiteral("Printed Tag ") + itemId + QStringLiteral(":") + propNum);
         const QString barcode = PropertyBarcodeText(gClientName, propNum, acquired, deptId);
         if (!gPrintPropertyTags)
             return;
@@ -160,8 +159,9 @@ void frmPropertyBarcodePrint::PrintBarcodeTag(const QStringList& tag)
             return;
         }
         OpenMainReport(path, values);
-        if (gReportLoaded)
-            PrintReportDirect(false, 1);
+        // Logged once the tag is printed (or saved to print elsewhere).
+        if (gReportLoaded && PrintReportDirect(false, 1))
+            SaveUserLog(QStringLiteral("Printed Tag ") + itemId + QStringLiteral(":") + propNum);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
     }

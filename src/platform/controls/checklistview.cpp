@@ -4,6 +4,9 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <memory>
 #include <stdexcept>
 
 namespace controls {
@@ -90,6 +93,43 @@ void CheckListView::Clear()
 {
     m_byKey.clear();
     clear();
+}
+
+std::function<void()> CheckListView::captureLaidOut()
+{
+    QList<std::shared_ptr<QTreeWidgetItem>> items;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        items.append(std::shared_ptr<QTreeWidgetItem>(topLevelItem(i)->clone()));
+    const int columns = columnCount();
+    std::shared_ptr<QTreeWidgetItem> heading(headerItem()->clone());
+    QList<std::pair<bool, int>> widths;
+    for (int c = 0; c < columns; ++c)
+        widths.append({ isColumnHidden(c), columnWidth(c) });
+    QPointer<CheckListView> self(this);
+    return [=] {
+        if (!self)
+            return;
+        CheckListView& v = *self;
+        const QSignalBlocker block(&v);
+        v.m_settingInCode = true;
+        v.clear();
+        v.m_byKey.clear();
+        v.setColumnCount(columns);
+        v.setHeaderItem(heading->clone());
+        for (int c = 0; c < widths.size(); ++c) {
+            v.setColumnHidden(c, widths[c].first);
+            if (!widths[c].first)
+                v.setColumnWidth(c, widths[c].second);
+        }
+        for (const auto& item : items) {
+            QTreeWidgetItem* copy = item->clone();
+            v.addTopLevelItem(copy);
+            const QString key = copy->data(0, KeyRole).toString();
+            if (!key.isEmpty())
+                v.m_byKey.insert(key, copy);
+        }
+        v.m_settingInCode = false;
+    };
 }
 
 int CheckListView::Add(const QString& key, const QString& text, bool checked)

@@ -3,15 +3,20 @@
 #include <QString>
 #include <QTreeWidget>
 
+#include "ui/laidout.h"
+
 namespace controls {
 
 // A list view in report style with a check box in front of every item. Each
 // item has its text, a unique key and its tick. Items are counted from 0 in
 // the order they were added.
-class CheckListView : public QTreeWidget {
+class CheckListView : public QTreeWidget, public ui::LaidOutControl {
     Q_OBJECT
 public:
     explicit CheckListView(QWidget* parent = nullptr);
+
+    // The columns and the items with their keys and ticks.
+    std::function<void()> captureLaidOut() override;
 
     // The one column: its heading and width in twips.
     void setColumn(const QString& heading, double widthTwips);

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QPointer>
+#include <QSignalBlocker>
 
 namespace controls {
 
@@ -13,6 +15,35 @@ const QDate kMinimum(1601, 1, 1);
 const QDate kMaximum(9999, 12, 31);
 
 } // namespace
+
+std::function<void()> DTPicker::captureLaidOut()
+{
+    const QDate value = Value(), min = MinDate(), max = MaxDate();
+    const int format = m_format;
+    const QString custom = m_customFormat;
+    const bool checkBox = m_checkBox, checked = Checked();
+    QPointer<DTPicker> self(this);
+    return [=] {
+        if (!self)
+            return;
+        DTPicker& d = *self;
+        const QSignalBlocker block(&d);
+        const QSignalBlocker blockEdit(d.m_edit);
+        const QSignalBlocker blockCheck(d.m_check);
+        d.m_edit->setDateRange(min, max);
+        d.setValue(value);
+        if (format == dtpCustom)
+            d.setCustomFormat(custom);
+        else {
+            d.m_customFormat = custom;
+            d.setFormat(format);
+        }
+        d.setCheckBox(checkBox);
+        if (checkBox)
+            d.setChecked(checked);
+        d.m_edit->setEnabled(d.m_check->isChecked());
+    };
+}
 
 DTPicker::DTPicker(QWidget* parent)
     : QWidget(parent)

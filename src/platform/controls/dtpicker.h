@@ -6,12 +6,14 @@
 #include <QDate>
 #include <QWidget>
 
+#include "ui/laidout.h"
+
 class QCheckBox;
 class QDateEdit;
 
 namespace controls {
 
-class DTPicker : public QWidget {
+class DTPicker : public QWidget, public ui::LaidOutControl {
     Q_OBJECT
     Q_PROPERTY(QDate Value READ Value WRITE setValue NOTIFY Change USER true)
     Q_PROPERTY(QDate MinDate READ MinDate WRITE setMinDate)
@@ -24,6 +26,9 @@ public:
     enum DisplayFormat { dtpLongDate = 0, dtpShortDate = 1, dtpTime = 2, dtpCustom = 3 };
 
     explicit DTPicker(QWidget* parent = nullptr);
+
+    // The value, its range, the format and the tick box.
+    std::function<void()> captureLaidOut() override;
 
     // The picked date. A value outside MinDate..MaxDate is brought inside it;
     // an invalid date leaves the value as it was.

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace controls {
@@ -113,6 +115,51 @@ int FlexGrid::Rows() const { return m_model->rowCount() + headingRows(); }
 void FlexGrid::setRows(int rows) { m_model->setRowCount(std::max(0, rows - headingRows())); }
 
 void FlexGrid::setCols(int cols) { m_model->setColumnCount(std::max(0, cols)); }
+
+std::function<void()> FlexGrid::captureLaidOut()
+{
+    const auto cells = m_model->layout();
+    const int fixedRows = m_fixedRows, fixedCols = m_fixedCols;
+    const QString formatString = m_formatString;
+    QList<std::pair<bool, int>> widths;
+    for (int c = 0; c < columnCount(); ++c)
+        widths.append({ isColumnHidden(c), columnWidth(c) });
+    QList<int> heights;
+    for (int r = 0; r < rowCount(); ++r)
+        heights.append(QTableView::rowHeight(r));
+    const int headMin = horizontalHeader()->minimumHeight(), headMax = horizontalHeader()->maximumHeight();
+    const auto behaviour = selectionBehavior();
+    const int row = Row(), col = Col();
+    QPointer<FlexGrid> self(this);
+    return [=] {
+        if (!self)
+            return;
+        FlexGrid& g = *self;
+        const QSignalBlocker block(&g);
+        g.m_model->setLayout(*cells);
+        g.m_fixedRows = fixedRows;
+        g.horizontalHeader()->setVisible(fixedRows >= 1);
+        g.m_fixedCols = fixedCols;
+        g.m_formatString = formatString;
+        for (int c = 0; c < widths.size() && c < g.columnCount(); ++c) {
+            g.setColumnHidden(c, widths[c].first);
+            if (!widths[c].first)
+                g.setColumnWidth(c, widths[c].second);
+        }
+        for (int r = 0; r < heights.size() && r < g.rowCount(); ++r)
+            g.QTableView::setRowHeight(r, heights[r]);
+        g.horizontalHeader()->setMinimumHeight(headMin);
+        g.horizontalHeader()->setMaximumHeight(headMax);
+        g.setSelectionBehavior(behaviour);
+        g.m_mouseRow = -1;
+        g.m_mouseCol = -1;
+        if (row < g.Rows() && col < g.Cols()) {
+            g.setRow(row);
+            g.setCol(col);
+        }
+        g.clearSelection();
+    };
+}
 
 void FlexGrid::setFixedRows(int n)
 {

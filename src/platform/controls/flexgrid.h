@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include "ui/laidout.h"
+
 namespace db {
 class Field;
 class Recordset;
@@ -22,7 +24,7 @@ struct GridColumn;
 //
 // A list is loaded in one step from a recordset through a column list declared
 // once (setRecordset); TextMatrix reads and writes single cells.
-class FlexGrid : public QTableView {
+class FlexGrid : public QTableView, public ui::LaidOutControl {
     Q_OBJECT
 public:
     enum Alignment { flexAlignLeftCenter = 1, flexAlignCenterCenter = 4, flexAlignRightCenter = 7, flexAlignGeneral = 9 };
@@ -33,6 +35,10 @@ public:
 
     explicit FlexGrid(QWidget* parent = nullptr);
     ~FlexGrid() override;
+
+    // The cells, headings, colours, fixed rows and columns, widths and
+    // heights and the current cell.
+    std::function<void()> captureLaidOut() override;
 
     // Sets Cols, the headings (row 0), widths and alignments from `columns`.
     void setColumns(const QList<GridColumn>& columns);

@@ -1,5 +1,7 @@
 #include "controls/flexgrid_model.h"
 
+#include <optional>
+
 #include <QFont>
 #include <algorithm>
 #include <numeric>
@@ -178,6 +180,50 @@ void FlexGridModel::setAlignment(int col, int qtAlignment)
     m_align[col] = qtAlignment;
     if (!m_rows.empty())
         Q_EMIT dataChanged(index(0, col), index(rowCount() - 1, col), { Qt::TextAlignmentRole });
+}
+
+struct FlexGridModel::Layout {
+    std::vector<std::pair<QStringList, std::optional<QHash<int, CellStyle>>>> rows;
+    int cols = 0;
+    QStringList headings;
+    QVector<int> headingAlign;
+    QVector<int> align;
+    int fixedCols = 0;
+    QColor fixedBack;
+};
+
+std::shared_ptr<const FlexGridModel::Layout> FlexGridModel::layout() const
+{
+    auto l = std::make_shared<Layout>();
+    l->rows.reserve(m_rows.size());
+    for (const Row& r : m_rows)
+        l->rows.emplace_back(r.cells, r.styles ? std::optional(*r.styles) : std::nullopt);
+    l->cols = m_cols;
+    l->headings = m_headings;
+    l->headingAlign = m_headingAlign;
+    l->align = m_align;
+    l->fixedCols = m_fixedCols;
+    l->fixedBack = m_fixedBack;
+    return l;
+}
+
+void FlexGridModel::setLayout(const Layout& l)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.resize(l.rows.size());
+    for (size_t i = 0; i < l.rows.size(); ++i) {
+        m_rows[i].cells = l.rows[i].first;
+        if (l.rows[i].second)
+            m_rows[i].styles = std::make_unique<QHash<int, CellStyle>>(*l.rows[i].second);
+    }
+    m_cols = l.cols;
+    m_headings = l.headings;
+    m_headingAlign = l.headingAlign;
+    m_align = l.align;
+    m_fixedCols = l.fixedCols;
+    m_fixedBack = l.fixedBack;
+    endResetModel();
 }
 
 FlexGridModel::CellStyle* FlexGridModel::style(int row, int col)

@@ -58,6 +58,11 @@ public:
 
     QStringList columnTexts(int col) const;
 
+    // Every cell, heading, alignment and colour, taken and put back whole.
+    struct Layout;
+    std::shared_ptr<const Layout> layout() const;
+    void setLayout(const Layout& layout);
+
 private:
     struct CellStyle {
         QColor back;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -32,6 +33,28 @@ void GridEntry::Reset()
     for (int c = 0; c < Cols(); ++c)
         setTextMatrix(0, c, QString());
     m_locked.clear();
+}
+
+std::function<void()> GridEntry::captureLaidOut()
+{
+    auto grid = FlexGrid::captureLaidOut();
+    const QSet<int> locked = m_locked, bottom = m_bottomAligned;
+    const bool editable = m_editable, doubleClick = m_doubleClickEdits;
+    const int enterMode = m_enterMode;
+    const QHash<int, int> styles = m_styles;
+    QPointer<GridEntry> self(this);
+    return [=] {
+        if (!self)
+            return;
+        self->endEdit(false);
+        grid();
+        self->m_locked = locked;
+        self->m_bottomAligned = bottom;
+        self->m_editable = editable;
+        self->m_doubleClickEdits = doubleClick;
+        self->m_enterMode = enterMode;
+        self->m_styles = styles;
+    };
 }
 
 void GridEntry::setColLock(int col, bool locked)

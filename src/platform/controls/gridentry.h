@@ -33,6 +33,9 @@ public:
     // headings emptied and every column unlocked; the settings stay.
     void Reset();
 
+    // The grid's, with the editor closed and the locks and settings as they were.
+    std::function<void()> captureLaidOut() override;
+
     void setColLock(int col, bool locked);
     bool ColLock(int col) const { return m_locked.contains(col); }
 

@@ -1,5 +1,8 @@
 #include "controls/richtextbox.h"
 
+#include <QPointer>
+#include <QSignalBlocker>
+
 namespace controls {
 
 RichTextBox::RichTextBox(QWidget* parent)
@@ -7,6 +10,23 @@ RichTextBox::RichTextBox(QWidget* parent)
 {
     setAcceptRichText(true);
     setTabChangesFocus(true);
+}
+
+std::function<void()> RichTextBox::captureLaidOut()
+{
+    const QString stored = m_stored, html = toHtml();
+    const bool rich = m_rich, readOnly = isReadOnly();
+    QPointer<RichTextBox> self(this);
+    return [=] {
+        if (!self)
+            return;
+        const QSignalBlocker block(self.data());
+        self->setHtml(html);
+        self->m_stored = stored;
+        self->m_rich = rich;
+        self->setReadOnly(readOnly);
+        self->document()->setModified(false);
+    };
 }
 
 void RichTextBox::setTextRTF(const QString& stored)

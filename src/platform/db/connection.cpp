@@ -211,7 +211,7 @@ void Connection::open(const ConnectionProfile& profile)
         for (const QString& name : DatabaseNames::all())
             query(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(name == QLatin1String("RidovAdedu") ? QStringLiteral("main") : name));
     } else {
-        execute(QStringLiteral("SET search_path TO ridovadedu, public"));
+        execute(m_dialect->searchPath());
         execute(QStringLiteral("SET client_min_messages TO warning"));
     }
     m_transLevel = 0;
@@ -266,12 +266,20 @@ void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantL
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok;
     if (params.isEmpty()) {
+        if (m_observer)
+            m_observer(text, {});
         ok = q.exec(text);
     } else {
         if (!q.prepare(text))
             throw DbError(engineMessage(q.lastError()), text);
+        QVariantList bound;
+        bound.reserve(params.size());
         for (const QVariant& p : params)
-            q.addBindValue(toBindable(p));
+            bound << toBindable(p);
+        if (m_observer)
+            m_observer(text, bound);
+        for (const QVariant& b : bound)
+            q.addBindValue(b);
         ok = q.exec();
     }
     if (!ok) {
@@ -279,6 +287,14 @@ void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantL
             throw DbError(busyMessage(), text);
         throw DbError(engineMessage(q.lastError()), text);
     }
+}
+
+void Connection::useSchemaSuffix(const QString& suffix)
+{
+    m_dialect->setSchemaSuffix(suffix);
+    const QString path = m_dialect->searchPath();
+    if (!path.isEmpty())
+        execute(QString(path).replace(QLatin1String("SET "), QLatin1String("SET LOCAL ")));
 }
 
 bool Connection::objectExists(const QString& name)

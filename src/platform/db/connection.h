@@ -32,6 +32,10 @@ public:
     const ConnectionProfile& profile() const { return m_profile; }
     Backend backend() const { return m_profile.backend; }
     const Dialect& dialect() const { return *m_dialect; }
+    // Names the five databases with a suffix (Dialect::setSchemaSuffix) and
+    // sets the search path to match, for the current transaction only.
+    // An empty suffix goes back to the program's own.
+    void useSchemaSuffix(const QString& suffix);
 
     // ADO properties the program sets; all work runs on the one connection.
     QString defaultDatabase() const { return m_defaultDatabase; }
@@ -81,6 +85,12 @@ public:
     QString quotedLiteral(const QString& text);
     QString passwordVerifier(const QString& password, const QString& role);
 
+    // Sees each statement just before the engine runs it, as the engine gets
+    // it (translated text, bound values): the benchmarks replay what an
+    // action ran, and tests step in at a chosen statement. Empty: none.
+    using StatementObserver = std::function<void(const QString& text, const QVariantList& bound)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+
     QString translate(const QString& sql) const { return m_dialect->translate(sql); }
     QSqlDatabase& qt() { return m_db; }
 
@@ -99,6 +109,7 @@ private:
     CursorLocation m_cursorLocation = adUseClient;
     int m_transLevel = 0;
     std::optional<QDateTime> m_clockOverride;
+    StatementObserver m_observer;
 
     void prepareAndRun(class QSqlQuery& q, const QString& sql, const QVariantList& params);
 };

@@ -1,13 +1,28 @@
 #include "db/currency.h"
 
-#include <cmath>
-#include <stdexcept>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 namespace db {
 
 namespace {
 __extension__ typedef __int128 i128;
+
+const char* const kRangeText = "-922,337,203,685,477.5807 to 922,337,203,685,477.5807";
+
+[[noreturn]] void overflow()
+{
+    throw AmountOverflow(std::string("The amount lies beyond the range of an amount (") + kRangeText + ").");
+}
+
+std::int64_t narrow(i128 v)
+{
+    if (v > Currency::MaxRaw || v < -Currency::MaxRaw)
+        overflow();
+    return static_cast<std::int64_t>(v);
+}
+
 std::int64_t divRoundHalfEven(i128 num, i128 den)
 {
     if (den == 0)
@@ -20,13 +35,30 @@ std::int64_t divRoundHalfEven(i128 num, i128 den)
     if (twice > den || (twice == den && (q % 2 != 0))) {
         q += (num < 0) ? -1 : 1;
     }
-    return static_cast<std::int64_t>(q);
+    return narrow(q);
+}
+
+std::int64_t unitOf(int decimals)
+{
+    std::int64_t unit = 1;
+    for (int i = decimals; i < Currency::Decimals; ++i)
+        unit *= 10;
+    return unit;
 }
 } // namespace
 
+Currency Currency::fromWhole(std::int64_t units)
+{
+    return fromRaw(narrow(i128(units) * Scale));
+}
+
 Currency Currency::fromDouble(double v)
 {
+    if (!std::isfinite(v))
+        overflow();
     const double scaled = v * Scale;
+    if (std::fabs(scaled) >= 9.2233720368547758e18)
+        overflow();
     double ip = std::nearbyint(scaled); // current rounding mode: to nearest even
     // Guard against representation error such as 0.00005 * 10000 = 0.4999999.
     const double frac = scaled - std::floor(scaled);
@@ -34,40 +66,46 @@ Currency Currency::fromDouble(double v)
         const double fl = std::floor(scaled);
         ip = (std::fmod(fl, 2.0) == 0.0) ? fl : fl + 1;
     }
-    return fromRaw(static_cast<std::int64_t>(ip));
+    return fromRaw(narrow(i128(ip)));
 }
 
-Currency Currency::parse(const QString& input)
+Currency Currency::parse(const QString& input, int decimals, Excess excess)
 {
-    QString t = input.trimmed();
-    t.remove(',');
-    if (t.isEmpty())
-        throw std::invalid_argument("empty amount");
-    bool neg = false;
-    if (t.startsWith('-')) { neg = true; t = t.mid(1); }
-    else if (t.startsWith('+')) { t = t.mid(1); }
-    const qsizetype dot = t.indexOf('.');
-    QString ip = dot < 0 ? t : t.left(dot);
-    QString fp = dot < 0 ? QString() : t.mid(dot + 1);
-    if (ip.isEmpty() && fp.isEmpty())
-        throw std::invalid_argument("not an amount");
-    for (QChar c : ip + fp)
-        if (!c.isDigit())
-            throw std::invalid_argument("not an amount");
-    std::int64_t whole = ip.isEmpty() ? 0 : ip.toLongLong();
-    // Round extra decimals half to even.
-    std::int64_t frac = 0;
-    QString four = fp.left(4).leftJustified(4, '0');
-    frac = four.toLongLong();
-    std::int64_t raw = whole * Scale + frac;
-    if (fp.size() > 4) {
-        const QString rest = fp.mid(4);
-        const bool overHalf = rest[0] > '5' || (rest[0] == '5' && rest.mid(1).contains(QRegularExpression("[1-9]")));
-        const bool exactHalf = rest[0] == '5' && !rest.mid(1).contains(QRegularExpression("[1-9]"));
-        if (overHalf || (exactHalf && (raw % 2 != 0)))
-            ++raw;
+    static const QRegularExpression form(QStringLiteral(R"(^([+-]?)(\d+|\d{1,3}(?:,\d{3})+)?(?:\.(\d*))?$)"));
+    const QString t = input.trimmed();
+    const QRegularExpressionMatch m = form.match(t);
+    if (t.isEmpty() || !m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
+        throw AmountError(AmountError::Malformed, "not an amount: \"" + t.left(40).toStdString() + "\"");
+    decimals = std::clamp(decimals, 0, int(Decimals));
+    QString whole = m.captured(2);
+    whole.remove(QLatin1Char(','));
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    QString fraction = m.captured(3);
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (excess == Excess::Refuse && fraction.size() > decimals)
+        throw AmountError(AmountError::TooManyDecimals,
+                          "more than " + std::to_string(decimals) + " decimals: \"" + t.left(40).toStdString() + "\"");
+    // Whole digits beyond 15 cannot fit whatever they are.
+    if (whole.size() > 15)
+        throw AmountError(AmountError::OutOfRange, std::string("beyond the range of an amount (") + kRangeText + ")");
+    // Kept to `decimals` places, halves to the even digit, decided on the
+    // digits as typed (never rounded twice: 0.12451 at two places is 0.12).
+    const std::int64_t unit = unitOf(decimals);
+    const QString dropped = fraction.mid(decimals);
+    i128 raw = i128(whole.isEmpty() ? 0 : whole.toLongLong()) * Scale
+             + fraction.left(decimals).leftJustified(Decimals, QLatin1Char('0')).toLongLong();
+    if (!dropped.isEmpty()) {
+        const bool over = dropped[0] > QLatin1Char('5') || (dropped[0] == QLatin1Char('5') && dropped.size() > 1);
+        const bool half = dropped == QLatin1String("5");
+        if (over || (half && ((raw / unit) % 2 != 0)))
+            raw += unit;
     }
-    return fromRaw(neg ? -raw : raw);
+    if (raw > MaxRaw)
+        throw AmountError(AmountError::OutOfRange, std::string("beyond the range of an amount (") + kRangeText + ")");
+    const Currency v = fromRaw(static_cast<std::int64_t>(raw));
+    return m.captured(1) == QLatin1String("-") ? -v : v;
 }
 
 Currency Currency::fromVariant(const QVariant& v)
@@ -75,19 +113,42 @@ Currency Currency::fromVariant(const QVariant& v)
     if (v.isNull() || !v.isValid())
         return {};
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
     case QMetaType::Short: case QMetaType::UShort:
-        return fromRaw(v.toLongLong() * Scale);
+        return fromWhole(v.toLongLong());
+    case QMetaType::ULongLong:
+        if (v.toULongLong() > quint64(MaxRaw))
+            overflow();
+        return fromWhole(v.toLongLong());
     case QMetaType::Double: case QMetaType::Float:
         return fromDouble(v.toDouble());
     default:
         break;
     }
+    QString text = v.toString().trimmed();
+    // An engine's own numeric text may come in exponent form ("1e-05").
+    if (text.contains(QLatin1Char('e')) || text.contains(QLatin1Char('E'))) {
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        return ok ? fromDouble(d) : Currency();
+    }
     try {
-        return parse(v.toString());
-    } catch (const std::invalid_argument&) {
+        return parse(text);
+    } catch (const AmountError& e) {
+        if (e.kind() == AmountError::OutOfRange)
+            throw;
         return {};
     }
+}
+
+int Currency::decimalsUsed() const
+{
+    std::int64_t f = m_raw % Scale;
+    if (f == 0)
+        return 0;
+    int d = Decimals;
+    while (f % 10 == 0) { f /= 10; --d; }
+    return d;
 }
 
 QString Currency::toString() const
@@ -95,39 +156,35 @@ QString Currency::toString() const
     return toString(4);
 }
 
+QString Currency::toPlainString() const
+{
+    return toString(decimalsUsed());
+}
+
 Currency Currency::rounded(int decimals) const
 {
     if (decimals >= 4)
         return *this;
-    std::int64_t unit = 1;
-    for (int i = decimals; i < 4; ++i)
-        unit *= 10;
-    std::int64_t q = m_raw / unit;
+    const std::int64_t unit = unitOf(decimals);
+    i128 q = m_raw / unit;
     std::int64_t r = m_raw % unit;
     if (r < 0) r = -r;
     if (r * 2 >= unit)
         q += (m_raw < 0) ? -1 : 1;
-    return fromRaw(q * unit);
+    return fromRaw(narrow(q * unit));
 }
 
 Currency Currency::roundedHalfEven(int decimals) const
 {
     if (decimals >= 4)
         return *this;
-    std::int64_t unit = 1;
-    for (int i = decimals; i < 4; ++i)
-        unit *= 10;
-    std::int64_t q = m_raw / unit;
-    std::int64_t r = m_raw % unit;
-    const bool neg = m_raw < 0;
-    if (r < 0) r = -r;
-    if (r * 2 > unit || (r * 2 == unit && (q % 2 != 0)))
-        q += neg ? -1 : 1;
-    return fromRaw(q * unit);
+    const std::int64_t unit = unitOf(std::max(decimals, 0));
+    return fromRaw(narrow(i128(divRoundHalfEven(m_raw, unit)) * unit));
 }
 
 QString Currency::toString(int decimals) const
 {
+    decimals = std::clamp(decimals, 0, int(Decimals));
     const Currency r = rounded(decimals);
     std::int64_t raw = r.m_raw;
     const bool neg = raw < 0;
@@ -135,17 +192,26 @@ QString Currency::toString(int decimals) const
     const std::int64_t whole = raw / Scale;
     const std::int64_t frac = raw % Scale;
     QString s = QString::number(whole);
-    if (decimals > 0) {
-        QString f = QString::number(frac).rightJustified(4, '0');
-        if (decimals < 4)
-            f = f.left(decimals);
-        else
-            f = f.leftJustified(decimals, '0');
-        s += '.' + f;
-    }
+    if (decimals > 0)
+        s += QLatin1Char('.') + QString::number(frac).rightJustified(4, QLatin1Char('0')).left(decimals);
     if (neg && raw != 0)
-        s.prepend('-');
+        s.prepend(QLatin1Char('-'));
     return s;
+}
+
+Currency Currency::operator+(Currency o) const
+{
+    return fromRaw(narrow(i128(m_raw) + o.m_raw));
+}
+
+Currency Currency::operator-(Currency o) const
+{
+    return fromRaw(narrow(i128(m_raw) - o.m_raw));
+}
+
+Currency Currency::operator*(std::int64_t n) const
+{
+    return fromRaw(narrow(i128(m_raw) * n));
 }
 
 Currency Currency::operator*(Currency o) const

@@ -215,8 +215,13 @@ QString Dialect::translate(const QString& sql) const
 
 QString Dialect::createIndex(const QString& indexName, const QString& table, const QString& columns, bool unique) const
 {
+    // The table by the engine's name: after ON the text is not mapped.
+    QString on = table;
+    const qsizetype dot = table.indexOf('.');
+    if (dot > 0 && !DatabaseNames::canonical(table.left(dot)).isEmpty())
+        on = qualify(DatabaseNames::canonical(table.left(dot)), table.mid(dot + 1));
     return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), indexName, table, columns);
+        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), indexName, on, columns);
 }
 
 QString Dialect::wholeNumber(const QString& e) const
@@ -286,6 +291,10 @@ public:
     QStringList readOnlyEnd(bool) const override { return { QStringLiteral("PRAGMA query_only = OFF") }; }
     Backend backend() const override { return Backend::SQLite; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
+    QString schemaName(const QString& database) const override
+    {
+        return database.isEmpty() || database == QLatin1String("RidovAdedu") ? QStringLiteral("main") : database;
+    }
     QString qualify(const QString& database, const QString& object) const override
     {
         if (database.isEmpty() || database == "RidovAdedu")
@@ -357,6 +366,13 @@ public:
         return QStringLiteral("%1 COLLATE NOCASE").arg(column);
     }
     QString mdyText(const QString& e) const override { return QStringLiteral("strftime('%m/%d/%Y', %1)").arg(e); }
+    QString dateFromText(const QString& e) const override
+    {
+        return QStringLiteral("(CASE WHEN TRIM(%1) GLOB '[0-9][0-9]/[0-9][0-9]/[0-9][0-9][0-9][0-9]*' "
+                              "THEN date(substr(TRIM(%1), 7, 4) || '-' || substr(TRIM(%1), 1, 2) || '-' || substr(TRIM(%1), 4, 2)) "
+                              "WHEN TRIM(%1) GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' THEN date(substr(TRIM(%1), 1, 10)) END)")
+            .arg(e);
+    }
 };
 
 // ---------------------------------------------------------------- PostgreSQL
@@ -377,10 +393,14 @@ public:
     }
     Backend backend() const override { return Backend::PostgreSQL; }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
+    QString schemaName(const QString& database) const override
+    {
+        return (database.isEmpty() ? QStringLiteral("ridovadedu") : database.toLower()) + m_schemaSuffix;
+    }
+    QString searchPath() const override { return QStringLiteral("SET search_path TO %1, public").arg(schemaName({})); }
     QString qualify(const QString& database, const QString& object) const override
     {
-        const QString schema = database.isEmpty() ? QStringLiteral("ridovadedu") : database.toLower();
-        return schema + "." + object;
+        return schemaName(database) + "." + object;
     }
     QString mapDdl(const QString& ddl) const override
     {
@@ -404,7 +424,7 @@ public:
     }
     QString objectExistsQuery(const QString& database) const override
     {
-        const QString schema = database.isEmpty() ? QStringLiteral("ridovadedu") : database.toLower();
+        const QString schema = schemaName(database);
         return QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
                               "WHERE n.nspname = '%1' AND c.relname = LOWER(?) AND c.relkind IN ('r', 'v', 'p', 'm')").arg(schema);
     }
@@ -445,6 +465,12 @@ public:
     QString month(const QString& d) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM CAST(%1 AS DATE)) AS INTEGER)").arg(d); }
     QString dateOnly(const QString& e) const override { return QStringLiteral("CAST(%1 AS DATE)").arg(e); }
     QString mdyText(const QString& e) const override { return QStringLiteral("to_char(CAST(%1 AS DATE), 'MM/DD/YYYY')").arg(e); }
+    QString dateFromText(const QString& e) const override
+    {
+        return QStringLiteral("(CASE WHEN TRIM(%1) ~ '^[0-9]{2}/[0-9]{2}/[0-9]{4}' THEN to_date(substr(TRIM(%1), 1, 10), 'MM/DD/YYYY') "
+                              "WHEN TRIM(%1) ~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}' THEN CAST(substr(TRIM(%1), 1, 10) AS DATE) END)")
+            .arg(e);
+    }
     QString toText(const QString& expr) const override { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
     QString likeOperatorCI() const override { return QStringLiteral("ILIKE"); }
     QString installLock() const override { return QStringLiteral("SELECT pg_advisory_xact_lock(72431)"); }
@@ -462,7 +488,7 @@ public:
     {
         QStringList l;
         for (const QString& n : DatabaseNames::all())
-            l << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(n.toLower());
+            l << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schemaName(n));
         return l;
     }
 };

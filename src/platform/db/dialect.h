@@ -85,6 +85,9 @@ public:
     virtual QString year(const QString& dateExpr) const = 0;
     virtual QString month(const QString& dateExpr) const = 0;
     virtual QString dateOnly(const QString& expr) const = 0;   // the date part as a DATE value
+    // The date a text column holds, in the program's "mm/dd/yyyy" form or as
+    // ISO "yyyy-mm-dd" (a time after it ignored); NULL for any other text.
+    virtual QString dateFromText(const QString& expr) const = 0;
     // The date of an expression as "mm/dd/yyyy" text (NULL stays NULL).
     virtual QString mdyText(const QString& dateExpr) const = 0;
     // Case-insensitive LIKE of an expression against a bound pattern ("?").
@@ -127,7 +130,21 @@ public:
     virtual QStringList readOnlyBegin(bool inTransaction) const = 0;
     virtual QStringList readOnlyEnd(bool inTransaction) const = 0;
 
+    // The engine's name of the container of one of the program's databases:
+    // SQLite's schema ("main", "Inventory"), PostgreSQL's ("ridovadedu",
+    // "inventory"), with the schema-set suffix.
+    virtual QString schemaName(const QString& database) const = 0;
+    // A second set of the five databases beside the program's, for a
+    // throwaway install that the upgrade compares with (PostgreSQL only: the
+    // schemas get this suffix). Empty: the program's own.
+    void setSchemaSuffix(const QString& suffix) { m_schemaSuffix = suffix; }
+    const QString& schemaSuffix() const { return m_schemaSuffix; }
+    // The statement that puts the program's database first on the search path; empty when none.
+    virtual QString searchPath() const { return {}; }
+
 protected:
+    QString m_schemaSuffix;
+
     // Pieces of the whole-number rule: a trimmed text of digits only, and
     // whether its significant digits (19 of them) are within the 64-bit range.
     virtual QString digitsOnly(const QString& trimmedText) const = 0;

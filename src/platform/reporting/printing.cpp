@@ -2,11 +2,14 @@
 
 #include "reporting/reportfile.h"
 #include "reporting/safefile.h"
+#include "reporting/spreadsheet.h"
 #include "ui/dialogs.h"
+#include "ui/msgbox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 namespace reporting {
 
@@ -53,7 +56,19 @@ void paintPages(PrintJob& job, const Document& doc, int copies)
 }
 } // namespace
 
-void setPrintOutputFile(const QString& pdfPath) { outputStore() = pdfPath; }
+namespace {
+int& jobSerial()
+{
+    static int serial = 0;
+    return serial;
+}
+} // namespace
+
+void setPrintOutputFile(const QString& pdfPath)
+{
+    outputStore() = pdfPath;
+    jobSerial() = 0;
+}
 QString printOutputFile() { return outputStore(); }
 
 PrintJob::PrintJob(const QString& docName)
@@ -61,7 +76,9 @@ PrintJob::PrintJob(const QString& docName)
 {
     m_printer->setDocName(docName);
     m_printer->setCreator(QStringLiteral("RidovAdedu"));
-    const QString file = printOutputFile();
+    QString file = printOutputFile();
+    if (file.contains(QLatin1String("%1")))
+        file = file.arg(++jobSerial());
     if (!file.isEmpty()) {
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(file);
@@ -136,10 +153,28 @@ void PrintJob::abort()
     m_done = true;
 }
 
+bool printerInstalled() { return !printOutputFile().isEmpty() || !QPrinterInfo::availablePrinters().isEmpty(); }
+
 bool printDocument(const Document& doc, bool prompt, int copies, const QString& jobName)
 {
     if (doc.pageCount() == 0)
         throw ReportError(QStringLiteral("the report has no page to print"));
+    if (!printerInstalled()) {
+        // No printer on this computer: the report is offered as a PDF file,
+        // through the export's file dialog, to print elsewhere.
+        QString name = jobName.trimmed();
+        name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+        const QString suggested = QDir(userDocumentsFolder()).filePath((name.isEmpty() ? QStringLiteral("Report") : name) +
+                                                                       QStringLiteral(".pdf"));
+        const auto path = ui::GetSaveFileName(QStringLiteral("Export Report"), suggested, QStringLiteral("PDF file (*.pdf)"));
+        if (!path)
+            return false;
+        writePdf(doc, *path, jobName);
+        ui::MsgBox(QStringLiteral("No printer is installed on this computer: the report was saved as %1.")
+                       .arg(QDir::toNativeSeparators(*path)),
+                   ui::vbInformation, QStringLiteral("Information"));
+        return true;
+    }
     PrintJob job(jobName);
     setUpPages(job.printer(), doc);
     job.printer().setCopyCount(qMax(1, copies));

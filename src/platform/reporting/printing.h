@@ -11,7 +11,8 @@
 namespace reporting {
 
 // Sends prints to this PDF file instead of the system printer (tests, the
-// command line); empty = the system's default printer.
+// command line); empty = the system's default printer. A path holding "%1"
+// gives each job a file of its own, numbered from 1 since the path was set.
 void setPrintOutputFile(const QString& pdfPath);
 QString printOutputFile();
 
@@ -45,8 +46,13 @@ private:
     bool m_done = false;
 };
 
+// Whether a print has somewhere to go: a printer or the print output file.
+bool printerInstalled();
+
 // Prints the document: with `prompt` the system print dialog comes first
-// (false when the user cancels it), `copies` copies. Throws ReportError.
+// (false when the user cancels it), `copies` copies. On a computer with no
+// printer the document is offered as a PDF file instead (the export's file
+// dialog; false when the user cancels it). Throws ReportError.
 bool printDocument(const Document& doc, bool prompt, int copies, const QString& jobName);
 
 // Writes the document as a PDF file, whole or not at all.

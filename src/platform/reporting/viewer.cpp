@@ -227,7 +227,9 @@ bool ReportViewer::printReport()
         updatePage();
         showRenderWarnings(*m_doc, m_report->title().isEmpty() ? m_report->definition().name : m_report->title());
     }
-    return printDocument(*m_doc, true, 1, m_report->title().isEmpty() ? m_report->definition().name : m_report->title());
+    const bool done = printDocument(*m_doc, true, 1, m_report->title().isEmpty() ? m_report->definition().name : m_report->title());
+    m_printed = m_printed || done;
+    return done;
 }
 
 void ReportViewer::onPrintClicked()

@@ -44,6 +44,8 @@ public:
     // Prints the report through the system print dialog; false when the user
     // cancels it. Throws ReportError naming the printer and the reason.
     bool printReport();
+    // Whether the report was printed (or saved in place of a print) since it was set.
+    bool printed() const { return m_printed; }
 
     int currentPage() const { return m_page + 1; }
     int pageCount() const;
@@ -66,6 +68,7 @@ private:
     std::shared_ptr<Report> m_report;
     std::shared_ptr<const Document> m_doc; // shared with the report: kept however the report changes
     int m_page = 0;
+    bool m_printed = false;
     int m_zoom = 1;
     bool m_treeWanted = true;
     QToolBar* m_toolBar;

@@ -2,6 +2,7 @@
 
 #include "ui/seam.h"
 
+#include <QCryptographicHash>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +46,14 @@ void setInstanceLockFolder(const QString& folder)
     lockFolderStore() = folder;
 }
 
-bool PrevInstance()
+QString instanceLockName(const QString& scope)
+{
+    const QByteArray key = (QDir::homePath() + QLatin1Char('\n') + scope).toUtf8();
+    return QStringLiteral("RidovAdedu-%1.lock")
+        .arg(QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(20)));
+}
+
+bool PrevInstance(const QString& scope)
 {
     if (lockStore())
         return false; // this copy holds the lock
@@ -56,8 +64,7 @@ bool PrevInstance()
             folder = QDir::tempPath();
     }
     QDir().mkpath(folder);
-    QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME", QStringLiteral("user")));
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("RidovAdedu-%1.lock").arg(user)));
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(instanceLockName(scope)));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0))
         return true;

@@ -10,8 +10,12 @@ QString programFolder();
 void setProgramFolder(const QString& folder);
 
 // The previous-instance test: true when another copy of the program runs for
-// this user. The first call takes the lock and holds it for the run.
-bool PrevInstance();
+// this user on the same data (`scope`: the data folder or the server's
+// database). The first call takes the lock and holds it for the run.
+bool PrevInstance(const QString& scope = {});
+// The lock file's name for the user the operating system runs the program as
+// (known by the home folder, through Qt) and the scope.
+QString instanceLockName(const QString& scope);
 // Where the lock lives (tests use their own folder).
 void setInstanceLockFolder(const QString& folder);
 void releaseInstanceLock();

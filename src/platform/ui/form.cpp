@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include "ui/laidout.h"
 #include "ui/seam.h"
 
 #include <QCloseEvent>
@@ -44,6 +45,7 @@ Form::Form(QWidget* parent)
 
 Form::~Form()
 {
+    m_laidOut.reset();
     if (m_sub) {
         m_sub->setWidget(nullptr);
         delete m_sub;
@@ -55,6 +57,20 @@ void Form::setCaption(const QString& c)
     setWindowTitle(c);
     if (m_sub)
         m_sub->setWindowTitle(c);
+}
+
+void Form::keepLaidOutState()
+{
+    m_laidOut = std::make_unique<LaidOutState>();
+    m_laidOut->capture(this);
+}
+
+void Form::unloaded()
+{
+    if (!m_laidOut)
+        return;
+    m_laidOut->restore();
+    Form_Reset();
 }
 
 void Form::runLoad()
@@ -124,6 +140,7 @@ bool Form::Unload()
     if (!m_unloading && !Form_QueryUnload())
         return false;
     m_unloading = true;
+    const bool wasLoaded = m_loaded;
     if (m_loaded) {
         m_loaded = false;
         Form_Unload();
@@ -132,6 +149,8 @@ bool Form::Unload()
         QDialog::done(QDialog::Rejected);
     if (m_sub)
         m_sub->hide();
+    if (wasLoaded)
+        unloaded();
     m_unloading = false;
     return true;
 }
@@ -152,6 +171,7 @@ void Form::done(int r)
     if (!Form_QueryUnload())
         return;
     m_unloading = true;
+    const bool wasLoaded = m_loaded;
     if (m_loaded) {
         m_loaded = false;
         Form_Unload();
@@ -159,6 +179,8 @@ void Form::done(int r)
     QDialog::done(r);
     if (m_sub)
         m_sub->hide();
+    if (wasLoaded)
+        unloaded();
     m_unloading = false;
 }
 

@@ -2,15 +2,26 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 class QMdiArea;
 class QMdiSubWindow;
 
 namespace ui {
 
+class LaidOutState;
+
 // A window of the program. Load runs once before the window is first shown
 // (or when a caller calls ensureLoaded()); Unload runs when it closes. The
 // object itself, and with it every public member, lives on after it closes.
+//
+// A window that lives between openings (its one shared object, see
+// DefaultInstance) starts each opening as it was laid out: when it unloads,
+// after Form_Unload, its controls are put back as its constructor left them
+// (ui::LaidOutState) and Form_Reset puts back the window's own working values
+// that are no control. Its public members are left as they are: they are what
+// callers hand over and read back. Hiding a window (Hide) keeps everything.
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -33,12 +44,20 @@ public:
     QString caption() const { return windowTitle(); }
     void setCaption(const QString& c);
 
+    // Takes the controls' present state as the one each opening starts from
+    // (DefaultInstance calls it once the object is built).
+    void keepLaidOutState();
+
 protected:
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     // Return false to keep the window open.
     virtual bool Form_QueryUnload() { return true; }
     virtual void Form_Unload() {}
+    // The window's own working values that are neither control nor public
+    // member, put back as the constructor set them; runs after Form_Unload
+    // of a window that keeps its laid-out state.
+    virtual void Form_Reset() {}
 
     void done(int r) override;
     bool event(QEvent* e) override;
@@ -47,7 +66,9 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     QMdiSubWindow* m_sub = nullptr;
+    std::unique_ptr<LaidOutState> m_laidOut;
     void runLoad();
+    void unloaded();
 };
 
 // Releases every window created through DefaultInstance (end of a test, end of a run).
@@ -55,7 +76,8 @@ void releaseAllDefaultInstances();
 void registerDefaultInstance(void** slot, std::function<void()> deleter);
 
 // The one shared object of a window class, created on first use, as a window
-// whose public members survive between openings.
+// whose public members survive between openings and whose controls start each
+// opening as laid out.
 template <class T>
 class DefaultInstance {
 public:
@@ -63,6 +85,8 @@ public:
     {
         if (!slot()) {
             slot() = new T();
+            if constexpr (std::is_base_of_v<Form, T>)
+                slot()->keepLaidOutState();
             registerDefaultInstance(reinterpret_cast<void**>(&slot()), [] { release(); });
         }
         return *slot();

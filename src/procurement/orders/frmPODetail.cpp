@@ -648,7 +648,7 @@ bool frmPODetail::eventFilter(QObject* o, QEvent* e)
     return true;
 }
 
-double frmPODetail::GetCurrencyValue(const QString& currencyId)
+db::Currency frmPODetail::GetCurrencyValue(const QString& currencyId)
 {
-    return orders::currencyValue(*gConn, currencyId).toDouble();
+    return orders::currencyValue(*gConn, currencyId);
 }

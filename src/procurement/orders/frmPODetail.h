@@ -1,5 +1,6 @@
 #pragma once
 #include "db/currency.h"
+#include "ui/numbers.h"
 #include "ui/form.h"
 
 #include <QList>
@@ -44,6 +45,9 @@ public:
     // Set by the list before an order is loaded for Edit: the order was
     // entered with the manual entry box ticked.
     bool IsManualPO = false;
+    // Set by the list with the order it loads for Edit: the version of the
+    // order's header the list read; the save goes through only over it.
+    qint64 LoadedVersion = 0;
 
     // Top band.
     QGroupBox* frameButtons;
@@ -100,10 +104,10 @@ public:
 
     // Totals: the sum of a column over every data row, a blank cell counting
     // 0 (and set to "0"), to the cent.
-    double Compute_TotalCost();
-    double Compute_NetCost();
-    double Compute_Discount();
-    double Compute_TotalCostFree();
+    db::Currency Compute_TotalCost();
+    db::Currency Compute_NetCost();
+    db::Currency Compute_Discount();
+    db::Currency Compute_TotalCostFree();
     // Colours incomplete ordered lines and tells whether the order still has
     // nothing to pay (net amount and free goods together 0).
     bool chk_gridPO_pending();
@@ -152,7 +156,7 @@ public:
     static bool ReadAmount(const QString& text, db::Currency& out);
     // A total as the boxes show it: the plain number, without digit grouping
     // or trailing zeros (1234.5, 1500).
-    static QString PlainNumber(double v);
+    static QString PlainNumber(db::Currency v);
 
 protected:
     void Form_Load() override;
@@ -190,11 +194,11 @@ private:
     bool CheckBlankItems();
     bool Check_BlankItem() { return CheckBlankItems(); }
     bool CheckOrderTerm();
-    double GetCurrencyValue(const QString& currencyId);
-    double Get_ValueInPeso(const QString& currencyId) { return GetCurrencyValue(currencyId); }
+    db::Currency GetCurrencyValue(const QString& currencyId);
+    db::Currency Get_ValueInPeso(const QString& currencyId) { return GetCurrencyValue(currencyId); }
     void Compute_LineAmounts();
     void Compute_FreeLineAmounts();
-    double columnTotal(ctlGrid* grid, int col);
+    db::Currency columnTotal(ctlGrid* grid, int col);
     void setFrames(bool enabled);
     void showEntry(bool shown);
     void setApproverText(const QString& text);
@@ -212,13 +216,25 @@ private:
         int uomId, uom, rrType, deptId, dept;
     };
     void itemLookups(ctlGrid* grid, int row, const QString& itemCode, const LookupColumns& col, bool withDepartment);
-    bool refuseNonNumber(ctlGrid* grid, bool& cancel);
+    // A cell's number by the rule of its column; one the rule refuses is
+    // reported, naming the column, and the entry is cancelled.
+    bool refuseNumber(ctlGrid* grid, const ui::NumberRule& rule, bool& cancel);
 
     // Save.
     void SaveAndPrint(bool printAfter);
     void Confirm_Save(bool printAfter) { SaveAndPrint(printAfter); }
     bool SavePO();
     bool Save_PO() { return SavePO(); }
+    // The requisition line goes on this order; false when another order holds
+    // it already. A line without a sequence changes nothing.
+    bool Update_RIVWithPO(const QString& rivSequence);
+    bool SetRIVLineWithPO(const QString& rivSequence) { return Update_RIVWithPO(rivSequence); }
+    // The requisition lines the order holds are free for ordering again; lines
+    // of the same requisitions that other orders hold keep their mark.
+    void Reset_RIVWithPO(const QString& poNumber);
+    // Every stored line of the order, free items included.
+    void Delete_PODetail(const QString& poNumber);
+    void DeletePODetail(const QString& poNumber) { Delete_PODetail(poNumber); }
     // The first cell or box that is no number, as a message; empty when all are.
     QString firstNonNumber() const;
 };

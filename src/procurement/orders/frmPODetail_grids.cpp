@@ -10,6 +10,7 @@
 #include "lookups/ctlGrid.h"
 #include "procurement/orders/order_data.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/vb.h"
 
 #include <QCheckBox>
@@ -23,52 +24,21 @@ const QString kMessage = QStringLiteral("Message");
 constexpr std::uint32_t kPendingColour = 0x8080FF; // &HBBGGRR: red 255, green 128, blue 128
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-// A cell read as an amount; a blank or unreadable cell is 0 (entry refuses
-// what is no number, the save checks every cell before it writes).
-db::Currency amountOf(const QString& text)
-{
-    db::Currency v;
-    frmPODetail::ReadAmount(text, v);
-    return v;
-}
-
-// The whole-number part of the number the text starts with, toward zero.
-QString wholePart(const QString& text)
-{
-    const double v = std::trunc(vb::Val(text));
-    return QString::number(static_cast<qint64>(v));
-}
+// A cell the program filled or the entry already took, read as an amount
+// (blank or unreadable is 0; the save reads every cell by its rule first).
+db::Currency amountOf(const QString& text) { return ui::shownNumber(text); }
 
 QString field(const db::Recordset& rs, const char* name) { return NullToEmpty(rs.field(QLatin1String(name))); }
 
 } // namespace
 
-QString frmPODetail::MoneyText(db::Currency v)
-{
-    QString s = v.rounded(2).toString(2);
-    const bool negative = s.startsWith(QLatin1Char('-'));
-    if (negative)
-        s = s.mid(1);
-    const qsizetype dot = s.indexOf(QLatin1Char('.'));
-    QString whole = dot < 0 ? s : s.left(dot);
-    const QString rest = dot < 0 ? QString() : s.mid(dot);
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, QLatin1Char(','));
-    return (negative && s != QLatin1String("0.00") ? QStringLiteral("-") : QString()) + whole + rest;
-}
+QString frmPODetail::MoneyText(db::Currency v) { return ui::moneyText(v); }
 
 bool frmPODetail::ReadAmount(const QString& text, db::Currency& out)
 {
-    const QString t = text.trimmed();
-    out = db::Currency();
-    if (t.isEmpty())
-        return true;
-    try {
-        out = db::Currency::parse(t);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    const ui::NumberReading r = ui::readNumber(text, ui::amountRule());
+    out = r.value.value_or(db::Currency());
+    return r.value.has_value();
 }
 
 // --- Layout ------------------------------------------------------------------
@@ -137,9 +107,16 @@ void frmPODetail::ComputeLine(int r)
         return;
     const db::Currency q = amountOf(gridPO->GetText(r, cQty)), u = amountOf(gridPO->GetText(r, cUnitCost));
     const db::Currency d = amountOf(gridPO->GetText(r, cDiscount)), l = amountOf(gridPO->GetText(r, cLabor));
-    const db::Currency total = q * u + l;
-    gridPO->SetText(r, cTotal, MoneyText(total));
-    gridPO->SetText(r, cNet, MoneyText(total - d));
+    try {
+        const db::Currency total = q * u + l;
+        gridPO->SetText(r, cTotal, MoneyText(total));
+        gridPO->SetText(r, cNet, MoneyText(total - d));
+    } catch (const db::AmountOverflow& e) {
+        // Shown as it is: the save reads the cell and refuses it.
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kMessage);
+        gridPO->SetText(r, cTotal, QStringLiteral("#OVERFLOW"));
+        gridPO->SetText(r, cNet, QStringLiteral("#OVERFLOW"));
+    }
 }
 
 void frmPODetail::ComputeFreeLine(int r)
@@ -147,7 +124,12 @@ void frmPODetail::ComputeFreeLine(int r)
     if (r < 1 || r >= gridPOFree->Rows())
         return;
     const db::Currency q = amountOf(gridPOFree->GetText(r, fQty)), u = amountOf(gridPOFree->GetText(r, fUnitCost));
-    gridPOFree->SetText(r, fNet, MoneyText(q * u));
+    try {
+        gridPOFree->SetText(r, fNet, MoneyText(q * u));
+    } catch (const db::AmountOverflow& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kMessage);
+        gridPOFree->SetText(r, fNet, QStringLiteral("#OVERFLOW"));
+    }
 }
 
 void frmPODetail::Compute_LineAmounts()
@@ -162,7 +144,7 @@ void frmPODetail::Compute_FreeLineAmounts()
         ComputeFreeLine(r);
 }
 
-double frmPODetail::columnTotal(ctlGrid* grid, int col)
+db::Currency frmPODetail::columnTotal(ctlGrid* grid, int col)
 {
     db::Currency sum;
     for (int r = 1; r < grid->Rows(); ++r) {
@@ -172,17 +154,17 @@ double frmPODetail::columnTotal(ctlGrid* grid, int col)
         else
             sum += amountOf(t);
     }
-    return sum.rounded(2).toDouble();
+    return sum.rounded(2);
 }
 
-double frmPODetail::Compute_TotalCost() { return columnTotal(gridPO, cTotal); }
-double frmPODetail::Compute_NetCost() { return columnTotal(gridPO, cNet); }
-double frmPODetail::Compute_Discount() { return columnTotal(gridPO, cDiscount); }
-double frmPODetail::Compute_TotalCostFree() { return columnTotal(gridPOFree, fNet); }
+db::Currency frmPODetail::Compute_TotalCost() { return columnTotal(gridPO, cTotal); }
+db::Currency frmPODetail::Compute_NetCost() { return columnTotal(gridPO, cNet); }
+db::Currency frmPODetail::Compute_Discount() { return columnTotal(gridPO, cDiscount); }
+db::Currency frmPODetail::Compute_TotalCostFree() { return columnTotal(gridPOFree, fNet); }
 
-QString frmPODetail::PlainNumber(double v)
+QString frmPODetail::PlainNumber(db::Currency v)
 {
-    QString s = QString::number(v, 'f', 2);
+    QString s = v.rounded(2).toString(2);
     if (s.contains(QLatin1Char('.'))) {
         while (s.endsWith(QLatin1Char('0')))
             s.chop(1);
@@ -193,7 +175,7 @@ QString frmPODetail::PlainNumber(double v)
 }
 
 namespace {
-QString plain(double v) { return frmPODetail::PlainNumber(v); }
+QString plain(db::Currency v) { return frmPODetail::PlainNumber(v); }
 } // namespace
 
 void frmPODetail::ShowTotals()
@@ -225,14 +207,13 @@ bool frmPODetail::chk_gridPO_pending()
 
 // --- Ordered lines ---------------------------------------------------------
 
-// A cell of a money column that is no number is refused.
-bool frmPODetail::refuseNonNumber(ctlGrid* grid, bool& cancel)
+bool frmPODetail::refuseNumber(ctlGrid* grid, const ui::NumberRule& rule, bool& cancel)
 {
-    db::Currency v;
-    if (ReadAmount(grid->TextEntry(), v))
+    const QString name = grid->GetText(0, grid->Col()).trimmed();
+    const ui::NumberReading r = ui::readNumber(grid->TextEntry(), rule);
+    if (r.value)
         return false;
-    ui::MsgBox(QStringLiteral("\"") + grid->TextEntry().trimmed() + QStringLiteral("\" is not a number. Please enter an amount."),
-               ui::vbExclamation, kMessage);
+    ui::MsgBox(ui::refusalText(grid->TextEntry(), name, rule), ui::vbExclamation, kMessage);
     cancel = true;
     return true;
 }
@@ -301,12 +282,13 @@ void frmPODetail::gridPO_ValidateEntry(bool& cancel)
         break;
     }
     case cQty:
-        gridPO->setTextEntry(wholePart(t));
+        if (!refuseNumber(gridPO, ui::quantityRule(), cancel))
+            gridPO->setTextEntry(ui::readNumber(t, ui::quantityRule()).value->toPlainString());
         break;
     case cUnitCost:
     case cLabor:
     case cDiscount:
-        refuseNonNumber(gridPO, cancel);
+        refuseNumber(gridPO, ui::amountRule(), cancel);
         break;
     default:
         break;
@@ -442,11 +424,12 @@ void frmPODetail::gridPOFree_ValidateEntry(bool& cancel)
             break;
         }
         case fQty:
-            gridPOFree->setTextEntry(wholePart(t));
+            if (!refuseNumber(gridPOFree, ui::quantityRule(), cancel))
+                gridPOFree->setTextEntry(ui::readNumber(t, ui::quantityRule()).value->toPlainString());
             break;
         case fUnitCost:
         case fLabor:
-            refuseNonNumber(gridPOFree, cancel);
+            refuseNumber(gridPOFree, ui::amountRule(), cancel);
             break;
         default:
             break;

@@ -14,7 +14,9 @@
 #include "lookups/ctlGrid.h"
 #include "procurement/orders/order_data.h"
 #include "procurement/orders/order_print.h"
+#include "server/document_version.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/vb.h"
 
 #include <QCheckBox>
@@ -28,12 +30,8 @@ namespace {
 const QString kMessage = QStringLiteral("Message");
 const QString kTermBlanks(100, QLatin1Char(' '));
 
-db::Currency amountOf(const QString& text)
-{
-    db::Currency v;
-    frmPODetail::ReadAmount(text, v);
-    return v;
-}
+// A cell or box the save has read by its rule already (firstNonNumber).
+db::Currency amountOf(const QString& text) { return ui::shownNumber(text); }
 
 // The ID at the end of a terms entry: everything after its 100 blanks.
 QString termsIdOf(const QString& entry)
@@ -80,25 +78,29 @@ bool frmPODetail::CheckBlankItems()
 
 QString frmPODetail::firstNonNumber() const
 {
-    db::Currency v;
-    if (!ReadAmount(txtDiscount->text(), v))
-        return QStringLiteral("The discount \"%1\" is not a number.").arg(txtDiscount->text().trimmed());
+    QString refused = ui::refusalText(txtDiscount->text(), QStringLiteral("discount"), ui::amountRule());
+    if (!refused.isEmpty())
+        return refused;
     const struct {
         ctlGrid* grid;
         int itemCol;
         QList<int> cols;
         const char* what;
-    } grids[] = { { gridPO, cItemID, { cQty, cUnitCost, cLabor, cDiscount }, "line" },
-                  { gridPOFree, fItemID, { fQty, fUnitCost }, "free item" } };
+    } grids[] = { { gridPO, cItemID, { cQty, cUnitCost, cLabor, cDiscount, cTotal, cNet }, "line" },
+                  { gridPOFree, fItemID, { fQty, fUnitCost, fNet }, "free item" } };
     for (const auto& g : grids)
         for (int r = 1; r < g.grid->Rows(); ++r) {
             if (g.grid->GetText(r, g.itemCol).trimmed().isEmpty())
                 continue;
-            for (int c : g.cols)
-                if (!ReadAmount(g.grid->GetText(r, c), v))
-                    return QStringLiteral("The %1 of %2 %3 is not a number: \"%4\".")
-                        .arg(g.grid->GetText(0, c), QString::fromLatin1(g.what), QString::number(r),
-                             g.grid->GetText(r, c).trimmed());
+            for (int c : g.cols) {
+                const bool quantity = (g.grid == gridPO && c == cQty) || (g.grid == gridPOFree && c == fQty);
+                refused = ui::refusalText(g.grid->GetText(r, c),
+                                          QStringLiteral("%1 of %2 %3").arg(g.grid->GetText(0, c).trimmed(),
+                                                                            QString::fromLatin1(g.what), QString::number(r)),
+                                          quantity ? ui::quantityRule() : ui::amountRule());
+                if (!refused.isEmpty())
+                    return refused;
+            }
         }
     return {};
 }
@@ -106,7 +108,14 @@ QString frmPODetail::firstNonNumber() const
 void frmPODetail::SaveAndPrint(bool printAfter)
 {
     if (!CheckOrderTerm() || comboTrans->currentIndex() <= 0) {
-        ui::MsgBox(QStringLiteral("Cannot process undone PO. Incomplete entry. "), ui::vbCritical, caption());
+        // The message names the first box left empty.
+        const QString missing = comboTrans->currentIndex() <= 0        ? QStringLiteral("choose the order type")
+                                : txtSupplierID->text().trimmed().isEmpty() ? QStringLiteral("enter the Supplier")
+                                : orders::termsEntries(*gConn).isEmpty()
+                                    ? QStringLiteral("choose the Terms (no payment terms are loaded yet: an administrator "
+                                                     "imports them with RidovAdedu --import terms FILE)")
+                                    : QStringLiteral("choose the Terms");
+        ui::MsgBox(QStringLiteral("Cannot process undone PO. Incomplete entry: %1.").arg(missing), ui::vbCritical, caption());
         return;
     }
     const QString nonNumber = firstNonNumber();
@@ -146,9 +155,23 @@ bool frmPODetail::SavePO()
 {
     // The stored totals are those of the lines, whatever the boxes were
     // given (the list fills them with the stored values of an edited order).
-    if (gridPO->Rows() >= 2) {
-        txtTotalCost->setText(PlainNumber(Compute_TotalCost()));
-        txtDiscount->setText(PlainNumber(Compute_Discount()));
+    // A total beyond what an amount holds is refused, never stored.
+    try {
+        if (gridPO->Rows() >= 2) {
+            txtTotalCost->setText(PlainNumber(Compute_TotalCost()));
+            txtDiscount->setText(PlainNumber(Compute_Discount()));
+        }
+        txtNetCost->setText(PlainNumber(Compute_NetCost()));
+    } catch (const db::AmountOverflow& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kMessage);
+        return false;
+    }
+    for (const auto& [box, name] : { std::pair { txtTotalCost, "total cost" }, { txtNetCost, "net cost" } }) {
+        const QString refused = ui::refusalText(box->text(), QLatin1String(name), ui::amountRule());
+        if (!refused.isEmpty()) {
+            ui::MsgBox(refused, ui::vbExclamation, kMessage);
+            return false;
+        }
     }
     const db::Currency discount = amountOf(txtDiscount->text());
     if (!(discount < amountOf(txtTotalCost->text()))) {
@@ -156,7 +179,6 @@ bool frmPODetail::SavePO()
                    kMessage);
         return false;
     }
-    txtNetCost->setText(PlainNumber(Compute_NetCost()));
     if (!CheckBlankItems())
         return false;
 
@@ -171,6 +193,7 @@ bool frmPODetail::SavePO()
     QString refusalTitle = kMessage;
     const QString incomplete = QStringLiteral("Either one of the following has occured.\n\n(a) Incomplete entry.\n"
                                               "(b) There is a pending entry.\n(c) No PO details to save.");
+    bool claimed = false;
     try {
         db::Transaction t(*gConn);
         clsAssetManager am;
@@ -193,6 +216,11 @@ bool frmPODetail::SavePO()
                 refusal = QStringLiteral("You can no longer edit this PO because it was already posted.");
             else if (*status == orders::kCancelled)
                 refusal = QStringLiteral("You can no longer edit this PO because it was already cancelled.");
+            // Only over the version the list loaded.
+            if (refusal.isEmpty()) {
+                docversion::claim(*gConn, docversion::kOrder, number, LoadedVersion);
+                claimed = true;
+            }
         }
         orders::Header h;
         if (refusal.isEmpty()) {
@@ -209,18 +237,15 @@ bool frmPODetail::SavePO()
             h.vat = chkWithVAT->isChecked();
             h.accredited = chkAccreditedSupplier->isChecked();
             h.currencyId = QString();
-            h.valueInPeso = db::Currency::fromDouble(GetCurrencyValue(h.currencyId));
+            h.valueInPeso = GetCurrencyValue(h.currencyId);
             h.userId = gEmployeeCode;
             h.type = type == 2 ? orders::kJobOrder : orders::kPurchaseOrder;
             h.manual = chkIsManualPO->isChecked();
             h.approvedBy = cboApprovedBy->currentText().trimmed();
             orders::saveHeader(*gConn, h, isNew);
             if (!isNew) {
-                // The requisition lines this order held are freed; lines of
-                // the same requisitions on other orders keep their mark.
-                for (const QString& s : orders::heldRequisitionLines(*gConn, number))
-                    orders::releaseRequisitionLine(*gConn, s);
-                orders::deleteLines(*gConn, number);
+                Reset_RIVWithPO(number);
+                Delete_PODetail(number);
             }
         }
         // Each line's sequence is read and the counter advanced in this
@@ -253,7 +278,7 @@ bool frmPODetail::SavePO()
             l.discount = amountOf(gridPO->GetText(r, cDiscount));
             l.laborCost = amountOf(gridPO->GetText(r, cLabor));
             saveWithSequence([&](const QString& sequence) { orders::saveLine(*gConn, h, sequence, l); });
-            if (!orders::takeRequisitionLine(*gConn, l.rivSequence)) {
+            if (!Update_RIVWithPO(l.rivSequence)) {
                 const QString item = gridPO->GetText(r, cItem).trimmed().isEmpty() ? gridPO->GetText(r, cRequest).trimmed()
                                                                                     : gridPO->GetText(r, cItem).trimmed();
                 refusal = QStringLiteral("You can no longer add item ") + item + QStringLiteral(" because it was already added.");
@@ -275,6 +300,8 @@ bool frmPODetail::SavePO()
         if (refusal.isEmpty()) {
             SaveUserLog((isNew ? QStringLiteral("Saved Purchase Order : ") : QStringLiteral("Edited Purchase Order : ")) + number);
             t.commit();
+            if (claimed)
+                ++LoadedVersion; // the version this window saved
         } else {
             t.rollback();
         }
@@ -292,3 +319,13 @@ bool frmPODetail::SavePO()
     }
     return true;
 }
+
+bool frmPODetail::Update_RIVWithPO(const QString& rivSequence) { return orders::takeRequisitionLine(*gConn, rivSequence); }
+
+void frmPODetail::Reset_RIVWithPO(const QString& poNumber)
+{
+    for (const QString& s : orders::heldRequisitionLines(*gConn, poNumber))
+        orders::releaseRequisitionLine(*gConn, s);
+}
+
+void frmPODetail::Delete_PODetail(const QString& poNumber) { orders::deleteLines(*gConn, poNumber); }

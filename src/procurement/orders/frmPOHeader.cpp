@@ -35,25 +35,33 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using controls::FlexGrid;
 
 namespace {
 
 // The window checks no right of its own; the main window's menu item and
 // button are offered under access code "2", and the opener asks it again.
-bool mayOpen()
+// A failure to read the rights is shown as the failure it is, not as a
+// missing right; the window stays closed either way.
+std::optional<bool> mayOpen()
 {
     try {
         clsUserAccess access;
         access.LoadSettings(gEmployeeCode.trimmed());
         return access.CanAccess(QStringLiteral("2"));
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        return std::nullopt;
     }
 }
 
 openers::Registrar opener(QStringLiteral("frmPOHeader"), [](const QVariantMap&) {
-    if (!mayOpen()) {
+    const std::optional<bool> may = mayOpen();
+    if (!may)
+        return;
+    if (!*may) {
         ui::MsgBox(QStringLiteral("You have no access to the Purchase Orders."), ui::vbExclamation);
         return;
     }
@@ -243,8 +251,10 @@ void frmPOHeader::Load_POHeader(const QString& Status, const QString& Date1, con
     FlexGrid* g = gridPO;
     g->setRows(rs.recordCount() + 1);
     int r = 1;
+    m_versions.clear();
     for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++r) {
         const auto text = [&rs](const char* name) { return rs.field(QLatin1String(name)).text(); };
+        m_versions.insert(text("PONum").trimmed(), rs.field("RowVersion").toLongLong());
         g->setTextMatrix(r, 1, text("PONum"));
         g->setTextMatrix(r, 2, text("PODate"));
         g->setTextMatrix(r, 3, text("supplierID"));
@@ -527,6 +537,7 @@ bool frmPOHeader::PrepareEdit()
     gSelectedPOType = orders::orderType(*gConn, gSelectedPONum);
     frmPODetail& d = frmPODetail::instance();
     d.IsManualPO = isTrue(gridPO->TextMatrix(r, cIsManual));
+    d.LoadedVersion = m_versions.value(gridPO->TextMatrix(r, cPONum).trimmed());
     // Touching the first box loads the entry window, whose Load reads the
     // order's lines; the boxes filled here keep the list's values.
     d.ensureLoaded();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include "ui/form.h"
 
 class QAction;
@@ -59,6 +60,7 @@ protected:
 
 private:
     bool m_reloadOnActivate = false;
+    QHash<QString, qint64> m_versions; // each listed order's header version, as the list read it
 
     void ExecuteCommand(int command);
     bool PrepareEdit();

@@ -15,6 +15,7 @@
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
+#include "ui/numbers.h"
 #include "ui/vb.h"
 
 #include <QComboBox>
@@ -35,8 +36,8 @@ const QColor kFree(192, 255, 192);
 const QColor kAdded(180, 239, 214);
 
 QString mdy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
-QString oneDecimal(const db::Currency& v) { return vb::Format(v.toDouble(), QStringLiteral("#,##0.0")); }
-QString twoDecimals(const db::Currency& v) { return vb::Format(v.toDouble(), QStringLiteral("#,##0.00")); }
+QString oneDecimal(const db::Currency& v) { return ui::moneyText(v, 1); }
+QString twoDecimals(const db::Currency& v) { return ui::moneyText(v); }
 
 QLabel* swatch(QWidget* parent, const QColor& c)
 {
@@ -410,7 +411,7 @@ void frmBOList::PassValue_BOList()
         set(frmcadetail::cDiscount, cell(cDiscount));
         f.isWithVat = vb::CBool(cell(cWithVat).trimmed().isEmpty() ? QStringLiteral("0") : cell(cWithVat).trimmed());
         f.txtItemDiscount->setText(cell(cDiscount));
-        discounts += receiving::leadingAmount(cell(cDiscount));
+        discounts += ui::shownNumber(cell(cDiscount));
         g->setRows(target + 2);
         target = g->Rows() - 1;
         g->setRow(target);

@@ -16,6 +16,7 @@
 #include "procurement/receiving/receiving_totals.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/vb.h"
 
@@ -471,7 +472,7 @@ void frmcadetail::Form_Load()
                             static_cast<QWidget*>(fraManual), static_cast<QWidget*>(cmdReset),
                             static_cast<QWidget*>(cmdClose), static_cast<QWidget*>(cmdSave) })
             w->show();
-        ChkIsFixed->setChecked(receiving::leadingAmount(txtFixedDisc->text()) > db::Currency());
+        ChkIsFixed->setChecked(ui::shownNumber(txtFixedDisc->text()) > db::Currency());
         ApplyManualMode();
     }
 }
@@ -646,19 +647,10 @@ bool frmcadetail::eventFilter(QObject* o, QEvent* e)
         else if (o == txtReqDeptID && txtReqDept->text().isEmpty())
             txtReqDeptID->clear();
         else if (o == txtquantity) {
-            if (!receiving::isAmount(txtquantity->text())) {
-                txtquantity->setText(QStringLiteral("0"));
-                ui::MsgBox(QStringLiteral("Unable to add zero quantity to grid."), ui::vbCritical, caption());
-                txtquantity->setFocus();
-            }
+            ui::numberIn(txtquantity->text(), QStringLiteral("Quantity"), receiving::quantityRule(), txtquantity, caption());
         } else if (o == txtUnitCost) {
-            if (receiving::isAmount(txtUnitCost->text())) {
-                txtUnitCost->setText(vb::Format(receiving::amountOf(txtUnitCost->text()).toDouble(), QStringLiteral("#,##0.0000")));
-            } else {
-                txtUnitCost->setText(QStringLiteral("0.0000"));
-                ui::MsgBox(QStringLiteral("Unable to add zero cost to grid."), ui::vbCritical, caption());
-                txtUnitCost->setFocus();
-            }
+            if (const auto v = ui::numberIn(txtUnitCost->text(), QStringLiteral("Unit Cost"), receiving::amountRule(), txtUnitCost, caption()))
+                txtUnitCost->setText(ui::moneyText(*v, 4));
         } else if (o == txtDiscPerc || o == txtFixedDisc || o == txtVATPerc) {
             runComputeAll();
         } else if (o == optMode[1] || o == optMode[2]) {

@@ -193,12 +193,16 @@ private:
     QList<TransType> m_transTypes;
     QStringList m_deliveryIDs;
     QString m_caNum;
+    qint64 m_loadedVersion = 0; // the edited report's header version as loaded
     QString strEditCASequence;
     bool m_closeConfirmed = false;
 
     void Save_CA();
     bool Validate_CA();
     bool Check_QtyReceived() const;
+    // The message of the first box or grid cell whose number the save would
+    // refuse (ui::numberIn's text); empty when every one reads.
+    QString firstRefusal() const;
     void Save_CADetail(const QString& caNum);
     void ApplyManualMode();
     void IsItemInGrid(const QString& itemCode, bool& found) const;

@@ -10,6 +10,7 @@
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
 #include "ui/vb.h"
+#include "ui/numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,9 +37,11 @@ qint32 whole(const db::Field& f)
 
 void frmcadetail::Load_CAHeaderDetails()
 {
+    m_loadedVersion = 0;
     const db::Recordset rs = receiving::headerDetails(*gConn, m_caNum);
     if (rs.isEmpty())
         return;
+    m_loadedVersion = rs.field("RowVersion").toLongLong();
     txtCANum->setText(rs.text("CANum"));
     setDate(dtCADate, rs.field("CADate"));
     txtIVNum[0]->setText(rs.text("IVNum"));
@@ -94,7 +97,7 @@ void frmcadetail::Load_CADetails()
         for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row) {
             const auto set = [&](int col, const QString& text) { gridCA->setTextMatrix(row, col, text); };
             const db::Currency received = rs.field("Quantity").toCurrency();
-            const db::Currency backOrder = receiving::amountOf(rs.text("BackOrder"));
+            const db::Currency backOrder = ui::shownNumber(rs.text("BackOrder"));
             set(cRRSequence, rs.text("CASequence"));
             set(cPOSequence, rs.text("POSequence"));
             set(cRIVNum, rs.text("RIVNum"));

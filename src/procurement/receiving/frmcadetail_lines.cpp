@@ -15,6 +15,7 @@
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/vb.h"
 
 #include <QApplication>
@@ -28,9 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using receiving::amountOf;
-using receiving::isAmount;
-using receiving::leadingAmount;
 using receiving::plainAmount;
 
 namespace {
@@ -199,11 +197,11 @@ void frmcadetail::cmdBO_Click()
         frmBOList& list = frmBOList::instance();
         list.showModal();
         // The discounts of the lines the list wrote, added once.
-        const db::Currency added = leadingAmount(list.AddedDiscount);
+        const db::Currency added = ui::shownNumber(list.AddedDiscount);
         list.AddedDiscount.clear();
         if (added > db::Currency()) {
             setFixedTicked();
-            txtFixedDisc->setText(plainAmount(leadingAmount(txtFixedDisc->text()) + added));
+            txtFixedDisc->setText(plainAmount(ui::shownNumber(txtFixedDisc->text()) + added));
         }
         if (isWithVat)
             txtVATPerc->setText(QStringLiteral("12"));
@@ -273,18 +271,28 @@ void frmcadetail::cmdAdd_Click()
 {
     if (txtItemCode->text().isEmpty())
         return;
-    if (!isJobOrder && !isAmount(txtUnitCost->text()))
-        txtUnitCost->setText(QStringLiteral("0.00"));
-    if (!isAmount(txtquantity->text()))
-        txtquantity->setText(QStringLiteral("0.00"));
-    if (amountOf(txtquantity->text()) == db::Currency()) {
+    // Every number box as it reads; one it refuses adds nothing.
+    const auto quantity = ui::numberIn(txtquantity->text(), QStringLiteral("Quantity"), receiving::quantityRule(), txtquantity, caption());
+    if (!quantity)
+        return;
+    const auto unitCost = ui::numberIn(txtUnitCost->text(), QStringLiteral("Unit Cost"), receiving::amountRule(), txtUnitCost, caption());
+    if (!unitCost)
+        return;
+    const auto labour = ui::numberIn(txtLaborcost->text(), QStringLiteral("Labor Cost"), receiving::labourRule(), txtLaborcost, caption());
+    if (!labour)
+        return;
+    const auto itemDiscount =
+        ui::numberIn(txtItemDiscount->text(), QStringLiteral("Item Discount"), receiving::amountRule(), txtItemDiscount, caption());
+    if (!itemDiscount)
+        return;
+    if (*quantity == db::Currency()) {
         ui::MsgBox(QStringLiteral("Unable to add Zero Quantity to grid."), ui::vbCritical, caption());
         if (!isJobOrder)
             txtquantity->setFocus();
         return;
     }
     const qint32 code = transTypeCode();
-    if (!isJobOrder && code != kFreeGoods && code != kDonations && amountOf(txtUnitCost->text()) == db::Currency()) {
+    if (!isJobOrder && code != kFreeGoods && code != kDonations && *unitCost == db::Currency()) {
         ui::MsgBox(QStringLiteral("Unable to add Zero Unit Cost to grid."), ui::vbCritical, caption());
         txtUnitCost->setFocus();
         return;
@@ -311,16 +319,14 @@ void frmcadetail::cmdAdd_Click()
     set(cRIVSequence, RIVSequence);
     set(cItemCode, txtItemCode->text().trimmed());
     set(cItem, txtItem->text().trimmed());
-    set(cQtyOrdered, txtquantity->text());
-    set(cQtyReceived, txtquantity->text());
+    set(cQtyOrdered, quantity->toPlainString());
+    set(cQtyReceived, quantity->toPlainString());
     set(cBackOrder, BackOrder);
     set(cIsEdited, QStringLiteral("0"));
     set(cRequisitioner, txtReqID->text().trimmed());
     set(cDepartment, txtReqDeptID->text().trimmed());
-    set(cUnitCost, isAmount(txtUnitCost->text()) ? amountOf(txtUnitCost->text()).toString(4) : txtUnitCost->text());
-    if (txtLaborcost->text().trimmed().isEmpty())
-        txtLaborcost->setText(QStringLiteral("0"));
-    set(cLaborCost, vb::Format(amountOf(txtLaborcost->text()).toDouble(), QStringLiteral("#,##0.00")));
+    set(cUnitCost, unitCost->toString(4));
+    set(cLaborCost, ui::moneyText(*labour));
     set(cIsFree, code == kEmergency || code == kFreeGoods ? QStringLiteral("1") : QStringLiteral("0"));
     if (code == kJobOrder)
         Itemtype = QStringLiteral("3");
@@ -333,13 +339,12 @@ void frmcadetail::cmdAdd_Click()
     set(cPONum, PurchaseOrderNumber.trimmed());
     set(cManual, isManual);
     set(cERFNum, TXTerfnum->text().trimmed());
-    set(cDiscount, txtItemDiscount->text().trimmed());
+    set(cDiscount, itemDiscount->toPlainString());
     gridCA->setRows(gridCA->Rows() + 1);
     cmdSave->setEnabled(true);
-    const db::Currency itemDiscount = leadingAmount(txtItemDiscount->text());
-    if (itemDiscount > db::Currency()) {
+    if (*itemDiscount > db::Currency()) {
         setFixedTicked();
-        txtFixedDisc->setText(plainAmount(leadingAmount(txtFixedDisc->text()) + itemDiscount));
+        txtFixedDisc->setText(plainAmount(ui::shownNumber(txtFixedDisc->text()) + *itemDiscount));
     }
     if (isWithVat)
         txtVATPerc->setText(QStringLiteral("12"));
@@ -364,7 +369,8 @@ void frmcadetail::cmdAdd_Click()
 qint64 frmcadetail::Compute_BackOrder() const
 {
     const int row = gridCA->Row();
-    return receiving::wholePart(gridCA->TextMatrix(row, cQtyOrdered)) - receiving::wholePart(gridCA->TextMatrix(row, cQtyReceived));
+    return (ui::shownNumber(gridCA->TextMatrix(row, cQtyOrdered)) - ui::shownNumber(gridCA->TextMatrix(row, cQtyReceived)))
+        .wholePart();
 }
 
 void frmcadetail::gridCA_KeyDown(int keyCode, int)
@@ -374,22 +380,28 @@ void frmcadetail::gridCA_KeyDown(int keyCode, int)
     const int row = gridCA->Row();
     if (gridCA->Col() != cQtyReceived || row < 1 || gridCA->TextMatrix(row, cQtyOrdered).isEmpty())
         return;
-    const QString ordered = gridCA->TextMatrix(row, cQtyOrdered);
-    const db::Currency received = leadingAmount(gridCA->TextMatrix(row, cQtyReceived));
-    if (received == db::Currency()) {
+    // The ordered quantity is the program's own text ("1,000.0" from the
+    // back-order list); the received one is typed and read by its rule: a
+    // text it refuses stays in the cell, and the save refuses it again.
+    const db::Currency ordered = ui::shownNumber(gridCA->TextMatrix(row, cQtyOrdered));
+    const auto received = ui::numberIn(gridCA->TextMatrix(row, cQtyReceived), QStringLiteral("Qty Received"),
+                                       receiving::quantityRule(), nullptr, QStringLiteral("Error Description"));
+    if (!received)
+        return;
+    if (*received == db::Currency()) {
         ui::MsgBox(QStringLiteral("Quantity of zero is not allowed"), ui::vbCritical, QStringLiteral("Error Description"));
-        gridCA->setTextMatrix(row, cQtyReceived, ordered);
+        gridCA->setTextMatrix(row, cQtyReceived, gridCA->TextMatrix(row, cQtyOrdered));
         return;
     }
-    if (leadingAmount(ordered) < received) {
+    if (ordered < *received) {
         ui::MsgBox(QStringLiteral("The quantity received is greater than the quantity ordered."), ui::vbCritical,
                    QStringLiteral("Error Description"));
-        gridCA->setTextMatrix(row, cQtyReceived, QString::number(receiving::wholePart(ordered)));
+        gridCA->setTextMatrix(row, cQtyReceived, QString::number(ordered.wholePart()));
         return;
     }
+    gridCA->setTextMatrix(row, cQtyReceived, received->toPlainString());
     showTotalAndNet();
     gridCA->setTextMatrix(row, cBackOrder, QString::number(Compute_BackOrder()));
-    gridCA->setTextMatrix(row, cQtyReceived, QString::number(receiving::wholePart(gridCA->TextMatrix(row, cQtyReceived))));
     if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter) {
         if (row + 1 < gridCA->Rows())
             gridCA->setRow(row + 1);
@@ -418,9 +430,9 @@ void frmcadetail::setOptionsFromItemType(const QString& itemCode)
 
 void frmcadetail::subtractLineDiscount(int row)
 {
-    const db::Currency d = leadingAmount(gridCA->TextMatrix(row, cDiscount));
-    txtDiscount->setText(plainAmount(leadingAmount(txtDiscount->text()) - d));
-    txtFixedDisc->setText(plainAmount(leadingAmount(txtFixedDisc->text()) - d));
+    const db::Currency d = ui::shownNumber(gridCA->TextMatrix(row, cDiscount));
+    txtDiscount->setText(plainAmount(ui::shownNumber(txtDiscount->text()) - d));
+    txtFixedDisc->setText(plainAmount(ui::shownNumber(txtFixedDisc->text()) - d));
 }
 
 void frmcadetail::showTotalAndNet()

@@ -13,7 +13,9 @@
 #include "foundation/mod_Global.h"
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
+#include "server/document_version.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/vb.h"
 
 #include <QCheckBox>
@@ -21,8 +23,6 @@
 #include <QLineEdit>
 #include <limits>
 
-using receiving::amountOf;
-using receiving::leadingAmount;
 
 namespace {
 
@@ -53,10 +53,48 @@ bool frmcadetail::Check_QtyReceived() const
     for (int r = 1; r <= gridCA->Rows() - 2; ++r) {
         const QString q = gridCA->TextMatrix(r, cQtyReceived).trimmed();
         // "0.00" is no quantity either.
-        if (q.isEmpty() || amountOf(q) == db::Currency())
+        if (q.isEmpty() || ui::shownNumber(q) == db::Currency())
             return false;
     }
     return true;
+}
+
+QString frmcadetail::firstRefusal() const
+{
+    for (int r = 1; r <= gridCA->Rows() - 2; ++r) {
+        const QString item = gridCA->TextMatrix(r, cItem).trimmed();
+        const struct {
+            int col;
+            const char* name;
+            ui::NumberRule rule;
+        } cells[] = { { cQtyReceived, "Qty Received", receiving::quantityRule() },
+                      { cUnitCost, "Unit Cost", receiving::amountRule() },
+                      { cLaborCost, "Labor Cost", receiving::labourRule() },
+                      { cDiscount, "Discount", receiving::amountRule() } };
+        for (const auto& c : cells) {
+            const QString text = ui::refusalText(gridCA->TextMatrix(r, c.col),
+                                                 QStringLiteral("%1 of %2").arg(QLatin1String(c.name), item), c.rule);
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    const struct {
+        QLineEdit* box;
+        const char* name;
+        ui::NumberRule rule;
+    } boxes[] = { { txtDiscPerc, "discount percentage", receiving::percentRule() },
+                  { txtVATPerc, "VAT percentage", receiving::percentRule() },
+                  { txtFixedDisc, "fixed discount", receiving::amountRule() },
+                  { txtTotalCost, "Total Cost", receiving::amountRule() },
+                  { txtDiscount, "Discount", receiving::amountRule() },
+                  { txtVAT, "VAT", receiving::amountRule() },
+                  { txtNetCost, "Net Cost", receiving::amountRule() } };
+    for (const auto& b : boxes) {
+        const QString text = ui::refusalText(b.box->text(), QLatin1String(b.name), b.rule);
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
 }
 
 bool frmcadetail::Validate_CA()
@@ -104,25 +142,33 @@ void frmcadetail::Save_CADetail(const QString& caNum)
             continue;
         const QString sequence = am.GetAuto_CASequence();
         gConn->callProcedure(QStringLiteral("spFA_IncrementSequence"), { QStringLiteral("2") });
-        const db::Currency received = amountOf(cell(cQtyReceived)).roundedHalfEven(0);
-        const qint64 whole = received.raw() / db::Currency::Scale;
+        const qint64 whole = ui::shownNumber(cell(cQtyReceived)).wholePart();
         if (whole > std::numeric_limits<qint32>::max() || whole < std::numeric_limits<qint32>::min())
             throw db::DbError(QStringLiteral("The quantity received of %1 is out of range.").arg(cell(cItem).trimmed()));
         const QString isFree = cell(cIsFree).trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
         gConn->callProcedure(QStringLiteral("spFA_SaveCADetail"),
                              { caNum, sequence, cell(cPOSequence), cell(cRIVSequence), cell(cItemCode), cell(cUomID),
-                               QString::number(whole), amountOf(cell(cUnitCost)).toString(), isFree, cell(cBackOrder),
-                               leadingAmount(cell(cBackOrder)) != db::Currency() ? QStringLiteral("1") : QStringLiteral("0"),
+                               QString::number(whole), ui::shownNumber(cell(cUnitCost)).toString(), isFree, cell(cBackOrder),
+                               ui::shownNumber(cell(cBackOrder)) != db::Currency() ? QStringLiteral("1") : QStringLiteral("0"),
                                cell(cRRType), isManual, cell(cSpecs), cell(cPropNum), txtPONum->text().trimmed(),
                                cell(cRequisitioner), cell(cDepartment), QString::number(transTypeCode()), cell(cItem),
-                               amountOf(cell(cLaborCost)).toString() });
+                               ui::shownNumber(cell(cLaborCost)).toString() });
         // The order line is this report's now; one that another report took
         // meanwhile (or whose order was unposted) stops the save.
-        if (!cell(cPOSequence).trimmed().isEmpty() && !receiving::claimOrderLine(*gConn, cell(cPOSequence), caNum))
+        if (!cell(cPOSequence).trimmed().isEmpty()) {
+            const receiving::OrderLineClaim claim = receiving::claimOrderLine(*gConn, cell(cPOSequence), caNum);
+            if (claim.state == receiving::OrderLineClaim::Closed)
                 throw Refusal{ QStringLiteral("%1 of PO # %2 is no longer open for receiving: another receiving report took it "
                                               "or the order is no longer posted. Nothing was saved.")
                                    .arg(cell(cItem).trimmed(), txtPONum->text().trimmed()),
-                           ui::vbExclamation, QStringLiteral("Message") };
+                               ui::vbExclamation, QStringLiteral("Message") };
+            if (claim.state == receiving::OrderLineClaim::OverOwed)
+                throw Refusal{ QStringLiteral("Only %1 of %2 of PO # %3 is still owed after the other receiving reports; "
+                                              "%4 cannot be received. Nothing was saved.")
+                                   .arg(receiving::plainAmount(claim.owed), cell(cItem).trimmed(), txtPONum->text().trimmed(),
+                                        receiving::plainAmount(claim.received)),
+                               ui::vbExclamation, QStringLiteral("Message") };
+        }
         // A job order received by hand: its repair is marked received; a line
         // typed in carries no order number of its own, the report's is taken.
         if (isManualJO)
@@ -145,6 +191,18 @@ void frmcadetail::Save_CA()
         cboDeliveryStatus->setFocus();
         return;
     }
+    // A number the window cannot take stops the save before anything is written.
+    try {
+        ComputeAll();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbExclamation, caption());
+        return;
+    }
+    const QString refused = firstRefusal();
+    if (!refused.isEmpty()) {
+        ui::MsgBox(refused, ui::vbExclamation, caption());
+        return;
+    }
     if (!Check_QtyReceived()) {
         ui::MsgBox(QStringLiteral("Invalid quantity received entered. It should be greater than zero (0)."), ui::vbExclamation,
                    QStringLiteral("Message"));
@@ -157,13 +215,20 @@ void frmcadetail::Save_CA()
     const QString manualFlag = chkIsManual->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const bool isNew = action == QLatin1String("ADD");
     QString number = txtCANum->text().trimmed();
+    bool claimed = false;
     try {
         db::Transaction t(*gConn);
+        // An edit first holds its report, and only over the version this
+        // window loaded.
+        if (!isNew) {
+            docversion::claim(*gConn, docversion::kReceiving, number, m_loadedVersion);
+            claimed = true;
+        }
         // Every line: received no more than ordered, its back order, and the
         // earlier receipts of its order line no longer on back order.
         for (int r = 1; r <= gridCA->Rows() - 2; ++r) {
-            const db::Currency ordered = leadingAmount(gridCA->TextMatrix(r, cQtyOrdered));
-            const db::Currency received = leadingAmount(gridCA->TextMatrix(r, cQtyReceived));
+            const db::Currency ordered = ui::shownNumber(gridCA->TextMatrix(r, cQtyOrdered));
+            const db::Currency received = ui::shownNumber(gridCA->TextMatrix(r, cQtyReceived));
             if (received > ordered) {
                 gridCA->setTextMatrix(r, cQtyReceived, gridCA->TextMatrix(r, cQtyOrdered));
                 throw Refusal{ QStringLiteral("The quantity received is greater than the quantity ordered."), ui::vbCritical,
@@ -178,13 +243,13 @@ void frmcadetail::Save_CA()
             txtCANum->setText(number);
         }
         const QVariantList header{ number, mdy(dtCADate), txtIVNum[0]->text().trimmed(), mdy(dtIVDate), txtDRnum->text().trimmed(),
-                                   mdy(dtDRDate), txtPONum->text().trimmed(), amountOf(txtTotalCost->text()).toString(),
-                                   amountOf(txtDiscount->text()).toString(), amountOf(txtNetCost->text()).toString(),
+                                   mdy(dtDRDate), txtPONum->text().trimmed(), ui::shownNumber(txtTotalCost->text()).toString(),
+                                   ui::shownNumber(txtDiscount->text()).toString(), ui::shownNumber(txtNetCost->text()).toString(),
                                    gEmployeeCode, QString(), deliveryID, txtRemark->text().trimmed(), mdy(dtWarrantyBDate),
                                    mdy(dtWarrantyEDate), mdy(dtDateReceived), gEmployeeCode, manualFlag,
-                                   txtSupplierID->text().trimmed(), amountOf(txtVAT->text()).toString(),
-                                   amountOf(txtVATPerc->text()).toString(), amountOf(txtDiscPerc->text()).toString(),
-                                   TXTerfnum->text().trimmed(), amountOf(txtFixedDisc->text()).toString(),
+                                   txtSupplierID->text().trimmed(), ui::shownNumber(txtVAT->text()).toString(),
+                                   ui::shownNumber(txtVATPerc->text()).toString(), ui::shownNumber(txtDiscPerc->text()).toString(),
+                                   TXTerfnum->text().trimmed(), ui::shownNumber(txtFixedDisc->text()).toString(),
                                    txtPRNum->text().trimmed(), QString::number(transTypeCode()) };
         if (isNew) {
             gConn->callProcedure(QStringLiteral("spFA_SaveCAHeader"), header);
@@ -204,6 +269,8 @@ void frmcadetail::Save_CA()
                            : QStringLiteral("Edited Certification of Acceptance Report : ")) +
                     number);
         t.commit();
+        if (claimed)
+            ++m_loadedVersion; // the version this window saved
     } catch (const Refusal& r) {
         if (isNew)
             txtCANum->setText(QStringLiteral("NEW"));

@@ -5,19 +5,19 @@
 #include "controls/gridentry.h"
 #include "procurement/receiving/receiving_totals.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-using receiving::amountOf;
 
 db::Currency frmcadetail::Compute_TotalCost() const
 {
     db::Currency goods, labour;
     for (int r = 1; r < gridCA->Rows(); ++r) {
-        goods += amountOf(gridCA->TextMatrix(r, cQtyReceived)) * amountOf(gridCA->TextMatrix(r, cUnitCost));
-        labour += amountOf(gridCA->TextMatrix(r, cLaborCost));
+        goods += ui::shownNumber(gridCA->TextMatrix(r, cQtyReceived)) * ui::shownNumber(gridCA->TextMatrix(r, cUnitCost));
+        labour += ui::shownNumber(gridCA->TextMatrix(r, cLaborCost));
     }
     return labour + goods;
 }
@@ -26,8 +26,8 @@ db::Currency frmcadetail::Compute_NetCost() const
 {
     // Net is gross less discount plus VAT, each box read whole ("1,234.56").
     if (!txtDiscount->text().trimmed().isEmpty())
-        return amountOf(txtTotalCost->text()) - amountOf(txtDiscount->text()) + amountOf(txtVAT->text());
-    return amountOf(txtTotalCost->text());
+        return ui::shownNumber(txtTotalCost->text()) - ui::shownNumber(txtDiscount->text()) + ui::shownNumber(txtVAT->text());
+    return ui::shownNumber(txtTotalCost->text());
 }
 
 void frmcadetail::ComputeAll()
@@ -42,13 +42,16 @@ void frmcadetail::ComputeAll()
     txtNetCost->setText(receiving::plainAmount(t.net));
 }
 
-// ComputeAll for the window's own triggers: a percentage that does not fit
-// is reported, naming its box, and the amounts stay as they are.
+// ComputeAll for the window's own triggers: a box that takes no such value
+// is reported, naming its box, and so is a total beyond the range of an
+// amount; the amounts stay as they are.
 void frmcadetail::runComputeAll()
 {
     try {
         ComputeAll();
-    } catch (const receiving::PercentOutOfRange& e) {
+    } catch (const receiving::AmountRefused& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbExclamation, caption());
+    } catch (const db::AmountOverflow& e) {
         ui::MsgBox(QString::fromStdString(e.what()), ui::vbExclamation, caption());
     }
 }

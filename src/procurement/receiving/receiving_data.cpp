@@ -109,29 +109,43 @@ void deleteInvoiceNumbers(db::Connection& c, const QString& caNum)
     c.execute(QStringLiteral("DELETE FROM tbFAIVNum WHERE CANum = ?"), { caNum.trimmed() });
 }
 
-bool claimOrderLine(db::Connection& c, const QString& poSequence, const QString& caNum)
+OrderLineClaim claimOrderLine(db::Connection& c, const QString& poSequence, const QString& caNum)
 {
+    OrderLineClaim out;
     // The lock first: a second workstation waits here until the first commits,
     // and its next statement then sees what the first stored.
     const int locked = c.execute(QStringLiteral("UPDATE tbFAPODetail SET IsWithCA = IsWithCA WHERE POSequence = ?"),
                                  { poSequence.trimmed() });
     if (locked == 0)
-        return false;
+        return out;
+    // A report's live receipts of the line: its lines that are no purchase
+    // return, of a report that is not cancelled.
+    const QString live = QStringLiteral("SELECT COALESCE(SUM(d.Quantity), 0) FROM tbFACADetail d JOIN tbFACAHeader r "
+                                        "ON r.CANum = d.CANum AND COALESCE(r.transType, '') <> 'RET' "
+                                        "WHERE d.POSequence = p.POSequence AND COALESCE(d.RTNum, '') = '' "
+                                        "AND COALESCE(r.CAStatus, '1') <> '2' AND d.CANum %1 ?");
     const db::Recordset rs = c.query(
-        QStringLiteral("SELECT COALESCE(p.IsWithCA, '0') AS IsWithCA, p.Quantity AS Quantity, h.POStatus AS POStatus, "
-                       "(SELECT COALESCE(SUM(d.Quantity), 0) FROM tbFACADetail d JOIN tbFACAHeader r ON r.CANum = d.CANum "
-                       "AND COALESCE(r.transType, '') <> 'RET' WHERE d.POSequence = p.POSequence AND d.CANum <> ? "
-                       "AND COALESCE(d.RTNum, '') = '' AND COALESCE(r.CAStatus, '1') <> '2') AS Received "
-                       "FROM tbFAPODetail p LEFT JOIN tbFAPOHeader h ON h.PONum = p.PONum WHERE p.POSequence = ?"),
-        { caNum.trimmed(), poSequence.trimmed() });
+        QStringLiteral("SELECT p.Quantity AS Quantity, h.POStatus AS POStatus, (%1) AS Received, "
+                       "(SELECT COALESCE(SUM(d.Quantity), 0) FROM tbFACADetail d WHERE d.POSequence = p.POSequence "
+                       "AND d.CANum = ? AND COALESCE(d.RTNum, '') = '') AS Own "
+                       "FROM tbFAPODetail p LEFT JOIN tbFAPOHeader h ON h.PONum = p.PONum WHERE p.POSequence = ?")
+            .arg(live.arg(QStringLiteral("<>"))),
+        { caNum.trimmed(), caNum.trimmed(), poSequence.trimmed() });
     if (rs.eof() || rs.text("POStatus") != QLatin1String("3"))
-        return false;
-    const bool free = rs.text("IsWithCA") != QLatin1String("1");
-    const bool owed = rs.field("Quantity").toCurrency() > rs.field("Received").toCurrency();
-    if (!free && !owed)
-        return false;
+        return out;
+    out.owed = rs.field("Quantity").toCurrency() - rs.field("Received").toCurrency();
+    out.received = rs.field("Own").toCurrency();
+    if (out.owed <= db::Currency()) {
+        out.owed = db::Currency();
+        return out;
+    }
+    if (out.received > out.owed) {
+        out.state = OrderLineClaim::OverOwed;
+        return out;
+    }
     c.execute(QStringLiteral("UPDATE tbFAPODetail SET IsWithCA = '1' WHERE POSequence = ?"), { poSequence.trimmed() });
-    return true;
+    out.state = OrderLineClaim::Claimed;
+    return out;
 }
 
 void markRepairReceived(db::Connection& c, const QString& serial, const QString& jobOrder, const QString& caNum,
@@ -139,7 +153,7 @@ void markRepairReceived(db::Connection& c, const QString& serial, const QString&
 {
     c.execute(QStringLiteral("UPDATE tbFAAssetRepair SET po = ?, post_po = 1, post_podate = ?, RR = ?, POST_RR = 1, "
                              "POST_RRDATE = ? WHERE Serial = ?"),
-              { jobOrder.trimmed(), when.date(), caNum.trimmed(), when.date(), serial.trimmed() });
+              { jobOrder.trimmed(), when, caNum.trimmed(), when.date(), serial.trimmed() });
 }
 
 } // namespace receiving

@@ -53,11 +53,22 @@ void resetBackorder(db::Connection& c, const QString& poSequence);
 void releaseOwnOrderLines(db::Connection& c, const QString& caNum);
 void deleteLines(db::Connection& c, const QString& caNum);
 void deleteInvoiceNumbers(db::Connection& c, const QString& caNum);
-// Claims the order line for this report: the line is locked, then taken when
-// its order is still posted and the line is free or still owed after the
-// receipts of the other reports that are not cancelled. False when another
-// report took it (or its order is no longer posted).
-bool claimOrderLine(db::Connection& c, const QString& poSequence, const QString& caNum);
+// What a report's claim of an order line came to.
+struct OrderLineClaim {
+    enum State {
+        Claimed,  // the line is this report's; it receives no more than is owed
+        Closed,   // nothing is owed any more, or the order is no longer posted
+        OverOwed, // the report's lines receive more than is still owed
+    };
+    State state = Closed;
+    db::Currency owed;     // ordered less the receipts of every other live report
+    db::Currency received; // this report's lines of the order line, as saved
+};
+// Claims the order line for this report, after its lines are written: the
+// order line is locked first, then the receipts of every other report that
+// is not cancelled are read, so a report saved meanwhile on another
+// workstation counts. The report may receive at most what those leave owed.
+OrderLineClaim claimOrderLine(db::Connection& c, const QString& poSequence, const QString& caNum);
 // The repair a manually received job order pays for is marked received.
 void markRepairReceived(db::Connection& c, const QString& serial, const QString& jobOrder, const QString& caNum,
                         const QDateTime& when);

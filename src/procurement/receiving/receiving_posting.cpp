@@ -86,10 +86,10 @@ public:
                                                  "Please generate the property number again.").arg(n));
             seen.insert(n);
         }
-        const QString marks = QStringLiteral("(?, ?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const QString marks = QStringLiteral("(?, ?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         const QString sql = QStringLiteral("INSERT INTO tbFAAssetManager (RecordNumber, CANum, PONum, RIVNum, ItemID, Quantity, "
                                            "Cancelled, WarrantyStart, WarrantyEnd, DateAcquired, RequestedItem, EmpID, DeptID, "
-                                           "PropNum, TransDate, SupplierID, IVNum, PropertySeries) VALUES ") +
+                                           "PropNum, TransDate, SupplierID, IVNum, PropertySeries, UnitCost, DRNum, UomID) VALUES ") +
                             QStringList(int(m_numbers.size()), marks).join(QStringLiteral(", "));
         const QString first = m_numbers.first();
         const QVariantList rows = m_rows;
@@ -149,12 +149,13 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
     PostResult result;
     const QString number = caNum.trimmed();
     Recorder record(c, number);
-    const db::Recordset header =
-        c.query(QStringLiteral("SELECT WarrantyBDate, WarrantyEDate, DateReceived FROM tbFACAHeader WHERE CANum = ? AND ") + kNotReturn,
-                { number });
+    const db::Recordset header = c.query(
+        QStringLiteral("SELECT WarrantyBDate, WarrantyEDate, DateReceived, DRNum FROM tbFACAHeader WHERE CANum = ? AND ") + kNotReturn,
+        { number });
     const QVariant warrantyStart = header.eof() ? QVariant() : header.value("WarrantyBDate");
     const QVariant warrantyEnd = header.eof() ? QVariant() : header.value("WarrantyEDate");
     const QDate received = header.eof() ? QDate() : header.field("DateReceived").toDate();
+    const QString delivery = header.eof() ? QString() : header.text("DRNum").trimmed();
     const QDateTime now = c.serverNow();
 
     clsAssetManager am;
@@ -181,10 +182,9 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
                     // Counted once, after the first draw: every writer of
                     // register rows draws first, so the count stays true
                     // while this transaction holds the counter.
-                    const QDate first(now.date().year(), 1, 1);
-                    yearCount = c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE TransDate >= ? AND TransDate < ?"),
-                                         { QDateTime(first, QTime(0, 0)), QDateTime(first.addYears(1), QTime(0, 0)) })
-                                    .toLongLong();
+                    // The units are acquired on the day received: the count
+                    // is of that year, the year their numbers show.
+                    yearCount = numberseries::yearlySeriesCount(c, received.isValid() ? received.year() : now.date().year());
                 }
                 const QString series = QString::number(++yearCount);
                 const QString propNum =
@@ -195,11 +195,15 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
                     counts.insert(account, { after - 1, after });
                 else
                     counts[account].second = after;
-                registerRows.add({ QString::number(recordNumber), number, lines.text("POSequence").trimmed(),
-                                   lines.text("RIVSequence").trimmed(), item, warrantyStart, warrantyEnd,
+                // The unit carries the documents' numbers (the order's and the
+                // requisition's, not their line sequences) and what was received.
+                registerRows.add({ QString::number(recordNumber), number, lines.text("PONum").trimmed(),
+                                   lines.text("RIVNum").trimmed(), item, warrantyStart, warrantyEnd,
                                    received.isValid() ? QVariant(received) : QVariant(QMetaType(QMetaType::QDate)),
                                    lines.text("requestedItem"), lines.text("EmpID"), lines.text("DeptId"), propNum, now,
-                                   lines.text("Supplier"), lines.text("IVNum"), series },
+                                   lines.text("Supplier"), lines.text("IVNum"), series,
+                                   lines.field("UnitCost").toCurrency().toVariant(), delivery,
+                                   lines.text("UomID").trimmed() },
                                  propNum);
                 record.add("ASSET", QString::number(recordNumber), QString(), QVariant(), propNum);
                 ++result.registerRows;
@@ -298,13 +302,25 @@ UnpostState unpostReport(db::Connection& c, const QString& caNum, const QString&
     db::Recordset entries = c.query(QStringLiteral("SELECT EntryNo, Kind, KeyValue, ColumnName, BeforeValue, AfterValue "
                                                    "FROM tbFACAPostingRecord WHERE CANum = ? ORDER BY EntryNo DESC"),
                                     { number });
+    // The stock-card counter before any item (unit costs are given back
+    // before the receipts they came with): the lock order of every stock save.
+    for (entries.moveFirst(); !entries.eof(); entries.moveNext())
+        if (entries.text("Kind") == QLatin1String("STOCK") || entries.text("Kind") == QLatin1String("UNITCOST")) {
+            stockcard::lockCounter(c);
+            break;
+        }
     for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
         const QString kind = entries.text("Kind");
         const QString key = entries.text("KeyValue");
         const QVariant before = entries.value("BeforeValue");
         const QVariant after = entries.value("AfterValue");
         if (kind == QLatin1String("STOCK")) {
-            stockcard::reverse(c, key.toLongLong(), userId);
+            // Goods received and issued since are not taken back below zero.
+            try {
+                stockcard::reverse(c, key.toLongLong(), userId);
+            } catch (const stockcard::StockError& e) {
+                throw db::DbError(QStringLiteral("Receiving report %1 cannot be unposted: %2").arg(number, QString::fromUtf8(e.what())));
+            }
         } else if (kind == QLatin1String("UNITCOST")) {
             // Only while nothing changed the cost since the post.
             c.execute(QStringLiteral("UPDATE tbFAMaster SET UnitCost = ? WHERE ItemCode = ? AND UnitCost = ?"),

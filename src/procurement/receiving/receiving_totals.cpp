@@ -1,68 +1,33 @@
 #include "procurement/receiving/receiving_totals.h"
 
-#include <QRegularExpression>
-#include <limits>
 
 namespace receiving {
 
-db::Currency amountOf(const QString& text)
+ui::NumberRule quantityRule() { return ui::quantityRule(); }
+ui::NumberRule amountRule() { return ui::amountRule(); }
+ui::NumberRule labourRule() { return ui::costRule(); }
+
+ui::NumberRule percentRule()
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QLatin1String("."))
-        return {};
-    try {
-        return db::Currency::parse(t);
-    } catch (const std::exception&) {
-        return {};
-    }
+    ui::NumberRule r = ui::wholeRule(0, 100);
+    r.excess = db::Currency::Excess::RoundHalfEven;
+    r.noun = QStringLiteral("a percentage");
+    return r;
 }
 
-bool isAmount(const QString& text)
+namespace {
+db::Currency read(const QString& text, const QString& boxName, const ui::NumberRule& rule)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QLatin1String("."))
-        return false;
-    try {
-        db::Currency::parse(t);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    const ui::NumberReading r = ui::readNumber(text, rule);
+    if (!r.value)
+        throw AmountRefused(ui::refusalText(text, boxName, rule).toStdString());
+    return *r.value;
 }
-
-db::Currency leadingAmount(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)))"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
-        return {};
-    QString n = m.captured(1);
-    // Four decimals are all an amount keeps.
-    const int dot = n.indexOf(QLatin1Char('.'));
-    if (dot >= 0 && n.size() - dot - 1 > 4)
-        n.truncate(dot + 5);
-    try {
-        return db::Currency::parse(n);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-qint64 wholePart(const QString& text) { return leadingAmount(text).raw() / db::Currency::Scale; }
+} // namespace
 
 qint16 percentOf(const QString& text, const QString& boxName)
 {
-    if (!isAmount(text))
-        return 0;
-    const db::Currency v = db::Currency::parse(text.trimmed()).roundedHalfEven(0);
-    const qint64 whole = v.raw() / db::Currency::Scale;
-    if (whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max())
-        throw PercentOutOfRange(QStringLiteral("The %1 %2 is too large: a percentage must lie between %3 and %4.")
-                                    .arg(boxName, text.trimmed())
-                                    .arg(std::numeric_limits<qint16>::min())
-                                    .arg(std::numeric_limits<qint16>::max())
-                                    .toStdString());
-    return qint16(whole);
+    return qint16(read(text, boxName, percentRule()).wholePart());
 }
 
 Totals computeTotals(db::Currency lineTotal, const QString& discPercText, const QString& fixedText, const QString& vatPercText)
@@ -70,7 +35,7 @@ Totals computeTotals(db::Currency lineTotal, const QString& discPercText, const 
     Totals t;
     t.vatPerc = percentOf(vatPercText, QStringLiteral("VAT percentage"));
     t.discPerc = percentOf(discPercText, QStringLiteral("discount percentage"));
-    const db::Currency fixed = isAmount(fixedText) ? amountOf(fixedText) : db::Currency();
+    const db::Currency fixed = read(fixedText, QStringLiteral("fixed discount"), amountRule());
     t.gross = lineTotal.roundedHalfEven(2);
     t.discount = (t.gross * db::Currency::fromRaw(qint64(t.discPerc) * 100) + fixed).roundedHalfEven(2);
     const db::Currency base = t.gross - t.discount;

@@ -2,6 +2,7 @@
 // The amounts of a receiving report: how its boxes and grid cells read as
 // numbers, and the footer's gross, discount, VAT and net.
 #include "db/currency.h"
+#include "ui/numbers.h"
 
 #include <QString>
 #include <optional>
@@ -9,24 +10,23 @@
 
 namespace receiving {
 
-// A shown or typed amount, digit grouping allowed ("1,234.56"); blank or
-// unreadable text is 0.
-db::Currency amountOf(const QString& text);
-// Whether the text is a number (grouping allowed).
-bool isAmount(const QString& text);
-// The leading number of a text: reading stops at the first character that
-// cannot continue it ("7.6 pcs" is 7.6, "1,234" is 1); none is 0.
-db::Currency leadingAmount(const QString& text);
-// The whole part of a leading number (7.6 is 7).
-qint64 wholePart(const QString& text);
+// What the receiving boxes and cells take (ui::numberIn reads them).
+// Received quantity: a whole count (the lines keep whole numbers).
+ui::NumberRule quantityRule();
+// Unit cost, fixed and line discounts: amounts of four decimals, 0 or more.
+ui::NumberRule amountRule();
+// Labour cost: two decimals, as the grid shows it.
+ui::NumberRule labourRule();
+// A percentage box: a whole percentage from 0 to 100, halves to even (2.5 is
+// 2, 3.5 is 4).
+ui::NumberRule percentRule();
 
-// A percentage that does not fit a 16-bit whole number.
-struct PercentOutOfRange : std::runtime_error {
+// A box of the footer that takes no such value: its message names the box and
+// what it takes.
+struct AmountRefused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-// A percentage box: its number as a whole number, halves to even (2.5 is 2,
-// 3.5 is 4); text that is no number is 0. Throws PercentOutOfRange naming
-// the box for a value beyond 16 bits.
+// A percentage box's whole percentage; blank is 0. Throws AmountRefused.
 qint16 percentOf(const QString& text, const QString& boxName);
 
 struct Totals {
@@ -34,7 +34,8 @@ struct Totals {
     qint16 discPerc = 0, vatPerc = 0;
 };
 // The footer from the lines' total (quantity x unit cost + labour, summed)
-// and the three input boxes: gross and each amount rounded to 2 decimals,
+// and the three input boxes (a box that takes no such value throws
+// AmountRefused): gross and each amount rounded to 2 decimals,
 // halves to even; the discount is the percentage of the gross plus the fixed
 // amount; VAT the percentage of the discounted amount; net = gross - discount + VAT.
 Totals computeTotals(db::Currency lineTotal, const QString& discPercText, const QString& fixedText, const QString& vatPercText);

@@ -187,6 +187,9 @@ void frmPending::gridPending_DblClick()
     // A request without a date keeps the log-on date the start-up gave.
     if (requested.isValid())
         d.dtRIVDate->setValue(requested);
+    // The request's own date required is kept even when it has passed: the
+    // purchasing staff see that it is overdue. The picker's rule is for a
+    // date the user picks.
     if (required.isValid()) {
         const QSignalBlocker block(d.dtRequiredDate);
         d.dtRequiredDate->setValue(required);

@@ -12,10 +12,12 @@
 #include "procurement/requisitions/requisition_check.h"
 #include "procurement/requisitions/requisition_data.h"
 #include "procurement/requisitions/requisition_text.h"
+#include "server/document_version.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/sendkeys.h"
+#include "ui/numbers.h"
 #include "ui/vb.h"
 
 #include <QCheckBox>
@@ -50,9 +52,8 @@ const QString kTitle = QStringLiteral("Message");
 enum { cItemID = 1, cItem = 2, cSpec = 3, cQty = 4, cCost = 5, cUomID = 9 };
 
 // An amount as the grid and the boxes show it: two decimals, digit grouping.
-QString amountText(db::Currency v) { return vb::Format(v.toDouble(), QStringLiteral("#,##0.00")); }
+QString amountText(db::Currency v) { return ui::moneyText(v); }
 
-using requisitions::amountOf;
 
 QDate logonDate() { return vb::CDate(gServerDate); }
 
@@ -231,11 +232,14 @@ frmRIVDetail::frmRIVDetail()
     connect(cmdRemove, &QPushButton::clicked, this, &frmRIVDetail::cmdRemove_Click);
     connect(cmdUOM, &QPushButton::clicked, this, &frmRIVDetail::cmdUOM_Click);
     connect(gridRIV, &GridEntry::DblClick, this, &frmRIVDetail::gridRIV_DblClick);
-    connect(dtRequiredDate, &controls::DTPicker::Change, this, [this] {
-        const QDate today = QDate::currentDate();
-        if (dtRequiredDate->Value() < today)
-            dtRequiredDate->setValue(today);
-    });
+    connect(dtRequiredDate, &controls::DTPicker::Change, this, &frmRIVDetail::dtRequiredDate_Change);
+}
+
+void frmRIVDetail::dtRequiredDate_Change()
+{
+    const QDate today = QDate::currentDate();
+    if (dtRequiredDate->Value() < today)
+        dtRequiredDate->setValue(today);
 }
 
 // --- Opening ---------------------------------------------------------------
@@ -283,11 +287,15 @@ void frmRIVDetail::Form_Load()
 
 void frmRIVDetail::LoadRequisitionHeader(const QString& number)
 {
+    m_loadedVersion = 0;
     const auto l = requisitions::loadHeader(*gConn, number);
     if (!l)
         return;
+    m_loadedVersion = l->version;
     if (l->header.date.isValid())
         dtRIVDate->setValue(l->header.date);
+    // A stored requisition keeps the date it was saved with, past or not:
+    // the rule below is for dates being chosen, not for the record.
     if (l->header.requiredDate.isValid()) {
         const QSignalBlocker block(dtRequiredDate);
         dtRequiredDate->setValue(l->header.requiredDate);
@@ -382,7 +390,7 @@ bool frmRIVDetail::IsEntryClear() const
     // The quantity box's own "0" (as the window starts, and after leaving it
     // empty) is no pending line: a requisition prepared from a department
     // request saves as it is shown.
-    return txtItem->text().trimmed().isEmpty() && amountOf(txtQuantity->text()) == db::Currency();
+    return txtItem->text().trimmed().isEmpty() && ui::shownNumber(txtQuantity->text()) == db::Currency();
 }
 
 void frmRIVDetail::DeleteRequisitionLines(const QString& number) { requisitions::deleteLines(*gConn, number); }
@@ -396,6 +404,7 @@ void frmRIVDetail::SaveRequisition()
     QString refusal;
     bool invalid = false;
     QString number;
+    bool claimed = false;
     try {
         db::Transaction t(*gConn);
         clsAssetManager am;
@@ -417,12 +426,17 @@ void frmRIVDetail::SaveRequisition()
                 else if (*status == requisitions::kPosted)
                     refusal = QStringLiteral("You can no longer edit this request because it was already posted.");
             }
+            // Only over the version this window loaded.
+            if (refusal.isEmpty() && !isNew) {
+                docversion::claim(*gConn, docversion::kRequisition, number, m_loadedVersion);
+                claimed = true;
+            }
             if (refusal.isEmpty()) {
                 requisitions::Header h;
                 h.number = number;
                 h.date = dtRIVDate->Value();
                 h.requiredDate = dtRequiredDate->Value();
-                h.total = amountOf(txtTotalCost->text()).rounded(2);
+                h.total = ui::shownNumber(txtTotalCost->text()).rounded(2);
                 h.requisitionerId = txtRequisitionerID->text().trimmed();
                 h.departmentId = txtDepartmentID->text().trimmed();
                 h.purpose = txtPurpose->toPlainText().trimmed();
@@ -440,8 +454,8 @@ void frmRIVDetail::SaveRequisition()
                     l.specification = isNew ? TrimTrailingNewLines(gridRIV->TextMatrix(r, cSpec))
                                             : gridRIV->TextMatrix(r, cSpec).trimmed();
                     l.uomId = gridRIV->TextMatrix(r, cUomID);
-                    l.quantity = amountOf(gridRIV->TextMatrix(r, cQty));
-                    l.unitCost = amountOf(gridRIV->TextMatrix(r, cCost));
+                    l.quantity = ui::shownNumber(gridRIV->TextMatrix(r, cQty));
+                    l.unitCost = ui::shownNumber(gridRIV->TextMatrix(r, cCost));
                     l.itemId = TrimTrailingNewLines(gridRIV->TextMatrix(r, cItemID));
                     const QString sequence = am.GetAuto_RIVSequence();
                     requisitions::advanceLineCounter(*gConn);
@@ -452,6 +466,8 @@ void frmRIVDetail::SaveRequisition()
                 SaveUserLog((isNew ? QStringLiteral("Saved Purchase Requisition : ") : QStringLiteral("Edited Purchase Requisition : ")) +
                             number);
                 t.commit();
+                if (claimed)
+                    ++m_loadedVersion; // the version this window saved
             } else {
                 t.rollback();
             }
@@ -565,8 +581,8 @@ bool frmRIVDetail::eventFilter(QObject* o, QEvent* e)
             const QString t = txtUnitCost->text().trimmed();
             if (t.isEmpty() || t == QLatin1String("."))
                 txtUnitCost->setText(QStringLiteral("0.00"));
-            else
-                txtUnitCost->setText(amountText(amountOf(t)));
+            else if (const auto v = ui::readNumber(t, requisitions::unitCostRule()).value)
+                txtUnitCost->setText(amountText(*v)); // a text it refuses stays, and Add says why
         }
         return false;
     }
@@ -612,7 +628,8 @@ bool frmRIVDetail::eventFilter(QObject* o, QEvent* e)
 void frmRIVDetail::addFromUnitCost()
 {
     // The typed cost as it reads on leaving the box.
-    txtUnitCost->setText(amountText(amountOf(txtUnitCost->text())));
+    if (const auto v = ui::readNumber(txtUnitCost->text(), requisitions::unitCostRule()).value)
+        txtUnitCost->setText(amountText(*v));
     cmdAdd_Click();
     txtItem->setFocus();
 }

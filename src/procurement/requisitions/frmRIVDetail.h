@@ -1,4 +1,5 @@
 #pragma once
+#include "db/currency.h"
 #include "ui/form.h"
 
 class QCheckBox;
@@ -62,7 +63,7 @@ public:
     void LoadRequisitionHeader(const QString& number);
     void ClearFields();
     void Initialize_Grid();
-    double ComputeTotal() const;
+    db::Currency ComputeTotal() const;
     void EditLine(int row);
     bool IsPriceEntryClear() const;
     void LoadRequisitionLines(const QString& number);
@@ -77,6 +78,8 @@ public:
     void cmdRemove_Click();
     void cmdUOM_Click();
     void gridRIV_DblClick();
+    // A date required earlier than today becomes today (the workstation's date).
+    void dtRequiredDate_Change();
 
 protected:
     void Form_Load() override;
@@ -86,6 +89,7 @@ protected:
 
 private:
     bool m_closeAsked = false;
+    qint64 m_loadedVersion = 0; // the edited requisition's version as loaded
     void SaveRequisition();
     void DeleteRequisitionLines(const QString& number);
     bool IsHeaderComplete() const;

@@ -9,6 +9,7 @@
 #include "procurement/requisitions/requisition_data.h"
 #include "procurement/requisitions/requisition_text.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/vb.h"
 
 #include <QLabel>
@@ -23,10 +24,9 @@ namespace {
 const QString kTitle = QStringLiteral("Message");
 enum { cItemID = 1, cItem = 2, cSpec = 3, cQty = 4, cCost = 5, cSeq = 6, cEdited = 7, cMode = 8, cUomID = 9, cUom = 10 };
 
-using requisitions::amountOf;
 
-QString amountText(double v) { return vb::Format(v, QStringLiteral("#,##0.00")); }
-QString quantityText(db::Currency v) { return vb::Format(v.toDouble(), QStringLiteral("#,##0")); }
+QString amountText(db::Currency v) { return ui::moneyText(v); }
+QString quantityText(db::Currency v) { return ui::moneyText(v, 0); }
 
 using requisitions::plainNumber;
 
@@ -54,7 +54,7 @@ void frmRIVDetail::Initialize_Grid()
         g->setColLock(c, c != cMode);
 }
 
-double frmRIVDetail::ComputeTotal() const
+db::Currency frmRIVDetail::ComputeTotal() const
 {
     return requisitions::gridTotal(gridRIV, cCost, cQty);
 }
@@ -114,7 +114,7 @@ void frmRIVDetail::cmdItem_Click()
     txtItemID->setText(am.Code);
     txtItem->setText(am.Description);
     txtSpecification->setPlainText(am.ResultCode3());
-    txtUnitCost->setText(amountText(amountOf(am.ResultCode7()).toDouble()));
+    txtUnitCost->setText(amountText(ui::shownNumber(am.ResultCode7()).roundedHalfEven(2)));
     txtUOMID->setText(am.ResultCode8());
     txtUOM->setText(am.ResultCode9());
     Label5->show();
@@ -142,7 +142,10 @@ void frmRIVDetail::cmdAdd_Click()
         txtQuantity->setFocus();
         return;
     }
-    if (amountOf(txtQuantity->text()) == db::Currency()) {
+    const auto quantity = ui::numberIn(txtQuantity->text(), QStringLiteral("Quantity"), requisitions::quantityRule(), txtQuantity, kTitle);
+    if (!quantity)
+        return;
+    if (*quantity == db::Currency()) {
         warn(QStringLiteral("Please enter quantity greater than zero."));
         txtQuantity->setFocus();
         return;
@@ -152,13 +155,24 @@ void frmRIVDetail::cmdAdd_Click()
         txtUnitCost->setFocus();
         return;
     }
+    const auto unitCost = ui::numberIn(txtUnitCost->text(), QStringLiteral("Unit Cost"), requisitions::unitCostRule(), txtUnitCost, kTitle);
+    if (!unitCost)
+        return;
+    // The line's total must be an amount too.
+    try {
+        (void)((ComputeTotal() + *unitCost * *quantity).roundedHalfEven(2));
+    } catch (const db::AmountOverflow& e) {
+        warn(QString::fromUtf8(e.what()));
+        txtQuantity->setFocus();
+        return;
+    }
 
     const int r = gridRIV->Rows() - 1;
     gridRIV->setRow(r);
     gridRIV->setTextMatrix(r, cItem, TrimTrailingNewLines(txtItem->text()));
     gridRIV->setTextMatrix(r, cSpec, TrimTrailingNewLines(txtSpecification->toPlainText()));
-    gridRIV->setTextMatrix(r, cQty, quantityText(amountOf(txtQuantity->text())));
-    gridRIV->setTextMatrix(r, cCost, amountText(amountOf(txtUnitCost->text()).toDouble()));
+    gridRIV->setTextMatrix(r, cQty, quantityText(*quantity));
+    gridRIV->setTextMatrix(r, cCost, amountText(*unitCost));
     gridRIV->setTextMatrix(r, cUomID, txtUOMID->text().trimmed());
     gridRIV->setTextMatrix(r, cUom, txtUOM->text().trimmed());
     gridRIV->setTextMatrix(r, cSeq, txtRIVSequence->text().isEmpty() ? QStringLiteral("0") : txtRIVSequence->text());
@@ -229,7 +243,7 @@ void frmRIVDetail::LoadRequisitionLines(const QString& number)
         gridRIV->setTextMatrix(r, cItem, rs.field("item").text());
         gridRIV->setTextMatrix(r, cSpec, rs.field("Specification").text());
         gridRIV->setTextMatrix(r, cQty, quantityText(rs.field("Qty").toCurrency()));
-        gridRIV->setTextMatrix(r, cCost, amountText(rs.field("UnitCost").toCurrency().toDouble()));
+        gridRIV->setTextMatrix(r, cCost, amountText(rs.field("UnitCost").toCurrency()));
         gridRIV->setTextMatrix(r, cSeq, rs.field("RIVSequence").text());
         gridRIV->setTextMatrix(r, cEdited, QStringLiteral("1"));
         gridRIV->setTextMatrix(r, cMode, rs.field("mode").text());

@@ -16,6 +16,7 @@
 #include "ui/named.h"
 #include "ui/sendkeys.h"
 #include "ui/twips.h"
+#include "ui/numbers.h"
 #include "ui/vb.h"
 
 #include <QApplication>
@@ -36,7 +37,6 @@
 
 using controls::cpvButton;
 using controls::FlexGrid;
-using requisitions::amountOf;
 
 namespace {
 
@@ -53,8 +53,8 @@ enum { cItem = 1, cSpec = 2, cQty = 3, cCost = 4, cSeq = 5, cEdited = 6, cMode =
 
 const char* const kModeCaptions[] = { "New", "Regular", "Repair", "Spare Parts" };
 
-QString quantityText(db::Currency v) { return vb::Format(v.toDouble(), QStringLiteral("#,##0.0")); }
-QString amountText(double v) { return vb::Format(v, QStringLiteral("#,##0.00")); }
+QString quantityText(db::Currency v) { return ui::moneyText(v, 1); }
+QString amountText(db::Currency v) { return ui::moneyText(v); }
 
 bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
@@ -393,15 +393,20 @@ void frmRequest::cmdAdd_Click()
         return refuse(QStringLiteral("Unit of measure is left blank."), txtUOMID);
     if (blank(txtquantity->text()))
         return refuse(QStringLiteral("Quantity is left blank."), txtquantity);
-    // A lone point, two points or pasted text is refused, never converted.
-    const std::optional<db::Currency> quantity = requisitions::enteredNumber(txtquantity->text());
+    // A lone point, two points, a sign or pasted text is refused, never converted.
+    const auto quantity = ui::numberIn(txtquantity->text(), QStringLiteral("Quantity"), requisitions::requestQuantityRule(), txtquantity, kTitle);
     if (!quantity)
-        return refuse(QStringLiteral("Quantity is not a valid number."), txtquantity);
+        return;
     if (blank(txtUnitCost->text()))
         return refuse(QStringLiteral("Unit cost is left blank."), txtUnitCost);
-    const std::optional<db::Currency> unitCost = requisitions::enteredNumber(txtUnitCost->text());
+    const auto unitCost = ui::numberIn(txtUnitCost->text(), QStringLiteral("Unit Cost"), requisitions::unitCostRule(), txtUnitCost, kTitle);
     if (!unitCost)
-        return refuse(QStringLiteral("Unit cost is not a valid number."), txtUnitCost);
+        return;
+    try {
+        (void)((ComputeTotal() + *unitCost * *quantity).roundedHalfEven(2));
+    } catch (const db::AmountOverflow& e) {
+        return refuse(QString::fromUtf8(e.what()), txtquantity);
+    }
     if (*unitCost == db::Currency())
         return refuse(QStringLiteral("Please enter unit cost greater than zero."), txtUnitCost);
     int mode = -1;
@@ -419,7 +424,7 @@ void frmRequest::cmdAdd_Click()
     g->setTextMatrix(r, cItem, TrimTrailingNewLines(txtItem->text()));
     g->setTextMatrix(r, cSpec, TrimTrailingNewLines(txtSpecification->toPlainText()));
     g->setTextMatrix(r, cQty, quantityText(*quantity));
-    g->setTextMatrix(r, cCost, amountText(unitCost->toDouble()));
+    g->setTextMatrix(r, cCost, amountText(*unitCost));
     g->setTextMatrix(r, cUomID, txtUOMID->text().trimmed());
     g->setTextMatrix(r, cUom, txtUOM->text().trimmed());
     const QString sequence = txtRIVSequence->text();
@@ -443,7 +448,7 @@ void frmRequest::ClearEntry()
     showModeHighlight(false);
 }
 
-double frmRequest::ComputeTotal() const
+db::Currency frmRequest::ComputeTotal() const
 {
     return requisitions::gridTotal(gridRIV, cCost, cQty);
 }

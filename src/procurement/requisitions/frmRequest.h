@@ -1,4 +1,5 @@
 #pragma once
+#include "db/currency.h"
 #include "foundation/cls_global.h"
 #include "ui/form.h"
 
@@ -107,7 +108,7 @@ private:
 
     void ClearFields();
     void Initialize_Grid();
-    double ComputeTotal() const;
+    db::Currency ComputeTotal() const;
     bool IsPriceEntryClear() const;
     void ClearEntry();
     void showModeHighlight(bool on);

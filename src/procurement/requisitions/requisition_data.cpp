@@ -40,7 +40,7 @@ std::optional<LoadedHeader> loadHeader(db::Connection& c, const QString& number)
     const db::Recordset rs = c.query(
         QStringLiteral("SELECT h.RIVNum, h.RIVDate, h.RequiredDate, h.TotalCost, h.RequisitionerID, e.EmpName, "
                        "h.DepartmentID, d.Description AS Department, h.Purpose, h.UserID, "
-                       "COALESCE(h.IsRush, '0') AS IsRush, h.PostingRemarks, h.RIVStatus "
+                       "COALESCE(h.IsRush, '0') AS IsRush, h.PostingRemarks, h.RIVStatus, COALESCE(h.RowVersion, 0) AS RowVersion "
                        "FROM tbFARIVHeader h LEFT JOIN vw_Emp e ON e.empnum = h.RequisitionerID "
                        "LEFT JOIN vw_department d ON d.Code = h.DepartmentID WHERE h.RIVNum = ?"),
         { number });
@@ -60,6 +60,7 @@ std::optional<LoadedHeader> loadHeader(db::Connection& c, const QString& number)
     l.requisitionerName = rs.field("EmpName").text();
     l.departmentName = rs.field("Department").text();
     l.status = rs.field("RIVStatus").text();
+    l.version = rs.field("RowVersion").toLongLong();
     return l;
 }
 

@@ -51,6 +51,7 @@ struct LoadedHeader {
     QString requisitionerName;
     QString departmentName;
     QString status;
+    qint64 version = 0; // the header's RowVersion as loaded (docversion)
 };
 std::optional<LoadedHeader> loadHeader(db::Connection& c, const QString& number);
 

@@ -2,53 +2,30 @@
 
 #include "controls/flexgrid.h"
 
-#include <QRegularExpression>
-
 namespace requisitions {
 
-db::Currency amountOf(const QString& text)
+ui::NumberRule quantityRule() { return ui::quantityRule(); }
+ui::NumberRule unitCostRule() { return ui::costRule(); }
+
+ui::NumberRule requestQuantityRule()
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QLatin1String("."))
-        return {};
-    try {
-        return db::Currency::parse(t);
-    } catch (const std::exception&) {
-        return {};
-    }
+    ui::NumberRule r = ui::fractionRule(1);
+    r.maximum = ui::quantityRule().maximum;
+    r.noun = QStringLiteral("a quantity");
+    return r;
 }
 
 QString plainNumber(const QString& text)
 {
-    QString t = amountOf(text).toString(4);
-    while (t.contains(QLatin1Char('.')) && t.endsWith(QLatin1Char('0')))
-        t.chop(1);
-    if (t.endsWith(QLatin1Char('.')))
-        t.chop(1);
-    return t;
+    return ui::shownNumber(text).toPlainString();
 }
 
-std::optional<db::Currency> enteredNumber(const QString& text)
-{
-    // Up to twelve whole digits: far beyond any quantity or price, and well
-    // inside what an amount can hold.
-    static const QRegularExpression number(QStringLiteral("^(\\d{1,12}|\\d{1,3}(,\\d{3}){1,3})?(\\.\\d*)?$"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch() || !t.contains(QRegularExpression(QStringLiteral("\\d"))))
-        return std::nullopt;
-    try {
-        return db::Currency::parse(t);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-double gridTotal(const controls::FlexGrid* grid, int unitCostColumn, int quantityColumn)
+db::Currency gridTotal(const controls::FlexGrid* grid, int unitCostColumn, int quantityColumn)
 {
     db::Currency total;
     for (int r = 1; r <= grid->Rows() - 1; ++r)
-        total += amountOf(grid->TextMatrix(r, unitCostColumn)) * amountOf(grid->TextMatrix(r, quantityColumn));
-    return total.toDouble();
+        total += ui::shownNumber(grid->TextMatrix(r, unitCostColumn)) * ui::shownNumber(grid->TextMatrix(r, quantityColumn));
+    return total;
 }
 
 } // namespace requisitions

@@ -2,6 +2,7 @@
 // Numbers as the requisition windows show and read them in their boxes and
 // grids: two decimals (one for quantities) with the digit grouping.
 #include "db/currency.h"
+#include "ui/numbers.h"
 
 #include <QString>
 #include <optional>
@@ -12,21 +13,20 @@ class FlexGrid;
 
 namespace requisitions {
 
-// A number as a box or a grid cell shows it ("1,234.50" is 1234.5); blank
-// or unreadable is 0.
-db::Currency amountOf(const QString& text);
+// What a requisition's boxes take: a quantity is a whole count, 0 or more; a
+// unit cost an amount of two decimals ("0.00", as the register keeps costs),
+// halves to even.
+ui::NumberRule quantityRule();
+ui::NumberRule unitCostRule();
+// A department request's quantity keeps the one decimal its grid shows
+// ("1,234.5"); a second decimal is refused, not rounded.
+ui::NumberRule requestQuantityRule();
 
-// The same number without grouping and trailing zeros ("1234.5", "2").
+// A number of a grid cell without grouping and trailing zeros ("1234.5", "2").
 QString plainNumber(const QString& text);
-
-// A number typed or pasted into a quantity or cost box: digits, the digit
-// grouping and at most one decimal point, with at least one digit; nullopt
-// for anything else (a lone point, two points, a sign, letters) and for a
-// number too large to keep.
-std::optional<db::Currency> enteredNumber(const QString& text);
 
 // The total of a line grid: over the rows below the heading, the unit cost
 // times the quantity, a blank cell counting as 0.
-double gridTotal(const controls::FlexGrid* grid, int unitCostColumn, int quantityColumn);
+db::Currency gridTotal(const controls::FlexGrid* grid, int unitCostColumn, int quantityColumn);
 
 } // namespace requisitions

@@ -1,0 +1,130 @@
+#include "ui/numbers.h"
+
+#include "ui/msgbox.h"
+
+#include <QWidget>
+
+namespace ui {
+
+NumberRule amountRule() { return {}; }
+
+NumberRule costRule()
+{
+    NumberRule r;
+    r.decimals = 2;
+    r.maximum = db::Currency::fromRaw(db::Currency::StoredMaxRaw / 100 * 100);
+    return r;
+}
+
+NumberRule quantityRule()
+{
+    return wholeRule(0, 2147483647);
+}
+
+NumberRule fractionRule(int decimals)
+{
+    NumberRule r;
+    r.decimals = decimals;
+    r.excess = db::Currency::Excess::Refuse;
+    r.noun = QStringLiteral("a number");
+    return r;
+}
+
+NumberRule wholeRule(std::int64_t minimum, std::int64_t maximum)
+{
+    NumberRule r;
+    r.decimals = 0;
+    r.excess = db::Currency::Excess::Refuse;
+    r.minimum = db::Currency::fromWhole(minimum);
+    r.maximum = db::Currency::fromWhole(maximum);
+    r.noun = QStringLiteral("a whole number");
+    return r;
+}
+
+NumberReading readNumber(const QString& text, const NumberRule& rule)
+{
+    NumberReading out;
+    if (text.trimmed().isEmpty()) {
+        if (rule.blankIsZero)
+            out.value = db::Currency();
+        else
+            out.problem = QStringLiteral("is blank");
+        return out;
+    }
+    db::Currency v;
+    try {
+        v = db::Currency::parse(text, rule.decimals, rule.excess);
+    } catch (const db::AmountError& e) {
+        switch (e.kind()) {
+        case db::AmountError::Malformed: out.problem = QStringLiteral("is not a number in that form"); break;
+        case db::AmountError::OutOfRange: out.problem = QStringLiteral("is beyond that range"); break;
+        case db::AmountError::TooManyDecimals:
+            out.problem = rule.decimals == 0 ? QStringLiteral("is not a whole number") : QStringLiteral("has more decimals than that");
+            break;
+        }
+        return out;
+    }
+    if (v < rule.minimum)
+        out.problem = v < db::Currency() && !(rule.minimum < db::Currency()) ? QStringLiteral("is negative")
+                                                                           : QStringLiteral("is below that range");
+    else if (rule.maximum < v)
+        out.problem = QStringLiteral("is beyond that range");
+    else
+        out.value = v;
+    return out;
+}
+
+QString describeRule(const NumberRule& rule)
+{
+    QString s = QStringLiteral("%1 from %2 to %3").arg(rule.noun, moneyText(rule.minimum, rule.decimals),
+                                                      moneyText(rule.maximum, rule.decimals));
+    if (rule.decimals > 0)
+        s += rule.decimals == 1 ? QStringLiteral(" with at most 1 decimal") : QStringLiteral(" with at most %1 decimals").arg(rule.decimals);
+    return s;
+}
+
+QString refusalText(const QString& text, const QString& boxName, const NumberRule& rule)
+{
+    const NumberReading r = readNumber(text, rule);
+    if (r.value)
+        return {};
+    QString shown = text.trimmed();
+    if (shown.size() > 40)
+        shown = shown.left(40) + QStringLiteral("...");
+    return QStringLiteral("The %1 takes %2; \"%3\" %4.").arg(boxName, describeRule(rule), shown, r.problem);
+}
+
+std::optional<db::Currency> numberIn(const QString& text, const QString& boxName, const NumberRule& rule, QWidget* focus,
+                                     std::optional<QString> title)
+{
+    const NumberReading r = readNumber(text, rule);
+    if (r.value)
+        return r.value;
+    MsgBox(refusalText(text, boxName, rule), vbExclamation, title);
+    if (focus)
+        focus->setFocus();
+    return std::nullopt;
+}
+
+db::Currency shownNumber(const QString& text)
+{
+    try {
+        return text.trimmed().isEmpty() ? db::Currency() : db::Currency::parse(text);
+    } catch (const db::AmountError&) {
+        return {};
+    }
+}
+
+QString moneyText(db::Currency v, int decimals)
+{
+    QString s = v.toString(decimals);
+    const bool neg = s.startsWith(QLatin1Char('-'));
+    if (neg)
+        s.remove(0, 1);
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    for (qsizetype i = (dot < 0 ? s.size() : dot) - 3; i > 0; i -= 3)
+        s.insert(i, QLatin1Char(','));
+    return neg ? QLatin1Char('-') + s : s;
+}
+
+} // namespace ui

@@ -1,0 +1,77 @@
+// The upgrade steps, in their order. Every change of a schema module that the
+// modules cannot carry to an existing database by themselves (a column's
+// type, a constraint, an index of the same name over other columns, rows to
+// move) comes with the next step here; docs/architecture.md says how to write
+// one. A step never changes when it has shipped: a later change is a new step.
+#include "server/schema.h"
+
+#include "db/dialect.h"
+
+#include <QDate>
+
+namespace {
+
+// Property numbers given to more than one asset, which the unique index on
+// tbFAAssetManager.PropNum cannot take.
+QStringList duplicatedPropertyNumbers(server::SchemaStepContext& s)
+{
+    db::Connection& conn = s.connection();
+    if (!conn.objectExists(QStringLiteral("tbFAAssetManager"))
+        || !conn.query(QStringLiteral("SELECT * FROM tbFAAssetManager WHERE 1 = 0")).hasField(QStringLiteral("PropNum")))
+        return {};
+    const bool master = conn.objectExists(QStringLiteral("tbFAMaster"));
+    db::Recordset rs = conn.query(
+        QStringLiteral("SELECT a.PropNum, a.RecordNumber, %1 AS AssetName, a.TransDate FROM tbFAAssetManager a %2"
+                       "WHERE a.PropNum IN (SELECT PropNum FROM tbFAAssetManager WHERE PropNum IS NOT NULL "
+                       "AND TRIM(PropNum) <> '' GROUP BY PropNum HAVING COUNT(*) > 1) ORDER BY a.PropNum, a.RecordNumber")
+            .arg(master ? QStringLiteral("COALESCE(m.Item, a.RequestedItem)") : QStringLiteral("a.RequestedItem"),
+                 master ? QStringLiteral("LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID ") : QString()));
+    QStringList lines;
+    QString number;
+    QStringList assets;
+    auto flush = [&] {
+        if (!assets.isEmpty())
+            lines << QStringLiteral("Property number %1: %2").arg(number, assets.join(QStringLiteral("; ")));
+        assets.clear();
+    };
+    for (; !rs.eof(); rs.moveNext()) {
+        if (rs.field("PropNum").text() != number) {
+            flush();
+            number = rs.field("PropNum").text();
+        }
+        const QDate posted = rs.field("TransDate").toDate();
+        assets << QStringLiteral("record %1 \"%2\", posted %3")
+                      .arg(rs.field("RecordNumber").text(), rs.field("AssetName").text(),
+                           posted.isValid() ? posted.toString(QStringLiteral("MM/dd/yyyy")) : QStringLiteral("(no date)"));
+    }
+    flush();
+    return lines;
+}
+
+// Step 1: the definitions of the first version that kept steps. A database
+// installed before it gets every table rebuilt whose columns or constraints
+// differ (the maintenance list's cancel date kept as text, the department
+// requests of two areas), the indexes of the same name over other columns
+// (the stock card's item index) and the unique property numbers.
+server::SchemaStepRegistrar step1({
+    1,
+    QStringLiteral("the definitions of tables, indexes and views as they stand"),
+    duplicatedPropertyNumbers,
+    QStringLiteral("Each asset needs a property number of its own. Give one asset of each number above another "
+                   "number (or clear the number of the one not yet numbered) in the asset register, then log on "
+                   "again or run RidovAdedu --install-schema."),
+    [](server::SchemaStepContext& s) {
+        // The maintenance list's cancel date, once kept as "mm/dd/yyyy" text.
+        const db::Catalogue now = db::readCatalogue(s.connection());
+        const db::CatalogueTable* live = now.table(QStringLiteral("tbfaAssetMaintenance"));
+        const db::CatalogueColumn* cancelled = live ? live->column(QStringLiteral("CancelledDate")) : nullptr;
+        const db::CatalogueTable* target = s.target().table(QStringLiteral("tbfaAssetMaintenance"));
+        if (cancelled && target && target->column(QStringLiteral("CancelledDate"))
+            && cancelled->type != target->column(QStringLiteral("CancelledDate"))->type)
+            s.rebuildTable(QStringLiteral("tbfaAssetMaintenance"),
+                           { { QStringLiteral("CancelledDate"), s.connection().dialect().dateFromText(QStringLiteral("CancelledDate")) } });
+        s.convergeAll();
+    },
+});
+
+} // namespace
