@@ -593,8 +593,13 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
     if (role.isEmpty() && conn.backend() == db::Backend::PostgreSQL)
         role = defaultWorkstationRole(conn);
     if (!role.isEmpty()) {
+        // Under the install lock: two installs granting at once would update
+        // the same catalogue rows ("tuple concurrently updated").
+        db::Transaction t(conn);
+        takeInstallLock(conn);
         grantWorkstationRights(conn, role);
         report.oneTimeLogins = loginsForStoredUsers(conn, role);
+        t.commit();
     }
 
     int at = report.previousStep;

@@ -44,8 +44,9 @@ TEST_F(AddUserTest, AnAdministratorAddsARequester)
     EXPECT_EQ(u->employeeCode, "R001");
     EXPECT_FALSE(u->isAdmin);
     EXPECT_EQ(checkPassword("mlopez", "requester pw"), logon::CheckResult::Accepted);
-    if (backend() == db::Backend::SQLite)
+    if (backend() == db::Backend::SQLite) {
         EXPECT_FALSE(valueOf("SELECT PasswordHash FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'mlopez'").contains("requester pw"));
+    }
 }
 
 TEST_F(AddUserTest, ExistingRightCodesOfTheEmployeeAreReplaced)

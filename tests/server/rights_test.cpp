@@ -31,8 +31,9 @@ TEST_F(RightsTest, EveryTableOfTheSchemaStatesItsGroup)
 TEST_F(RightsTest, OnlyTheAdministeredTablesFilterTheirRows)
 {
     for (const server::TableRights& r : server::tableRights())
-        if (!r.workstationRows.isEmpty())
+        if (!r.workstationRows.isEmpty()) {
             EXPECT_EQ(r.group, server::TableGroup::Administered) << r.table.toStdString();
+        }
     ASSERT_NE(server::rightsOf("tbFaUserLogs"), nullptr);
     EXPECT_EQ(server::rightsOf("TBFAUSERLOGS")->group, server::TableGroup::Appended);
     EXPECT_EQ(server::rightsOf("password.tblogonusers")->group, server::TableGroup::Administered);

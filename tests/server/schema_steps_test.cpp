@@ -163,8 +163,9 @@ TEST_F(SchemaStepsTest, TheReleasedVersionIsUpgradedToExactlyAFreshInstallWithEv
     EXPECT_EQ(server::installedSchemaStep(conn()), server::latestSchemaStep());
     const QMap<QString, QString> after = rowCounts();
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (backend() == db::Backend::SQLite || it.key() != "password.tblogonfailures") // the server counts nothing
+        if (backend() == db::Backend::SQLite || it.key() != "password.tblogonfailures") { // the server counts nothing
             EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        }
     // The requests' two definitions are one table with every column of both.
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFADepartmentRequest WHERE RIVDate IS NOT NULL AND TakenDate IS NOT NULL"), "200");
 
@@ -278,7 +279,7 @@ TEST_F(SchemaStepsTest, TwoInstallsAtOnceApplyEachStepOnce)
 {
     for (int round = 0; round < 3; ++round) {
         loadReleased();
-        const QMap<QString, QString> before = rowCounts();
+        QMap<QString, QString> before = rowCounts();
         auto other = database().openAnother();
         std::barrier start(2);
         server::InstallReport firstReport, secondReport;
@@ -303,7 +304,12 @@ TEST_F(SchemaStepsTest, TwoInstallsAtOnceApplyEachStepOnce)
         EXPECT_EQ(firstReport.stepsApplied.size() + secondReport.stepsApplied.size(), server::latestSchemaStep());
         EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
         EXPECT_TRUE(server::schemaDifferences(*other).isEmpty());
-        EXPECT_EQ(rowCounts(), before);
+        QMap<QString, QString> after = rowCounts();
+        if (backend() == db::Backend::PostgreSQL) { // the server counts no failed log-ons
+            after.remove("password.tblogonfailures");
+            before.remove("password.tblogonfailures");
+        }
+        EXPECT_EQ(after, before);
     }
 }
 
