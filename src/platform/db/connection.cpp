@@ -1,6 +1,7 @@
 #include "db/connection.h"
 
 #include "db/dates.h"
+#include "db/columnlimits.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 
@@ -12,8 +13,10 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <optional>
+#include <libpq-fe.h>
 
 namespace db {
 
@@ -32,9 +35,12 @@ QString engineMessage(const QSqlError& e)
     return m;
 }
 
+ColumnLimitResolver s_limitResolver = nullptr;
+
 // The column a placeholder of a plain INSERT or UPDATE fills, by the
-// placeholder's position; empty where the statement does not say.
-QStringList placeholderColumns(const QString& sql)
+// placeholder's position; empty where the statement does not say. `table`
+// takes the statement's table.
+QStringList placeholderColumns(const QString& sql, QString* table)
 {
     const auto topLevel = [](const QString& list) {
         QStringList parts;
@@ -51,21 +57,23 @@ QStringList placeholderColumns(const QString& sql)
     };
     QStringList out;
     static const QRegularExpression insert(
-        QStringLiteral(R"(^\s*INSERT\s+INTO\s+[\w.]+\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*;?\s*$)"),
+        QStringLiteral(R"(^\s*INSERT\s+INTO\s+([\w.]+)\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression update(QStringLiteral(R"(^\s*UPDATE\s+[\w.]+\s+SET\s+(.*?)(\bWHERE\b.*)?$)"),
+    static const QRegularExpression update(QStringLiteral(R"(^\s*UPDATE\s+([\w.]+)\s+SET\s+(.*?)(\bWHERE\b.*)?$)"),
                                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression assign(QStringLiteral(R"(^([\w.]+)\s*=\s*(.*)$)"), QRegularExpression::DotMatchesEverythingOption);
     if (const auto m = insert.match(sql); m.hasMatch()) {
-        const QStringList cols = topLevel(m.captured(1));
-        const QStringList vals = topLevel(m.captured(2));
+        *table = m.captured(1);
+        const QStringList cols = topLevel(m.captured(2));
+        const QStringList vals = topLevel(m.captured(3));
         for (qsizetype i = 0; i < vals.size(); ++i) {
             const QString col = vals[i] == QLatin1String("?") ? cols.value(i) : QString();
             for (qsizetype k = vals[i].count('?'); k > 0; --k)
                 out << col;
         }
     } else if (const auto u = update.match(sql); u.hasMatch()) {
-        for (const QString& part : topLevel(u.captured(1))) {
+        *table = u.captured(1);
+        for (const QString& part : topLevel(u.captured(2))) {
             const auto a = assign.match(part);
             const QString col = a.hasMatch() && a.captured(2).trimmed() == QLatin1String("?") ? a.captured(1).section('.', -1) : QString();
             for (qsizetype k = part.count('?'); k > 0; --k)
@@ -92,12 +100,29 @@ std::optional<TextTooLongError> textTooLong(const QSqlError& e, const QString& s
     static const QRegularExpression limit(QStringLiteral(R"(\((\d+)\))"));
     const auto m = limit.match(text);
     const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
-    const QStringList columns = placeholderColumns(sql);
-    for (qsizetype i = 0; i < params.size(); ++i)
-        if (params[i].typeId() == QMetaType::QString && params[i].toString().size() > n && !columns.value(i).isEmpty())
-            return TextTooLongError(columns.value(i), n, sql);
-    return TextTooLongError(QString(), n, sql);
+    QString table;
+    const QStringList columns = placeholderColumns(sql, &table);
+    // The column of that length whose value is longer; without the schema's
+    // lengths, the first value longer than it.
+    QString candidate;
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QString column = columns.value(i);
+        if (column.isEmpty() || params[i].typeId() != QMetaType::QString || params[i].toString().size() <= n)
+            continue;
+        if (s_limitResolver && s_limitResolver(table, column) == n)
+            return TextTooLongError(column, n, sql);
+        if (candidate.isEmpty())
+            candidate = column;
+    }
+    return TextTooLongError(s_limitResolver ? QString() : candidate, n, sql);
 }
+
+} // namespace
+
+void setColumnLimitResolver(ColumnLimitResolver resolver) { s_limitResolver = resolver; }
+ColumnLimitResolver columnLimitResolver() { return s_limitResolver; }
+
+namespace {
 
 // File name of each database in an SQLite data folder.
 QString sqliteFile(const QString& folder, const QString& database)
@@ -178,6 +203,55 @@ Connection::~Connection()
 bool Connection::isOpen() const
 {
     return m_db.isValid() && m_db.isOpen();
+}
+
+namespace {
+PGconn* pgHandle(QSqlDatabase& db, Backend backend)
+{
+    if (backend != Backend::PostgreSQL || !db.isOpen())
+        throw DbError(QStringLiteral("Server logins are PostgreSQL's."));
+    const QVariant v = db.driver()->handle();
+    // Qt's driver hands its PGconn* over (named after the struct behind the typedef).
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+        throw DbError(QStringLiteral("The PostgreSQL connection's handle is not available."));
+    PGconn* h = *static_cast<PGconn* const*>(v.constData());
+    if (!h)
+        throw DbError(QStringLiteral("The PostgreSQL connection is closed."));
+    return h;
+}
+
+QString takePgText(PGconn* h, char* text)
+{
+    if (!text)
+        throw DbError(QString::fromUtf8(PQerrorMessage(h)).trimmed());
+    const QString out = QString::fromUtf8(text);
+    PQfreemem(text);
+    return out;
+}
+} // namespace
+
+QString Connection::quotedIdentifier(const QString& name)
+{
+    PGconn* h = pgHandle(m_db, backend());
+    const QByteArray b = name.toUtf8();
+    return takePgText(h, PQescapeIdentifier(h, b.constData(), size_t(b.size())));
+}
+
+QString Connection::quotedLiteral(const QString& text)
+{
+    PGconn* h = pgHandle(m_db, backend());
+    const QByteArray b = text.toUtf8();
+    return takePgText(h, PQescapeLiteral(h, b.constData(), size_t(b.size())));
+}
+
+QString Connection::passwordVerifier(const QString& password, const QString& role)
+{
+    PGconn* h = pgHandle(m_db, backend());
+    QByteArray pw = password.toUtf8();
+    const QByteArray user = role.toUtf8();
+    char* v = PQencryptPasswordConn(h, pw.constData(), user.constData(), "scram-sha-256");
+    pw.fill('\0');
+    return takePgText(h, v);
 }
 
 void Connection::open(const ConnectionProfile& profile)
