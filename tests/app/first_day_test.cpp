@@ -1,7 +1,8 @@
 // A new hospital's first day, through the windows and the documented
 // commands alone: the first start sets up the administrator, General
 // Settings, the import of the employees and the payment terms, the master
-// files entered in their windows, and on from there. Each step checks what
+// files entered in their windows, and on from there to the depreciation
+// ledger and the year-end report. Each step checks what
 // it stored and what the next window shows; each window's picture is kept
 // under RA_TEST_PICTURES.
 #include "foundation/globals.h"
@@ -18,6 +19,7 @@
 #include "maintenance/frmAMDetail.h"
 #include "maintenance/frmGatePassDetails.h"
 #include "assets/tools/frmPropertyBarcodePrint.h"
+#include "assets/tools/frmAssetDepRecompute.h"
 #include "foundation/mod_Report.h"
 #include "reporting/report.h"
 #include "reports/frmReportYearEnd.h"
@@ -500,6 +502,42 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         EXPECT_EQ(b.gridDepartment->TextMatrix(1, 1), numbers[0]);
         EXPECT_EQ(b.gridDepartment->TextMatrix(1, 5), acquired); // mm/dd/yyyy, as every other window
         picture(&b, "20-frmAssetManager.png");
+        // The depreciation ledger of the first unit, by a double-click on its
+        // row of the depreciation details: the monthly figure with the
+        // account's salvage.
+        b.txtItemCode->setProperty("placeholderShown", false);
+        b.txtItemCode->setText(numbers[0]);
+        QString ledger, ledgerCaption;
+        QStringList ledgerValues, detailRow;
+        ui::seam::onModal("frmAssetDepRecompute", [&](QWidget* w) {
+            auto& d = *static_cast<frmAssetDepRecompute*>(w);
+            ASSERT_EQ(d.gridAsset->Rows(), 2);
+            for (int c = 1; c < d.gridAsset->Cols(); ++c)
+                detailRow << d.gridAsset->TextMatrix(1, c);
+            ui::seam::onModal("frmReportViewer", [&](QWidget* v) {
+                ledgerCaption = v->windowTitle();
+                for (const auto& p : gReport->parameterFields())
+                    ledgerValues << p.currentValue().toString();
+                const auto doc = gReport->sharedDocument();
+                for (int i = 0; i < doc->pageCount(); ++i)
+                    ledger += doc->pageTexts(i).join('|');
+            });
+            picture(&d, "21-frmAssetDepRecompute.png");
+            d.gridAsset->setRow(1);
+            emit d.gridAsset->DblClick();
+            d.Unload();
+        });
+        b.mnuDepreciation->trigger();
+        EXPECT_EQ(ledgerCaption, "Asset Depreciation History");
+        EXPECT_EQ(ledgerValues.value(2), numbers[0]);
+        // The details' row: cost 48,750.00 over 84 months at 522.32 a month.
+        EXPECT_EQ(detailRow.mid(5, 3).join('|').toStdString(), "84|48,750.00|522.32");
+        // The ledger: the unit's salvage and monthly figure, 84 months that
+        // bring the book value down to the salvage, 43,875.00 in all.
+        for (const char* figure : { "Cost:|48,750.00|", "Salvage value:|4,875.00|", "Life (years):|7|", "Monthly:|522.32|",
+                                    "|84|", "|43,875.00|4,875.00|", "Grand Total|43,875.00|" })
+            EXPECT_TRUE(ledger.contains(QLatin1String(figure))) << figure << " in " << ledger.toStdString();
+        EXPECT_FALSE(ledger.contains("|85|")) << ledger.toStdString();
         // A search that finds nothing keeps the list's headings.
         b.txtItemCode->setProperty("placeholderShown", false);
         b.txtItemCode->setText("NOTHING LIKE IT");
@@ -562,7 +600,10 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
     {
         frmAMDetail& m = frmAMDetail::instance(); // beside the main window
         m.txtRemarks->setText("Probe calibration");
-        m.dtpMaintenanceDate->setValue(scheduled);
+        m.activateWindow(); // as the user's click on it does
+        (void)QTest::qWaitForWindowActive(&m);
+        // The schedule date typed as a user types it, separators and all.
+        testsupport::typeInto(testsupport::child<QWidget>(&m, "dtpMaintenanceDate"), scheduled.toString("MM/dd/yyyy"));
         picture(&m, "24-frmAMDetail.png");
         ui::seam::answer(ui::vbYes);
         m.cmdSave->click();

@@ -370,3 +370,28 @@ TEST_F(MaintenanceScheduleTest, TheAssetLookUpFillsTheEntryWithTheItemsNewestPos
 }
 
 } // namespace
+
+namespace {
+
+// The schedule date as a user types it, separators and all, into the box found
+// by its name: the typed date is the one stored, not the day of the logon.
+TEST_F(MaintenanceScheduleTest, TheTypedScheduleDateIsTheOneStored)
+{
+    frmAMDetail& f = handOver({ asset("1061-2021-0001", "100", "X-RAY MACHINE", "D01") });
+    testsupport::typeInto(f.txtRemarks, "Calibration");
+    auto* box = testsupport::child<QWidget>(&f, "dtpMaintenanceDate");
+    // Full parts move on by themselves; the separator typed after one does not skip the next.
+    const struct { const char* typed; QDate date; } cases[] = {
+        { "03/15/2027", QDate(2027, 3, 15) }, { "3/5/2027", QDate(2027, 3, 5) },
+        { "1/15/2027", QDate(2027, 1, 15) }, { "03152027", QDate(2027, 3, 15) }, { "12/21/2027", QDate(2027, 12, 21) } };
+    for (const auto& c : cases) {
+        f.txtRemarks->setFocus();
+        testsupport::typeInto(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(f.dtpMaintenanceDate->Value(), c.date) << c.typed << " shown as " << f.dtpMaintenanceDate->text().toStdString();
+    }
+    save(f);
+    EXPECT_EQ(ui::seam::lastMessage()->text, "Maintenance details has been successfully saved!");
+    EXPECT_EQ(valueOf("SELECT MaintenanceDate FROM tbfaAssetMaintenance"), "2027-12-21");
+}
+
+} // namespace

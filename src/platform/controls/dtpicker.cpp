@@ -2,7 +2,10 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
 
@@ -65,12 +68,49 @@ DTPicker::DTPicker(QWidget* parent)
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
     applyFormat();
+    m_edit->installEventFilter(this);
 
     connect(m_edit, &QDateEdit::dateChanged, this, [this] { emit Change(); });
     connect(m_check, &QCheckBox::toggled, this, [this](bool on) {
         m_edit->setEnabled(on);
         emit Change();
     });
+}
+
+void DTPicker::keyPressEvent(QKeyEvent* event)
+{
+    if (m_edit->isEnabled())
+        QCoreApplication::sendEvent(m_edit, event);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void DTPicker::keyReleaseEvent(QKeyEvent* event)
+{
+    if (m_edit->isEnabled())
+        QCoreApplication::sendEvent(m_edit, event);
+    else
+        QWidget::keyReleaseEvent(event);
+}
+
+bool DTPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    // A date is typed with its separators, "03/15/2027". The box moves to the
+    // next part by itself once a part is full ("03"), and would take the
+    // separator typed after it as a move past the day. The separator that
+    // stands just before the part the box has moved to is already typed.
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        if (typed.size() == 1 && !typed.at(0).isLetterOrNumber() && !typed.at(0).isSpace() && key->modifiers() == Qt::NoModifier) {
+            if (const QLineEdit* line = m_edit->findChild<QLineEdit*>()) {
+                const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+                if (at > 0 && at <= line->text().size() && line->text().at(at - 1) == typed.at(0))
+                    return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QDate DTPicker::Value() const { return m_edit->date(); }

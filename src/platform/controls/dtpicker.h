@@ -65,6 +65,12 @@ public:
     // The inner date box, for tests that type into it.
     QDateEdit* dateEdit() const { return m_edit; }
 
+protected:
+    // Keys sent to the picker itself go to its date box, as its focus does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The value or the tick changed, by the user or by the program.
     void Change();
