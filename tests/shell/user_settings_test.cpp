@@ -1,6 +1,8 @@
 #include "db/connection.h"
 #include "controls/checklistview.h"
 #include "controls/gridentry.h"
+#include "foundation/clsAssetManager.h"
+#include "foundation/clsProgramSetting.h"
 #include "foundation/globals.h"
 #include "foundation/numberseries.h"
 #include "foundation/openers.h"
@@ -405,6 +407,88 @@ TEST_F(UserSettingsTest, SeriesRiseButNeverFallAndANumberDrawnMeanwhileIsKept)
               (QStringList{ "JOBORDER|1", "ORDER|100", "RECEIVE|1", "REQUEST|2" }));
     EXPECT_EQ(valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '101'"), "6");
     EXPECT_EQ(db::Currency::parse(valueOf("SELECT Salval FROM tbFACategory WHERE CategoryID = '101'")).toString(2), "250.50");
+}
+
+// How property numbers read is changed on the Other tab, the department
+// look-up value on the Main tab; a number made after the save reads them.
+TEST_F(UserSettingsTest, TheSeparatorSeriesLengthAndLookUpValueAreChangedThere)
+{
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, ACTIVE, PropertyCount) VALUES ('105', 'EQUIPMENT', 1, 41)");
+    conn().execute("INSERT INTO tbFAAssigna (HospName, AssetTagSeparator, AssetSeriesLength, YearLength) "
+                   "VALUES ('GENERAL HOSPITAL', '-', 4, 2)");
+    conn().execute("UPDATE tbProgramSetting SET settingCode = '' WHERE settingID = '16'"); // as older installs have it
+    conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '0', SEQUENCE = NULL");
+    for (const char* id : { "1", "3", "6" })
+        conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '1', SEQUENCE = ? WHERE ID = ?",
+                       { QString::number(QString::fromLatin1(id).toInt() / 3), id });
+    gPadPropertySeries = true;
+    gUseClientCodeAssetPrefix = false;
+    gAssetTagSeparator = "-";
+    gAssetSeriesLength = 4;
+    const auto look = [&] { return rowsOf("SELECT AssetTagSeparator, AssetSeriesLength FROM tbFAAssigna"); };
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        EXPECT_EQ(f.txtTagSeparator->text(), "-");
+        EXPECT_EQ(f.txtSeriesLength->text(), "4");
+        EXPECT_EQ(f.txtSettingValue->text(), "");
+        // Refused before anything is written: a width that is not 1 to 10,
+        // a separator longer than its column.
+        const struct { const char* separator; const char* width; const char* message; } refused[] = {
+            { "/", "0", "The series length must be a whole number from 1 to 10." },
+            { "/", "11", "The series length must be a whole number from 1 to 10." },
+            { "/", "4.5", "The series length must be a whole number from 1 to 10." },
+            { "/", "-3", "The series length must be a whole number from 1 to 10." },
+            { "/", "", "The series length must be a whole number from 1 to 10." },
+            { "/", "99999999999999999999", "The series length must be a whole number from 1 to 10." },
+            { "//////", "6", "The separator may hold at most 5 characters." },
+        };
+        for (const auto& r : refused) {
+            ui::seam::clearMessages();
+            f.txtTagSeparator->clear();
+            typeInto(f.txtTagSeparator, r.separator);
+            f.txtSeriesLength->clear();
+            typeInto(f.txtSeriesLength, r.width);
+            f.txtSettingValue->setText("0");
+            click(f.cmdSave);
+            EXPECT_EQ(ui::seam::messageTexts(), QStringList{ r.message }) << r.separator << " " << r.width;
+            EXPECT_EQ(look(), QStringList{ "-|4" });
+            EXPECT_EQ(valueOf("SELECT settingCode FROM tbProgramSetting WHERE settingID = '16'"), "");
+        }
+        ui::seam::clearMessages();
+        f.txtTagSeparator->clear();
+        typeInto(f.txtTagSeparator, " / ");
+        f.txtSeriesLength->clear();
+        typeInto(f.txtSeriesLength, " 6");
+        f.txtSettingValue->clear();
+        typeInto(f.txtSettingValue, "0");
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" });
+        EXPECT_EQ(f.txtSeriesLength->text(), "6");
+    });
+    EXPECT_EQ(look(), QStringList{ " / |6" });
+    EXPECT_EQ(valueOf("SELECT settingCode FROM tbProgramSetting WHERE settingID = '16'"), "0");
+    clsProgramSetting settings;
+    settings.LoadProgamSetting();
+    EXPECT_EQ(settings.programSettingvalue("16"), "0");
+    clsAssetManager am;
+    EXPECT_EQ(am.GenerateItemTag("105", "0203", "03/15/2026", QString(), QString()), "105 / 2026 / 000042");
+
+    // Reopened, the window shows what was saved; before the general settings
+    // are first saved there is nowhere to keep the two, and the boxes are off.
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        EXPECT_EQ(f.txtTagSeparator->text(), " / ");
+        EXPECT_EQ(f.txtSettingValue->text(), "0");
+    });
+    conn().execute("DELETE FROM tbFAAssigna");
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        EXPECT_FALSE(f.txtTagSeparator->isEnabled());
+        EXPECT_FALSE(f.txtSeriesLength->isEnabled());
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::lastMessage()->text, "Settings updated!");
+    });
+    EXPECT_TRUE(look().isEmpty());
 }
 
 TEST_F(UserSettingsTest, AFailingStatementWritesNothing)
