@@ -1,5 +1,6 @@
 #include "server/schema.h"
 
+#include "db/columnlimits.h"
 #include "db/dberror.h"
 
 #include <QCryptographicHash>
@@ -638,6 +639,14 @@ QString SchemaStatus::message() const
     return QStringLiteral("The database is at schema version %1, and this program needs schema version %2. ")
                .arg(installed, required) + command;
 }
+
+namespace {
+// The data layer matches PostgreSQL's unnamed length refusals by these lengths.
+const bool s_resolverSet = [] {
+    db::setColumnLimitResolver(&textLimit);
+    return true;
+}();
+} // namespace
 
 int textLimit(const QString& table, const QString& column)
 {

@@ -117,6 +117,7 @@ void frmFlash::Form_Load()
     gridStatus->setFormatString(QStringLiteral(" |^For Order |^For Receiving |^With Back Order "));
     gridStatus->setRows(kListRows + 1);
     gridStatus->setColWidth(0, 0);
+    gridStatus->setRowHeight(0, 400);
     for (int c = 1; c <= 3; ++c) {
         gridStatus->setColWidth(c, 2200);
         gridStatus->setColAlignment(c, FlexGrid::flexAlignCenterCenter);

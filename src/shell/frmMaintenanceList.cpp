@@ -163,6 +163,14 @@ void frmMaintenanceList::Ini_Grid()
     gridMaintenance->clearRows();
     gridMaintenance->setColumns(kMaintenanceList);
     gridMaintenance->setRows(2);
+    setRowHeights();
+}
+
+// The heading row 400 twips high, every data row 300.
+void frmMaintenanceList::setRowHeights()
+{
+    gridMaintenance->setRowHeight(0, 400);
+    gridMaintenance->setRowHeightMin(300);
 }
 
 void frmMaintenanceList::clearMarkers()
@@ -179,6 +187,7 @@ void frmMaintenanceList::Load_CheckMaintenanceDate()
         return;
     }
     gridMaintenance->setRecordset(rs, kMaintenanceList);
+    setRowHeights();
     for (int r = 1; r < gridMaintenance->Rows(); ++r) {
         const QColor c = statusColour(gridMaintenance->TextMatrix(r, 10));
         if (c.isValid()) {

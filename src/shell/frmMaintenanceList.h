@@ -52,5 +52,6 @@ protected:
     void Form_Load() override;
 
 private:
+    void setRowHeights();
     void clearMarkers();
 };

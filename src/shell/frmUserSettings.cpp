@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/currency.h"
 #include "foundation/clsAssetManager.h"
+#include "foundation/column_limits.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/mod_Main.h"
@@ -168,7 +169,8 @@ QWidget* frmUserSettings::buildSystemTab()
     // Main: the program switches.
     auto* mainTab = new QWidget;
     RA_NAMED(lvwPrgrmFeat, controls::CheckListView, mainTab);
-    RA_NAMED(txtSettingValue, QLineEdit, mainTab)->setMaxLength(100); // settingCode VARCHAR(100)
+    RA_NAMED(txtSettingValue, QLineEdit, mainTab);
+    limitToColumns({ { txtSettingValue, "tbProgramSetting", "settingCode" } });
     txtSettingValue->setMaximumWidth(ui::twipsToPixelsX(1500));
     auto* mainLay = new QVBoxLayout(mainTab);
     mainLay->addWidget(lvwPrgrmFeat, 1);
@@ -669,8 +671,8 @@ void frmUserSettings::SaveProgramSettings()
         && (separator != m_loadedSeparator || txtSeriesLength->text().trimmed() != m_loadedSeriesLength.trimmed());
     int seriesLength = 0;
     if (lookChanged) {
-        if (separator.size() > settingsdata::kTagSeparatorLength) {
-            ui::MsgBox(QStringLiteral("The separator may hold at most %1 characters.").arg(settingsdata::kTagSeparatorLength),
+        if (const int most = settingsdata::tagSeparatorLength(); separator.size() > most) {
+            ui::MsgBox(QStringLiteral("The separator may hold at most %1 characters.").arg(most),
                        ui::vbInformation);
             txtTagSeparator->setFocus();
             return;

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/recordset.h"
+#include "server/schema.h"
 #include "ui/vb.h"
 
 namespace settingsdata {
@@ -97,6 +98,8 @@ void saveProgramSettingValue(db::Connection& c, const QString& settingId, const 
     c.execute(QStringLiteral("UPDATE tbProgramSetting SET settingCode = ? WHERE settingID = ?"),
               { value.isNull() ? QStringLiteral("") : value, settingId });
 }
+
+int tagSeparatorLength() { return server::textLimit(QStringLiteral("tbFAAssigna"), QStringLiteral("AssetTagSeparator")); }
 
 std::optional<PropertyNumberLook> propertyNumberLook(db::Connection& c)
 {

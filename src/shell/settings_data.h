@@ -44,7 +44,8 @@ void saveProgramSettingValue(db::Connection& c, const QString& settingId, const 
 
 // How property numbers read, kept with the general settings (tbFAAssigna):
 // the text between the parts and the width of the zero-padded series.
-inline constexpr int kTagSeparatorLength = 5; // AssetTagSeparator VARCHAR(5)
+// The most characters the separator's column takes.
+int tagSeparatorLength();
 struct PropertyNumberLook { QString separator, seriesLength; };
 // nullopt while the general settings were never saved (no row).
 std::optional<PropertyNumberLook> propertyNumberLook(db::Connection& c);

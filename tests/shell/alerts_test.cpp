@@ -234,6 +234,11 @@ TEST_F(AlertsTest, MaintenanceListColoursDetailsAndEmptyList)
         EXPECT_FALSE(f.frDetail->isVisible());
         EXPECT_EQ(g->ColWidth(4), 0);
         EXPECT_NEAR(g->ColWidth(5), 5000, 20);
+        EXPECT_NEAR(g->RowHeight(0), 400, 20);
+        for (int r = 1; r < g->Rows(); ++r)
+            EXPECT_NEAR(g->RowHeight(r), 300, 20) << r;
+        // The marker is cut at the cell's edge, never shortened to "...".
+        EXPECT_EQ(g->textElideMode(), Qt::ElideNone);
         testsupport::doubleClickRow(g, 1);
         EXPECT_EQ(g->TextMatrix(1, 0), "---->");
         EXPECT_TRUE(f.frDetail->isVisible());
@@ -338,6 +343,7 @@ TEST_F(AlertsTest, TransactionStatusListsWhatWaits)
         EXPECT_EQ(f.lblforCA->text(), "For CA: 3");
         EXPECT_EQ(f.lblwithBO->text(), "With Back Order: 1");
         EXPECT_EQ(f.gridStatus->Rows(), 20);
+        EXPECT_NEAR(f.gridStatus->RowHeight(0), 400, 20);
         EXPECT_EQ(testsupport::gridHeadings(f.gridStatus, 1), (QStringList{ "For Order ", "For Receiving ", "With Back Order " }));
         EXPECT_EQ(f.gridStatus->TextMatrix(1, 1), "");
         EXPECT_EQ(f.gridStatus->TextMatrix(3, 2), "PO #: P3");

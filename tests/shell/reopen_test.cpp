@@ -7,6 +7,7 @@
 #include "foundation/globals.h"
 #include "foundation/openers.h"
 #include "lookups/frmCodeLookUp.h"
+#include "procurement/orders/frmPOList.h"
 #include "reports/frmDateEntry.h"
 #include "reports/frmSelectDate.h"
 #include "reports/frmSelectDepartment.h"
@@ -244,6 +245,7 @@ TEST_F(ReopenTest, EveryLongLivedWindowOpensAgainAsLaidOut)
         { "frmSelectDate", {}, [] { frmSelectDate::instance().showModal(); } },
         { "frmSelectDepartment", {}, [] { frmSelectDepartment::instance().showModal(); } },
         { "frmSelectPeriod", {}, [] { frmSelectPeriod::instance().showModal(); } },
+        { "frmPOList", {}, [] { frmPOList::instance().showModal(); } },
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);

@@ -22,6 +22,9 @@ FlexGrid::FlexGrid(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(flexSelectionFree);
     setWordWrap(false);
+    // A text wider than its cell is cut at the cell's edge, as the grid
+    // always drew it, never shortened to "...".
+    setTextElideMode(Qt::ElideNone);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(ui::twipsToPixelsY(255));
     horizontalHeader()->setSectionsClickable(true);
@@ -128,6 +131,7 @@ std::function<void()> FlexGrid::captureLaidOut()
     for (int r = 0; r < rowCount(); ++r)
         heights.append(QTableView::rowHeight(r));
     const int headMin = horizontalHeader()->minimumHeight(), headMax = horizontalHeader()->maximumHeight();
+    const int rowDefault = verticalHeader()->defaultSectionSize();
     const auto behaviour = selectionBehavior();
     const int row = Row(), col = Col();
     QPointer<FlexGrid> self(this);
@@ -137,6 +141,7 @@ std::function<void()> FlexGrid::captureLaidOut()
         FlexGrid& g = *self;
         const QSignalBlocker block(&g);
         g.m_model->setLayout(*cells);
+        g.verticalHeader()->setDefaultSectionSize(rowDefault);
         g.m_fixedRows = fixedRows;
         g.horizontalHeader()->setVisible(fixedRows >= 1);
         g.m_fixedCols = fixedCols;
@@ -405,6 +410,15 @@ double FlexGrid::RowHeight(int row) const
     if (row <= 0)
         return ui::pixelsToTwipsY(horizontalHeader()->height());
     return ui::pixelsToTwipsY(QTableView::rowHeight(tableRow(row)));
+}
+
+void FlexGrid::setRowHeightMin(double twips)
+{
+    const int px = ui::twipsToPixelsY(twips);
+    verticalHeader()->setMinimumSectionSize(std::min(px, verticalHeader()->minimumSectionSize()));
+    verticalHeader()->setDefaultSectionSize(px);
+    for (int r = 0; r < rowCount(); ++r)
+        QTableView::setRowHeight(r, px);
 }
 
 void FlexGrid::setRowHeight(int row, double twips)

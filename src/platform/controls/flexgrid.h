@@ -82,6 +82,8 @@ public:
     // Height of a row in twips (row 0 is the heading row).
     double RowHeight(int row) const;
     void setRowHeight(int row, double twips);
+    // Height in twips of every data row, those added later included.
+    void setRowHeightMin(double twips);
     // Widths in twips.
     double ColWidth(int col) const;
     void setColWidth(int col, double twips);

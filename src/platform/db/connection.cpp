@@ -1,6 +1,7 @@
 #include "db/connection.h"
 
 #include "db/dates.h"
+#include "db/columnlimits.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 
@@ -32,9 +33,12 @@ QString engineMessage(const QSqlError& e)
     return m;
 }
 
+ColumnLimitResolver s_limitResolver = nullptr;
+
 // The column a placeholder of a plain INSERT or UPDATE fills, by the
-// placeholder's position; empty where the statement does not say.
-QStringList placeholderColumns(const QString& sql)
+// placeholder's position; empty where the statement does not say. `table`
+// takes the statement's table.
+QStringList placeholderColumns(const QString& sql, QString* table)
 {
     const auto topLevel = [](const QString& list) {
         QStringList parts;
@@ -51,21 +55,23 @@ QStringList placeholderColumns(const QString& sql)
     };
     QStringList out;
     static const QRegularExpression insert(
-        QStringLiteral(R"(^\s*INSERT\s+INTO\s+[\w.]+\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*;?\s*$)"),
+        QStringLiteral(R"(^\s*INSERT\s+INTO\s+([\w.]+)\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression update(QStringLiteral(R"(^\s*UPDATE\s+[\w.]+\s+SET\s+(.*?)(\bWHERE\b.*)?$)"),
+    static const QRegularExpression update(QStringLiteral(R"(^\s*UPDATE\s+([\w.]+)\s+SET\s+(.*?)(\bWHERE\b.*)?$)"),
                                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression assign(QStringLiteral(R"(^([\w.]+)\s*=\s*(.*)$)"), QRegularExpression::DotMatchesEverythingOption);
     if (const auto m = insert.match(sql); m.hasMatch()) {
-        const QStringList cols = topLevel(m.captured(1));
-        const QStringList vals = topLevel(m.captured(2));
+        *table = m.captured(1);
+        const QStringList cols = topLevel(m.captured(2));
+        const QStringList vals = topLevel(m.captured(3));
         for (qsizetype i = 0; i < vals.size(); ++i) {
             const QString col = vals[i] == QLatin1String("?") ? cols.value(i) : QString();
             for (qsizetype k = vals[i].count('?'); k > 0; --k)
                 out << col;
         }
     } else if (const auto u = update.match(sql); u.hasMatch()) {
-        for (const QString& part : topLevel(u.captured(1))) {
+        *table = u.captured(1);
+        for (const QString& part : topLevel(u.captured(2))) {
             const auto a = assign.match(part);
             const QString col = a.hasMatch() && a.captured(2).trimmed() == QLatin1String("?") ? a.captured(1).section('.', -1) : QString();
             for (qsizetype k = part.count('?'); k > 0; --k)
@@ -92,12 +98,29 @@ std::optional<TextTooLongError> textTooLong(const QSqlError& e, const QString& s
     static const QRegularExpression limit(QStringLiteral(R"(\((\d+)\))"));
     const auto m = limit.match(text);
     const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
-    const QStringList columns = placeholderColumns(sql);
-    for (qsizetype i = 0; i < params.size(); ++i)
-        if (params[i].typeId() == QMetaType::QString && params[i].toString().size() > n && !columns.value(i).isEmpty())
-            return TextTooLongError(columns.value(i), n, sql);
-    return TextTooLongError(QString(), n, sql);
+    QString table;
+    const QStringList columns = placeholderColumns(sql, &table);
+    // The column of that length whose value is longer; without the schema's
+    // lengths, the first value longer than it.
+    QString candidate;
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QString column = columns.value(i);
+        if (column.isEmpty() || params[i].typeId() != QMetaType::QString || params[i].toString().size() <= n)
+            continue;
+        if (s_limitResolver && s_limitResolver(table, column) == n)
+            return TextTooLongError(column, n, sql);
+        if (candidate.isEmpty())
+            candidate = column;
+    }
+    return TextTooLongError(s_limitResolver ? QString() : candidate, n, sql);
 }
+
+} // namespace
+
+void setColumnLimitResolver(ColumnLimitResolver resolver) { s_limitResolver = resolver; }
+ColumnLimitResolver columnLimitResolver() { return s_limitResolver; }
+
+namespace {
 
 // File name of each database in an SQLite data folder.
 QString sqliteFile(const QString& folder, const QString& database)
