@@ -10,6 +10,7 @@
 #include "logon/passwordhash.h"
 #include "lookups/frmSearch_One.h"
 #include "shell/frmUserSettings.h"
+#include "shell/generalsettings_data.h"
 #include "shell/settings_data.h"
 #include "support/consistency.h"
 #include "support/logon_helpers.h"
@@ -23,7 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <atomic>
 #include <barrier>
+#include <memory>
 #include <thread>
 #include <algorithm>
 
@@ -489,6 +492,89 @@ TEST_F(UserSettingsTest, TheSeparatorSeriesLengthAndLookUpValueAreChangedThere)
         EXPECT_EQ(ui::seam::lastMessage()->text, "Settings updated!");
     });
     EXPECT_TRUE(look().isEmpty());
+}
+
+// A General Settings save on another workstation at the same moment carries
+// the separator and width the System tab writes, round after round.
+TEST_F(UserSettingsTest, AGeneralSettingsSaveMeanwhileKeepsTheNewSeparator)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    conn().execute("INSERT INTO tbFAAssigna (HospName, AssetTagSeparator, AssetSeriesLength) VALUES ('GENERAL HOSPITAL', '-', 4)");
+    const auto other = database().openAnother();
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        for (int round = 0; round < 20; ++round) {
+            const QString separator = round % 2 ? "-" : "/";
+            const QString width = QString::number(3 + round % 5);
+            f.txtTagSeparator->setText(separator);
+            f.txtSeriesLength->setText(width);
+            ui::seam::clearMessages();
+            QString otherError;
+            std::barrier start(2);
+            std::thread workstation([&] {
+                start.arrive_and_wait();
+                try {
+                    db::Transaction t(*other);
+                    generalsettings::save(*other, generalsettings::Settings{ QStringLiteral("GENERAL HOSPITAL") });
+                    t.commit();
+                } catch (const std::exception& e) {
+                    otherError = QString::fromUtf8(e.what());
+                }
+            });
+            start.arrive_and_wait();
+            click(f.cmdSave);
+            workstation.join();
+            ASSERT_EQ(otherError, "") << "round " << round;
+            ASSERT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" }) << "round " << round;
+            ASSERT_EQ(rowsOf("SELECT AssetTagSeparator, AssetSeriesLength FROM tbFAAssigna"),
+                      QStringList{ separator + "|" + width })
+                << "round " << round;
+        }
+    });
+}
+
+// The System tab saved while another workstation's General Settings save
+// holds the row (deleted and written again, not yet committed): the tab
+// waits for it and writes into the row it leaves.
+TEST_F(UserSettingsTest, ASeparatorSavedDuringAGeneralSettingsSaveIsKept)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    conn().execute("INSERT INTO tbFAAssigna (HospName, AssetTagSeparator, AssetSeriesLength) VALUES ('GENERAL HOSPITAL', '-', 4)");
+    const auto other = database().openAnother();
+    const auto observer = database().openAnother();
+    const QString windowPid = valueOf("SELECT pg_backend_pid()");
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        f.txtTagSeparator->setText("/");
+        f.txtSeriesLength->setText("6");
+        auto t = std::make_unique<db::Transaction>(*other);
+        generalsettings::save(*other, generalsettings::Settings{ QStringLiteral("GENERAL HOSPITAL") });
+        std::atomic<bool> saved = false;
+        QString otherError;
+        std::thread workstation([&] {
+            try {
+                // The other workstation commits once the window's save waits for it.
+                while (!saved
+                       && observer->query("SELECT COUNT(*) AS n FROM pg_locks WHERE pid = ? AND NOT granted", { windowPid })
+                                  .field(QStringLiteral("n"))
+                                  .toLongLong(0)
+                           == 0) {
+                }
+                t->commit();
+            } catch (const std::exception& e) {
+                otherError = QString::fromUtf8(e.what());
+            }
+        });
+        click(f.cmdSave);
+        saved = true;
+        workstation.join();
+        EXPECT_EQ(otherError, "");
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" });
+    });
+    EXPECT_EQ(rowsOf("SELECT AssetTagSeparator, AssetSeriesLength FROM tbFAAssigna"), QStringList{ "/|6" });
+    EXPECT_EQ(gAssetTagSeparator, "/");
 }
 
 TEST_F(UserSettingsTest, AFailingStatementWritesNothing)
