@@ -6,6 +6,7 @@
 #include "logon/clsCurrentUser.h"
 #include "logon/connectionprofile.h"
 #include "logon/console.h"
+#include "logon/serverlogin.h"
 #include "logon/userstore.h"
 #include "server/schema.h"
 
@@ -32,6 +33,11 @@ QString askSecret(const QString& prompt)
 void openConnection(logon::clsCurrentUser& user)
 {
     db::ConnectionProfile profile = logon::loadProfile();
+    if (profile.backend == db::Backend::PostgreSQL) {
+        // The administrator connects as his own login when he logs on.
+        user.useProfile(profile);
+        return;
+    }
     try {
         user.connect(profile);
         return;
@@ -48,7 +54,7 @@ void openConnection(logon::clsCurrentUser& user)
 
 bool administratorLogsOn(logon::clsCurrentUser& user, const QString& task)
 {
-    if (logon::UserStore(user.connection()).isEmpty()) {
+    if (user.profile().backend != db::Backend::PostgreSQL && logon::UserStore(user.connection()).isEmpty()) {
         console::error(QStringLiteral("This database has no administrator yet. Start the program once to set it up."));
         return false;
     }
@@ -77,13 +83,6 @@ QString optionValue(const QStringList& arguments, const QString& option)
 {
     const qsizetype i = arguments.indexOf(option);
     return i >= 0 && i + 1 < arguments.size() ? arguments[i + 1] : QString();
-}
-
-// A name as a PostgreSQL identifier in double quotes: a log-on name such as
-// "m.santos" is no plain name.
-QString quotedIdentifier(const QString& name)
-{
-    return '"' + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + '"';
 }
 
 QString rightCode(const QString& typed)
@@ -135,16 +134,9 @@ int runAddUser(const QStringList&)
         t.commit();
         console::print(QStringLiteral("User %1 (employee %2) was added with right codes \"%3\"/\"%4\" for department FA.")
                            .arg(added.loginName, added.employeeCode, rc1, rc2));
-        if (conn.backend() == db::Backend::PostgreSQL) {
-            QString role = server::workstationRole(conn);
-            if (role.isEmpty())
-                role = QStringLiteral("GROUP_ROLE");
-            console::print(QStringLiteral(
-                "Unless the workstation logs on to the server with a shared login, the database administrator gives the "
-                "user a login of the workstation group role, for example:\n"
-                "    CREATE ROLE %1 LOGIN PASSWORD 'a password of its own' IN ROLE %2;")
-                               .arg(quotedIdentifier(added.loginName.trimmed().toLower()), role));
-        }
+        if (conn.backend() == db::Backend::PostgreSQL)
+            console::print(QStringLiteral("The user logs on with his own login of the server, %1.")
+                               .arg(logon::serverLoginName(added.loginName, user.profile().database)));
         return 0;
     } catch (const Cancelled&) {
         console::error(QStringLiteral("Input ended. No user was added."));
@@ -167,6 +159,12 @@ int runUnlockUser(const QStringList& arguments)
         logon::clsCurrentUser user;
         openConnection(user);
         console::print(QStringLiteral("Unlocking a log-on name of %1.").arg(logon::describeProfile(user.profile())));
+        if (user.profile().backend == db::Backend::PostgreSQL) {
+            console::print(QStringLiteral("On the server the server checks the passwords and the program counts no failed "
+                                          "log-ons: there is nothing to unlock. The README says how the server delays "
+                                          "a log-on after a wrong password (auth_delay)."));
+            return 0;
+        }
         if (!administratorLogsOn(user, QStringLiteral("unlock log-on names")))
             return 1;
         if (logon::UserStore(user.SQLConnection()).clearFailures(name))
@@ -217,13 +215,17 @@ int runInstallSchema(const QStringList& arguments)
             console::print(QStringLiteral("The database was at schema version %1: it is now at version %2.")
                                .arg(r.previousVersion, r.version));
         if (conn.backend() == db::Backend::PostgreSQL) {
-            if (r.workstationRole.isEmpty())
-                console::print(QStringLiteral("No group role for the workstations' logins is named yet: run the command "
-                                              "again with --role NAME to give one the rights a workstation needs."));
-            else
-                console::print(QStringLiteral("The group role %1 has the rights a workstation needs; give each workstation "
-                                              "login that role (CREATE ROLE name LOGIN PASSWORD '...' IN ROLE %1).")
-                                   .arg(r.workstationRole));
+            console::print(QStringLiteral("Each user logs on as his own login of the server (log-on name@%1). The group "
+                                          "role %2 has the workstations' rights and %3 the administrators'; the program "
+                                          "gives a new user's login its groups.")
+                               .arg(profile.database.toLower(), r.workstationRole, r.administratorsRole));
+            if (!r.oneTimeLogins.isEmpty()) {
+                // Shown once, here: the program keeps them nowhere.
+                console::print(QStringLiteral("The users' password hashes were removed. Each active user has a login with "
+                                              "this one-time password, to be changed at the first log-on:"));
+                for (const server::InstallReport::OneTimeLogin& l : r.oneTimeLogins)
+                    console::print(QStringLiteral("    %1 (login %2): %3").arg(l.loginName, l.serverLogin, l.password));
+            }
         }
         return 0;
     } catch (const Cancelled&) {

@@ -2,6 +2,8 @@
 
 #include "foundation/userRights.h"
 #include "logon/clsCurrentUser.h"
+#include "logon/serverlogin.h"
+#include "server/rights.h"
 #include "server/schema.h"
 #include "ui/msgbox.h"
 
@@ -28,6 +30,10 @@ void installOpeners()
                                                                 : logon::SchemaCheck::Outdated;
         check.message = st.message();
         return check;
+    });
+    logon::setServerGroupsHook([](db::Connection& conn) {
+        const QString ws = server::workstationRole(conn);
+        return ws.isEmpty() ? logon::ServerGroups{} : logon::ServerGroups{ ws, server::administratorsRole(ws) };
     });
     logon::setFirstAdministratorHook(
         [](db::Connection& conn, const logon::UserRecord& user) { GrantFirstAdministrator(conn, user); });

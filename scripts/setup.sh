@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 MODE="${1:-run}"
 
 # To build and run the program.
-RUN_PACKAGES=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins libsodium-dev libzint-dev
+RUN_PACKAGES=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev qt6-qpa-plugins libsodium-dev libzint-dev
               libxlsxwriter-dev cmake ninja-build pkg-config g++ fonts-dejavu-core)
 # To run the test suite: GoogleTest, Google Benchmark, a throwaway PostgreSQL
 # cluster (pg_virtualenv), the tools that read printed reports back, and the

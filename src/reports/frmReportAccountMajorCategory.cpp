@@ -10,6 +10,7 @@
 #include "ui/entry.h"
 #include "ui/form.h"
 #include "ui/msgbox.h"
+#include "ui/numbers.h"
 #include "ui/named.h"
 #include "ui/vb.h"
 
@@ -191,8 +192,10 @@ void frmReportAccountMajorCategory::cmdPrint_Click()
     const bool allAccounts = chkAccountCodeAll->isChecked() && account.isEmpty();
     const bool allDepartments = chkDepartmentAll->isChecked() && department.isEmpty();
     const bool acqDates = chkAcqDate->isChecked();
-    bool valueIsNumber = false;
-    const double value = typedValue.isEmpty() ? 0 : typedValue.toDouble(&valueIsNumber);
+    // The unit value as every amount box reads it ("1,250.50"; "1.2.3" is none).
+    const std::optional<db::Currency> typedAmount = ui::readNumber(typedValue, ui::amountRule()).value;
+    const bool valueIsNumber = typedAmount.has_value();
+    const double value = typedAmount.value_or(db::Currency()).toDouble();
 
     if (!allAccounts && !reports::accountChecked(account))
         return;

@@ -6,8 +6,12 @@
 namespace {
 
 server::SchemaRegistrar reg("logon", 5, [](server::SchemaBuilder& b) {
-    for (const logon::StoreTable& t : logon::UserStore::tables())
-        b.table(t.name, t.columns);
+    // Each engine's store; a recording (the fingerprint) takes both.
+    const db::Connection* c = b.connection();
+    for (db::Backend e : { db::Backend::SQLite, db::Backend::PostgreSQL })
+        if (!c || c->backend() == e)
+            for (const logon::StoreTable& t : logon::UserStore::tables(e))
+                b.table(t.name, t.columns);
 });
 
 } // namespace

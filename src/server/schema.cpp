@@ -2,8 +2,12 @@
 
 #include "db/columnlimits.h"
 #include "db/dberror.h"
+#include "server/rights.h"
+
+#include "logon/serverlogin.h"
 
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <QDate>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -121,15 +125,73 @@ QHash<QString, QHash<QString, int>>& declaredLimits()
 }
 
 const QString kVersionTable = QStringLiteral("tbSchemaVersion");
+
+// The workstation group of a database whose install names none: the
+// database's name, so that two databases of one server keep their groups apart.
+QString defaultWorkstationRole(db::Connection& conn)
+{
+    QString base = conn.scalar(QStringLiteral("SELECT current_database()")).toString().toLower();
+    base.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    if (base.isEmpty() || base[0].isDigit())
+        base.prepend(QStringLiteral("ra_"));
+    return base.left(45) + QStringLiteral("_workstation");
+}
+
+// A one-time password: 16 characters of an alphabet without look-alikes.
+QString oneTimePassword()
+{
+    static const QString alphabet = QStringLiteral("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString out;
+    for (int i = 0; i < 16; ++i)
+        out += alphabet[int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))];
+    return out;
+}
+
+// A database from before the server checked passwords: its user store keeps
+// hashes. Each active user gets a login with a one-time password, marked to
+// be changed at the first log-on; then the hashes and the program's own
+// failure counts go.
+QList<InstallReport::OneTimeLogin> loginsForStoredUsers(db::Connection& conn, const QString& role)
+{
+    QList<InstallReport::OneTimeLogin> made;
+    if (conn.backend() != db::Backend::PostgreSQL)
+        return made;
+    if (conn.query(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = 'password' "
+                                  "AND table_name = 'tblogonusers' AND column_name = 'passwordhash'")).recordCount() == 0)
+        return made;
+    db::Transaction t(conn);
+    const logon::ServerGroups groups{ role, administratorsRole(role) };
+    const QString database = conn.scalar(QStringLiteral("SELECT current_database()")).toString();
+    db::Recordset rs = conn.query(QStringLiteral("SELECT LoginName, EmployeeCode, FullName, IsAdmin FROM PASSWORD.tbLogonUsers "
+                                                 "WHERE Active <> 0 ORDER BY LoginKey"));
+    for (; !rs.eof(); rs.moveNext()) {
+        logon::UserRecord u;
+        u.loginName = rs.text(QStringLiteral("LoginName"));
+        u.employeeCode = rs.text(QStringLiteral("EmployeeCode"));
+        u.fullName = rs.text(QStringLiteral("FullName"));
+        u.isAdmin = rs.field(QStringLiteral("IsAdmin")).toBool();
+        const QString login = logon::serverLoginName(u.loginName, database);
+        if (conn.query(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), { login }).recordCount() > 0)
+            continue;
+        const QString password = oneTimePassword();
+        logon::createServerLogin(conn, u, password, groups, true);
+        made.append({ u.loginName, login, password });
+    }
+    conn.execute(QStringLiteral("ALTER TABLE password.tblogonusers DROP COLUMN passwordhash"));
+    conn.execute(QStringLiteral("DROP TABLE IF EXISTS password.tblogonfailures"));
+    t.commit();
+    return made;
+}
 const QString kVersionKey = QStringLiteral("RidovAdedu");
 
 // A PostgreSQL role name the install may put into a statement: a plain name,
 // which the server folds to lower case.
 QString checkedRoleName(const QString& role)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    // At most 57, so that the administrators' group (the name and "_admin") fits too.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,56}$"));
     if (!plain.match(role).hasMatch())
-        throw db::DbError(QStringLiteral("The role name %1 is not a plain name (letters, digits and _, at most 63).").arg(role));
+        throw db::DbError(QStringLiteral("The role name %1 is not a plain name (letters, digits and _, at most 57).").arg(role));
     return role.toLower();
 }
 } // namespace
@@ -317,17 +379,6 @@ QList<DeclaredColumn> declaredColumns(const QString& table)
         break;
     }
     return columns;
-}
-
-void grantWorkstationRights(db::Connection& conn, const QString& role)
-{
-    if (conn.backend() != db::Backend::PostgreSQL)
-        return;
-    const QString name = checkedRoleName(role);
-    if (conn.query(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), { name }).recordCount() == 0)
-        conn.execute(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(name));
-    for (const QString& s : conn.dialect().grantWorkstationRights(name))
-        conn.execute(s);
 }
 
 namespace {
@@ -532,6 +583,20 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
         conn.execute(s);
     installModules(conn, true);
 
+    // The groups, and the logins of an older server database whose user store
+    // kept password hashes, come before the numbered steps: step 1 brings
+    // every table to its definition and would refuse the hash column, which
+    // no definition has.
+    if (role.isEmpty())
+        role = conn.scalar(QStringLiteral("SELECT WorkstationRole FROM tbSchemaVersion WHERE VersionKey = ?"), { kVersionKey })
+                   .toString();
+    if (role.isEmpty() && conn.backend() == db::Backend::PostgreSQL)
+        role = defaultWorkstationRole(conn);
+    if (!role.isEmpty()) {
+        grantWorkstationRights(conn, role);
+        report.oneTimeLogins = loginsForStoredUsers(conn, role);
+    }
+
     int at = report.previousStep;
     for (const SchemaStep& step : pending) {
         conn.beginTrans();
@@ -571,9 +636,7 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
     // The version row, last.
     db::Transaction t(conn);
     takeInstallLock(conn);
-    if (role.isEmpty())
-        role = conn.scalar(QStringLiteral("SELECT WorkstationRole FROM tbSchemaVersion WHERE VersionKey = ?"), { kVersionKey })
-                   .toString();
+    // Granted again: a step may have made a table anew.
     if (!role.isEmpty())
         grantWorkstationRights(conn, role);
     const QVariant roleValue = role.isEmpty() ? QVariant() : QVariant(role);
@@ -587,6 +650,7 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
                      { kVersionKey, report.version, roleValue, conn.serverNow(), latest });
     t.commit();
     report.workstationRole = conn.backend() == db::Backend::PostgreSQL ? role : QString();
+    report.administratorsRole = report.workstationRole.isEmpty() ? QString() : administratorsRole(role);
     return report;
 }
 
@@ -659,6 +723,17 @@ int textLimit(const QString& table, const QString& column)
     }();
     Q_UNUSED(loaded);
     return declaredLimits().value(limitKey(table)).value(column.trimmed().toLower(), 0);
+}
+
+QStringList schemaRecording()
+{
+    QStringList all;
+    for (const SchemaModule& m : orderedModules()) {
+        SchemaBuilder b(nullptr);
+        m.build(b);
+        all << b.recorded();
+    }
+    return all;
 }
 
 QString schemaFingerprint()

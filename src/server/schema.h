@@ -1,6 +1,7 @@
 #pragma once
 #include "db/catalogue.h"
 #include "db/connection.h"
+#include "server/rights.h"
 #include "db/dberror.h"
 
 #include <QString>
@@ -139,8 +140,18 @@ struct InstallReport {
     bool wasEmpty = false;   // nothing of the program's was there
     QString version;         // the version it is at now
     QString workstationRole; // the PostgreSQL group role given the workstation rights; empty when none
+    QString administratorsRole; // its administrators' group
     int previousStep = 0;    // the last step the database had
     QStringList stepsApplied; // "2: description", in order
+    // Logins made for the users of an older database that kept their
+    // password hashes: each with a one-time password, to be told to the
+    // user once and changed at his first log-on. Never written anywhere.
+    struct OneTimeLogin {
+        QString loginName;
+        QString serverLogin;
+        QString password;
+    };
+    QList<OneTimeLogin> oneTimeLogins;
 };
 
 // Creates or completes the schema and reference rows of the program's
@@ -148,15 +159,15 @@ struct InstallReport {
 // version. After an upgrade the database is compared with a fresh install;
 // the version is recorded only when they are equal (a DbError names each
 // difference otherwise). Throws UpgradeBlockedError, having changed nothing,
-// when rows of the register keep a step from running. On PostgreSQL it grants a
-// workstation's rights to `workstationRole` (created when missing), or to the
-// role a previous install recorded when none is given. Needs the right to
-// change the schema: an administrator's task.
+// when rows of the register keep a step from running. On PostgreSQL it
+// grants the workstation group's and the administrators' group's rights
+// (rights.h) to `workstationRole` and its administrators' group (created when
+// missing), or to the role a previous install recorded, or else to
+// "<database>_workstation"; and a database whose user store still keeps
+// password hashes gets a login for each active user
+// (InstallReport::oneTimeLogins) and loses the hashes. Needs the right to
+// change the schema and create roles: an administrator's task.
 InstallReport installSchema(db::Connection& conn, const QString& workstationRole = {});
-// Grants the rights a workstation login needs to a PostgreSQL group role
-// (created when missing); nothing on SQLite. Throws DbError for a name that
-// is not a plain role name.
-void grantWorkstationRights(db::Connection& conn, const QString& role);
 // The group role the last install gave a workstation's rights; empty when none.
 QString workstationRole(db::Connection& conn);
 // The length of a bounded text column (VARCHAR(n), CHAR(n)) as its table
@@ -164,6 +175,8 @@ QString workstationRole(db::Connection& conn);
 // not bounded or not known. `table` as the code names it ("tbFAAssetManager",
 // "Inventory.tbInvMaster"), without regard to case.
 int textLimit(const QString& table, const QString& column);
+// What the modules run, as recorded without a connection.
+QStringList schemaRecording();
 // A column as the schema declares it: its name as written, its type's word
 // (VARCHAR, NUMERIC, INTEGER, ...), the length of a VARCHAR (0 for none),
 // whether it may not be NULL and whether it is part of the table's key.

@@ -43,8 +43,9 @@ TEST_F(AddUserTest, AnAdministratorAddsARequester)
     ASSERT_TRUE(u.has_value());
     EXPECT_EQ(u->employeeCode, "R001");
     EXPECT_FALSE(u->isAdmin);
-    EXPECT_EQ(logon::UserStore(conn()).check("mlopez", "requester pw"), logon::CheckResult::Accepted);
-    EXPECT_FALSE(valueOf("SELECT PasswordHash FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'mlopez'").contains("requester pw"));
+    EXPECT_EQ(checkPassword("mlopez", "requester pw"), logon::CheckResult::Accepted);
+    if (backend() == db::Backend::SQLite)
+        EXPECT_FALSE(valueOf("SELECT PasswordHash FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'mlopez'").contains("requester pw"));
 }
 
 TEST_F(AddUserTest, ExistingRightCodesOfTheEmployeeAreReplaced)
@@ -79,22 +80,19 @@ namespace {
 
 // The statement shown for the server's login works as shown, for a log-on
 // name that is no plain identifier.
-TEST_F(AddUserTest, TheLoginStatementShownWorksForADottedName)
+TEST_F(AddUserTest, ADottedNameGetsItsOwnLoginOfTheServer)
 {
     if (backend() != db::Backend::PostgreSQL)
         GTEST_SKIP() << "the embedded database has no logins";
-    server::installSchema(conn(), "ra_hint_group");
     testing::internal::CaptureStdout();
     const int rc = run("admin\nadmin password\nm.santos\nR002\nSantos, Mila\nrequester pw\nf\n\n");
     const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
     ASSERT_EQ(rc, 0) << printed.toStdString();
-    const qsizetype at = printed.indexOf("CREATE ROLE");
-    ASSERT_GE(at, 0) << printed.toStdString();
-    const QString statement = printed.mid(at, printed.indexOf(';', at) - at);
-    EXPECT_TRUE(statement.startsWith("CREATE ROLE \"m.santos\" LOGIN")) << statement.toStdString();
-    conn().execute(statement);
-    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_roles WHERE rolname = 'm.santos'"), "1");
-    conn().execute("DROP ROLE \"m.santos\"");
+    const QString login = "m.santos@" + database().profile().database;
+    EXPECT_TRUE(printed.contains("The user logs on with his own login of the server, " + login + ".")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("requester pw"));
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_roles WHERE rolname = ?", { login }), "1");
+    EXPECT_EQ(checkPassword("m.santos", "requester pw"), logon::CheckResult::Accepted);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ TEST_F(CatalogueTest, ATableReachesItsDefinitionWithItsRowsOrTheRowsInTheWayAreN
 {
     // The definition to reach: a check on the code's length, the date as a date, an index over two columns.
     conn().execute("CREATE TABLE tbProbe (Code VARCHAR(10) NOT NULL PRIMARY KEY, Qty INTEGER DEFAULT 0, Since DATE, "
-                   "CHECK (LENGTH(Code) <= 4))");
+                   "Label VARCHAR(5) NOT NULL, CHECK (LENGTH(Code) <= 4))");
     conn().execute("CREATE INDEX ix_tbProbe_qty ON tbProbe (Qty, Code)");
     const db::Catalogue target = db::readCatalogue(conn());
     ASSERT_TRUE(target.table("tbProbe"));
@@ -33,6 +33,7 @@ TEST_F(CatalogueTest, ATableReachesItsDefinitionWithItsRowsOrTheRowsInTheWayAreN
     EXPECT_TRUE(mentions("tbprobe.qty has the default none")) << differences.join('\n').toStdString();
     EXPECT_TRUE(mentions("lacks the constraint")) << differences.join('\n').toStdString();
     EXPECT_TRUE(mentions("The index ix_tbprobe_qty is")) << differences.join('\n').toStdString();
+    EXPECT_TRUE(mentions("The column tbprobe.label is missing.")) << differences.join('\n').toStdString();
 
     EXPECT_EQ(db::rowsBreakingNewChecks(conn(), target), QStringList{ "tbprobe row code = 'TOOLONG' breaks check (LENGTH(Code) <= 4)" }
                   .replaceInStrings("LENGTH(Code) <= 4", backend() == db::Backend::SQLite ? "LENGTH(Code) <= 4"
@@ -47,8 +48,8 @@ TEST_F(CatalogueTest, ATableReachesItsDefinitionWithItsRowsOrTheRowsInTheWayAreN
     }
     const QStringList left = db::catalogueDifferences(target, db::readCatalogue(conn()));
     EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
-    EXPECT_EQ(rowsOf("SELECT Code, Qty, Since FROM tbProbe ORDER BY Code"),
-              QStringList({ "A1|3|2024-03-15", "B'2|<null>|2025-01-31", "T1|4|<null>" }));
+    EXPECT_EQ(rowsOf("SELECT Code, Qty, Since, Label FROM tbProbe ORDER BY Code"),
+              QStringList({ "A1|3|2024-03-15|", "B'2|<null>|2025-01-31|", "T1|4|<null>|" }));
     // The check holds now.
     EXPECT_THROW(conn().execute("INSERT INTO tbProbe (Code) VALUES ('LONGER')"), db::DbError);
 

@@ -50,6 +50,8 @@ protected:
 
 TEST_F(LogonGuardTest, AfterFiveWrongPasswordsEachTryWaitsLongerEvenWithTheRightOne)
 {
+    if (backend() == db::Backend::PostgreSQL)
+        GTEST_SKIP() << "on the server the server checks passwords; the program counts nothing";
     using logon::CheckResult;
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(tryAt(i, "clerk", "guess " + QString::number(i)), CheckResult::Refused);
@@ -73,6 +75,8 @@ TEST_F(LogonGuardTest, AfterFiveWrongPasswordsEachTryWaitsLongerEvenWithTheRight
 
 TEST_F(LogonGuardTest, TheDialogSaysHowLongToWaitAndTheAdministratorUnlocks)
 {
+    if (backend() == db::Backend::PostgreSQL)
+        GTEST_SKIP() << "on the server the server checks passwords; the program counts nothing";
     conn().setClockOverride(std::nullopt);
     for (int i = 0; i < 5; ++i)
         logon::UserStore(conn()).check("clerk", "guess");
@@ -107,13 +111,15 @@ TEST_F(LogonGuardTest, AddUserTakesNoPasswordLongerThanTheLogOnBox)
     EXPECT_EQ(command(runAddUser, {}, "admin\nadmin password\nlong1\nL001\nLong, One\n" + p201 + "\nA\n\n"), 1);
     EXPECT_FALSE(logon::UserStore(conn()).findByLogin("long1").has_value());
     EXPECT_EQ(command(runAddUser, {}, "admin\nadmin password\nlong2\nL002\nLong, Two\n" + p200 + "\nA\n\n"), 0);
-    EXPECT_EQ(logon::UserStore(conn()).check("long2", QString::fromStdString(p200)), logon::CheckResult::Accepted);
+    EXPECT_EQ(checkPassword("long2", QString::fromStdString(p200)), logon::CheckResult::Accepted);
     logon::frmLogon dlg;
     EXPECT_EQ(dlg.txtPassword->maxLength(), logon::kMaxPasswordLength);
 }
 
 TEST_F(LogonGuardTest, ADatabaseErrorWhileCheckingThePasswordIsShownAndTheDialogStaysOpen)
 {
+    if (backend() == db::Backend::PostgreSQL)
+        GTEST_SKIP() << "on the server the server checks passwords; the program counts nothing";
     conn().setClockOverride(std::nullopt);
     logon::clsCurrentUser user;
     int tries = 0;

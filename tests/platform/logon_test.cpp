@@ -99,6 +99,8 @@ TEST_F(LogonComponentTest, LockedAndInactiveUsersAreRefusedOnlyWithTheRightPassw
 
 TEST_F(LogonComponentTest, StoredHashIsArgon2idAndNotThePassword)
 {
+    if (backend() == db::Backend::PostgreSQL)
+        GTEST_SKIP() << "the server keeps no hash in a table: its own SCRAM verifier";
     const QString hash = valueOf("SELECT PasswordHash FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'jdc'");
     EXPECT_TRUE(hash.startsWith("$argon2id$")) << hash.toStdString();
     EXPECT_FALSE(hash.contains("correct horse"));
@@ -208,8 +210,13 @@ TEST_F(FirstStartTest, AsksForTheHospitalAndTheFirstAdministrator)
               valueOf("SELECT COUNT(*) FROM ACCESSTYPES"));
     // ... and an employee of the hospital's list, so that documents can name the administrator.
     EXPECT_EQ(rowsOf("SELECT empnum, EmpName, EmployeeStatusCode FROM vw_Emp"), QStringList{ "A001|Santos, Maria Clara|1" });
-    const QString hash = valueOf("SELECT PasswordHash FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'admin'");
-    EXPECT_FALSE(hash.contains("first admin pw"));
+    if (backend() == db::Backend::SQLite) {
+        const QString hash = valueOf("SELECT PasswordHash FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'admin'");
+        EXPECT_FALSE(hash.contains("first admin pw"));
+    } else {
+        // The set-up ran as the installation's login; the administrator works as his own.
+        EXPECT_EQ(user.UserID(), "admin@" + database().profile().database);
+    }
 
     // The next start shows the log-on dialog instead.
     answerLogon("admin", "first admin pw");

@@ -118,6 +118,12 @@ TEST(CurrencyRange, ArithmeticIsExactOrRefusedNeverWrapped)
     EXPECT_THROW(db::Currency::fromDouble(1e300), db::AmountOverflow);
     EXPECT_THROW(db::Currency::parse(QStringLiteral("1000000000000000")), db::AmountError);
     EXPECT_EQ(db::Currency::parse(QStringLiteral("-922,337,203,685,477.5807")), db::Currency::min());
+    // A quotient rounded once: 0.0049995 is 0.00 at two decimals, never 0.0050 and then 0.01.
+    EXPECT_EQ(db::Currency::parse(QStringLiteral("0.0049995")).toString(), "0.0050");
+    EXPECT_EQ(db::Currency::parse(QStringLiteral("49.995")).dividedBy(db::Currency::fromWhole(10000), 2, false).toString(2), "0.00");
+    EXPECT_EQ(db::Currency::parse(QStringLiteral("12345.67")).dividedBy(db::Currency::fromWhole(84), 2, false).toString(2), "146.97");
+    EXPECT_EQ(db::Currency::fromWhole(1).dividedBy(db::Currency::fromWhole(8), 2).toString(2), "0.12");
+    EXPECT_EQ(db::Currency::fromWhole(1).dividedBy(db::Currency::fromWhole(8), 2, false).toString(2), "0.13");
     EXPECT_EQ(ui::moneyText(db::Currency::parse(QStringLiteral("-1234567.125"))), "-1,234,567.13");
     EXPECT_EQ(ui::moneyText(db::Currency::parse(QStringLiteral("999.5")), 0), "1,000");
 }

@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <barrier>
+#include <QRegularExpression>
 #include <sstream>
 #include <thread>
 
@@ -109,6 +110,20 @@ protected:
             *printed = out + err;
         return rc;
     }
+    // The password a released user logs on with after the upgrade: his own on
+    // the embedded database; on the server the one-time password of the
+    // login the install made him, as the command printed it.
+    QString passwordAfterUpgrade(const QString& printed, const QString& login, const QString& old)
+    {
+        if (backend() == db::Backend::SQLite)
+            return old;
+        const QRegularExpression line(QStringLiteral("^\\s+%1 \\(login [^)]+\\): (\\S+)$")
+                                          .arg(QRegularExpression::escape(login)),
+                                      QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = line.match(printed);
+        EXPECT_TRUE(m.hasMatch()) << printed.toStdString();
+        return m.captured(1);
+    }
     void expectLogsOnAndPosts(const QString& login, const QString& password)
     {
         auto user = logOnDirect(login, password);
@@ -148,11 +163,12 @@ TEST_F(SchemaStepsTest, TheReleasedVersionIsUpgradedToExactlyAFreshInstallWithEv
     EXPECT_EQ(server::installedSchemaStep(conn()), server::latestSchemaStep());
     const QMap<QString, QString> after = rowCounts();
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        if (backend() == db::Backend::SQLite || it.key() != "password.tblogonfailures") // the server counts nothing
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
     // The requests' two definitions are one table with every column of both.
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFADepartmentRequest WHERE RIVDate IS NOT NULL AND TakenDate IS NOT NULL"), "200");
 
-    expectLogsOnAndPosts("admin", "fixture-admin-1");
+    expectLogsOnAndPosts("admin", passwordAfterUpgrade(printed, "admin", "fixture-admin-1"));
     // A second install finds nothing to do.
     EXPECT_EQ(installCommand(&printed), 0) << printed.toStdString();
     EXPECT_TRUE(printed.contains("nothing was missing")) << printed.toStdString();
@@ -253,7 +269,7 @@ TEST_F(SchemaStepsTest, DuplicatedPropertyNumbersAreNamedAndNothingIsChanged)
     }
     EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
     EXPECT_TRUE(server::schemaDifferences(conn()).isEmpty());
-    expectLogsOnAndPosts("admin", "fixture-admin-1");
+    expectLogsOnAndPosts("admin", passwordAfterUpgrade(printed, "admin", "fixture-admin-1"));
 }
 
 // Two administrators upgrading at once: each step is applied once, and both

@@ -17,7 +17,8 @@ protected:
     void makePreviousVersion()
     {
         conn().execute("DROP TABLE tbSchemaVersion");
-        conn().execute("DROP TABLE PASSWORD.tbLogonFailures");
+        if (backend() == db::Backend::SQLite) // the embedded database's own
+            conn().execute("DROP TABLE PASSWORD.tbLogonFailures");
         for (const QString& s : conn().dialect().replaceView(
                  "vw_Emp", "SELECT e.EmpNum AS empnum, e.LastName AS EmpName, e.DepartmentCode AS DepartmentCode, "
                            "d.Department AS Department, 'old' AS OldColumn "
@@ -30,7 +31,7 @@ protected:
     void expectCurrentSchema()
     {
         EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
-        EXPECT_TRUE(conn().objectExists("PASSWORD.tbLogonFailures"));
+        EXPECT_EQ(conn().objectExists("PASSWORD.tbLogonFailures"), backend() == db::Backend::SQLite);
         EXPECT_FALSE(conn().query("SELECT * FROM vw_Emp WHERE 1 = 0").hasField("OldColumn"));
         EXPECT_EQ(rowsOf("SELECT empnum, Department FROM vw_Emp"), QStringList{ "1001|RADIOLOGY" });
     }

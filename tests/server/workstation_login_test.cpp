@@ -1,18 +1,21 @@
-// A workstation as a hospital runs it on PostgreSQL: its database login may
-// read and write rows but not change the schema. It logs on, draws a
-// document number, saves a row and prints a report; an out-of-date database
-// is refused with the version and the administrator's command.
+// The program on PostgreSQL as a hospital runs it: each person logs on as his
+// own login of the server, which checks the password; the workstation group
+// gives a clerk his work and nothing more, the administrators' group the
+// writing of who may do what and the creating of logins.
 #include "db/dberror.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/mod_Main.h"
 #include "foundation/mod_Report.h"
 #include "foundation/numberseries.h"
+#include "foundation/userRights.h"
 #include "logon/connectionprofile.h"
 #include "logon/logondialogs.h"
+#include "logon/serverlogin.h"
 #include "reporting/printing.h"
 #include "server/schema.h"
 #include "shell/mdiRidovAdedu.h"
+#include "shell/settings_data.h"
 #include "support/logon_helpers.h"
 #include "support/reports.h"
 #include "ui/app.h"
@@ -32,77 +35,124 @@ protected:
     {
         LogonTest::SetUp();
         if (backend() != db::Backend::PostgreSQL)
-            GTEST_SKIP() << "database logins and group roles are PostgreSQL's";
+            GTEST_SKIP() << "logins and group roles are PostgreSQL's";
         static int serial = 0;
-        const QString suffix = QStringLiteral("%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
-        m_group = "ra_wsgroup_" + suffix;
-        m_login = "ra_wslogin_" + suffix;
-        // The administrator's install names the group role; the login is one of its members.
+        m_group = QStringLiteral("ra_ws_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+        // The administrator's install names the workstation group.
         const server::InstallReport r = server::installSchema(conn(), m_group);
         EXPECT_EQ(r.workstationRole, m_group);
-        conn().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3").arg(m_login, kPassword, m_group));
+        EXPECT_EQ(r.administratorsRole, m_group + "_admin");
         m_rolesMade = true;
-
         addLogonUser("clerk", "C001", "Cruz, Ben", "clerk password");
         setRightCodes("C001", "A", "A");
-        m_profile = database().profile();
-        m_profile.user = m_login;
-        m_profile.password = kPassword;
+        addLogonUser("boss", "A001", "Santos, Maria", "boss password", true);
+        setRightCodes("A001", "A", "A");
     }
     void TearDown() override
     {
         reporting::setPrintOutputFile(QString());
-        m_user.reset();
         gConn = &conn();
-        const bool drop = m_rolesMade;
-        LogonTest::TearDown(); // drops the test database, and with it the grants
-        if (drop) {
+        const db::ConnectionProfile p0 = database().profile();
+        LogonTest::TearDown(); // drops the test database and its people's logins
+        if (m_rolesMade) {
             db::Connection admin;
-            db::ConnectionProfile p = m_profile;
-            p.user = qEnvironmentVariable("PGUSER");
-            p.password = qEnvironmentVariable("PGPASSWORD");
+            db::ConnectionProfile p = p0;
             p.database = qEnvironmentVariable("PGDATABASE", QStringLiteral("postgres"));
             admin.open(p);
-            admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(m_login));
+            admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1_admin").arg(m_group));
             admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(m_group));
         }
     }
-    // The workstation's component, logged on through its dialog.
-    logon::clsCurrentUser& logOnAsWorkstation()
+    QString login(const QString& name) { return logon::serverLoginName(name, database().profile().database); }
+    // A component logged on as that person, without the dialog.
+    std::unique_ptr<logon::clsCurrentUser> logOnAs(const QString& name, const QString& password,
+                                                   logon::CheckResult expected = logon::CheckResult::Accepted)
     {
-        logon::saveProfile(m_profile);
-        m_user = std::make_unique<logon::clsCurrentUser>();
-        ui::seam::onModal(QStringLiteral("frmLogon"), [](QWidget* w) {
-            auto* dlg = static_cast<logon::frmLogon*>(w);
-            dlg->txtUserName->setText("clerk");
-            dlg->txtPassword->setText("clerk password");
-            dlg->txtServerPassword->setText(kPassword);
-            dlg->cmdOK->click();
-        });
-        m_user->ShowMain();
-        return *m_user;
+        auto u = std::make_unique<logon::clsCurrentUser>();
+        u->useProfile(database().profile());
+        EXPECT_EQ(u->logOn(name, password), expected) << name.toStdString();
+        return u;
     }
 
-    static constexpr const char* kPassword = "workstation pw 1";
-    QString m_group, m_login;
+    QString m_group;
     bool m_rolesMade = false;
-    db::ConnectionProfile m_profile;
-    std::unique_ptr<logon::clsCurrentUser> m_user;
 };
 
-TEST_F(WorkstationLoginTest, LogsOnDrawsANumberSavesARowAndPrints)
+// Each thing a clerk who knows his own password might try with an ordinary
+// client beyond his work, and the server refuses it.
+TEST_F(WorkstationLoginTest, TheClerksLoginIsRefusedEachThingBeyondItsWork)
 {
-    logon::clsCurrentUser& user = logOnAsWorkstation();
+    conn().execute("INSERT INTO tbFASystemAccess (SettingID, SettingValue) VALUES ('ADMINCODEHASH', '$argon2id$v=19$x')");
+    SaveUserLog(QStringLiteral("a line of the trail"));
+    auto clerk = logOnAs("clerk", "clerk password");
+    ASSERT_TRUE(clerk->Connected());
+    db::Connection& ws = clerk->SQLConnection();
+    EXPECT_EQ(ws.profile().user, login("clerk"));
+    const QString boss = ws.quotedIdentifier(login("boss"));
+    const QStringList refused{
+        "SELECT PasswordHash FROM PASSWORD.tbLogonUsers",
+        "UPDATE PASSWORD.tbLogonUsers SET IsAdmin = 1 WHERE LoginKey = 'clerk'",
+        "INSERT INTO PASSWORD.tbLogonUsers (LoginKey, LoginName, EmployeeCode, IsAdmin, Active, Locked) "
+        "VALUES ('x', 'x', 'X1', 1, 1, 0)",
+        "DELETE FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'boss'",
+        "UPDATE PASSWORD.tbLogonSettings SET SettingValue = 'x'",
+        "UPDATE PASSWORD.TBPASSWORDMAIN SET right_code1 = 'S' WHERE EMPLOYEEID = 'C001'",
+        "INSERT INTO access (UserID, AccessID, CanAccess) VALUES ('C001', '4', '1')",
+        "UPDATE access SET CanAccess = '1'",
+        "DELETE FROM access",
+        "UPDATE ACCESSTYPES SET Description = 'x'",
+        "INSERT INTO ACCESSTYPES (AccessID, Description) VALUES ('99', 'x')",
+        "UPDATE tbProgramSetting SET settingStatus = 1",
+        "UPDATE tbFASystemAccess SET SettingValue = 'x'",
+        "INSERT INTO tbFASystemAccess (SettingID, SettingValue) VALUES ('RESERVEDUSERID', 'C001')",
+        "SELECT Failures FROM PASSWORD.tbLogonFailures",
+        "UPDATE tbSchemaVersion SET SchemaVersion = 'a1b2c3d4e5f6'",
+        "DELETE FROM tbSchemaVersion",
+        "DELETE FROM tbFaUserLogs",
+        "UPDATE tbFaUserLogs SET Remarks = 'x'",
+        "TRUNCATE tbFaUserLogs",
+        "SELECT setval('ridovadedu.tbfauserlogs_logid_seq', 1)",
+        "CREATE TABLE ridovadedu.tbNotAllowed (x INTEGER)",
+        "CREATE TEMP TABLE tbNotAllowed (x INTEGER)",
+        "CREATE VIEW ridovadedu.vwNotAllowed AS SELECT 1 AS x",
+        "ALTER TABLE tbFAMaster ADD COLUMN NotAllowed INTEGER",
+        "DROP TABLE tbFAStockCard",
+        "CREATE SCHEMA notallowed",
+        "CREATE FUNCTION public.notallowed() RETURNS INTEGER LANGUAGE sql AS 'SELECT 1'",
+        "CREATE ROLE notallowed LOGIN",
+        "ALTER ROLE " + boss + " PASSWORD 'taken over'",
+        "GRANT " + m_group + "_admin TO CURRENT_USER",
+        "ALTER ROLE CURRENT_USER CREATEROLE",
+    };
+    for (const QString& sql : refused)
+        EXPECT_THROW(ws.execute(sql), db::DbError) << sql.toStdString();
+    // The administrator code's hash is no row the workstation reads.
+    EXPECT_EQ(ws.query("SELECT SettingValue FROM tbFASystemAccess WHERE SettingID = 'ADMINCODEHASH'").recordCount(), 0);
+    EXPECT_TRUE(settingsdata::systemAccess(ws).codeHash.isEmpty());
+    // Nothing changed.
+    EXPECT_EQ(valueOf("SELECT IsAdmin FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'clerk'"), "0");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs"), "1");
+    EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM access WHERE UserID = 'C001'"), "0");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_roles WHERE rolname = 'notallowed'"), "0");
+    // No person's password or hash is kept in a table of the server's store.
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = 'password' "
+                      "AND column_name ILIKE '%hash%'"), "0");
+}
+
+TEST_F(WorkstationLoginTest, TheClerkDrawsANumberSavesARowWritesTheLogAndPrints)
+{
+    answerLogon("clerk", "clerk password");
+    logon::clsCurrentUser user;
+    user.ShowMain();
     for (const auto& m : ui::seam::messages())
         ADD_FAILURE() << m.text.toStdString();
     ASSERT_TRUE(user.Connected());
     db::Connection& ws = user.SQLConnection();
-    EXPECT_EQ(ws.profile().user, m_login);
-    // The login really has row rights only.
-    EXPECT_THROW(ws.execute("CREATE TABLE ridovadedu.tbNotAllowed (x INTEGER)"), db::DbError);
+    EXPECT_EQ(ws.profile().user, login("clerk"));
     gConn = &ws;
 
-    // A document number, drawn in the saving transaction.
+    // A document number, drawn in the saving transaction, and the user log.
     QString number;
     {
         db::Transaction t(ws);
@@ -113,9 +163,10 @@ TEST_F(WorkstationLoginTest, LogsOnDrawsANumberSavesARowAndPrints)
     EXPECT_FALSE(number.isEmpty());
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs WHERE Remarks = ?", { "Drew request number " + number }), "1");
 
-    // A report printed over the workstation's connection.
+    // Rows of the hospital's work, and a report printed over the clerk's connection.
     ws.execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept, PDeptHeadID, Status) VALUES ('1', 'NURSING SERVICE', '', 1)");
     ws.execute("INSERT INTO tbFADepartment (DeptID, Department, PDeptID, Status) VALUES ('7', 'DELIVERY ROOM', '1', 1)");
+    ws.execute("UPDATE tbFADepartment SET Department = 'DELIVERY ROOM' WHERE DeptID = '7'");
     ui::setProgramFolder(tempFolder());
     QDir().mkpath(tempFolder() + "/Reports");
     QFile::copy(testsupport::builtReportsFolder() + "/ReportBuildFiles.rpt", tempFolder() + "/Reports/ReportBuildFiles.rpt");
@@ -129,31 +180,148 @@ TEST_F(WorkstationLoginTest, LogsOnDrawsANumberSavesARowAndPrints)
     EXPECT_TRUE(testsupport::pdfText(pdf).contains("DELIVERY ROOM"));
 }
 
-TEST_F(WorkstationLoginTest, TheProgramStartsAsTheWorkstationLogin)
+TEST_F(WorkstationLoginTest, TheProgramStartsAsThePersonsOwnLoginAndTheServerRefusesAWrongPassword)
 {
-    logon::saveProfile(m_profile);
-    ui::seam::onModal(QStringLiteral("frmLogon"), [](QWidget* w) {
+    int shown = 0;
+    ui::seam::onModal(QStringLiteral("frmLogon"), [&shown](QWidget* w) {
         auto* dlg = static_cast<logon::frmLogon*>(w);
+        ++shown;
+        dlg->txtUserName->setText("clerk");
+        dlg->txtPassword->setText("boss password");
+        dlg->cmdOK->click(); // refused: the dialog stays
+        dlg->txtUserName->setText("nobody");
+        dlg->txtPassword->setText("clerk password");
+        dlg->cmdOK->click();
         dlg->txtUserName->setText("clerk");
         dlg->txtPassword->setText("clerk password");
-        dlg->txtServerPassword->setText(kPassword);
         dlg->cmdOK->click();
     });
     Main();
-    for (const auto& m : ui::seam::messages())
-        ADD_FAILURE() << m.text.toStdString();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(ui::seam::messageTexts(), (QStringList{ "The user name or the password is wrong.",
+                                                      "The user name or the password is wrong." }));
     ASSERT_NE(gUser, nullptr);
-    EXPECT_EQ(gUser->UserID(), m_login);
+    EXPECT_EQ(gUser->UserID(), login("clerk"));
     EXPECT_TRUE(mdiRidovAdedu::exists());
     EXPECT_EQ(gEmployeeCode, "C001");
+}
+
+TEST_F(WorkstationLoginTest, AnAdministratorAddsAUserWhoLogsOnWithHisOwnPassword)
+{
+    logon::UserRecord nurse;
+    nurse.loginName = "Nurse.Reyes";
+    nurse.employeeCode = "N001";
+    nurse.fullName = "Reyes, Ana";
+    // A clerk may not: his login writes no user store and creates no login.
+    {
+        auto clerk = logOnAs("clerk", "clerk password");
+        EXPECT_ANY_THROW(logon::UserStore(clerk->SQLConnection()).addUser(nurse, "nurse password 1"));
+    }
+    auto boss = logOnAs("boss", "boss password");
+    ASSERT_TRUE(boss->user().isAdmin);
+    db::Connection& c = boss->SQLConnection();
+    {
+        db::Transaction t(c);
+        logon::UserStore(c).addUser(nurse, "nurse password 1");
+        SetRightCodes(c, "N001", "FA", "A", "A", nurse.fullName);
+        c.execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES ('N001', '4', '1')");
+        t.commit();
+    }
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_roles WHERE rolname = ?", { login("nurse.reyes") }), "1");
+    auto n = logOnAs("nurse.reyes", "nurse password 1");
+    ASSERT_TRUE(n->Connected());
+    EXPECT_EQ(n->EmployeeCode(), "N001");
+    EXPECT_FALSE(n->passwordChangeRequired());
+    logOnAs("nurse.reyes", "nurse password 2", logon::CheckResult::Refused);
+    // The new user is a clerk: his own login may not make him an administrator.
+    EXPECT_THROW(n->SQLConnection().execute("UPDATE PASSWORD.tbLogonUsers SET IsAdmin = 1"), db::DbError);
+}
+
+TEST_F(WorkstationLoginTest, AUserChangesHisPasswordThroughTheServer)
+{
+    auto clerk = logOnAs("clerk", "clerk password");
+    EXPECT_THROW(clerk->changePassword("short"), logon::LogonError);
+    EXPECT_THROW(clerk->changePassword("clerk password"), logon::LogonError);
+    clerk->changePassword("it's a new one");
+    EXPECT_EQ(clerk->serverpassword(), "it's a new one");
+    logOnAs("clerk", "clerk password", logon::CheckResult::Refused);
+    EXPECT_TRUE(logOnAs("clerk", "it's a new one")->Connected());
+    // The password is in no row: the server keeps it as its own verifier.
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs WHERE Remarks LIKE '%new one%'"), "0");
+}
+
+// An older database: the user store kept Argon2id hashes and failure counts.
+// The install gives each active user a login with a one-time password,
+// removes the hashes, and the program asks for a new password at the first
+// log-on.
+TEST_F(WorkstationLoginTest, AnUpgradeGivesEachActiveUserALoginAndRemovesTheHashes)
+{
+    conn().execute("ALTER TABLE password.tblogonusers ADD COLUMN PasswordHash VARCHAR(255)");
+    conn().execute("CREATE TABLE password.tblogonfailures (LoginKey VARCHAR(200) NOT NULL PRIMARY KEY, Failures INTEGER NOT NULL, "
+                   "LastFailure TIMESTAMP)");
+    conn().execute("INSERT INTO password.tblogonfailures VALUES ('cruz', 3, NULL)");
+    const QString hash = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2g";
+    conn().execute("INSERT INTO PASSWORD.tbLogonUsers (LoginKey, LoginName, EmployeeCode, FullName, PasswordHash, IsAdmin, "
+                   "Active, Locked) VALUES ('cruz', 'Cruz', 'E010', 'Cruz, Juan', ?, 0, 1, 0), "
+                   "('lee', 'Lee', 'E011', 'Lee, Ana', ?, 1, 1, 0), ('gone', 'Gone', 'E012', 'Gone, Al', ?, 0, 0, 0)",
+                   { hash, hash, hash });
+    setRightCodes("E010", "A", "A");
+    const server::InstallReport r = server::installSchema(conn());
+    ASSERT_EQ(r.oneTimeLogins.size(), 2); // the active users without a login
+    EXPECT_EQ(r.oneTimeLogins[0].loginName, "Cruz");
+    EXPECT_EQ(r.oneTimeLogins[0].serverLogin, login("cruz"));
+    EXPECT_EQ(r.oneTimeLogins[1].loginName, "Lee");
+    EXPECT_EQ(r.oneTimeLogins[0].password.size(), 16);
+    EXPECT_NE(r.oneTimeLogins[0].password, r.oneTimeLogins[1].password);
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = 'password' "
+                      "AND table_name = 'tblogonusers' AND column_name = 'passwordhash'"), "0");
+    EXPECT_FALSE(conn().objectExists("PASSWORD.tbLogonFailures"));
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_roles WHERE rolname = ?", { login("gone") }), "0");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles g ON g.oid = m.roleid "
+                      "JOIN pg_catalog.pg_roles u ON u.oid = m.member WHERE u.rolname = ? AND g.rolname = ?",
+                      { login("lee"), r.administratorsRole }), "1");
+    // A second install finds nothing to do.
+    EXPECT_TRUE(server::installSchema(conn()).oneTimeLogins.isEmpty());
+
+    // The first log-on asks for a password of his own, and the next does not.
+    const QString oneTime = r.oneTimeLogins[0].password;
+    answerLogon("Cruz", oneTime);
+    ui::seam::answerText(QStringLiteral("cruz's own password"));
+    ui::seam::answerText(QStringLiteral("cruz's own password"));
+    logon::clsCurrentUser first;
+    first.ShowMain();
+    ASSERT_TRUE(first.Connected());
+    ASSERT_EQ(ui::seam::prompts().size(), 2);
+    EXPECT_TRUE(ui::seam::prompts()[0].text.startsWith("Your password was set by the administrator."));
+    EXPECT_TRUE(ui::seam::messageTexts().contains("Your password was changed."));
+    first.disconnect();
+    logOnAs("Cruz", oneTime, logon::CheckResult::Refused);
+    auto again = logOnAs("Cruz", "cruz's own password");
+    EXPECT_FALSE(again->passwordChangeRequired());
+    // Cancelling the change keeps the user out.
+    ui::seam::reset();
+    answerLogon("Lee", r.oneTimeLogins[1].password);
+    ui::seam::answerText(std::nullopt);
+    ui::seam::onModal(QStringLiteral("frmLogon"), [&](QWidget* w) {
+        auto* dlg = static_cast<logon::frmLogon*>(w);
+        dlg->txtUserName->setText("Lee");
+        dlg->txtPassword->setText(r.oneTimeLogins[1].password);
+        dlg->cmdOK->click();
+        dlg->cmdCancel->click();
+    });
+    logon::clsCurrentUser lee;
+    lee.ShowMain();
+    EXPECT_FALSE(lee.Connected());
+    EXPECT_TRUE(ui::seam::messageTexts().contains("Your password has to be changed before you may work."));
 }
 
 TEST_F(WorkstationLoginTest, AnOutOfDateDatabaseIsRefusedWithTheVersionAndTheCommand)
 {
     conn().execute("UPDATE tbSchemaVersion SET SchemaVersion = 'a1b2c3d4e5f6'");
     logon::clsCurrentUser user;
+    user.useProfile(database().profile());
     try {
-        user.connect(m_profile);
+        user.logOn("clerk", "clerk password");
         FAIL() << "an out-of-date database was opened";
     } catch (const logon::SchemaOutdatedError& e) {
         EXPECT_TRUE(e.message().contains("schema version a1b2c3d4e5f6")) << e.message().toStdString();
@@ -161,13 +329,11 @@ TEST_F(WorkstationLoginTest, AnOutOfDateDatabaseIsRefusedWithTheVersionAndTheCom
         EXPECT_TRUE(e.message().contains("RidovAdedu --install-schema"));
     }
     // The log-on dialog shows it and stays open until cancelled.
-    logon::saveProfile(m_profile);
     int shown = 0;
     ui::seam::onModal(QStringLiteral("frmLogon"), [&shown](QWidget* w) {
         auto* dlg = static_cast<logon::frmLogon*>(w);
         dlg->txtUserName->setText("clerk");
         dlg->txtPassword->setText("clerk password");
-        dlg->txtServerPassword->setText(kPassword);
         dlg->cmdOK->click();
         ++shown;
         dlg->cmdCancel->click();
@@ -177,20 +343,21 @@ TEST_F(WorkstationLoginTest, AnOutOfDateDatabaseIsRefusedWithTheVersionAndTheCom
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(ui::seam::messages().size(), 1);
     EXPECT_TRUE(ui::seam::messages()[0].text.contains("RidovAdedu --install-schema"));
-    // The administrator's install brings it up to date, and the workstation logs on.
+    // The administrator's install brings it up to date, and the clerk logs on.
     server::installSchema(conn());
     EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
-    ui::seam::reset();
-    EXPECT_TRUE(logOnAsWorkstation().Connected());
+    EXPECT_TRUE(logOnAs("clerk", "clerk password")->Connected());
 }
 
-TEST_F(WorkstationLoginTest, AWorkstationLoginCannotSetUpAnEmptyDatabaseAndSaysWhoCan)
+TEST_F(WorkstationLoginTest, APersonsLoginCannotSetUpAnEmptyDatabaseAndSaysWhoCan)
 {
-    // A new, empty database on the server, open to the login.
+    // A new, empty database on the server, open to the clerk's login.
     const QString empty = database().profile().database + "_empty";
     conn().execute(QStringLiteral("CREATE DATABASE %1").arg(empty));
-    db::ConnectionProfile p = m_profile;
+    db::ConnectionProfile p = database().profile();
     p.database = empty;
+    p.user = login("clerk");
+    p.password = "clerk password";
     logon::clsCurrentUser user;
     ASSERT_NO_THROW(user.connect(p)); // nothing is installed on connecting
     EXPECT_TRUE(logon::UserStore(user.connection()).isEmpty());
@@ -200,7 +367,7 @@ TEST_F(WorkstationLoginTest, AWorkstationLoginCannotSetUpAnEmptyDatabaseAndSaysW
     admin.fullName = "Santos, Maria";
     try {
         user.createFirstAdministrator("Saint Luke General Hospital", admin, "first password");
-        ADD_FAILURE() << "a row-rights login installed the schema";
+        ADD_FAILURE() << "a person's login installed the schema";
     } catch (const logon::LogonError& e) {
         EXPECT_TRUE(e.message().startsWith("The database has no tables of the program yet.")) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains("RidovAdedu --install-schema"));

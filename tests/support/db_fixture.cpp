@@ -106,6 +106,12 @@ TestDatabase::~TestDatabase()
             db::Connection admin;
             admin.open(pgProfile(maintenanceDb()));
             admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+            // The people's logins of the database ("name@database"): roles
+            // are the server's, and outlive the database.
+            db::Recordset logins = admin.query(QStringLiteral("SELECT rolname FROM pg_catalog.pg_roles WHERE rolname LIKE ?"),
+                                               { QStringLiteral("%@") + m_pgDatabase });
+            for (; !logins.eof(); logins.moveNext())
+                admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(admin.quotedIdentifier(logins.text(QStringLiteral("rolname")))));
         } catch (...) {
         }
     }

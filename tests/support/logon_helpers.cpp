@@ -64,6 +64,15 @@ void LogonTest::answerLogon(const QString& login, const QString& password)
     });
 }
 
+logon::CheckResult LogonTest::checkPassword(const QString& login, const QString& password)
+{
+    if (backend() == db::Backend::SQLite)
+        return logon::UserStore(conn()).check(login, password);
+    logon::clsCurrentUser u;
+    u.useProfile(database().profile());
+    return u.logOn(login, password);
+}
+
 std::unique_ptr<logon::clsCurrentUser> LogonTest::logOnDirect(const QString& login, const QString& password)
 {
     auto u = std::make_unique<logon::clsCurrentUser>();

@@ -25,6 +25,9 @@ protected:
     void setRightCodes(const QString& employeeCode, const QString& rc1, const QString& rc2);
     // Answers the next log-on dialog with these entries.
     void answerLogon(const QString& login, const QString& password);
+    // Whether a log-on name and password are accepted: by the embedded store,
+    // or by the server for the user's own login.
+    logon::CheckResult checkPassword(const QString& login, const QString& password);
     // A component logged on over a connection of its own, without the dialog.
     std::unique_ptr<logon::clsCurrentUser> logOnDirect(const QString& login, const QString& password);
     // An employee of the hospital's list (vw_Emp).

@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QLineEdit>
 #include <algorithm>
-#include <cmath>
 
 namespace posting {
 
@@ -21,24 +20,11 @@ QDate dateOf(const QString& text)
     return d;
 }
 
-// An amount formatted with two decimals and grouping, taken back as a
-// currency value and written without grouping or trailing zeros.
-QString amountText(double value)
+// An amount rounded to two decimals (halves away from zero, as the runtime's
+// Format rounds), written without grouping or trailing zeros.
+QString amountText(db::Currency value)
 {
-    QString t = db::Currency::parse(vb::FormatNumber(value, 2, true)).toString(2);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
-    }
-    return t;
-}
-
-double roundHalfEven(double v)
-{
-    const double r = std::nearbyint(v); // the default rounding mode rounds halves to even
-    return r;
+    return value.rounded(2).toPlainString();
 }
 
 } // namespace
@@ -54,7 +40,7 @@ QString proposedSalvage(const depreciation::Terms& account, const QString& unitC
         const db::Currency amount = scheme.isEmpty() || scheme == QLatin1String("SL")
                                         ? (db::Currency::parse(unitCost) * salvage).roundedHalfEven(2)
                                         : salvage;
-        return amount > db::Currency() ? amountText(amount.toDouble()) : QString();
+        return amount > db::Currency() ? amountText(amount) : QString();
     } catch (const std::exception&) {
         return {};
     }
@@ -68,11 +54,21 @@ int monthsBetween(const QDate& from, const QDate& to)
 void computeDepreciation(const DepreciationFields& f, const depreciation::Unit& unit, const QString& unitCost,
                          const QString& dateAcquired, const QString& serverDate, const QString& serverDate2)
 {
-    const double life = vb::CDbl(f.life->text());
-    if (life == 0)
+    // In fixed point throughout; a text that is no number is a type mismatch,
+    // as the runtime's conversion gives.
+    const auto number = [](const QString& text) {
+        try {
+            return db::Currency::parse(text); // a blank is no number either
+        } catch (const db::AmountError&) {
+            throw vb::VbError(vb::errTypeMismatch, QStringLiteral("Type mismatch"));
+        }
+    };
+    const db::Currency life = number(f.life->text());
+    if (life == db::Currency())
         return;
-    const std::int16_t lifeMonths = static_cast<std::int16_t>(vb::CInt(life) * 12);
-    if (vb::CInt(life) * 12 != lifeMonths)
+    const qint64 years = life.roundedHalfEven(0).wholePart();
+    const std::int16_t lifeMonths = static_cast<std::int16_t>(years * 12);
+    if (years * 12 != lifeMonths)
         throw vb::VbError(vb::errOverflow, QStringLiteral("Overflow"));
     f.lifeMonths->setText(QString::number(lifeMonths));
     if (f.salvage->text().isEmpty())
@@ -82,16 +78,16 @@ void computeDepreciation(const DepreciationFields& f, const depreciation::Unit& 
     f.dateFullyDepreciated->setText(full.toString(QStringLiteral("MM/dd/yyyy")));
     f.remainingLifeMonths->setText(QString::number(monthsBetween(dateOf(serverDate2), full)));
 
-    const double cost = vb::CDbl(unitCost);
-    const double salvage = vb::CDbl(f.salvage->text());
-    f.monthly->setText(amountText((cost - salvage) / life / 12.0));
+    const db::Currency cost = number(unitCost);
+    const db::Currency salvage = number(f.salvage->text());
+    f.monthly->setText(amountText((cost - salvage).dividedBy(life * 12, 2, false)));
 
     // The posted unit as the register will hold it: this monthly figure,
     // salvage, life and full-depreciation date.
     depreciation::Unit u = unit;
-    u.cost = db::Currency::fromDouble(cost);
+    u.cost = cost;
     u.acquired = acquired;
-    u.storedSalvage = db::Currency::fromDouble(salvage);
+    u.storedSalvage = salvage;
     const db::Currency monthly = db::Currency::parse(f.monthly->text());
     u.storedMonthly.reset();
     if (monthly > db::Currency())
@@ -101,8 +97,8 @@ void computeDepreciation(const DepreciationFields& f, const depreciation::Unit& 
     const depreciation::Schedule s = depreciation::schedule(u);
     depreciation::requireComputable(u, s);
     const db::Currency accumulated = depreciation::accumulatedBy(s, dateOf(serverDate));
-    f.accumulated->setText(amountText(accumulated.toDouble()));
-    f.remainingValue->setText(QString::number(roundHalfEven((u.cost - accumulated).toDouble()), 'f', 0));
+    f.accumulated->setText(amountText(accumulated));
+    f.remainingValue->setText(QString::number((u.cost - accumulated).roundedHalfEven(0).wholePart()));
 }
 
 } // namespace posting

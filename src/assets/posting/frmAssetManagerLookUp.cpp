@@ -157,10 +157,11 @@ QString plainNumber(const QString& stored)
     const QString t = stored.trimmed();
     if (t.isEmpty() || !vb::IsNumeric(t))
         return stored;
-    QString n = db::Currency::parse(t).toString();
-    while (n.contains(QLatin1Char('.')) && (n.endsWith(QLatin1Char('0')) || n.endsWith(QLatin1Char('.'))))
-        n.chop(1);
-    return n;
+    try {
+        return db::Currency::parse(t).toPlainString();
+    } catch (const db::AmountError&) {
+        return stored;
+    }
 }
 
 QLineEdit* box(QLineEdit*& member, const char* name, QWidget* parent, int width = 0)
@@ -1068,10 +1069,7 @@ void frmAssetManagerLookUp::LoadReceivedItem()
             txtDeptIDDesc->setText(am.SearchDept_byDeptID(dept.trimmed()) ? am.Description : QString());
         }
         txtquantity->setText(QStringLiteral("1"));
-        txtUnitCost->setText(vb::Format(vb::CDbl(rs.field(QStringLiteral("UnitCost")).isNull()
-                                                     ? QVariant(0)
-                                                     : rs.value(QStringLiteral("UnitCost"))),
-                                        QStringLiteral("#,##0.00")));
+        txtUnitCost->setText(ui::moneyText(rs.field(QStringLiteral("UnitCost")).toCurrency()));
         if (const QString d = dateText(rs.field(QStringLiteral("AcqDate"))); !d.isEmpty())
             dtpDateAcquired->setText(d);
         txtRemarks->setText(rs.text(QStringLiteral("Remarks")));
@@ -2001,7 +1999,7 @@ bool frmAssetManagerLookUp::LoadAssetForEdit()
         date(dtpDateAcquired, "DateAcquired");
         date(dtpWarrantyStart, "WarrantyStart");
         date(dtpWarrantyEnd, "WarrantyEnd");
-        txtUnitCost->setText(vb::FormatNumber(vb::CDbl(text("UnitCost")), 2, true));
+        txtUnitCost->setText(vb::FormatNumber(vb::CDbl(text("UnitCost")), 2, true)); // a blank cost is a type mismatch
         txtLocation->setText(text("Location"));
         txtRemarks->setText(text("Remarks"));
         txtAccountID->setText(text("AccountCode"));

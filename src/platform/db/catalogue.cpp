@@ -173,6 +173,17 @@ void readSqlite(Connection& conn, Catalogue& cat)
                 i.definition = def;
                 i.createSql = qualifiedCreate(sql, schema, QStringLiteral("INDEX"));
                 cat.indexes.insert(catalogueKey(database, name), i);
+            } else if (type == QLatin1String("trigger")) {
+                CatalogueTrigger g;
+                g.database = database;
+                g.name = name;
+                g.table = catalogueKey(database, rs.field("tbl_name").text());
+                QString def = normalised(sql);
+                static const QRegularExpression head(QStringLiteral(R"(^create trigger (if not exists )?([\w]+\.)?)"));
+                def.replace(head, QStringLiteral("create trigger "));
+                g.definition = def;
+                g.createSql = qualifiedCreate(sql, schema, QStringLiteral("TRIGGER"));
+                cat.triggers.insert(catalogueKey(database, name), g);
             } else if (type == QLatin1String("view")) {
                 CatalogueView v;
                 v.database = database;
@@ -363,6 +374,9 @@ void rebuildSqlite(Connection& conn, const Catalogue& target, const CatalogueTab
     for (const CatalogueIndex& i : target.indexes)
         if (i.table == key)
             conn.execute(i.createSql);
+    for (const CatalogueTrigger& g : target.triggers)
+        if (g.table == key)
+            conn.execute(g.createSql);
     for (const CatalogueView& v : viewsInOrder(target))
         if (v.database == t.database)
             conn.execute(v.createSql);
@@ -519,6 +533,16 @@ QStringList catalogueDifferences(const Catalogue& expected, const Catalogue& act
     for (auto it = actual.indexes.cbegin(); it != actual.indexes.cend(); ++it)
         if (expected.tables.contains(it->table) && !expected.indexes.contains(it.key()))
             out << QStringLiteral("The index %1 (%2) is not in this version's definition.").arg(it.key(), it->definition);
+    for (auto it = expected.triggers.cbegin(); it != expected.triggers.cend(); ++it) {
+        const auto a = actual.triggers.constFind(it.key());
+        if (a == actual.triggers.cend())
+            out << QStringLiteral("The trigger %1 is missing.").arg(it.key());
+        else if (a->definition != it->definition)
+            out << QStringLiteral("The trigger %1 is \"%2\"; this version's is \"%3\".").arg(it.key(), a->definition, it->definition);
+    }
+    for (auto it = actual.triggers.cbegin(); it != actual.triggers.cend(); ++it)
+        if (expected.tables.contains(it->table) && !expected.triggers.contains(it.key()))
+            out << QStringLiteral("The trigger %1 is not in this version's definition.").arg(it.key());
     for (auto it = expected.views.cbegin(); it != expected.views.cend(); ++it) {
         const auto a = actual.views.constFind(it.key());
         if (a == actual.views.cend())
@@ -552,6 +576,12 @@ void rebuildTable(Connection& conn, const Catalogue& target, const QString& tabl
     for (const CatalogueIndex& i : live.indexes)
         if (i.table == catalogueKey(table))
             have.indexes.insert(catalogueKey(i.database, i.name), i);
+    for (const CatalogueTrigger& g : target.triggers)
+        if (g.table == catalogueKey(table))
+            want.triggers.insert(catalogueKey(g.database, g.name), g);
+    for (const CatalogueTrigger& g : live.triggers)
+        if (g.table == catalogueKey(table))
+            have.triggers.insert(catalogueKey(g.database, g.name), g);
     if (catalogueDifferences(want, have).isEmpty())
         return;
     for (const CatalogueColumn& c : l->columns)

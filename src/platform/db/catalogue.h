@@ -52,10 +52,20 @@ struct CatalogueView {
     int order = 0; // creation order: a view comes after the views it reads
 };
 
+// A trigger of a table (SQLite's column checks); the program has none on PostgreSQL.
+struct CatalogueTrigger {
+    QString database;
+    QString name;
+    QString table;      // key of its table
+    QString definition; // normalised
+    QString createSql;
+};
+
 struct Catalogue {
     QMap<QString, CatalogueTable> tables;
     QMap<QString, CatalogueIndex> indexes;
     QMap<QString, CatalogueView> views;
+    QMap<QString, CatalogueTrigger> triggers;
     // A table by the code's name ("tbFAMaster", "Inventory.tbInvMaster"); null when absent.
     const CatalogueTable* table(const QString& name) const;
 };

@@ -13,8 +13,10 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <optional>
+#include <libpq-fe.h>
 
 namespace db {
 
@@ -201,6 +203,55 @@ Connection::~Connection()
 bool Connection::isOpen() const
 {
     return m_db.isValid() && m_db.isOpen();
+}
+
+namespace {
+PGconn* pgHandle(QSqlDatabase& db, Backend backend)
+{
+    if (backend != Backend::PostgreSQL || !db.isOpen())
+        throw DbError(QStringLiteral("Server logins are PostgreSQL's."));
+    const QVariant v = db.driver()->handle();
+    // Qt's driver hands its PGconn* over (named after the struct behind the typedef).
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0))
+        throw DbError(QStringLiteral("The PostgreSQL connection's handle is not available."));
+    PGconn* h = *static_cast<PGconn* const*>(v.constData());
+    if (!h)
+        throw DbError(QStringLiteral("The PostgreSQL connection is closed."));
+    return h;
+}
+
+QString takePgText(PGconn* h, char* text)
+{
+    if (!text)
+        throw DbError(QString::fromUtf8(PQerrorMessage(h)).trimmed());
+    const QString out = QString::fromUtf8(text);
+    PQfreemem(text);
+    return out;
+}
+} // namespace
+
+QString Connection::quotedIdentifier(const QString& name)
+{
+    PGconn* h = pgHandle(m_db, backend());
+    const QByteArray b = name.toUtf8();
+    return takePgText(h, PQescapeIdentifier(h, b.constData(), size_t(b.size())));
+}
+
+QString Connection::quotedLiteral(const QString& text)
+{
+    PGconn* h = pgHandle(m_db, backend());
+    const QByteArray b = text.toUtf8();
+    return takePgText(h, PQescapeLiteral(h, b.constData(), size_t(b.size())));
+}
+
+QString Connection::passwordVerifier(const QString& password, const QString& role)
+{
+    PGconn* h = pgHandle(m_db, backend());
+    QByteArray pw = password.toUtf8();
+    const QByteArray user = role.toUtf8();
+    char* v = PQencryptPasswordConn(h, pw.constData(), user.constData(), "scram-sha-256");
+    pw.fill('\0');
+    return takePgText(h, v);
 }
 
 void Connection::open(const ConnectionProfile& profile)

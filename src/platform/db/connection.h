@@ -76,6 +76,15 @@ public:
     // ("tbFAMaster", "PASSWORD.tbLogonUsers"). Needs no right but reading.
     bool objectExists(const QString& name);
 
+    // PostgreSQL only, through the server's client library: a name quoted as
+    // an identifier, a text quoted as a literal, and the SCRAM-SHA-256
+    // verifier of a password, computed here so that the password itself never
+    // reaches the server, its statement log or an error message. Throw
+    // DbError on another engine.
+    QString quotedIdentifier(const QString& name);
+    QString quotedLiteral(const QString& text);
+    QString passwordVerifier(const QString& password, const QString& role);
+
     // Sees each statement just before the engine runs it, as the engine gets
     // it (translated text, bound values): the benchmarks replay what an
     // action ran, and tests step in at a chosen statement. Empty: none.

@@ -23,7 +23,7 @@ std::int64_t narrow(i128 v)
     return static_cast<std::int64_t>(v);
 }
 
-std::int64_t divRoundHalfEven(i128 num, i128 den)
+i128 divRound(i128 num, i128 den, bool halvesToEven)
 {
     if (den == 0)
         throw std::domain_error("Division by zero");
@@ -32,10 +32,15 @@ std::int64_t divRoundHalfEven(i128 num, i128 den)
     i128 r = num % den;
     if (r < 0) { r = -r; }
     const i128 twice = r * 2;
-    if (twice > den || (twice == den && (q % 2 != 0))) {
+    if (twice > den || (twice == den && (!halvesToEven || q % 2 != 0))) {
         q += (num < 0) ? -1 : 1;
     }
-    return narrow(q);
+    return q;
+}
+
+std::int64_t divRoundHalfEven(i128 num, i128 den)
+{
+    return narrow(divRound(num, den, true));
 }
 
 std::int64_t unitOf(int decimals)
@@ -222,6 +227,12 @@ Currency Currency::operator*(Currency o) const
 Currency Currency::operator/(std::int64_t n) const
 {
     return fromRaw(divRoundHalfEven(m_raw, n));
+}
+
+Currency Currency::dividedBy(Currency o, int decimals, bool halvesToEven) const
+{
+    const std::int64_t unit = unitOf(std::clamp(decimals, 0, int(Decimals)));
+    return fromRaw(narrow(divRound(static_cast<i128>(m_raw) * Scale, static_cast<i128>(o.m_raw) * unit, halvesToEven) * unit));
 }
 
 Currency Currency::operator/(Currency o) const

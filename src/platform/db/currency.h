@@ -97,6 +97,9 @@ public:
     Currency operator*(Currency o) const;     // exact product rounded half to even to four decimals
     Currency operator/(std::int64_t n) const; // rounded half to even
     Currency operator/(Currency o) const;     // rounded half to even
+    // The exact quotient rounded once to `decimals` (0 to 4): halves to even,
+    // or away from zero as the runtime's Format rounds.
+    Currency dividedBy(Currency o, int decimals, bool halvesToEven = true) const;
     auto operator<=>(const Currency&) const = default;
 
     QVariant toVariant() const { return toString(); }

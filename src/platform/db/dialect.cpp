@@ -503,17 +503,6 @@ public:
         return QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
                               "WHERE n.nspname = '%1' AND c.relname = LOWER(?) AND c.relkind IN ('r', 'v', 'p', 'm')").arg(schema);
     }
-    QStringList grantWorkstationRights(const QString& role) const override
-    {
-        QStringList l;
-        for (const QString& n : DatabaseNames::all()) {
-            const QString schema = schemaName(n);
-            l << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, role)
-              << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2").arg(schema, role)
-              << QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(schema, role);
-        }
-        return l;
-    }
     QString serverClockQuery() const override
     {
         return QStringLiteral("SELECT LOCALTIMESTAMP(0) AS CurrentDateTime, "

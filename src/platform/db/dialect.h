@@ -114,10 +114,6 @@ public:
     // A query with one bound value per placeholder (database, object) that
     // returns a row when the table or view exists.
     virtual QString objectExistsQuery(const QString& database) const = 0;
-    // The statements that give a group role what a workstation needs: use of
-    // the databases, reading and writing of rows, the counters behind
-    // generated keys. `role` must be a checked plain name. None for SQLite.
-    virtual QStringList grantWorkstationRights(const QString& role) const { Q_UNUSED(role); return {}; }
     // The bound parameter value for a binary column.
     virtual QVariant blobValue(const QByteArray& data) const;
     // A placeholder whose value has the given SQL type ("TEXT", "NUMERIC",

@@ -3,6 +3,7 @@
 #include "db/dberror.h"
 #include "logon/connectionprofile.h"
 #include "logon/logondialogs.h"
+#include "logon/serverlogin.h"
 #include "ui/dialogs.h"
 #include "ui/msgbox.h"
 
@@ -120,6 +121,7 @@ void clsCurrentUser::connect(const db::ConnectionProfile& profile)
 void clsCurrentUser::disconnect()
 {
     m_connected = false;
+    m_mustChange = false;
     m_user = UserRecord();
     m_company.clear();
     if (m_conn)
@@ -127,8 +129,98 @@ void clsCurrentUser::disconnect()
     m_conn.reset();
 }
 
+CheckResult clsCurrentUser::serverLogOn(const QString& loginName, const QString& password)
+{
+    m_waitSeconds = 0;
+    db::ConnectionProfile p = m_profile;
+    p.user = serverLoginName(loginName, p.database);
+    p.password = password;
+    if (loginName.trimmed().isEmpty() || password.isEmpty())
+        return CheckResult::Refused;
+    if (p.options.isEmpty())
+        p.options = QStringLiteral("connect_timeout=15");
+    auto conn = std::make_unique<db::Connection>();
+    try {
+        conn->open(p);
+    } catch (const db::DbError& e) {
+        switch (serverRefusal(e.message())) {
+        case ServerRefusal::WrongPassword: return CheckResult::Refused;
+        case ServerRefusal::NotPermitted: return CheckResult::Inactive;
+        case ServerRefusal::None: break;
+        }
+        throw;
+    }
+    bringSchemaUpToDate(*conn, false);
+    UserStore store(*conn);
+    const std::optional<UserRecord> u = store.findByLogin(loginName);
+    if (!u)
+        return CheckResult::Refused; // a login of the server that is no user of the program
+    if (!u->active)
+        return CheckResult::Inactive;
+    if (u->locked)
+        return CheckResult::Locked;
+    disconnect();
+    m_conn = std::move(conn);
+    m_profile = p;
+    m_profile.options = m_profile.options == QLatin1String("connect_timeout=15") ? QString() : m_profile.options;
+    m_user = *u;
+    m_company = store.setting(kCompanySetting);
+    m_mustChange = serverPasswordChangeRequired(*m_conn);
+    m_connected = true;
+    return CheckResult::Accepted;
+}
+
+void clsCurrentUser::changePassword(const QString& newPassword)
+{
+    if (!m_connected || !isConnectionOpen())
+        throw LogonError(QStringLiteral("Nobody is logged on."));
+    if (newPassword.size() < 8)
+        throw LogonError(QStringLiteral("The password must have at least 8 characters."));
+    if (newPassword.size() > kMaxPasswordLength)
+        throw LogonError(QStringLiteral("The password is longer than %1 characters.").arg(kMaxPasswordLength));
+    if (m_conn->backend() == db::Backend::PostgreSQL) {
+        if (newPassword == m_profile.password)
+            throw LogonError(QStringLiteral("Choose a password other than the one you have."));
+        changeOwnServerPassword(*m_conn, newPassword);
+        m_profile.password = newPassword;
+        m_mustChange = false;
+        return;
+    }
+    UserStore(*m_conn).setPassword(m_user.loginName, newPassword);
+}
+
+bool clsCurrentUser::askNewPassword()
+{
+    for (;;) {
+        const std::optional<QString> typed = ui::InputBox(
+            QStringLiteral("Your password was set by the administrator. Type a password of your own (at least 8 characters):"),
+            QStringLiteral("New Password"), QString(), true);
+        if (!typed)
+            return false;
+        const std::optional<QString> again =
+            ui::InputBox(QStringLiteral("Type the new password again:"), QStringLiteral("New Password"), QString(), true);
+        if (!again)
+            return false;
+        if (*typed != *again) {
+            ui::MsgBox(QStringLiteral("The two passwords differ."), ui::vbExclamation, logonTitle());
+            continue;
+        }
+        try {
+            changePassword(*typed);
+            ui::MsgBox(QStringLiteral("Your password was changed."), ui::vbInformation, logonTitle());
+            return true;
+        } catch (const LogonError& e) {
+            ui::MsgBox(e.message(), ui::vbExclamation, logonTitle());
+        } catch (const db::DbError& e) {
+            ui::MsgBox(QStringLiteral("The password cannot be changed.\n") + e.message(), ui::vbCritical, logonTitle());
+        }
+    }
+}
+
 CheckResult clsCurrentUser::logOn(const QString& loginName, const QString& password)
 {
+    if (m_profile.backend == db::Backend::PostgreSQL)
+        return serverLogOn(loginName, password);
     UserStore store(connection());
     UserRecord u;
     const CheckResult r = store.check(loginName, password, &u);
@@ -169,6 +261,14 @@ void clsCurrentUser::createFirstAdministrator(const QString& companyName, const 
             firstAdministratorHook()(*m_conn, admin);
         t.commit();
     }
+    if (m_conn->backend() == db::Backend::PostgreSQL) {
+        // The set-up ran as the installation's login; the administrator
+        // works as his own.
+        const CheckResult r = serverLogOn(admin.loginName, password);
+        if (r != CheckResult::Accepted)
+            throw LogonError(refusalText(r));
+        return;
+    }
     UserStore store(*m_conn);
     m_user = store.findByLogin(admin.loginName).value_or(admin);
     m_company = companyName.trimmed();
@@ -183,6 +283,18 @@ bool clsCurrentUser::checkusersettings()
         ui::InputBox(QStringLiteral("Password of %1:").arg(m_user.loginName), QStringLiteral("Confirm Password"), QString(), true);
     if (!typed)
         return false;
+    if (m_conn->backend() == db::Backend::PostgreSQL) {
+        // The server checks it: a connection of the user's login with the typed password.
+        db::ConnectionProfile p = m_profile;
+        p.password = *typed;
+        try {
+            db::Connection check;
+            check.open(p);
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    }
     return UserStore(*m_conn).checkEmployee(m_user.employeeCode, *typed);
 }
 
@@ -247,10 +359,36 @@ void clsCurrentUser::ShowMain()
         frmLogon dlg;
         dlg.setProfile(m_profile);
         dlg.chooseConnection = [this] { return chooseConnection(); };
-        dlg.attempt = [this, &dlg](const QString& login, const QString& pw, const QString& serverPw) {
-            if (!isConnectionOpen() || (!serverPw.isEmpty() && serverPw != m_profile.password)) {
+        dlg.attempt = [this, &dlg](const QString& login, const QString& pw) {
+            if (m_profile.backend == db::Backend::PostgreSQL) {
+                CheckResult r = CheckResult::Refused;
+                try {
+                    r = logOn(login, pw);
+                } catch (const LogonError& e) {
+                    ui::MsgBox(e.message(), ui::vbCritical, logonTitle());
+                    return false;
+                } catch (const SchemaOutdatedError& e) {
+                    ui::MsgBox(e.message(), ui::vbCritical, logonTitle());
+                    return false;
+                } catch (const db::DbError& e) {
+                    ui::MsgBox(QStringLiteral("The database cannot be opened.\n") + e.message(), ui::vbCritical, logonTitle());
+                    return false;
+                }
+                if (r != CheckResult::Accepted) {
+                    ui::MsgBox(refusalText(r), ui::vbExclamation, logonTitle());
+                    return false;
+                }
+                if (m_mustChange && !askNewPassword()) {
+                    disconnect();
+                    ui::MsgBox(QStringLiteral("Your password has to be changed before you may work."), ui::vbExclamation,
+                               logonTitle());
+                    return false;
+                }
+                return true;
+            }
+            if (!isConnectionOpen()) {
                 db::ConnectionProfile p = m_profile;
-                p.password = m_profile.backend == db::Backend::PostgreSQL ? serverPw : QString();
+                p.password.clear();
                 try {
                     connect(p);
                 } catch (const db::DbError& e) {

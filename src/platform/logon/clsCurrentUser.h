@@ -63,7 +63,8 @@ public:
     QString CompanyName() const { return m_connected ? m_company : QString(); }
     QString employeename() const { return m_connected ? m_user.fullName : QString(); }
     QString ServerName() const { return m_profile.serverName(); }
-    // The database login, and its password, for the report engine's own log-on.
+    // The database login (on PostgreSQL the user's own), and its password,
+    // for the report engine's own log-on; held in memory only.
     QString UserID() const { return m_profile.user; }
     QString serverpassword() const { return m_profile.password; }
     // Asks the logged-on user's password again; true when it was confirmed.
@@ -72,11 +73,27 @@ public:
     // The steps of the dialog, also used by the command line.
     // Opens the profile's connection and installs the schema; throws db::DbError.
     void connect(const db::ConnectionProfile& profile);
+    // Takes the profile without connecting: a PostgreSQL log-on connects as
+    // the user's own login (logOn).
+    void useProfile(const db::ConnectionProfile& profile)
+    {
+        disconnect();
+        m_profile = profile;
+    }
     bool isConnectionOpen() const { return m_conn && m_conn->isOpen(); }
     // The open connection before anyone logged on; throws when there is none.
     db::Connection& connection();
-    // Logs a user on over the open connection.
+    // Logs a user on: on the embedded database over the open connection and
+    // its user store; on PostgreSQL by connecting as the user's own login of
+    // the server, which checks the password.
     CheckResult logOn(const QString& loginName, const QString& password);
+    // True when the administrator set the password and the user has to
+    // choose a new one (PostgreSQL).
+    bool passwordChangeRequired() const { return m_connected && m_mustChange; }
+    // The logged-on user's new password: through the server (his own login)
+    // on PostgreSQL, a new hash in the embedded store. Throws LogonError when
+    // it is not acceptable.
+    void changePassword(const QString& newPassword);
     // Creates the first administrator of a new installation and logs it on;
     // throws LogonError when the entries are refused or the installation has users.
     void createFirstAdministrator(const QString& companyName, const UserRecord& user, const QString& password);
@@ -97,7 +114,12 @@ private:
     UserRecord m_user;
     QString m_company;
     bool m_connected = false;
+    bool m_mustChange = false;
     int m_waitSeconds = 0;
+
+    CheckResult serverLogOn(const QString& loginName, const QString& password);
+    // Asks for a new password until one is set; false when the user cancels.
+    bool askNewPassword();
 
     // Installs the schema when the database is not at the program's version
     // and this connection may do it; otherwise tells why not.

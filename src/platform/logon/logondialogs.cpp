@@ -100,13 +100,8 @@ frmLogon::frmLogon()
     auto* form = new QFormLayout;
     txtUserName = lineEdit(this, QStringLiteral("txtUserName"), 60);
     txtPassword = lineEdit(this, QStringLiteral("txtPassword"), 200, true);
-    lblServerPassword = new QLabel(QStringLiteral("Database password:"), this);
-    lblServerPassword->setObjectName(QStringLiteral("lblServerPassword"));
-    txtServerPassword = lineEdit(this, QStringLiteral("txtServerPassword"), 200, true);
-    txtServerPassword->setPlaceholderText(QStringLiteral("from the PostgreSQL client when empty"));
     form->addRow(QStringLiteral("User name:"), txtUserName);
     form->addRow(QStringLiteral("Password:"), txtPassword);
-    form->addRow(lblServerPassword, txtServerPassword);
     outer->addLayout(form);
 
     outer->addSpacing(6);
@@ -124,16 +119,12 @@ frmLogon::frmLogon()
 void frmLogon::setProfile(const db::ConnectionProfile& profile)
 {
     lblConnection->setText(describeProfile(profile));
-    const bool pg = profile.backend == db::Backend::PostgreSQL;
-    lblServerPassword->setVisible(pg);
-    txtServerPassword->setVisible(pg);
 }
 
 void frmLogon::finish(Outcome o)
 {
     outcome = o;
     wipe(txtPassword);
-    wipe(txtServerPassword);
     done(o == LoggedOn ? QDialog::Accepted : QDialog::Rejected);
 }
 
@@ -146,7 +137,7 @@ void frmLogon::onOK()
     }
     bool ok = false;
     try {
-        ok = attempt && attempt(txtUserName->text(), txtPassword->text(), txtServerPassword->text());
+        ok = attempt && attempt(txtUserName->text(), txtPassword->text());
     } catch (const std::exception& e) {
         // A dropped server or a busy database: say so and keep the dialog open.
         ui::MsgBox(QStringLiteral("The log-on cannot be checked.\n") + QString::fromUtf8(e.what()), ui::vbCritical, logonTitle());

@@ -12,8 +12,8 @@ class QRadioButton;
 
 namespace logon {
 
-// The log-on dialog: user name and password, the database password when the
-// PostgreSQL server asks for one, and the choice of the connection.
+// The log-on dialog: user name and password (on PostgreSQL those of the
+// user's own login of the server), and the choice of the connection.
 class frmLogon : public ui::Form {
     Q_OBJECT
 public:
@@ -23,7 +23,7 @@ public:
     void setProfile(const db::ConnectionProfile& profile);
 
     // Tries the typed entries; true when the dialog may close.
-    std::function<bool(const QString& login, const QString& password, const QString& serverPassword)> attempt;
+    std::function<bool(const QString& login, const QString& password)> attempt;
     // Lets the user choose the connection; true when it changed.
     std::function<bool()> chooseConnection;
 
@@ -33,8 +33,6 @@ public:
     QLabel* lblConnection;
     QLineEdit* txtUserName;
     QLineEdit* txtPassword;
-    QLabel* lblServerPassword;
-    QLineEdit* txtServerPassword;
     QPushButton* cmdConnection;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "logon/passwordhash.h"
+#include "logon/serverlogin.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -24,6 +25,7 @@ UserRecord recordOf(const db::Recordset& rs)
 }
 
 const QString kUserColumns = QStringLiteral("LoginKey, LoginName, EmployeeCode, FullName, PasswordHash, IsAdmin, Active, Locked");
+const QString kServerUserColumns = QStringLiteral("LoginKey, LoginName, EmployeeCode, FullName, IsAdmin, Active, Locked");
 
 // A hash to check against when the log-on name is unknown, so that an unknown
 // name takes as long to refuse as a wrong password.
@@ -34,8 +36,21 @@ const QString& decoyHash()
 }
 } // namespace
 
-const QList<StoreTable>& UserStore::tables()
+const QList<StoreTable>& UserStore::tables() { return tables(db::Backend::SQLite); }
+
+const QList<StoreTable>& UserStore::tables(db::Backend backend)
 {
+    static const QList<StoreTable> server{
+        { QStringLiteral("PASSWORD.tbLogonUsers"),
+          QStringLiteral("LoginKey VARCHAR(60) NOT NULL PRIMARY KEY, LoginName VARCHAR(60) NOT NULL, "
+                         "EmployeeCode VARCHAR(20) NOT NULL UNIQUE, FullName VARCHAR(150), "
+                         "IsAdmin INTEGER NOT NULL, Active INTEGER NOT NULL, Locked INTEGER NOT NULL, "
+                         "CreatedAt TIMESTAMP, LastLogon TIMESTAMP") },
+        { QStringLiteral("PASSWORD.tbLogonSettings"),
+          QStringLiteral("SettingKey VARCHAR(40) NOT NULL PRIMARY KEY, SettingValue VARCHAR(200)") },
+    };
+    if (backend == db::Backend::PostgreSQL)
+        return server;
     static const QList<StoreTable> t{
         { QStringLiteral("PASSWORD.tbLogonUsers"),
           QStringLiteral("LoginKey VARCHAR(60) NOT NULL PRIMARY KEY, LoginName VARCHAR(60) NOT NULL, "
@@ -55,7 +70,7 @@ bool UserStore::present()
 {
     if (!m_ready) {
         bool all = true;
-        for (const StoreTable& t : tables())
+        for (const StoreTable& t : tables(m_conn.backend()))
             all = all && m_conn.objectExists(t.name);
         m_ready = all;
     }
@@ -70,7 +85,7 @@ void UserStore::ensure()
     const QString lock = m_conn.dialect().installLock();
     if (!lock.isEmpty())
         m_conn.query(lock);
-    for (const StoreTable& table : tables())
+    for (const StoreTable& table : tables(m_conn.backend()))
         m_conn.execute(m_conn.dialect().mapDdl(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(table.name, table.columns)));
     t.commit();
     m_ready = true;
@@ -109,7 +124,7 @@ QString UserStore::validateNewUser(const UserRecord& u, const QString& password)
     return {};
 }
 
-void UserStore::addUser(const UserRecord& u, const QString& password)
+void UserStore::addUser(const UserRecord& u, const QString& password, bool mustChange)
 {
     const QString problem = validateNewUser(u, password);
     if (!problem.isEmpty())
@@ -121,18 +136,40 @@ void UserStore::addUser(const UserRecord& u, const QString& password)
     if (m_conn.query(QStringLiteral("SELECT LoginKey FROM PASSWORD.tbLogonUsers WHERE EmployeeCode = ?"),
                      { u.employeeCode.trimmed() }).recordCount() > 0)
         throw LogonError(QStringLiteral("Employee %1 already has a log-on.").arg(u.employeeCode.trimmed()));
+    if (m_conn.backend() == db::Backend::PostgreSQL) {
+        const ServerGroups groups = serverGroups(m_conn);
+        db::Transaction t(m_conn);
+        m_conn.execute(QStringLiteral("INSERT INTO PASSWORD.tbLogonUsers (%1, CreatedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                           .arg(kServerUserColumns),
+                       { key, u.loginName.trimmed(), u.employeeCode.trimmed(), u.fullName.trimmed(), u.isAdmin ? 1 : 0,
+                         u.active ? 1 : 0, u.locked ? 1 : 0, m_conn.serverNow() });
+        createServerLogin(m_conn, u, password, groups, mustChange);
+        t.commit();
+        return;
+    }
     m_conn.execute(QStringLiteral("INSERT INTO PASSWORD.tbLogonUsers (%1, CreatedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                        .arg(kUserColumns),
                    { key, u.loginName.trimmed(), u.employeeCode.trimmed(), u.fullName.trimmed(), hashPassword(password),
                      u.isAdmin ? 1 : 0, u.active ? 1 : 0, u.locked ? 1 : 0, m_conn.serverNow() });
 }
 
+void UserStore::setPassword(const QString& loginName, const QString& password)
+{
+    if (password.size() < 8)
+        throw LogonError(QStringLiteral("The password must have at least 8 characters."));
+    if (password.size() > kMaxPasswordLength)
+        throw LogonError(QStringLiteral("The password is longer than %1 characters.").arg(kMaxPasswordLength));
+    m_conn.execute(QStringLiteral("UPDATE PASSWORD.tbLogonUsers SET PasswordHash = ? WHERE LoginKey = ?"),
+                   { hashPassword(password), loginKey(loginName) });
+}
+
 std::optional<UserRecord> UserStore::findByLogin(const QString& loginName)
 {
     if (!present())
         return std::nullopt;
+    const QString columns = m_conn.backend() == db::Backend::PostgreSQL ? kServerUserColumns : kUserColumns;
     const db::Recordset rs = m_conn.query(
-        QStringLiteral("SELECT %1 FROM PASSWORD.tbLogonUsers WHERE LoginKey = ?").arg(kUserColumns), { loginKey(loginName) });
+        QStringLiteral("SELECT %1 FROM PASSWORD.tbLogonUsers WHERE LoginKey = ?").arg(columns), { loginKey(loginName) });
     if (rs.eof())
         return std::nullopt;
     return recordOf(rs);
@@ -150,6 +187,8 @@ int UserStore::waitAfter(int failures)
 CheckResult UserStore::check(const QString& loginName, const QString& password, UserRecord* user)
 {
     m_waitSeconds = 0;
+    if (m_conn.backend() == db::Backend::PostgreSQL)
+        throw LogonError(QStringLiteral("On the server a log-on is checked by the server: connect as the user's login."));
     ensure();
     const QString key = loginKey(loginName).left(200);
     // A name with too many wrong passwords waits, whatever is typed now.
@@ -207,13 +246,15 @@ void UserStore::failedLogOn(const QString& key)
 
 bool UserStore::clearFailures(const QString& loginName)
 {
+    if (m_conn.backend() == db::Backend::PostgreSQL)
+        return false; // the server checks passwords and counts nothing here
     ensure();
     return m_conn.execute(QStringLiteral("DELETE FROM PASSWORD.tbLogonFailures WHERE LoginKey = ?"), { loginKey(loginName) }) > 0;
 }
 
 int UserStore::failures(const QString& loginName)
 {
-    if (!present())
+    if (m_conn.backend() == db::Backend::PostgreSQL || !present())
         return 0;
     return m_conn.scalar(QStringLiteral("SELECT Failures FROM PASSWORD.tbLogonFailures WHERE LoginKey = ?"),
                          { loginKey(loginName) }).toInt();
@@ -221,7 +262,7 @@ int UserStore::failures(const QString& loginName)
 
 bool UserStore::checkEmployee(const QString& employeeCode, const QString& password)
 {
-    if (!present())
+    if (m_conn.backend() == db::Backend::PostgreSQL || !present())
         return false;
     const db::Recordset rs = m_conn.query(
         QStringLiteral("SELECT %1 FROM PASSWORD.tbLogonUsers WHERE EmployeeCode = ?").arg(kUserColumns),

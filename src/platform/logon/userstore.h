@@ -4,6 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "db/profile.h"
+
 namespace db { class Connection; }
 
 namespace logon {
@@ -51,13 +53,21 @@ class UserStore {
 public:
     explicit UserStore(db::Connection& conn) : m_conn(conn) {}
 
+    // The embedded database's store: users with their password hashes, the
+    // settings and the failed log-ons. The server's: users and settings, no
+    // hash and no count, for the server checks passwords itself.
+    static const QList<StoreTable>& tables(db::Backend backend);
     static const QList<StoreTable>& tables();
     // Creates the tables that are missing.
     void ensure();
     bool isEmpty();
     // Throws LogonError when the log-on name or the employee code is taken,
-    // or the entries are not acceptable.
-    void addUser(const UserRecord& user, const QString& password);
+    // or the entries are not acceptable. On PostgreSQL the user's login of
+    // the server is created with the password (serverlogin.h); with
+    // `mustChange` the user is asked for a new one at his first log-on.
+    void addUser(const UserRecord& user, const QString& password, bool mustChange = false);
+    // The embedded database: a new password of a user (its new hash).
+    void setPassword(const QString& loginName, const QString& password);
     std::optional<UserRecord> findByLogin(const QString& loginName);
     // Checks a log-on name and password. The password is checked before the
     // state of the log-on is told, so a refusal says nothing about a log-on

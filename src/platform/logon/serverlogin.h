@@ -1,0 +1,48 @@
+#pragma once
+// On PostgreSQL each user of the program is a login role of the server: the
+// server checks the password (SCRAM) and the login's groups give its rights.
+// The user store keeps no password or hash there.
+#include "logon/userstore.h"
+
+#include <QString>
+#include <functional>
+
+namespace db { class Connection; }
+
+namespace logon {
+
+// The server login of a user of the program: the log-on key and the
+// database, "clerk@ridovadedu", so that two databases of one server keep
+// their people apart.
+QString serverLoginName(const QString& loginName, const QString& database);
+
+// The group roles a new login is given, told by the program's schema.
+struct ServerGroups {
+    QString workstation;
+    QString administrators;
+};
+using ServerGroupsHook = std::function<ServerGroups(db::Connection&)>;
+void setServerGroupsHook(ServerGroupsHook hook);
+// The groups of the connection's database; throws LogonError when there are none.
+ServerGroups serverGroups(db::Connection& conn);
+
+// Creates the user's login in the caller's transaction, its password set
+// through the server as a SCRAM verifier computed here (the password is in
+// no statement, log or message), in the workstation group, and for an
+// administrator in the administrators' group as well. An inactive user's
+// login may not log on. With `mustChange` the program asks the user for a
+// new password at his first log-on. Throws LogonError when the server has
+// such a login already or the name is too long for one.
+void createServerLogin(db::Connection& conn, const UserRecord& user, const QString& password, const ServerGroups& groups,
+                       bool mustChange);
+// Sets a new password of the connection's own login and clears the mark
+// that asked for it.
+void changeOwnServerPassword(db::Connection& conn, const QString& newPassword);
+// True when the connection's login was marked to change its password.
+bool serverPasswordChangeRequired(db::Connection& conn);
+
+// What a refused connection means for the log-on.
+enum class ServerRefusal { None, WrongPassword, NotPermitted };
+ServerRefusal serverRefusal(const QString& engineMessage);
+
+} // namespace logon
