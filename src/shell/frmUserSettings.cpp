@@ -5,8 +5,10 @@
 #include "db/connection.h"
 #include "db/currency.h"
 #include "foundation/clsAssetManager.h"
+#include "foundation/column_limits.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "foundation/mod_Main.h"
 #include "foundation/openers.h"
 #include "logon/passwordhash.h"
 #include "shell/mdiRidovAdedu.h"
@@ -47,6 +49,9 @@ openers::Registrar opener(QStringLiteral("frmUserSettings"), [](const QVariantMa
         f.showModeless(openers::mdiArea());
     }
 });
+
+// The program setting whose value the department and section look-ups take.
+const char* const kLookUpSetting = "16";
 
 const QString kBlanks = QString(1000, QLatin1Char(' '));
 const char* const kCapsLockTip = "         CAPSLOCK IS ON.                 ";
@@ -164,7 +169,16 @@ QWidget* frmUserSettings::buildSystemTab()
     // Main: the program switches.
     auto* mainTab = new QWidget;
     RA_NAMED(lvwPrgrmFeat, controls::CheckListView, mainTab);
-    (new QVBoxLayout(mainTab))->addWidget(lvwPrgrmFeat);
+    RA_NAMED(txtSettingValue, QLineEdit, mainTab);
+    limitToColumns({ { txtSettingValue, "tbProgramSetting", "settingCode" } });
+    txtSettingValue->setMaximumWidth(ui::twipsToPixelsX(1500));
+    auto* mainLay = new QVBoxLayout(mainTab);
+    mainLay->addWidget(lvwPrgrmFeat, 1);
+    auto* valueLine = new QHBoxLayout;
+    valueLine->addWidget(new QLabel(QStringLiteral("Department look-up value :"), mainTab));
+    valueLine->addWidget(txtSettingValue);
+    valueLine->addStretch(1);
+    mainLay->addLayout(valueLine);
 
     // Other: the property tag, the format and the account series. The
     // ledger, build-file and counting choices are shown only.
@@ -179,12 +193,23 @@ QWidget* frmUserSettings::buildSystemTab()
         txtFields[i]->setMaximumWidth(ui::twipsToPixelsX(600));
         formatLay->addWidget(txtFields[i]);
     }
+    RA_NAMED(txtTagSeparator, QLineEdit, tagFrame);
+    txtTagSeparator->setMaximumWidth(ui::twipsToPixelsX(800));
+    RA_NAMED(txtSeriesLength, QLineEdit, tagFrame);
+    txtSeriesLength->setMaximumWidth(ui::twipsToPixelsX(800));
+    auto* lookLine = new QHBoxLayout;
+    lookLine->addWidget(new QLabel(QStringLiteral("Separator :"), tagFrame));
+    lookLine->addWidget(txtTagSeparator);
+    lookLine->addWidget(new QLabel(QStringLiteral("Series Length :"), tagFrame));
+    lookLine->addWidget(txtSeriesLength);
+    lookLine->addStretch(1);
     RA_NAMED(grdAcctCodeSetting, controls::GridEntry, tagFrame);
     auto* tagLay = new QGridLayout(tagFrame);
     tagLay->addWidget(new QLabel(QStringLiteral("Symbology"), tagFrame), 0, 0);
     tagLay->addWidget(cmbSymbology, 0, 1);
     tagLay->addWidget(formatFrame, 1, 0, 1, 2);
-    tagLay->addWidget(grdAcctCodeSetting, 2, 0, 1, 2);
+    tagLay->addLayout(lookLine, 2, 0, 1, 2);
+    tagLay->addWidget(grdAcctCodeSetting, 3, 0, 1, 2);
     auto* ledger = new QGroupBox(QStringLiteral("Edit Fields at Ledger"), otherTab);
     auto* ledgerLay = new QVBoxLayout(ledger);
     for (const char* t : { "Invoice Number", "RR Num", "Unit Cost", "ReceivingNum", "Quantity", "ItemCode", "DateAcquired" })
@@ -269,6 +294,7 @@ void frmUserSettings::Form_Load()
         LoadAccountSeries();
         LoadDocumentSeries();
         LoadPropertyTagFormat();
+        LoadPropertyNumberLook();
         LoadClassifications();
         cmbSymbology->addItems({ QStringLiteral("code39"), QStringLiteral("code128") });
         cmbSymbology->setCurrentIndex(0);
@@ -507,9 +533,32 @@ void frmUserSettings::cmdSave_Click()
 
 void frmUserSettings::LoadProgramSwitches()
 {
-    for (const auto& s : settingsdata::programSwitches(*gConn))
+    m_hasSettingValue = false;
+    for (const auto& s : settingsdata::programSwitches(*gConn)) {
         if (!lvwPrgrmFeat->hasKey(s.id + QLatin1Char('a')))
             lvwPrgrmFeat->Add(s.id + QLatin1Char('a'), s.name, s.on);
+        if (s.id == QLatin1String(kLookUpSetting)) {
+            m_hasSettingValue = true;
+            m_loadedSettingValue = s.code;
+            txtSettingValue->setText(s.code);
+        }
+    }
+    txtSettingValue->setEnabled(m_hasSettingValue);
+}
+
+void frmUserSettings::LoadPropertyNumberLook()
+{
+    // Until the general settings are first saved there is no row to keep them in.
+    const auto look = settingsdata::propertyNumberLook(*gConn);
+    m_loadedSeparator = look ? look->separator : QString();
+    m_loadedSeriesLength = look ? look->seriesLength : QString();
+    txtTagSeparator->setText(m_loadedSeparator);
+    txtSeriesLength->setText(m_loadedSeriesLength);
+    const QString tip = look ? QString() : QStringLiteral("Save the General Settings first.");
+    for (QLineEdit* t : { txtTagSeparator, txtSeriesLength }) {
+        t->setEnabled(look.has_value());
+        t->setToolTip(tip);
+    }
 }
 
 void frmUserSettings::LoadAccountSeries()
@@ -613,8 +662,33 @@ void frmUserSettings::SaveProgramSettings()
         series << qMakePair(QString::fromLatin1(b.first), *n);
     }
 
+    // The setting's value and the property number's separator and series
+    // width, where changed.
+    const QString settingValue = txtSettingValue->text();
+    const bool settingValueChanged = m_hasSettingValue && settingValue != m_loadedSettingValue;
+    const QString separator = txtTagSeparator->text();
+    const bool lookChanged = txtTagSeparator->isEnabled()
+        && (separator != m_loadedSeparator || txtSeriesLength->text().trimmed() != m_loadedSeriesLength.trimmed());
+    int seriesLength = 0;
+    if (lookChanged) {
+        if (const int most = settingsdata::tagSeparatorLength(); separator.size() > most) {
+            ui::MsgBox(QStringLiteral("The separator may hold at most %1 characters.").arg(most),
+                       ui::vbInformation);
+            txtTagSeparator->setFocus();
+            return;
+        }
+        const std::optional<qint64> width = seriesNumber(txtSeriesLength->text());
+        if (!width || *width < 1 || *width > 10) {
+            ui::MsgBox(QStringLiteral("The series length must be a whole number from 1 to 10."), ui::vbInformation);
+            txtSeriesLength->setFocus();
+            return;
+        }
+        seriesLength = int(*width);
+    }
+
     bool seriesLowered = false;
     bool atSeries = false;
+    bool lookSaved = false;
     try {
         db::Transaction t(*gConn);
         // The rows in the order every writer takes them (docs/numbers.md):
@@ -628,6 +702,10 @@ void frmUserSettings::SaveProgramSettings()
                 seriesLowered = true;
         settingsdata::saveProgramSwitches(*gConn, switches);
         settingsdata::savePropertyTagFormat(*gConn, format);
+        if (settingValueChanged)
+            settingsdata::saveProgramSettingValue(*gConn, QString::fromLatin1(kLookUpSetting), settingValue);
+        if (lookChanged)
+            lookSaved = settingsdata::savePropertyNumberLook(*gConn, separator, seriesLength);
         t.commit();
     } catch (const std::exception& e) {
         if (atSeries)
@@ -642,7 +720,14 @@ void frmUserSettings::SaveProgramSettings()
         for (const auto& b : boxes)
             if (m_loadedSeries.contains(b.second))
                 m_loadedSeries[b.second] = b.second->text().trimmed();
+    if (settingValueChanged)
+        m_loadedSettingValue = settingValue;
     try {
+        if (lookChanged)
+            LoadPropertyNumberLook();
+        // Property numbers made from now on read the saved separator and width.
+        if (lookSaved)
+            HospitalInfo();
         LoadAccountSeries();
     } catch (const std::exception& e) {
         ui::MsgBox(errorText(e), ui::vbCritical);

@@ -47,8 +47,11 @@ public:
     QGroupBox* fraProgSetting;
     QTabWidget* tabProgSetting;
     controls::CheckListView* lvwPrgrmFeat;
+    QLineEdit* txtSettingValue; // the value of the department look-up setting ("16")
     QComboBox* cmbSymbology;
     std::array<QLineEdit*, 6> txtFields;
+    QLineEdit* txtTagSeparator; // between the parts of a property number
+    QLineEdit* txtSeriesLength; // the padded series' width
     controls::GridEntry* grdAcctCodeSetting;
     QLineEdit* txtPR;
     QLineEdit* txtPO;
@@ -68,6 +71,9 @@ private:
     QString m_shownUserId;
     QMap<QLineEdit*, QString> m_loadedSeries;
     QMap<QString, QPair<QString, QString>> m_loadedAccounts; // account: series, salvage
+    QString m_loadedSettingValue;
+    bool m_hasSettingValue = false; // the setting's row exists
+    QString m_loadedSeparator, m_loadedSeriesLength;
 
     void LoadAccessTypes(const QString& classification);
     void LoadClassifications();
@@ -80,6 +86,7 @@ private:
     void LoadAccountSeries();
     void LoadDocumentSeries();
     void LoadPropertyTagFormat();
+    void LoadPropertyNumberLook();
     void SaveProgramSettings();
     void txtUserID_Validate();
     void cmdEmp_Click();

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/recordset.h"
+#include "server/schema.h"
 #include "ui/vb.h"
 
 namespace settingsdata {
@@ -90,6 +91,31 @@ void saveProgramSwitches(db::Connection& c, const QList<QPair<QString, bool>>& s
     for (const auto& s : switches)
         c.execute(QStringLiteral("UPDATE tbProgramSetting SET settingStatus = ? WHERE settingID = ?"),
                   { s.second ? QStringLiteral("1") : QStringLiteral("0"), s.first });
+}
+
+void saveProgramSettingValue(db::Connection& c, const QString& settingId, const QString& value)
+{
+    c.execute(QStringLiteral("UPDATE tbProgramSetting SET settingCode = ? WHERE settingID = ?"),
+              { value.isNull() ? QStringLiteral("") : value, settingId });
+}
+
+int tagSeparatorLength() { return server::textLimit(QStringLiteral("tbFAAssigna"), QStringLiteral("AssetTagSeparator")); }
+
+std::optional<PropertyNumberLook> propertyNumberLook(db::Connection& c)
+{
+    const db::Recordset r = c.query(QStringLiteral("SELECT AssetTagSeparator, AssetSeriesLength FROM tbFAAssigna")
+                                    + c.dialect().limit(1));
+    if (r.eof())
+        return std::nullopt;
+    return PropertyNumberLook{ r.text(QStringLiteral("AssetTagSeparator")), r.text(QStringLiteral("AssetSeriesLength")) };
+}
+
+bool savePropertyNumberLook(db::Connection& c, const QString& separator, int seriesLength)
+{
+    c.execute(QStringLiteral("UPDATE tbFASaveLock SET LockedAt = LockedAt WHERE LockID = 'tbFAAssigna'"));
+    return c.execute(QStringLiteral("UPDATE tbFAAssigna SET AssetTagSeparator = ?, AssetSeriesLength = ?"),
+                     { separator.isNull() ? QStringLiteral("") : separator, seriesLength })
+        > 0;
 }
 
 QList<AccountSeries> accountSeries(db::Connection& c)

@@ -39,6 +39,20 @@ void saveUserAccess(db::Connection& c, const QString& userId, const QList<QPair<
 
 QList<ProgramSwitch> programSwitches(db::Connection& c);
 void saveProgramSwitches(db::Connection& c, const QList<QPair<QString, bool>>& switches);
+// The value of a program setting (settingCode; empty text is stored as '').
+void saveProgramSettingValue(db::Connection& c, const QString& settingId, const QString& value);
+
+// How property numbers read, kept with the general settings (tbFAAssigna):
+// the text between the parts and the width of the zero-padded series.
+// The most characters the separator's column takes.
+int tagSeparatorLength();
+struct PropertyNumberLook { QString separator, seriesLength; };
+// nullopt while the general settings were never saved (no row).
+std::optional<PropertyNumberLook> propertyNumberLook(db::Connection& c);
+// Writes the separator and the series width under the general settings' lock
+// row, so that a General Settings save on another workstation waits for this
+// one and carries what it wrote; false when there is no row to write into.
+bool savePropertyNumberLook(db::Connection& c, const QString& separator, int seriesLength);
 
 // The active accounts with their property series and salvage value.
 QList<AccountSeries> accountSeries(db::Connection& c);

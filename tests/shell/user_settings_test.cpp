@@ -1,6 +1,8 @@
 #include "db/connection.h"
 #include "controls/checklistview.h"
 #include "controls/gridentry.h"
+#include "foundation/clsAssetManager.h"
+#include "foundation/clsProgramSetting.h"
 #include "foundation/globals.h"
 #include "foundation/numberseries.h"
 #include "foundation/openers.h"
@@ -8,6 +10,7 @@
 #include "logon/passwordhash.h"
 #include "lookups/frmSearch_One.h"
 #include "shell/frmUserSettings.h"
+#include "shell/generalsettings_data.h"
 #include "shell/settings_data.h"
 #include "support/consistency.h"
 #include "support/logon_helpers.h"
@@ -21,7 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <atomic>
 #include <barrier>
+#include <memory>
 #include <thread>
 #include <algorithm>
 
@@ -405,6 +410,171 @@ TEST_F(UserSettingsTest, SeriesRiseButNeverFallAndANumberDrawnMeanwhileIsKept)
               (QStringList{ "JOBORDER|1", "ORDER|100", "RECEIVE|1", "REQUEST|2" }));
     EXPECT_EQ(valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '101'"), "6");
     EXPECT_EQ(db::Currency::parse(valueOf("SELECT Salval FROM tbFACategory WHERE CategoryID = '101'")).toString(2), "250.50");
+}
+
+// How property numbers read is changed on the Other tab, the department
+// look-up value on the Main tab; a number made after the save reads them.
+TEST_F(UserSettingsTest, TheSeparatorSeriesLengthAndLookUpValueAreChangedThere)
+{
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, ACTIVE, PropertyCount) VALUES ('105', 'EQUIPMENT', 1, 41)");
+    conn().execute("INSERT INTO tbFAAssigna (HospName, AssetTagSeparator, AssetSeriesLength, YearLength) "
+                   "VALUES ('GENERAL HOSPITAL', '-', 4, 2)");
+    conn().execute("UPDATE tbProgramSetting SET settingCode = '' WHERE settingID = '16'"); // as older installs have it
+    conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '0', SEQUENCE = NULL");
+    for (const char* id : { "1", "3", "6" })
+        conn().execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '1', SEQUENCE = ? WHERE ID = ?",
+                       { QString::number(QString::fromLatin1(id).toInt() / 3), id });
+    gPadPropertySeries = true;
+    gUseClientCodeAssetPrefix = false;
+    gAssetTagSeparator = "-";
+    gAssetSeriesLength = 4;
+    const auto look = [&] { return rowsOf("SELECT AssetTagSeparator, AssetSeriesLength FROM tbFAAssigna"); };
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        EXPECT_EQ(f.txtTagSeparator->text(), "-");
+        EXPECT_EQ(f.txtSeriesLength->text(), "4");
+        EXPECT_EQ(f.txtSettingValue->text(), "");
+        // Refused before anything is written: a width that is not 1 to 10,
+        // a separator longer than its column.
+        const struct { const char* separator; const char* width; const char* message; } refused[] = {
+            { "/", "0", "The series length must be a whole number from 1 to 10." },
+            { "/", "11", "The series length must be a whole number from 1 to 10." },
+            { "/", "4.5", "The series length must be a whole number from 1 to 10." },
+            { "/", "-3", "The series length must be a whole number from 1 to 10." },
+            { "/", "", "The series length must be a whole number from 1 to 10." },
+            { "/", "99999999999999999999", "The series length must be a whole number from 1 to 10." },
+            { "//////", "6", "The separator may hold at most 5 characters." },
+        };
+        for (const auto& r : refused) {
+            ui::seam::clearMessages();
+            f.txtTagSeparator->clear();
+            typeInto(f.txtTagSeparator, r.separator);
+            f.txtSeriesLength->clear();
+            typeInto(f.txtSeriesLength, r.width);
+            f.txtSettingValue->setText("0");
+            click(f.cmdSave);
+            EXPECT_EQ(ui::seam::messageTexts(), QStringList{ r.message }) << r.separator << " " << r.width;
+            EXPECT_EQ(look(), QStringList{ "-|4" });
+            EXPECT_EQ(valueOf("SELECT settingCode FROM tbProgramSetting WHERE settingID = '16'"), "");
+        }
+        ui::seam::clearMessages();
+        f.txtTagSeparator->clear();
+        typeInto(f.txtTagSeparator, " / ");
+        f.txtSeriesLength->clear();
+        typeInto(f.txtSeriesLength, " 6");
+        f.txtSettingValue->clear();
+        typeInto(f.txtSettingValue, "0");
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" });
+        EXPECT_EQ(f.txtSeriesLength->text(), "6");
+    });
+    EXPECT_EQ(look(), QStringList{ " / |6" });
+    EXPECT_EQ(valueOf("SELECT settingCode FROM tbProgramSetting WHERE settingID = '16'"), "0");
+    clsProgramSetting settings;
+    settings.LoadProgamSetting();
+    EXPECT_EQ(settings.programSettingvalue("16"), "0");
+    clsAssetManager am;
+    EXPECT_EQ(am.GenerateItemTag("105", "0203", "03/15/2026", QString(), QString()), "105 / 2026 / 000042");
+
+    // Reopened, the window shows what was saved; before the general settings
+    // are first saved there is nowhere to keep the two, and the boxes are off.
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        EXPECT_EQ(f.txtTagSeparator->text(), " / ");
+        EXPECT_EQ(f.txtSettingValue->text(), "0");
+    });
+    conn().execute("DELETE FROM tbFAAssigna");
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        EXPECT_FALSE(f.txtTagSeparator->isEnabled());
+        EXPECT_FALSE(f.txtSeriesLength->isEnabled());
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::lastMessage()->text, "Settings updated!");
+    });
+    EXPECT_TRUE(look().isEmpty());
+}
+
+// A General Settings save on another workstation at the same moment carries
+// the separator and width the System tab writes, round after round.
+TEST_F(UserSettingsTest, AGeneralSettingsSaveMeanwhileKeepsTheNewSeparator)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    conn().execute("INSERT INTO tbFAAssigna (HospName, AssetTagSeparator, AssetSeriesLength) VALUES ('GENERAL HOSPITAL', '-', 4)");
+    const auto other = database().openAnother();
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        for (int round = 0; round < 20; ++round) {
+            const QString separator = round % 2 ? "-" : "/";
+            const QString width = QString::number(3 + round % 5);
+            f.txtTagSeparator->setText(separator);
+            f.txtSeriesLength->setText(width);
+            ui::seam::clearMessages();
+            QString otherError;
+            std::barrier start(2);
+            std::thread workstation([&] {
+                start.arrive_and_wait();
+                try {
+                    db::Transaction t(*other);
+                    generalsettings::save(*other, generalsettings::Settings{ QStringLiteral("GENERAL HOSPITAL") });
+                    t.commit();
+                } catch (const std::exception& e) {
+                    otherError = QString::fromUtf8(e.what());
+                }
+            });
+            start.arrive_and_wait();
+            click(f.cmdSave);
+            workstation.join();
+            ASSERT_EQ(otherError, "") << "round " << round;
+            ASSERT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" }) << "round " << round;
+            ASSERT_EQ(rowsOf("SELECT AssetTagSeparator, AssetSeriesLength FROM tbFAAssigna"),
+                      QStringList{ separator + "|" + width })
+                << "round " << round;
+        }
+    });
+}
+
+// The System tab saved while another workstation's General Settings save
+// holds the row (deleted and written again, not yet committed): the tab
+// waits for it and writes into the row it leaves.
+TEST_F(UserSettingsTest, ASeparatorSavedDuringAGeneralSettingsSaveIsKept)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    conn().execute("INSERT INTO tbFAAssigna (HospName, AssetTagSeparator, AssetSeriesLength) VALUES ('GENERAL HOSPITAL', '-', 4)");
+    const auto other = database().openAnother();
+    const auto observer = database().openAnother();
+    const QString windowPid = valueOf("SELECT pg_backend_pid()");
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        f.txtTagSeparator->setText("/");
+        f.txtSeriesLength->setText("6");
+        auto t = std::make_unique<db::Transaction>(*other);
+        generalsettings::save(*other, generalsettings::Settings{ QStringLiteral("GENERAL HOSPITAL") });
+        std::atomic<bool> saved = false;
+        QString otherError;
+        std::thread workstation([&] {
+            try {
+                // The other workstation commits once the window's save waits for it.
+                while (!saved
+                       && observer->query("SELECT COUNT(*) AS n FROM pg_locks WHERE pid = ? AND NOT granted", { windowPid })
+                                  .field(QStringLiteral("n"))
+                                  .toLongLong(0)
+                           == 0) {
+                }
+                t->commit();
+            } catch (const std::exception& e) {
+                otherError = QString::fromUtf8(e.what());
+            }
+        });
+        click(f.cmdSave);
+        saved = true;
+        workstation.join();
+        EXPECT_EQ(otherError, "");
+        EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" });
+    });
+    EXPECT_EQ(rowsOf("SELECT AssetTagSeparator, AssetSeriesLength FROM tbFAAssigna"), QStringList{ "/|6" });
+    EXPECT_EQ(gAssetTagSeparator, "/");
 }
 
 TEST_F(UserSettingsTest, AFailingStatementWritesNothing)
