@@ -383,6 +383,25 @@ QList<DeclaredColumn> declaredColumns(const QString& table)
 
 namespace {
 
+// Role grants update the server's shared catalogue (roles are the whole
+// server's), which the install lock of one database does not cover: an
+// install of another database on the same server at the same moment makes
+// PostgreSQL refuse one of them with "tuple concurrently updated" once the
+// other has committed. The work is then done again, a few times at most.
+template <class Work>
+void retryingCatalogueRace(Work&& work)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            work();
+            return;
+        } catch (const db::DbError& e) {
+            if (attempt >= 5 || !e.message().contains(QLatin1String("tuple concurrently updated")))
+                throw;
+        }
+    }
+}
+
 void takeInstallLock(db::Connection& conn)
 {
     const QString lock = conn.dialect().installLock();
@@ -593,13 +612,15 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
     if (role.isEmpty() && conn.backend() == db::Backend::PostgreSQL)
         role = defaultWorkstationRole(conn);
     if (!role.isEmpty()) {
-        // Under the install lock: two installs granting at once would update
-        // the same catalogue rows ("tuple concurrently updated").
-        db::Transaction t(conn);
-        takeInstallLock(conn);
-        grantWorkstationRights(conn, role);
-        report.oneTimeLogins = loginsForStoredUsers(conn, role);
-        t.commit();
+        // Under the install lock, so that two installs of this database grant
+        // one after the other.
+        retryingCatalogueRace([&] {
+            db::Transaction t(conn);
+            takeInstallLock(conn);
+            grantWorkstationRights(conn, role);
+            report.oneTimeLogins = loginsForStoredUsers(conn, role);
+            t.commit();
+        });
     }
 
     int at = report.previousStep;
@@ -639,21 +660,23 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
     }
 
     // The version row, last.
-    db::Transaction t(conn);
-    takeInstallLock(conn);
-    // Granted again: a step may have made a table anew.
-    if (!role.isEmpty())
-        grantWorkstationRights(conn, role);
-    const QVariant roleValue = role.isEmpty() ? QVariant() : QVariant(role);
-    report.version = schemaVersion();
-    const int latest = latestSchemaStep();
-    if (conn.execute(QStringLiteral("UPDATE tbSchemaVersion SET SchemaVersion = ?, WorkstationRole = ?, InstalledAt = ?, "
-                                    "SchemaStep = ? WHERE VersionKey = ?"),
-                     { report.version, roleValue, conn.serverNow(), latest, kVersionKey }) == 0)
-        conn.execute(QStringLiteral("INSERT INTO tbSchemaVersion (VersionKey, SchemaVersion, WorkstationRole, InstalledAt, SchemaStep) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     { kVersionKey, report.version, roleValue, conn.serverNow(), latest });
-    t.commit();
+    retryingCatalogueRace([&] {
+        db::Transaction t(conn);
+        takeInstallLock(conn);
+        // Granted again: a step may have made a table anew.
+        if (!role.isEmpty())
+            grantWorkstationRights(conn, role);
+        const QVariant roleValue = role.isEmpty() ? QVariant() : QVariant(role);
+        report.version = schemaVersion();
+        const int latest = latestSchemaStep();
+        if (conn.execute(QStringLiteral("UPDATE tbSchemaVersion SET SchemaVersion = ?, WorkstationRole = ?, InstalledAt = ?, "
+                                        "SchemaStep = ? WHERE VersionKey = ?"),
+                         { report.version, roleValue, conn.serverNow(), latest, kVersionKey }) == 0)
+            conn.execute(QStringLiteral("INSERT INTO tbSchemaVersion (VersionKey, SchemaVersion, WorkstationRole, InstalledAt, "
+                                        "SchemaStep) VALUES (?, ?, ?, ?, ?)"),
+                         { kVersionKey, report.version, roleValue, conn.serverNow(), latest });
+        t.commit();
+    });
     report.workstationRole = conn.backend() == db::Backend::PostgreSQL ? role : QString();
     report.administratorsRole = report.workstationRole.isEmpty() ? QString() : administratorsRole(role);
     return report;
