@@ -1,5 +1,6 @@
 #include "server/schema.h"
 
+#include "db/catalogue.h"
 #include "db/columnlimits.h"
 #include "db/dberror.h"
 #include "server/rights.h"
@@ -29,33 +30,6 @@ QList<SchemaStep>& steps()
     return s;
 }
 
-// Splits a column list at top-level commas.
-QStringList splitTopLevel(const QString& ddl)
-{
-    QStringList parts;
-    int depth = 0;
-    QString cur;
-    for (QChar c : ddl) {
-        if (c == '(') ++depth;
-        if (c == ')') --depth;
-        if (c == ',' && depth == 0) {
-            parts << cur.trimmed();
-            cur.clear();
-            continue;
-        }
-        cur += c;
-    }
-    if (!cur.trimmed().isEmpty())
-        parts << cur.trimmed();
-    return parts;
-}
-
-bool isConstraint(const QString& part)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^(PRIMARY\s+KEY|UNIQUE|CONSTRAINT|FOREIGN\s+KEY|CHECK)\b)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(part).hasMatch();
-}
 
 // A column definition fit for ALTER TABLE ADD COLUMN (no key clauses). A NOT
 // NULL column without a default gets its type's empty value, which the rows
@@ -95,8 +69,8 @@ ColumnBounds boundsOf(const QString& ddl)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression date(QStringLiteral(R"(^([A-Za-z_]\w*)\s+DATE\b)"), QRegularExpression::CaseInsensitiveOption);
     ColumnBounds b;
-    for (const QString& part : splitTopLevel(ddl)) {
-        if (isConstraint(part))
+    for (const QString& part : db::splitColumnList(ddl)) {
+        if (db::isTableConstraint(part))
             continue;
         if (const auto m = text.match(part); m.hasMatch())
             b.texts.append({ m.captured(1), m.captured(2).toInt() });
@@ -228,8 +202,8 @@ void SchemaBuilder::table(const QString& name, const QString& columnsDdl)
         QStringList existing;
         for (const QString& c : m_conn->query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(name)).columns())
             existing << c.toLower();
-        for (const QString& part : splitTopLevel(ddl)) {
-            if (isConstraint(part))
+        for (const QString& part : db::splitColumnList(ddl)) {
+            if (db::isTableConstraint(part))
                 continue;
             const QString col = part.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toLower();
             if (!existing.contains(col))
@@ -356,8 +330,8 @@ QList<DeclaredColumn> declaredColumns(const QString& table)
         static const QRegularExpression length(QStringLiteral(R"(^[A-Za-z]+\s*\(\s*(\d+)\s*\))"));
         static const QRegularExpression notNull(QStringLiteral(R"(\bNOT\s+NULL\b)"), QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression inlineKey(QStringLiteral(R"(\bPRIMARY\s+KEY\b)"), QRegularExpression::CaseInsensitiveOption);
-        for (const QString& part : splitTopLevel(ddl)) {
-            if (isConstraint(part)) {
+        for (const QString& part : db::splitColumnList(ddl)) {
+            if (db::isTableConstraint(part)) {
                 if (const auto m = tableKey.match(part); m.hasMatch())
                     for (const QString& k : m.captured(1).split(QLatin1Char(',')))
                         keys << k.trimmed().toLower();

@@ -4,7 +4,7 @@
 #include "foundation/globals.h"
 #include "foundation/openers.h"
 #include "support/db_fixture.h"
-#include "support/logon_helpers.h"
+#include "support/all_windows.h"
 #include "support/widgets.h"
 #include "ui/form.h"
 #include "ui/seam.h"
@@ -25,26 +25,7 @@ struct Window {
     const char* prepare = nullptr; // a button clicked first (Add), when the look-ups wait for it
 };
 
-class LookUpButtonsTest : public LogonTest {
-protected:
-    void SetUp() override
-    {
-        LogonTest::SetUp();
-        addLogonUser("jdc", "E001", "DELA CRUZ, JUAN PABLO", "correct horse");
-        setRightCodes("E001", "A", "A");
-        conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) SELECT 'E001', AccessID, '1' FROM accesstypes");
-        gEmployeeCode = QStringLiteral("E001");
-        gShowRepairButton = gShowTransferButton = true;
-    }
-};
-
-ui::Form* shownForm(const QString& name)
-{
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* f = qobject_cast<ui::Form*>(w); f && f->objectName() == name && f->isVisible())
-            return f;
-    return nullptr;
-}
+class LookUpButtonsTest : public AllWindowsTest {};
 
 // The look-up buttons a user can press in the window as it stands.
 QList<QAbstractButton*> lookUpButtons(QWidget* window)

@@ -13,7 +13,7 @@
 #include "reports/frmSelectDepartment.h"
 #include "reports/frmSelectPeriod.h"
 #include "support/db_fixture.h"
-#include "support/logon_helpers.h"
+#include "support/all_windows.h"
 #include "support/widgets.h"
 #include "ui/form.h"
 #include "ui/seam.h"
@@ -137,14 +137,6 @@ void changeEverything(QWidget* window)
     }
 }
 
-ui::Form* shownForm(const QString& name)
-{
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* f = qobject_cast<ui::Form*>(w); f && f->objectName() == name && f->isVisible())
-            return f;
-    return nullptr;
-}
-
 struct Window {
     const char* name;
     QVariantMap args;
@@ -153,18 +145,12 @@ struct Window {
     std::function<void()> show = {};
 };
 
-class ReopenTest : public LogonTest {
+class ReopenTest : public AllWindowsTest {
 protected:
     void SetUp() override
     {
-        LogonTest::SetUp();
-        addLogonUser("jdc", "E001", "DELA CRUZ, JUAN PABLO", "correct horse");
-        setRightCodes("E001", "A", "A");
-        conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) SELECT 'E001', AccessID, '1' FROM accesstypes");
+        AllWindowsTest::SetUp();
         conn().execute("INSERT INTO tbFAAssigna (HospAddress, YearLength) VALUES ('12 Rizal Ave.', 2)");
-        gEmployeeCode = QStringLiteral("E001");
-        // Transfer and repair are offered (program settings 6 and 7).
-        gShowRepairButton = gShowTransferButton = true;
     }
     // Opens the window through its opener; `act` runs while it stands open.
     // Returns false when the window did not open.

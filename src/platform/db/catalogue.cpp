@@ -8,22 +8,8 @@
 
 namespace db {
 
-namespace {
-
-// Lower case, blanks collapsed, none around brackets and commas, no double quotes.
-QString normalised(const QString& text)
-{
-    QString s = text.toLower();
-    s.remove(QLatin1Char('"'));
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    s.replace(blanks, QStringLiteral(" "));
-    static const QRegularExpression aroundPunct(QStringLiteral(" ?([(),]) ?"));
-    s.replace(aroundPunct, QStringLiteral("\\1"));
-    return s.trimmed();
-}
-
 // Splits at top-level commas, outside brackets and quotes.
-QStringList splitTopLevel(const QString& text)
+QStringList splitColumnList(const QString& text)
 {
     QStringList parts;
     int depth = 0;
@@ -51,6 +37,20 @@ bool isTableConstraint(const QString& part)
     static const QRegularExpression re(QStringLiteral(R"(^(PRIMARY\s+KEY|UNIQUE|CONSTRAINT|FOREIGN\s+KEY|CHECK)\b)"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(part).hasMatch();
+}
+
+namespace {
+
+// Lower case, blanks collapsed, none around brackets and commas, no double quotes.
+QString normalised(const QString& text)
+{
+    QString s = text.toLower();
+    s.remove(QLatin1Char('"'));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    s.replace(blanks, QStringLiteral(" "));
+    static const QRegularExpression aroundPunct(QStringLiteral(" ?([(),]) ?"));
+    s.replace(aroundPunct, QStringLiteral("\\1"));
+    return s.trimmed();
 }
 
 // The column list of a CREATE TABLE, between its outer brackets.
@@ -95,7 +95,7 @@ QVector<CatalogueConstraint> sqliteConstraints(const QString& createSql, const Q
                                                const QStringList& declaredTypes)
 {
     QVector<CatalogueConstraint> out;
-    for (const QString& part : splitTopLevel(tableBody(createSql))) {
+    for (const QString& part : splitColumnList(tableBody(createSql))) {
         if (isTableConstraint(part)) {
             out.push_back({ {}, normalised(part), part });
             continue;

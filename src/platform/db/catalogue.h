@@ -114,4 +114,9 @@ void convergeIndexes(Connection& conn, const Catalogue& target);
 // Drops the views of the five databases and creates the target's, in its order.
 void recreateViews(Connection& conn, const Catalogue& target);
 
+// The parts of a column list, split at the commas outside brackets and quotes.
+QStringList splitColumnList(const QString& text);
+// A part that is a table constraint (PRIMARY KEY, UNIQUE, CONSTRAINT, FOREIGN KEY, CHECK), not a column.
+bool isTableConstraint(const QString& part);
+
 } // namespace db
