@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
+#include "ui/vb.h"
 
 namespace requisitions {
 
@@ -95,7 +96,7 @@ void markDepartmentRequest(db::Connection& c, const QString& controlNumber)
 std::optional<QString> lockStatus(db::Connection& c, const QString& number)
 {
     // An update that changes nothing takes the row's write lock on both engines.
-    c.execute(QStringLiteral("UPDATE tbFARIVHeader SET RIVStatus = RIVStatus WHERE RIVNum = ?"), { number });
+    c.lockRow(QStringLiteral("tbFARIVHeader"), QStringLiteral("RIVNum"), number);
     const db::Recordset rs = c.query(QStringLiteral("SELECT RIVStatus FROM tbFARIVHeader WHERE RIVNum = ?"), { number });
     if (rs.eof())
         return std::nullopt;
@@ -143,7 +144,7 @@ std::optional<Stamp> stamp(db::Connection& c, const QString& number)
     if (rs.eof())
         return std::nullopt;
     const QDateTime t = rs.field("TransDate").toDateTime();
-    return Stamp { rs.field("UserID").text(), t.isValid() ? t.toString(QStringLiteral("MM/dd/yyyy")) : QString() };
+    return Stamp { rs.field("UserID").text(), vb::MdyText(t.date()) };
 }
 
 void incrementInventoryRIVNumber(db::Connection& c)
