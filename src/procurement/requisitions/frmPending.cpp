@@ -47,8 +47,8 @@ const QList<GridColumn>& requestColumns()
 {
     static const QList<GridColumn> columns = {
         { QStringLiteral("ControlNum"), QString(), 0 },
-        { QStringLiteral("RequisitionerID"), QStringLiteral("Requisitioner "), 2500, FlexGrid::flexAlignCenterCenter,
-          [](const db::Field& f) { return kIndent + GetEmployeeName(f.text()); } },
+        { QStringLiteral("Requisitioner"), QStringLiteral("Requisitioner "), 2500, FlexGrid::flexAlignCenterCenter,
+          [](const db::Field& f) { return kIndent + f.text(); } },
         { QStringLiteral("DepartmentID"), QStringLiteral("Department "), 2500, FlexGrid::flexAlignCenterCenter,
           [](const db::Field& f) { return kIndent + GetDepartmentName(f.text()); } },
         { QStringLiteral("totalCost"), QStringLiteral("Total Amt. "), 2000, FlexGrid::flexAlignCenterCenter,

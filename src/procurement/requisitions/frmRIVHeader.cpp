@@ -174,7 +174,7 @@ void frmRIVHeader::Load_RIVHeader(const QString& status, const QString& date1, c
         g->setTextMatrix(r, 3, controls::mdyCell(rs.field("RequiredDate")));
         g->setTextMatrix(r, 4, ui::moneyText(rs.field("TotalCost").toCurrency()));
         g->setTextMatrix(r, 5, rs.field("RequisitionerID").text());
-        g->setTextMatrix(r, 6, GetEmployeeName(rs.field("RequisitionerID").text()));
+        g->setTextMatrix(r, 6, rs.field("Requisitioner").text());
         g->setTextMatrix(r, 7, rs.field("DepartmentID").text());
         g->setTextMatrix(r, 8, rs.field("Department").text());
         g->setTextMatrix(r, 9, rs.field("Purpose").text());
