@@ -405,16 +405,9 @@ void frmBuildAccount::cmdSave_Click()
                 t.commit();
             }
         } catch (const std::exception& e) {
-            // A workstation that stored the same code in between.
-            bool taken = false;
-            try {
-                taken = masters::accountExists(*gConn, code);
-            } catch (const std::exception&) {
-            }
-            if (!taken) {
-                masters::showFailure(e, QStringLiteral("Error saving account code: %1"), ui::vbCritical, ui::appTitle());
+            if (!masters::storedMeanwhile(e, [&code] { return masters::accountExists(*gConn, code); },
+                                          QStringLiteral("Error saving account code: %1"), ui::vbCritical, ui::appTitle()))
                 return;
-            }
             refusal = QStringLiteral("Account code ") + code + QStringLiteral(" already exist.");
         }
         if (!refusal.isEmpty()) {

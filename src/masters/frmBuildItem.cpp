@@ -562,17 +562,14 @@ void frmBuildItem::cmdSave_Click()
             t.commit();
         }
     } catch (const std::exception& e) {
-        bool taken = false;
-        if (storeCode) {
-            try {
-                taken = masters::itemCodeExists(*gConn, item.code);
-            } catch (const std::exception&) {
-            }
-        }
-        if (!taken) {
-            masters::showFailure(e, QStringLiteral("Data not successfully saved.%1"), ui::vbCritical, masters::frameCaption());
+        const QString failure = QStringLiteral("Data not successfully saved.%1");
+        if (!storeCode) {
+            masters::showFailure(e, failure, ui::vbCritical, masters::frameCaption());
             return;
         }
+        if (!masters::storedMeanwhile(e, [&item] { return masters::itemCodeExists(*gConn, item.code); }, failure,
+                                      ui::vbCritical, masters::frameCaption()))
+            return;
         takenMeanwhile = true;
     }
     if (takenMeanwhile) {

@@ -857,16 +857,9 @@ void frmBuildMajorCategory::cmdSave_Click()
         if (!refusal.any())
             t.commit();
     } catch (const std::exception& e) {
-        // Another workstation stored the same pair in between.
-        bool taken = false;
-        try {
-            taken = masters::linkExists(*gConn, account, major);
-        } catch (const std::exception&) {
-        }
-        if (!taken) {
-            masters::showFailure(e, QStringLiteral("%1"), ui::vbCritical, ui::appTitle());
+        if (!masters::storedMeanwhile(e, [&] { return masters::linkExists(*gConn, account, major); },
+                                      QStringLiteral("%1"), ui::vbCritical, ui::appTitle()))
             return;
-        }
         refusal.set(duplicateOf(), ui::vbExclamation, message());
     }
     if (refusal.any()) {

@@ -54,6 +54,14 @@ void logView(const QString& text);
 // reason when it has one) in a message box, the detail in the log.
 void showFailure(const std::exception& e, const QString& text, int style, const QString& title);
 
+// After an add whose transaction failed with `saveError` and was rolled
+// back: true when `stored` answers that another workstation stored the same
+// code in between (the caller refuses the code as taken). Otherwise the
+// failure is reported as showFailure does and false returned; when asking
+// fails too, its reason is reported after the save's, never dropped.
+bool storedMeanwhile(const std::exception& saveError, const std::function<bool()>& stored, const QString& text,
+                     int style, const QString& title);
+
 // Shows the one shared window of a master file, modally unless the caller
 // asks for it modeless ("Modal" false: the item master opened beside the
 // pending requisition lines); with `Release` true the window is released

@@ -4,7 +4,6 @@
 #include "controls/flexgrid.h"
 #include "db/connection.h"
 #include "foundation/toolbar.h"
-#include "foundation/clsUserAccess.h"
 #include "foundation/document_list.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -44,30 +43,8 @@ namespace {
 
 // The window checks no right of its own; the main window's menu item and
 // button are offered under access code "2", and the opener asks it again.
-// A failure to read the rights is shown as the failure it is, not as a
-// missing right; the window stays closed either way.
-std::optional<bool> mayOpen()
-{
-    try {
-        clsUserAccess access;
-        access.LoadSettings(gEmployeeCode.trimmed());
-        return access.CanAccess(QStringLiteral("2"));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
-        return std::nullopt;
-    }
-}
-
-openers::Registrar opener(QStringLiteral("frmPOHeader"), [](const QVariantMap&) {
-    const std::optional<bool> may = mayOpen();
-    if (!may)
-        return;
-    if (!*may) {
-        ui::MsgBox(QStringLiteral("You have no access to the Purchase Orders."), ui::vbExclamation);
-        return;
-    }
-    frmPOHeader::showList();
-});
+openers::Registrar opener(QStringLiteral("frmPOHeader"), [](const QVariantMap&) { frmPOHeader::showList(); },
+                          openers::accessCode(QStringLiteral("2"), QStringLiteral("Purchase Orders")));
 
 const QString kMessage = QStringLiteral("Message");
 const QString kMarker = QStringLiteral("---->");
