@@ -7,6 +7,8 @@
 #include "ui/msgbox.h"
 #include "ui/seam.h"
 
+#include <QWidget>
+
 using namespace testsupport;
 
 namespace {
