@@ -63,7 +63,11 @@ private:
 
     void cmdAdd_Click();
     void cmdEdit_Click();
+    // Save: the user log, then the edit or the add of the mode.
     void cmdSave_Click();
+    // Each shows its outcome; true when it was saved.
+    bool SaveEditedAccount();
+    bool SaveNewAccount();
     void cmdCancel_Click();
     void cmdClose_Click();
     void txtTagSeries_GotFocus();

@@ -460,15 +460,9 @@ void frmBuildDepartment::cmdCancel_Click()
 
 void frmBuildDepartment::cmdDeptHead_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseEmployee(txtDeptHeadID->text().trimmed())) {
-        txtDeptHeadID->setText(am.Code);
-        txtDeptHead->setText(am.Description);
+    const QString typed = txtDeptHeadID->text().trimmed();
+    if (masters::pickInto(txtDeptHeadID, txtDeptHead, [&typed](clsAssetManager& am) { return am.BrowseEmployee(typed); }))
         cmdSave->setFocus();
-    } else {
-        txtDeptHeadID->clear();
-        txtDeptHead->clear();
-    }
 }
 
 void frmBuildDepartment::cmdPrint_Click()
@@ -595,16 +589,12 @@ void frmBuildDepartment::cmdCancel0_Click()
 
 void frmBuildDepartment::cmdSecDept_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseDepartment(txtSecDeptID->text().trimmed())) {
-        txtSecDeptID->setText(am.Code);
-        txtSecDept->setText(am.Description);
-        if (isWQS())
-            txtSectNum->setText(am.Code);
-    } else {
-        txtSecDeptID->clear();
-        txtSecDept->clear();
-    }
+    const QString typed = txtSecDeptID->text().trimmed();
+    masters::pickInto(txtSecDeptID, txtSecDept, [&typed](clsAssetManager& am) { return am.BrowseDepartment(typed); },
+                      [this](const clsAssetManager& am) {
+                          if (isWQS())
+                              txtSectNum->setText(am.Code);
+                      });
 }
 
 // ---------------------------------------------------------------- keys

@@ -674,58 +674,34 @@ void frmBuildItem::cmdPrint_Click()
 
 // ---------------------------------------------------------------- picks
 
+namespace {
+bool browseAccount(clsAssetManager& am) { return am.BrowseAccountCode(QString()); }
+} // namespace
+
 void frmBuildItem::cmdMajor_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseMajorCode(QString())) {
-        txtMajorCode->setText(am.Code);
-        txtMajor->setText(am.Description);
-        txtAccountCode->setText(am.Code2());
-        txtAccount->setText(am.Description2());
-    } else {
-        txtMajorCode->clear();
-        txtMajor->clear();
-    }
+    // A major category brings its account along.
+    masters::pickInto(txtMajorCode, txtMajor, [](clsAssetManager& am) { return am.BrowseMajorCode(QString()); },
+                      [this](const clsAssetManager& am) {
+                          txtAccountCode->setText(am.Code2());
+                          txtAccount->setText(am.Description2());
+                      });
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
 }
 
 void frmBuildItem::cmdUOM_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseUOM(QString(), gUseInventoryMasters)) {
-        txtUOMID->setText(am.Code);
-        txtUOM->setText(am.Description);
-    } else {
-        txtUOMID->clear();
-        txtUOM->clear();
-    }
+    masters::pickInto(txtUOMID, txtUOM, [](clsAssetManager& am) { return am.BrowseUOM(QString(), gUseInventoryMasters); });
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
 }
 
 void frmBuildItem::cmdAccount_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseAccountCode(QString())) {
-        txtAccountCode->setText(am.Code);
-        txtAccount->setText(am.Description);
-    } else {
-        txtAccountCode->clear();
-        txtAccount->clear();
-    }
+    masters::pickInto(txtAccountCode, txtAccount, browseAccount);
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
 }
 
-void frmBuildItem::cmdSearchAcct_Click()
-{
-    clsAssetManager am;
-    if (am.BrowseAccountCode(QString())) {
-        txtAcctCode->setText(am.Code);
-        Text2->setText(am.Description);
-    } else {
-        txtAcctCode->clear();
-        Text2->clear();
-    }
-}
+void frmBuildItem::cmdSearchAcct_Click() { masters::pickInto(txtAcctCode, Text2, browseAccount); }
 
 // ---------------------------------------------------------------- the store-item page
 

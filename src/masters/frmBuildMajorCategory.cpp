@@ -472,15 +472,8 @@ void frmBuildMajorCategory::cmdEdit0_Click()
 
 void frmBuildMajorCategory::cmdA1_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseAccountCode(QString())) {
-        txtAC1->setText(am.Code);
-        txtA1->setText(am.Description);
+    if (masters::pickInto(txtAC1, txtA1, [](clsAssetManager& am) { return am.BrowseAccountCode(QString()); }))
         cmdSave0->setFocus();
-    } else {
-        txtAC1->clear();
-        txtA1->clear();
-    }
 }
 
 void frmBuildMajorCategory::txtAC1_LostFocus()
@@ -721,15 +714,9 @@ void frmBuildMajorCategory::EnableLinkFilters()
 
 void frmBuildMajorCategory::pick(bool account, QLineEdit* code, QLineEdit* name)
 {
-    clsAssetManager am;
-    const bool picked = account ? am.BrowseAccountCode(QString()) : am.BrowseMajorCode(QString());
-    if (picked) {
-        code->setText(am.Code);
-        name->setText(am.Description);
-    } else {
-        code->clear();
-        name->clear();
-    }
+    masters::pickInto(code, name, [account](clsAssetManager& am) {
+        return account ? am.BrowseAccountCode(QString()) : am.BrowseMajorCode(QString());
+    });
 }
 
 void frmBuildMajorCategory::cmdAdd_Click()
