@@ -508,18 +508,8 @@ bool frmBuildItem::ValidateItemEntry()
     return true;
 }
 
-void frmBuildItem::cmdSave_Click()
+masters::Item frmBuildItem::ItemFromEntry() const
 {
-    if (!ValidateItemEntry())
-        return;
-    if (!AccountCodeExists(txtAccountCode->text().trimmed())) {
-        cmdMajor->setFocus();
-        return;
-    }
-    if (!UomExists(txtUOMID->text().trimmed())) {
-        cmdUOM->setFocus();
-        return;
-    }
     masters::Item item;
     item.name = txtItem1->text();
     item.account = txtAccountCode->text();
@@ -536,6 +526,22 @@ void frmBuildItem::cmdSave_Click()
     item.fixedAsset = optMode[0]->isChecked();
     item.userId = gEmployeeCode;
     item.date = vb::CDate(gServerDate2);
+    return item;
+}
+
+void frmBuildItem::cmdSave_Click()
+{
+    if (!ValidateItemEntry())
+        return;
+    if (!AccountCodeExists(txtAccountCode->text().trimmed())) {
+        cmdMajor->setFocus();
+        return;
+    }
+    if (!UomExists(txtUOMID->text().trimmed())) {
+        cmdUOM->setFocus();
+        return;
+    }
+    masters::Item item = ItemFromEntry();
     const QString shown = txtItemCode1->text();
     const bool storeCode = EntryMode != QLatin1String("1") && FromStoreList && shown != QLatin1String("NEW");
     bool found = true;

@@ -3,6 +3,7 @@
 // spare parts, listed from the item master or from the store's items,
 // added, edited, taken over from the store, deleted when nothing holds
 // their code, and printed.
+#include "masters/item_data.h"
 #include "ui/form.h"
 
 #include <QString>
@@ -103,6 +104,8 @@ private:
 
     void cmdAdd_Click();
     void cmdEdit_Click();
+    // The item the entry describes.
+    masters::Item ItemFromEntry() const;
     void cmdSave_Click();
     void cmdCancel_Click();
     void cmdAssetDelete_Click();

@@ -524,65 +524,13 @@ void frmBuildMajorCategory::cmdSave0_Click()
     m.name = txtCategory->text();
     m.account = txtAC1->text();
     m.active = chkActive1->isChecked();
-    Refusal refusal;
-    QString savedCode, savedName;
-    if (MajorMode == QLatin1String("2")) {
-        if (!ValidateMajorEntry())
-            return;
-        savedCode = m.code.trimmed();
-        savedName = m.name.trimmed();
-        try {
-            db::Transaction t(*gConn);
-            masters::lockMajorCodes(*gConn);
-            if (masters::majorCodeTaken(*gConn, savedCode)) {
-                refusal.set(QStringLiteral("Major Category Code Exist.."), ui::vbInformation, masters::frameCaption(), txtMCCode);
-            } else {
-                masters::insertMajor(*gConn, m);
-                SaveUserLog(QStringLiteral("Saved/Edited Build Major Category : ") + savedCode + QStringLiteral("-") + savedName);
-                t.commit();
-            }
-        } catch (const std::exception& e) {
-            masters::showFailure(e, QStringLiteral("Error Saving Asset Category"), ui::vbCritical, ui::appTitle());
-            return;
-        }
-        if (refusal.any()) {
-            refusal.show();
-            return;
-        }
-        ui::MsgBox(QStringLiteral("Major category has been successfully saved."), ui::vbInformation, message());
-    } else if (MajorMode == QLatin1String("1")) {
-        if (m.name.trimmed().isEmpty()) {
-            ui::MsgBox(QStringLiteral("Major category is left blank."), ui::vbExclamation, message());
-            txtCategory->setFocus();
-            return;
-        }
-        savedCode = masters::digitsForm(m.code.trimmed(), 5);
-        savedName = m.name;
-        // The key is built from the account and code being saved.
-        m.fk = m.account.trimmed().isEmpty()
-            ? QString()
-            : masters::digitsForm(m.account.trimmed(), 5) + masters::digitsForm(m.code.trimmed(), 5);
-        try {
-            db::Transaction t(*gConn);
-            if (!masters::majorCodeExists(*gConn, m.code) || masters::updateMajor(*gConn, m) == 0) {
-                refusal.set(QStringLiteral("Major code ") + m.code.trimmed() + QStringLiteral(" does not exist."),
-                            ui::vbExclamation, message());
-            } else {
-                SaveUserLog(QStringLiteral("Saved/Edited Build Major Category : ") + savedCode + QStringLiteral("-") + savedName);
-                t.commit();
-            }
-        } catch (const std::exception& e) {
-            masters::showFailure(e, QStringLiteral("Error updating Asset Category"), ui::vbCritical, ui::appTitle());
-            return;
-        }
-        if (refusal.any()) {
-            refusal.show();
-            return;
-        }
-        ui::MsgBox(QStringLiteral("Major category has been successfully updated."), ui::vbInformation, message());
-    } else {
+    bool saved = false;
+    if (MajorMode == QLatin1String("2"))
+        saved = SaveNewMajor(m);
+    else if (MajorMode == QLatin1String("1"))
+        saved = SaveEditedMajor(m);
+    if (!saved)
         return;
-    }
     InitMajorGrid();
     ClearAllFields();
     LoadMajorList();
@@ -593,6 +541,70 @@ void frmBuildMajorCategory::cmdSave0_Click()
     DisableEntryFields();
     MajorMode.clear();
     masters::showListPage(tab3);
+}
+
+bool frmBuildMajorCategory::SaveNewMajor(const masters::MajorCategory& m)
+{
+    if (!ValidateMajorEntry())
+        return false;
+    const QString savedCode = m.code.trimmed();
+    const QString savedName = m.name.trimmed();
+    Refusal refusal;
+    try {
+        db::Transaction t(*gConn);
+        masters::lockMajorCodes(*gConn);
+        if (masters::majorCodeTaken(*gConn, savedCode)) {
+            refusal.set(QStringLiteral("Major Category Code Exist.."), ui::vbInformation, masters::frameCaption(), txtMCCode);
+        } else {
+            masters::insertMajor(*gConn, m);
+            SaveUserLog(QStringLiteral("Saved/Edited Build Major Category : ") + savedCode + QStringLiteral("-") + savedName);
+            t.commit();
+        }
+    } catch (const std::exception& e) {
+        masters::showFailure(e, QStringLiteral("Error Saving Asset Category"), ui::vbCritical, ui::appTitle());
+        return false;
+    }
+    if (refusal.any()) {
+        refusal.show();
+        return false;
+    }
+    ui::MsgBox(QStringLiteral("Major category has been successfully saved."), ui::vbInformation, message());
+    return true;
+}
+
+bool frmBuildMajorCategory::SaveEditedMajor(masters::MajorCategory m)
+{
+    if (m.name.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Major category is left blank."), ui::vbExclamation, message());
+        txtCategory->setFocus();
+        return false;
+    }
+    const QString savedCode = masters::digitsForm(m.code.trimmed(), 5);
+    const QString savedName = m.name;
+    // The key is built from the account and code being saved.
+    m.fk = m.account.trimmed().isEmpty()
+        ? QString()
+        : masters::digitsForm(m.account.trimmed(), 5) + masters::digitsForm(m.code.trimmed(), 5);
+    Refusal refusal;
+    try {
+        db::Transaction t(*gConn);
+        if (!masters::majorCodeExists(*gConn, m.code) || masters::updateMajor(*gConn, m) == 0) {
+            refusal.set(QStringLiteral("Major code ") + m.code.trimmed() + QStringLiteral(" does not exist."),
+                        ui::vbExclamation, message());
+        } else {
+            SaveUserLog(QStringLiteral("Saved/Edited Build Major Category : ") + savedCode + QStringLiteral("-") + savedName);
+            t.commit();
+        }
+    } catch (const std::exception& e) {
+        masters::showFailure(e, QStringLiteral("Error updating Asset Category"), ui::vbCritical, ui::appTitle());
+        return false;
+    }
+    if (refusal.any()) {
+        refusal.show();
+        return false;
+    }
+    ui::MsgBox(QStringLiteral("Major category has been successfully updated."), ui::vbInformation, message());
+    return true;
 }
 
 void frmBuildMajorCategory::cmdCancel0_Click()
