@@ -175,10 +175,7 @@ void frmBuildAccount::Form_Load()
     ClearAccountFields();
     DisableAccountFields();
     // A window opened again starts as its layout does.
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
-    cmdSave->setEnabled(false);
-    cmdCancel->setEnabled(false);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     masters::showListPage(tab3);
     masters::logView(QStringLiteral("Viewed Build Account Codes"));
 }
@@ -439,10 +436,7 @@ void frmBuildAccount::backToList()
     InitAccountGrid();
     ClearAccountFields();
     LoadAccountList(QString());
-    cmdSave->setEnabled(false);
-    cmdCancel->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     AccountMode.clear();
     masters::showListPage(tab3);
 }
@@ -450,10 +444,7 @@ void frmBuildAccount::backToList()
 void frmBuildAccount::cmdCancel_Click()
 {
     ClearAccountFields();
-    cmdCancel->setEnabled(false);
-    cmdSave->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     DisableAccountFields();
     AccountMode.clear();
     masters::showListPage(tab3);

@@ -444,10 +444,7 @@ void frmBuildDepartment::cmdSave_Click()
 // The entry is closed: the list's buttons are offered again.
 void frmBuildDepartment::EndDepartmentEntry()
 {
-    cmdSave->setEnabled(false);
-    cmdCancel->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     m_newDepartment = false;
 }
 
@@ -573,10 +570,7 @@ void frmBuildDepartment::cmdSave0_Click()
 
 void frmBuildDepartment::EndSectionEntry()
 {
-    cmdSave0->setEnabled(false);
-    cmdCancel0->setEnabled(false);
-    cmdAdd0->setEnabled(true);
-    cmdEdit0->setEnabled(true);
+    masters::offerList({ cmdAdd0, cmdEdit0, cmdSave0, cmdCancel0 });
     m_newSection = false;
 }
 

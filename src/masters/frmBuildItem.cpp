@@ -608,10 +608,7 @@ void frmBuildItem::backToList()
 void frmBuildItem::cmdCancel_Click()
 {
     ClearItemFields();
-    cmdCancel->setEnabled(false);
-    cmdSave->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     Frame2->setEnabled(false);
     EntryMode.clear();
     masters::showListPage(tab3);

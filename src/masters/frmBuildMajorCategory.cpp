@@ -534,10 +534,7 @@ void frmBuildMajorCategory::cmdSave0_Click()
     InitMajorGrid();
     ClearAllFields();
     LoadMajorList();
-    cmdSave0->setEnabled(false);
-    cmdCancel0->setEnabled(false);
-    cmdAdd0->setEnabled(true);
-    cmdEdit0->setEnabled(true);
+    masters::offerList({ cmdAdd0, cmdEdit0, cmdSave0, cmdCancel0 });
     DisableEntryFields();
     MajorMode.clear();
     masters::showListPage(tab3);
@@ -610,10 +607,7 @@ bool frmBuildMajorCategory::SaveEditedMajor(masters::MajorCategory m)
 void frmBuildMajorCategory::cmdCancel0_Click()
 {
     ClearAllFields();
-    cmdCancel0->setEnabled(false);
-    cmdSave0->setEnabled(false);
-    cmdAdd0->setEnabled(true);
-    cmdEdit0->setEnabled(true);
+    masters::offerList({ cmdAdd0, cmdEdit0, cmdSave0, cmdCancel0 });
     for (QWidget* w : { static_cast<QWidget*>(txtAC1), static_cast<QWidget*>(cmdA1), static_cast<QWidget*>(txtA1) })
         w->setEnabled(false);
     MajorMode.clear();
@@ -883,10 +877,7 @@ void frmBuildMajorCategory::cmdSave_Click()
 void frmBuildMajorCategory::cmdCancel_Click()
 {
     ClearAllFields();
-    cmdCancel->setEnabled(false);
-    cmdSave->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     DisableEntryFields();
     EnableLinkFilters();
     LinkMode.clear();

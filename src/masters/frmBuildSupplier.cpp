@@ -185,10 +185,7 @@ void frmBuildSupplier::Form_Load()
     LoadSupplierList(QString());
     ClearSupplierFields();
     Frame2->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
-    cmdSave->setEnabled(false);
-    cmdCancel->setEnabled(false);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     cmdSupplier1->setEnabled(true);
     masters::showListPage(tab3);
     masters::logView(QStringLiteral("Viewed Build Supplier"));
@@ -416,10 +413,7 @@ void frmBuildSupplier::cmdSave_Click()
     InitSupplierGrid();
     ClearSupplierFields();
     LoadSupplierList(QString());
-    cmdSave->setEnabled(false);
-    cmdCancel->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     EntryMode.clear();
     masters::showListPage(tab3);
 }
@@ -427,10 +421,7 @@ void frmBuildSupplier::cmdSave_Click()
 void frmBuildSupplier::cmdCancel_Click()
 {
     ClearSupplierFields();
-    cmdCancel->setEnabled(false);
-    cmdSave->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     Frame2->setEnabled(false);
     EntryMode.clear();
     masters::showListPage(tab3);

@@ -76,6 +76,14 @@ void guardListPage(QTabWidget* tabs, std::function<bool()> entryUnderWay, QPushB
     });
 }
 
+void offerList(const ListButtons& b)
+{
+    b.add->setEnabled(true);
+    b.edit->setEnabled(true);
+    b.save->setEnabled(false);
+    b.cancel->setEnabled(false);
+}
+
 namespace {
 class TypedFilter : public QObject {
 public:

@@ -39,6 +39,16 @@ void showEntryPage(QTabWidget* tabs);
 // `cancel` when it is enabled.
 void guardListPage(QTabWidget* tabs, std::function<bool()> entryUnderWay, QPushButton* cancel);
 
+// The list's buttons while no entry is under way: Add and Edit are
+// offered, Save and Cancel are not.
+struct ListButtons {
+    QPushButton* add;
+    QPushButton* edit;
+    QPushButton* save;
+    QPushButton* cancel;
+};
+void offerList(const ListButtons& b);
+
 // Letters typed into the box become capitals (pasted text keeps its case).
 void capitalsWhenTyped(QLineEdit* box);
 // Only the characters `allowed` accepts (and keys below the space
