@@ -4,6 +4,7 @@
 
 #include "controls/flexgrid.h"
 #include "foundation/clsAssetManager.h"
+#include "foundation/pick_into.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/mod_Report.h"
@@ -458,7 +459,7 @@ void frmBuildDepartment::cmdCancel_Click()
 void frmBuildDepartment::cmdDeptHead_Click()
 {
     const QString typed = txtDeptHeadID->text().trimmed();
-    if (masters::pickInto(txtDeptHeadID, txtDeptHead, [&typed](clsAssetManager& am) { return am.BrowseEmployee(typed); }))
+    if (picklist::pickInto(txtDeptHeadID, txtDeptHead, [&typed](clsAssetManager& am) { return am.BrowseEmployee(typed); }))
         cmdSave->setFocus();
 }
 
@@ -584,7 +585,7 @@ void frmBuildDepartment::cmdCancel0_Click()
 void frmBuildDepartment::cmdSecDept_Click()
 {
     const QString typed = txtSecDeptID->text().trimmed();
-    masters::pickInto(txtSecDeptID, txtSecDept, [&typed](clsAssetManager& am) { return am.BrowseDepartment(typed); },
+    picklist::pickInto(txtSecDeptID, txtSecDept, [&typed](clsAssetManager& am) { return am.BrowseDepartment(typed); },
                       [this](const clsAssetManager& am) {
                           if (isWQS())
                               txtSectNum->setText(am.Code);

@@ -6,6 +6,7 @@
 #include "controls/flexgrid.h"
 #include "db/recordset.h"
 #include "foundation/clsAssetManager.h"
+#include "foundation/pick_into.h"
 #include "foundation/clsCommon.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -684,7 +685,7 @@ bool browseAccount(clsAssetManager& am) { return am.BrowseAccountCode(QString())
 void frmBuildItem::cmdMajor_Click()
 {
     // A major category brings its account along.
-    masters::pickInto(txtMajorCode, txtMajor, [](clsAssetManager& am) { return am.BrowseMajorCode(QString()); },
+    picklist::pickInto(txtMajorCode, txtMajor, [](clsAssetManager& am) { return am.BrowseMajorCode(QString()); },
                       [this](const clsAssetManager& am) {
                           txtAccountCode->setText(am.Code2());
                           txtAccount->setText(am.Description2());
@@ -694,17 +695,17 @@ void frmBuildItem::cmdMajor_Click()
 
 void frmBuildItem::cmdUOM_Click()
 {
-    masters::pickInto(txtUOMID, txtUOM, [](clsAssetManager& am) { return am.BrowseUOM(QString(), gUseInventoryMasters); });
+    picklist::pickInto(txtUOMID, txtUOM, [](clsAssetManager& am) { return am.BrowseUOM(QString(), gUseInventoryMasters); });
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
 }
 
 void frmBuildItem::cmdAccount_Click()
 {
-    masters::pickInto(txtAccountCode, txtAccount, browseAccount);
+    picklist::pickInto(txtAccountCode, txtAccount, browseAccount);
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
 }
 
-void frmBuildItem::cmdSearchAcct_Click() { masters::pickInto(txtAcctCode, Text2, browseAccount); }
+void frmBuildItem::cmdSearchAcct_Click() { picklist::pickInto(txtAcctCode, Text2, browseAccount); }
 
 // ---------------------------------------------------------------- the store-item page
 

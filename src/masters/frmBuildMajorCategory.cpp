@@ -4,6 +4,7 @@
 
 #include "controls/flexgrid.h"
 #include "foundation/clsAssetManager.h"
+#include "foundation/pick_into.h"
 #include "foundation/clsCommon.h"
 #include "foundation/cls_global.h"
 #include "foundation/globals.h"
@@ -472,7 +473,7 @@ void frmBuildMajorCategory::cmdEdit0_Click()
 
 void frmBuildMajorCategory::cmdA1_Click()
 {
-    if (masters::pickInto(txtAC1, txtA1, [](clsAssetManager& am) { return am.BrowseAccountCode(QString()); }))
+    if (picklist::pickInto(txtAC1, txtA1, [](clsAssetManager& am) { return am.BrowseAccountCode(QString()); }))
         cmdSave0->setFocus();
 }
 
@@ -720,7 +721,7 @@ void frmBuildMajorCategory::EnableLinkFilters()
 
 void frmBuildMajorCategory::pick(bool account, QLineEdit* code, QLineEdit* name)
 {
-    masters::pickInto(code, name, [account](clsAssetManager& am) {
+    picklist::pickInto(code, name, [account](clsAssetManager& am) {
         return account ? am.BrowseAccountCode(QString()) : am.BrowseMajorCode(QString());
     });
 }

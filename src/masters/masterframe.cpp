@@ -2,7 +2,6 @@
 
 #include "controls/flexgrid.h"
 #include "db/dberror.h"
-#include "foundation/clsAssetManager.h"
 #include "foundation/mod_Global.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
@@ -120,22 +119,6 @@ void capitalsWhenTyped(QLineEdit* box) { box->installEventFilter(new TypedFilter
 void acceptTyped(QLineEdit* box, std::function<bool(QChar)> allowed)
 {
     box->installEventFilter(new TypedFilter(box, std::move(allowed), false));
-}
-
-bool pickInto(QLineEdit* code, QLineEdit* name, const std::function<bool(clsAssetManager&)>& browse,
-              const std::function<void(const clsAssetManager&)>& chosen)
-{
-    clsAssetManager am;
-    if (!browse(am)) {
-        code->clear();
-        name->clear();
-        return false;
-    }
-    code->setText(am.Code);
-    name->setText(am.Description);
-    if (chosen)
-        chosen(am);
-    return true;
 }
 
 void setGridRowHeight(controls::FlexGrid* grid)

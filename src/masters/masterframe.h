@@ -13,7 +13,6 @@
 #include <functional>
 
 namespace controls { class FlexGrid; }
-class clsAssetManager;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,12 +53,6 @@ void capitalsWhenTyped(QLineEdit* box);
 // Only the characters `allowed` accepts (and keys below the space
 // character, such as Backspace and Enter) reach the box when typed.
 void acceptTyped(QLineEdit* box, std::function<bool(QChar)> allowed);
-
-// A pick list of the look-ups: `browse` shows it (a BrowseXxx of the asset
-// manager); what is chosen fills the code and name boxes, and `chosen` runs
-// with it; nothing chosen empties both boxes. True when something was chosen.
-bool pickInto(QLineEdit* code, QLineEdit* name, const std::function<bool(clsAssetManager&)>& browse,
-              const std::function<void(const clsAssetManager&)>& chosen = {});
 
 // The grid's rows (heading and data) are 300 twips high.
 void setGridRowHeight(controls::FlexGrid* grid);

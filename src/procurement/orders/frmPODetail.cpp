@@ -5,6 +5,7 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
+#include "foundation/pick_into.h"
 #include "foundation/mod_Global.h"
 #include "lookups/ctlGrid.h"
 #include "procurement/orders/order_data.h"
@@ -537,15 +538,10 @@ void frmPODetail::keyPressEvent(QKeyEvent* e)
 void frmPODetail::cmdSupplier_Click()
 {
     try {
-        clsAssetManager am;
-        if (am.BrowseSupplier(txtSupplierID->text().trimmed(), gSettingQSF)) {
-            txtSupplier->setText(am.Description);
-            txtSupplierID->setText(am.Code);
+        const QString typed = txtSupplierID->text().trimmed();
+        if (picklist::pickInto(txtSupplierID, txtSupplier,
+                               [&typed](clsAssetManager& am) { return am.BrowseSupplier(typed, gSettingQSF); }))
             txtWarranty->setFocus();
-        } else {
-            txtSupplier->clear();
-            txtSupplierID->clear();
-        }
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
     }
