@@ -70,8 +70,12 @@ frmBuildAccount::frmBuildAccount(QWidget* parent)
     RA_NAMED(cmdSave, QPushButton, entryPage)->setText(QStringLiteral("&Save"));
     RA_NAMED(cmdCancel, QPushButton, entryPage)->setText(QStringLiteral("&Cancel"));
     RA_NAMED(cmdClose, QPushButton, this)->setText(QStringLiteral("Exit"));
+    layOut(listPage, entryPage);
+    connectControls();
+}
 
-    // ---- layout
+void frmBuildAccount::layOut(QWidget* listPage, QWidget* entryPage)
+{
     auto* root = new QVBoxLayout(this);
     root->addWidget(masters::headingBand(this, lblTitle, lblNote));
     masters::addFramePages(tab3, listPage, entryPage);
@@ -134,8 +138,10 @@ frmBuildAccount::frmBuildAccount(QWidget* parent)
     setTabOrder(txtTagSeries, chkNonDepreciable);
     setTabOrder(chkNonDepreciable, cmdSave);
     resize(ui::twipsToPixelsX(11400), ui::twipsToPixelsY(7600));
+}
 
-    // ---- behaviour
+void frmBuildAccount::connectControls()
+{
     masters::capitalsWhenTyped(txtAccount1);
     masters::acceptTyped(txtLife, [](QChar c) { return c.isDigit() || c == QLatin1Char('.'); });
     masters::acceptTyped(txtTagSeries, [](QChar c) { return c.isDigit(); });

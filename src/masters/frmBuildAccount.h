@@ -48,6 +48,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps after creating the controls: their layout
+    // (the pages are laid out inside the window's tabs) and their signals.
+    void layOut(QWidget* listPage, QWidget* entryPage);
+    void connectControls();
     QString m_rememberedCode; // the code of the account last loaded by Edit
     QString m_loadedSeries;   // its tag series as loaded
     bool m_seriesUnlocked = false;

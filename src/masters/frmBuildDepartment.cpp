@@ -112,8 +112,52 @@ frmBuildDepartment::frmBuildDepartment(QWidget* parent)
     RA_NAMED(chkActive2, QCheckBox, fraAddEdit)->setText(QStringLiteral("Active?"));
     RA_NAMED(cmdSave, QPushButton, deptEntry)->setText(QStringLiteral("&Save"));
     RA_NAMED(cmdCancel, QPushButton, deptEntry)->setText(QStringLiteral("&Cancel"));
+    layOut(secPage, secList, secEntry, deptPage, deptList, deptEntry);
+    connectControls();
+}
 
-    // ---- layout
+namespace {
+void addButtons(QHBoxLayout* row, std::initializer_list<QPushButton*> buttons)
+{
+    for (QPushButton* b : buttons) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(ui::twipsToPixelsX(1100));
+        row->addWidget(b);
+    }
+}
+
+// A list page: the search box over the grid, the legend and the buttons under it.
+void listPage(QWidget* page, const QString& label, QLineEdit* search, controls::FlexGrid* grid,
+              std::initializer_list<QPushButton*> buttons)
+{
+    auto* box = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(label, page));
+    row->addWidget(search, 1);
+    box->addLayout(row);
+    box->addWidget(grid, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(legend(page));
+    bottom->addStretch(1);
+    addButtons(bottom, buttons);
+    box->addLayout(bottom);
+}
+
+// An entry page: the frame of boxes, the buttons under it at the right.
+void entryPage(QWidget* page, QGroupBox* frame, std::initializer_list<QPushButton*> buttons)
+{
+    auto* box = new QVBoxLayout(page);
+    box->addWidget(frame);
+    box->addStretch(1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    addButtons(bottom, buttons);
+    box->addLayout(bottom);
+}
+} // namespace
+
+void frmBuildDepartment::layOut(QWidget* secPage, QWidget* secList, QWidget* secEntry, QWidget* deptPage, QWidget* deptList, QWidget* deptEntry)
+{
     auto* root = new QVBoxLayout(this);
     auto* noNote = new QLabel(this);
     noNote->setVisible(false);
@@ -126,37 +170,6 @@ frmBuildDepartment::frmBuildDepartment(QWidget* parent)
     exitRow->addWidget(cmdClose);
     root->addLayout(exitRow);
 
-    auto listPage = [](QWidget* page, const QString& label, QLineEdit* search, controls::FlexGrid* grid,
-                       std::initializer_list<QPushButton*> buttons) {
-        auto* box = new QVBoxLayout(page);
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(label, page));
-        row->addWidget(search, 1);
-        box->addLayout(row);
-        box->addWidget(grid, 1);
-        auto* bottom = new QHBoxLayout;
-        bottom->addWidget(legend(page));
-        bottom->addStretch(1);
-        for (QPushButton* b : buttons) {
-            b->setAutoDefault(false);
-            b->setMinimumWidth(ui::twipsToPixelsX(1100));
-            bottom->addWidget(b);
-        }
-        box->addLayout(bottom);
-    };
-    auto entryPage = [](QWidget* page, QGroupBox* frame, std::initializer_list<QPushButton*> buttons) {
-        auto* box = new QVBoxLayout(page);
-        box->addWidget(frame);
-        box->addStretch(1);
-        auto* bottom = new QHBoxLayout;
-        bottom->addStretch(1);
-        for (QPushButton* b : buttons) {
-            b->setAutoDefault(false);
-            b->setMinimumWidth(ui::twipsToPixelsX(1100));
-            bottom->addWidget(b);
-        }
-        box->addLayout(bottom);
-    };
     auto* secBox = new QVBoxLayout(secPage);
     secBox->addWidget(tab3);
     masters::addFramePages(tab3, secList, secEntry);
@@ -194,8 +207,10 @@ frmBuildDepartment::frmBuildDepartment(QWidget* parent)
         b->setMaximumWidth(ui::twipsToPixelsX(1200));
     cmdClose->setAutoDefault(false);
     resize(ui::twipsToPixelsX(11000), ui::twipsToPixelsY(7400));
+}
 
-    // ---- behaviour
+void frmBuildDepartment::connectControls()
+{
     for (QLineEdit* b : { txtDept, txtSec, txtPDepartment1, txtDepartment })
         masters::capitalsWhenTyped(b);
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::Highlight | ui::EntryBehaviour::ApostropheToBacktick);

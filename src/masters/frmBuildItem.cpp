@@ -173,8 +173,12 @@ frmBuildItem::frmBuildItem(QWidget* parent)
     tab0->addTab(new QWidget, QString());
     tab0->addTab(storePage, QStringLiteral("Fixed Assets from Inventory Module"));
     tab0->setTabVisible(1, false);
+    layOut(listPage, frame3, entryPage);
+    connectControls();
+}
 
-    // ---- layout
+void frmBuildItem::layOut(QWidget* listPage, QWidget* frame3, QWidget* entryPage)
+{
     auto* root = new QVBoxLayout(this);
     root->addWidget(masters::headingBand(this, Label4, Label1));
     masters::addFramePages(tab3, listPage, entryPage);
@@ -211,6 +215,20 @@ frmBuildItem::frmBuildItem(QWidget* parent)
         listButtons->addWidget(b);
     listBox->addLayout(listButtons);
 
+    layOutEntryFrame();
+    auto* entryBox = new QVBoxLayout(entryPage);
+    entryBox->addWidget(Frame2);
+    for (QPushButton* b : { cmdAdd, cmdEdit, cmdPrint, cmdSave, cmdCancel, cmdAssetDelete, cmdClose, cmdSeach })
+        b->setAutoDefault(false);
+    QWidget* order[] = { optMode[0], optMode[1], txtItem1, txtUnitCost, txtquantity, txtLaborcost, cmdUOM, txtManufacturer,
+                         txtBrandName, txtModel, cmdMajor, txtItemDesc, cmdSave, cmdCancel, chkActive, cmdAssetDelete };
+    for (int i = 0; i + 1 < int(std::size(order)); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    resize(ui::twipsToPixelsX(13500), ui::twipsToPixelsY(8400));
+}
+
+void frmBuildItem::layOutEntryFrame()
+{
     auto* ef = new QGridLayout(Frame2);
     auto* modeRow = new QHBoxLayout;
     modeRow->addWidget(optMode[0]);
@@ -267,17 +285,10 @@ frmBuildItem::frmBuildItem(QWidget* parent)
     txtItemDesc->setMaximumHeight(ui::twipsToPixelsY(1000));
     for (QLineEdit* b : { txtUOM, txtMajor, txtAccount })
         b->setMinimumWidth(ui::twipsToPixelsX(1500));
-    auto* entryBox = new QVBoxLayout(entryPage);
-    entryBox->addWidget(Frame2);
-    for (QPushButton* b : { cmdAdd, cmdEdit, cmdPrint, cmdSave, cmdCancel, cmdAssetDelete, cmdClose, cmdSeach })
-        b->setAutoDefault(false);
-    QWidget* order[] = { optMode[0], optMode[1], txtItem1, txtUnitCost, txtquantity, txtLaborcost, cmdUOM, txtManufacturer,
-                         txtBrandName, txtModel, cmdMajor, txtItemDesc, cmdSave, cmdCancel, chkActive, cmdAssetDelete };
-    for (int i = 0; i + 1 < int(std::size(order)); ++i)
-        setTabOrder(order[i], order[i + 1]);
-    resize(ui::twipsToPixelsX(13500), ui::twipsToPixelsY(8400));
+}
 
-    // ---- behaviour
+void frmBuildItem::connectControls()
+{
     for (QLineEdit* b : { txtItem, txtCode, txtItem1, txtBrandName, txtInvItemCode, txtInvItem })
         masters::capitalsWhenTyped(b);
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::Highlight | ui::EntryBehaviour::ApostropheToBacktick);

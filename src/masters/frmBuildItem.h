@@ -87,6 +87,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps after creating the controls: their layout
+    // (the pages are laid out inside the window's tabs) and their signals.
+    void layOut(QWidget* listPage, QWidget* frame3, QWidget* entryPage);
+    void connectControls();
+    // The boxes of the Add/Edit page in their grid.
+    void layOutEntryFrame();
     QString EntryMode;           // "2" adding or taking over, "1" editing, empty otherwise
     bool FromStoreList = false;  // the list shows the store's items
     QString StorePageActive = QStringLiteral("0");

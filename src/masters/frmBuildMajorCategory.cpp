@@ -141,8 +141,38 @@ frmBuildMajorCategory::frmBuildMajorCategory(QWidget* parent)
     RA_NAMED(cmdAdd, QPushButton, linkEntry)->setText(QStringLiteral("&ADD"));
     RA_NAMED(cmdSave, QPushButton, linkEntry)->setText(QStringLiteral("&SAVE"));
     RA_NAMED(cmdCancel, QPushButton, linkEntry)->setText(QStringLiteral("&CANCEL"));
+    layOut(majorPage, majorList, majorEntry, linkPage, linkList, linkEntry);
+    connectControls();
+}
 
-    // ---- layout
+namespace {
+// A row of buttons at the right.
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* b : buttons) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(ui::twipsToPixelsX(1200));
+        row->addWidget(b);
+    }
+    return row;
+}
+
+// A labelled row of a code box, its look-up button and its name box.
+void boxRow(QGridLayout* g, int r, const QString& label, QLineEdit* code, QPushButton* button, QLineEdit* name)
+{
+    g->addWidget(new QLabel(label), r, 0);
+    g->addWidget(code, r, 1);
+    if (button)
+        g->addWidget(button, r, 2);
+    if (name)
+        g->addWidget(name, r, 3);
+}
+} // namespace
+
+void frmBuildMajorCategory::layOut(QWidget* majorPage, QWidget* majorList, QWidget* majorEntry, QWidget* linkPage, QWidget* linkList, QWidget* linkEntry)
+{
     auto* root = new QVBoxLayout(this);
     auto* note = new QLabel(this);
     note->setVisible(false);
@@ -154,25 +184,6 @@ frmBuildMajorCategory::frmBuildMajorCategory(QWidget* parent)
     exitRow->addStretch(1);
     exitRow->addWidget(cmdClose);
     root->addLayout(exitRow);
-
-    auto buttonRow = [](std::initializer_list<QPushButton*> buttons) {
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
-        for (QPushButton* b : buttons) {
-            b->setAutoDefault(false);
-            b->setMinimumWidth(ui::twipsToPixelsX(1200));
-            row->addWidget(b);
-        }
-        return row;
-    };
-    auto boxRow = [](QGridLayout* g, int r, const QString& label, QLineEdit* code, QPushButton* button, QLineEdit* name) {
-        g->addWidget(new QLabel(label), r, 0);
-        g->addWidget(code, r, 1);
-        if (button)
-            g->addWidget(button, r, 2);
-        if (name)
-            g->addWidget(name, r, 3);
-    };
 
     auto* majorBox = new QVBoxLayout(majorPage);
     majorBox->addWidget(Label5);
@@ -228,8 +239,10 @@ frmBuildMajorCategory::frmBuildMajorCategory(QWidget* parent)
     setTabOrder(txtCategory, txtAC1);
     setTabOrder(txtAC1, cmdSave0);
     resize(ui::twipsToPixelsX(11800), ui::twipsToPixelsY(7800));
+}
 
-    // ---- behaviour
+void frmBuildMajorCategory::connectControls()
+{
     for (QLineEdit* b : { txtMCC, txtCategory, txtAccountCode, txtMajorCode, txtAccountCode1, txtMajorCode1 })
         masters::capitalsWhenTyped(b);
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::Highlight | ui::EntryBehaviour::ApostropheToBacktick);

@@ -84,6 +84,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps after creating the controls: their layout
+    // (the pages are laid out inside the window's tabs) and their signals.
+    void layOut(QWidget* majorPage, QWidget* majorList, QWidget* majorEntry, QWidget* linkPage, QWidget* linkList, QWidget* linkEntry);
+    void connectControls();
     // The link loaded by Edit.
     QString m_linkAccount, m_linkMajor, m_linkOldFK, m_linkRefDef;
 
