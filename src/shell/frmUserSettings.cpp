@@ -158,14 +158,8 @@ QWidget* frmUserSettings::buildUserTab()
     return page;
 }
 
-QWidget* frmUserSettings::buildSystemTab()
+QWidget* frmUserSettings::buildMainSettingsTab()
 {
-    auto* page = new QWidget;
-    RA_NAMED(txtAdminPass, QLineEdit, page)->setEchoMode(QLineEdit::Password);
-    txtAdminPass->setToolTip(QStringLiteral("Please enter administrator's code for program settings."));
-    RA_NAMED(fraProgSetting, QGroupBox, page);
-    RA_NAMED(tabProgSetting, QTabWidget, fraProgSetting);
-
     // Main: the program switches.
     auto* mainTab = new QWidget;
     RA_NAMED(lvwPrgrmFeat, controls::CheckListView, mainTab);
@@ -179,11 +173,12 @@ QWidget* frmUserSettings::buildSystemTab()
     valueLine->addWidget(txtSettingValue);
     valueLine->addStretch(1);
     mainLay->addLayout(valueLine);
+    return mainTab;
+}
 
-    // Other: the property tag, the format and the account series. The
-    // ledger, build-file and counting choices are shown only.
-    auto* otherTab = new QWidget;
-    auto* tagFrame = new QGroupBox(QStringLiteral("Property Tag Setting"), otherTab);
+QGroupBox* frmUserSettings::buildTagFrame(QWidget* parent)
+{
+    auto* tagFrame = new QGroupBox(QStringLiteral("Property Tag Setting"), parent);
     RA_NAMED(cmbSymbology, QComboBox, tagFrame);
     auto* formatFrame = new QGroupBox(QStringLiteral("Format"), tagFrame);
     auto* formatLay = new QHBoxLayout(formatFrame);
@@ -210,6 +205,15 @@ QWidget* frmUserSettings::buildSystemTab()
     tagLay->addWidget(formatFrame, 1, 0, 1, 2);
     tagLay->addLayout(lookLine, 2, 0, 1, 2);
     tagLay->addWidget(grdAcctCodeSetting, 3, 0, 1, 2);
+    return tagFrame;
+}
+
+QWidget* frmUserSettings::buildOtherSettingsTab()
+{
+    // Other: the property tag, the format and the account series. The
+    // ledger, build-file and counting choices are shown only.
+    auto* otherTab = new QWidget;
+    QGroupBox* tagFrame = buildTagFrame(otherTab);
     auto* ledger = new QGroupBox(QStringLiteral("Edit Fields at Ledger"), otherTab);
     auto* ledgerLay = new QVBoxLayout(ledger);
     for (const char* t : { "Invoice Number", "RR Num", "Unit Cost", "ReceivingNum", "Quantity", "ItemCode", "DateAcquired" })
@@ -240,7 +244,11 @@ QWidget* frmUserSettings::buildSystemTab()
     otherLay->addWidget(counting, 2, 1);
     otherLay->addWidget(reports, 0, 2, 3, 1);
     otherLay->setColumnStretch(0, 1);
+    return otherTab;
+}
 
+QWidget* frmUserSettings::buildSequencesTab()
+{
     // Sequences: the four document series.
     auto* seqTab = new QWidget;
     RA_NAMED(txtPR, QLineEdit, seqTab);
@@ -257,7 +265,19 @@ QWidget* frmUserSettings::buildSystemTab()
     }
     seqLay->setRowStretch(row, 1);
     seqLay->setColumnStretch(2, 1);
+    return seqTab;
+}
 
+QWidget* frmUserSettings::buildSystemTab()
+{
+    auto* page = new QWidget;
+    RA_NAMED(txtAdminPass, QLineEdit, page)->setEchoMode(QLineEdit::Password);
+    txtAdminPass->setToolTip(QStringLiteral("Please enter administrator's code for program settings."));
+    RA_NAMED(fraProgSetting, QGroupBox, page);
+    RA_NAMED(tabProgSetting, QTabWidget, fraProgSetting);
+    QWidget* mainTab = buildMainSettingsTab();
+    QWidget* otherTab = buildOtherSettingsTab();
+    QWidget* seqTab = buildSequencesTab();
     auto* enabTab = new QWidget;
     auto* enabLay = new QVBoxLayout(enabTab);
     enabLay->addWidget(new QCheckBox(QStringLiteral("Auto generate property number"), enabTab));

@@ -111,4 +111,10 @@ private:
     void prepareAccountGrid();
     QWidget* buildUserTab();
     QWidget* buildSystemTab();
+    // The system tab's pages: the program switches, the property tag and
+    // other settings, and the document series.
+    QWidget* buildMainSettingsTab();
+    QWidget* buildOtherSettingsTab();
+    QGroupBox* buildTagFrame(QWidget* parent);
+    QWidget* buildSequencesTab();
 };

@@ -136,7 +136,20 @@ frmPODetail::frmPODetail()
                             cmdSave, cmdSavePrint, cmdReset, cmdClose })
         b->setAutoDefault(false);
 
-    // Layout.
+    layOutHeader();
+    layOut();
+
+    // As designed, only the top band shows until a type is chosen.
+    showEntry(false);
+    Frame1->setEnabled(false);
+    frmFooter->setEnabled(false);
+
+    connectControls();
+}
+
+// The top band and the order's header boxes.
+void frmPODetail::layOutHeader()
+{
     auto* top = new QGridLayout(frameButtons);
     top->addWidget(Image1, 0, 0, 2, 1);
     top->addWidget(lblTitle1, 0, 1, 1, 3);
@@ -171,7 +184,11 @@ frmPODetail::frmPODetail()
     txtSupplierID->setMinimumWidth(90);
     cmdSupplier->setFixedWidth(32);
     txtSupplier->setMinimumWidth(220);
+}
 
+// The lines, the free items, the footer and the buttons under the header.
+void frmPODetail::layOut()
+{
     auto* l = new QVBoxLayout(Frame3);
     l->addWidget(gridPO, 1);
     auto* lb = new QHBoxLayout;
@@ -215,12 +232,10 @@ frmPODetail::frmPODetail()
     layout->addWidget(Frame1, 2);
     layout->addLayout(buttons);
     resize(1100, 780);
+}
 
-    // As designed, only the top band shows until a type is chosen.
-    showEntry(false);
-    Frame1->setEnabled(false);
-    frmFooter->setEnabled(false);
-
+void frmPODetail::connectControls()
+{
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
     for (QObject* o : std::initializer_list<QObject*> { txtPONum, txtSupplierID, txtDiscount, txtWarranty, cboTerm,
                                                         dtPODate->dateEdit() })

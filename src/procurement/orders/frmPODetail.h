@@ -166,6 +166,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The constructor's steps after creating the controls.
+    void layOutHeader();
+    void layOut();
+    void connectControls();
     QString m_poNum;
     QString m_poType;
     struct OrderTypeEntry {
