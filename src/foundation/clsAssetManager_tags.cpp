@@ -68,6 +68,18 @@ QString PropertyBarcodeText(const QString& clientName, const QString& propertyNu
            QString::number(acquired.year()).right(2) + ZeroPadded(departmentID.trimmed(), QStringLiteral("0000"));
 }
 
+QString StoredPropertyBarcodeText(const QString& clientName, const QString& propertyNumber, const QDate& dateAcquired,
+                                  const QString& departmentID)
+{
+    try {
+        return PropertyBarcodeText(clientName, propertyNumber,
+                                   dateAcquired.isValid() ? dateAcquired.toString(QStringLiteral("MM/dd/yyyy")) : QString(),
+                                   departmentID);
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
 namespace {
 
 // The member of the barcode control read by name; an error when it has none.

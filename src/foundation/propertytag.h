@@ -1,6 +1,7 @@
 #pragma once
 // Where the lines of a property tag go, in twips from the printable area's
 // top-left corner.
+#include <QDate>
 #include <QFont>
 #include <QList>
 #include <QRect>
@@ -41,6 +42,10 @@ PropertyTagLayout propertyTagLayout(const QString& company, const QString& propN
 // date that is empty or no date throws vb::VbError ("Type mismatch").
 QString PropertyBarcodeText(const QString& clientName, const QString& propertyNumber, const QString& dateAcquired,
                             const QString& departmentID);
+// The same text for a stored asset, from its acquisition date as stored:
+// empty where the client's text needs a date the asset does not have.
+QString StoredPropertyBarcodeText(const QString& clientName, const QString& propertyNumber, const QDate& dateAcquired,
+                                  const QString& departmentID);
 
 // A text formatted with a pattern of zeros ("0000"): a number padded with
 // leading zeros to the pattern's length, any other text unchanged.

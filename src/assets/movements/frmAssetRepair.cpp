@@ -6,6 +6,7 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "foundation/mod_Report.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 
@@ -317,9 +318,9 @@ void frmAssetRepair::cmdSave_Click()
                           : QStringLiteral("Transaction Saved."),
                ui::vbInformation, title);
     try {
-        movements::printReport(QStringLiteral("AssetRepair.rpt"),
+        OutputReport(QStringLiteral("AssetRepair.rpt"),
                                { gCompanyName.toUpper(), gHospAddress, lblPropNum->text().trimmed(), row.serial },
-                               QStringLiteral("Asset Repair Form"));
+                               { QStringLiteral("Asset Repair Form") });
         SaveUserLog(QStringLiteral("Printed Asset Repair : ") + row.serial);
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("The repair was saved (control # %1), but the form could not be printed: %2")
@@ -336,9 +337,9 @@ void frmAssetRepair::cmdPrint_Click()
     if (serial.isEmpty())
         return;
     try {
-        movements::printReport(QStringLiteral("AssetRepair.rpt"),
+        OutputReport(QStringLiteral("AssetRepair.rpt"),
                                { gCompanyName.toUpper(), gHospAddress, lblPropNum->text().trimmed(), serial },
-                               QStringLiteral("Asset Repair Form"));
+                               { QStringLiteral("Asset Repair Form") });
         SaveUserLog(QStringLiteral("Re-printed Asset Repair : ") + serial);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
@@ -348,9 +349,9 @@ void frmAssetRepair::cmdPrint_Click()
 void frmAssetRepair::cmdPrintHistory_Click()
 {
     try {
-        movements::printReport(QStringLiteral("AssetRepairHistory.rpt"),
+        OutputReport(QStringLiteral("AssetRepairHistory.rpt"),
                                { gCompanyName.toUpper(), gHospAddress, propNum.trimmed() },
-                               QStringLiteral("Asset Repair History"));
+                               { QStringLiteral("Asset Repair History") });
         SaveUserLog(QStringLiteral("Printed Asset Repair History : Prop# ") + propNum.trimmed());
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());

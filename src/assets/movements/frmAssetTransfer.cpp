@@ -6,6 +6,7 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "foundation/mod_Report.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 
@@ -331,10 +332,10 @@ void frmAssetTransfer::cmdSave_Click()
                           : QStringLiteral("Transaction Saved."),
                ui::vbInformation, title);
     try {
-        movements::printReport(QStringLiteral("AssetTransfer.rpt"),
+        OutputReport(QStringLiteral("AssetTransfer.rpt"),
                                { gCompanyName.toUpper(), gHospAddress, row.empTo,
                                  row.transferDate.toString(QStringLiteral("MM/dd/yyyy")), lblPropNum->text(), row.serial },
-                               QStringLiteral("Asset Transfer Form"));
+                               { QStringLiteral("Asset Transfer Form") });
         SaveUserLog(QStringLiteral("Printed Asset Transfer : ") + row.serial);
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("The transfer was saved (control # %1), but the form could not be printed: %2")
@@ -351,10 +352,10 @@ void frmAssetTransfer::cmdPrint_Click()
         return;
     const QString serial = gridHist->TextMatrix(r, 12);
     try {
-        movements::printReport(QStringLiteral("AssetTransfer.rpt"),
+        OutputReport(QStringLiteral("AssetTransfer.rpt"),
                                { gCompanyName.toUpper(), gHospAddress, gridHist->TextMatrix(r, 13),
                                  gridHist->TextMatrix(r, 8), lblPropNum->text(), serial },
-                               QStringLiteral("Asset Transfer Form"));
+                               { QStringLiteral("Asset Transfer Form") });
         SaveUserLog(QStringLiteral("Re-printed Asset Transfer : ") + serial);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
@@ -396,9 +397,9 @@ void frmAssetTransfer::cpvCancel_Click()
 void frmAssetTransfer::cmdPrintHistory_Click()
 {
     try {
-        movements::printReport(QStringLiteral("AssetTransferHistory.rpt"),
+        OutputReport(QStringLiteral("AssetTransferHistory.rpt"),
                                { gCompanyName.toUpper(), gHospAddress, propNum.trimmed() },
-                               QStringLiteral("Asset Transfer History"));
+                               { QStringLiteral("Asset Transfer History") });
         SaveUserLog(QStringLiteral("Printed Asset Transfer History : Prop# ") + propNum.trimmed());
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());

@@ -30,18 +30,6 @@ QDate logOnDate()
     return d.isValid() ? d : QDate::currentDate();
 }
 
-void printReport(const QString& file, const QVariantList& params, const QString& caption)
-{
-    const QString path = gReportsPath + QStringLiteral("\\") + file;
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        return;
-    }
-    OpenMainReport(path, params);
-    if (gReportLoaded)
-        ShowReport(false, caption, false);
-}
-
 void layOutGrid(controls::FlexGrid* grid, const QStringList& headings, const QList<int>& widths)
 {
     grid->setFixedRows(1);

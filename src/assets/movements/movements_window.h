@@ -24,9 +24,6 @@ void fillGrid(controls::FlexGrid* grid, db::Recordset& rs, const QStringList& fi
 
 // The log-on date (today for the whole run).
 QDate logOnDate();
-// Prints a report file of the reports folder as the program's settings ask
-// (outside viewer or the viewer window).
-void printReport(const QString& file, const QVariantList& params, const QString& caption);
 
 // The guard of a posting window opened from the register browser: the
 // program setting that offers it (`offered`, read on each opening) and the

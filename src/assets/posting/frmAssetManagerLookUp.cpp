@@ -2064,16 +2064,10 @@ posting::ReceiptValues frmAssetManagerLookUp::receiptValues() const
 
 void frmAssetManagerLookUp::PrintMemoReceipt(const QString& receivingNumber, const QString& receiptNumber)
 {
-    const QString path = gReportsPath + QStringLiteral("\\MR.rpt");
-    const ReportParameters values{ gCompanyName.toUpper(), gHospAddress, QString(), QString(), receivingNumber,
-                                   txtDeptID->text().trimmed(), receiptNumber, txtEmpID->text().trimmed() };
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, values);
-        return;
-    }
-    OpenMainReport(path, values);
-    if (gReportLoaded)
-        ShowReport(false, QStringLiteral("Property Acknowledgement Receipt."), false);
+    OutputReport(QStringLiteral("MR.rpt"),
+                 { gCompanyName.toUpper(), gHospAddress, QString(), QString(), receivingNumber,
+                   txtDeptID->text().trimmed(), receiptNumber, txtEmpID->text().trimmed() },
+                 { QStringLiteral("Property Acknowledgement Receipt.") });
 }
 
 void frmAssetManagerLookUp::cmdSave_Click()
@@ -2220,13 +2214,11 @@ void frmAssetManagerLookUp::LoadAssetImages()
 bool frmAssetManagerLookUp::printThrough(const QString& file, const ReportParameters& values, const QString& caption,
                                          bool outsideAllowed)
 {
-    const QString path = gReportsPath + QStringLiteral("\\") + file;
-    if (outsideAllowed && gUseExternalViewer) {
-        OpenInViewerComponent(path, values);
-        return false;
-    }
-    OpenMainReport(path, values);
-    return gReportLoaded && ShowReport(true, caption, false);
+    ReportOutput how;
+    how.caption = caption;
+    how.showTree = true;
+    how.outsideAllowed = outsideAllowed;
+    return OutputReport(file, values, how);
 }
 
 void frmAssetManagerLookUp::cmdPrint_Click()

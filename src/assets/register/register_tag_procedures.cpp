@@ -24,14 +24,8 @@ QString clientName(db::Connection& c)
 // a date the row does not have.
 QString barcodeOf(const QString& client, const db::Recordset& r)
 {
-    const QDate acquired = r.field(QStringLiteral("DateAcquired")).toDate();
-    try {
-        return PropertyBarcodeText(client, r.text(QStringLiteral("PropNum")),
-                                   acquired.isValid() ? acquired.toString(QStringLiteral("MM/dd/yyyy")) : QString(),
-                                   r.text(QStringLiteral("DeptID")));
-    } catch (const std::exception&) {
-        return QString();
-    }
+    return StoredPropertyBarcodeText(client, r.text(QStringLiteral("PropNum")),
+                                     r.field(QStringLiteral("DateAcquired")).toDate(), r.text(QStringLiteral("DeptID")));
 }
 
 // spFA_Load_PropertyTags (start date, end date): the posted, uncancelled,
@@ -102,15 +96,10 @@ db::Recordset loadAssetDetails(db::Connection& c, const db::ProcArgs& a)
         { db::Dialect::likePattern(tail, true, false) });
     QVector<QVariantList> rows;
     for (db::Recordset r = candidates; !r.eof(); r.moveNext()) {
-        const QDate acquired = r.field(QStringLiteral("DateAcquired")).toDate();
-        QString code;
-        try {
-            code = PropertyBarcodeText(client, r.text(QStringLiteral("propNum")),
-                                       acquired.isValid() ? acquired.toString(QStringLiteral("MM/dd/yyyy")) : QString(),
-                                       r.text(QStringLiteral("DeptID")));
-        } catch (const std::exception&) {
-            continue;
-        }
+        // A row without the date its text needs has none: it matches no text.
+        const QString code = StoredPropertyBarcodeText(client, r.text(QStringLiteral("propNum")),
+                                                       r.field(QStringLiteral("DateAcquired")).toDate(),
+                                                       r.text(QStringLiteral("DeptID")));
         if (code.compare(text, Qt::CaseInsensitive) == 0) {
             rows << candidates.rows().at(r.absolutePosition() - 1);
             break;

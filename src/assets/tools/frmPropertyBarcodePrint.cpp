@@ -151,16 +151,12 @@ void frmPropertyBarcodePrint::PrintBarcodeTag(const QStringList& tag)
         const QString barcode = PropertyBarcodeText(gClientName, propNum, acquired, deptId);
         if (!gPrintPropertyTags)
             return;
-        const QString path = gReportsPath + QStringLiteral("\\PrintPropertyNumber.rpt");
         const QVariantList values{ gCompanyName.toUpper(), gHospAddress.toUpper(), propNum, barcode, itemName, deptName,
                                    major, acquired, location, supplier, deptId, location, serial, propNum };
-        if (gUseExternalViewer) {
-            OpenInViewerComponent(path, values);
-            return;
-        }
-        OpenMainReport(path, values);
+        ReportOutput how;
+        how.printDirect = true;
         // Logged once the tag is printed (or saved to print elsewhere).
-        if (gReportLoaded && PrintReportDirect(false, 1))
+        if (OutputReport(QStringLiteral("PrintPropertyNumber.rpt"), values, how))
             SaveUserLog(QStringLiteral("Printed Tag ") + itemId + QStringLiteral(":") + propNum);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
