@@ -1,0 +1,586 @@
+// Property acknowledgement: the entry fields. A received unit loaded into
+// them, the look-ups beside them, the property number, the depreciation
+// figures, and the keys and focus of the boxes.
+#include "assets/posting/frmAssetManagerLookUp.h"
+
+#include "assets/posting/acknowledgement_data.h"
+#include "assets/posting/depreciation.h"
+#include "assets/posting/frmAssetManagerLookUp_fields.h"
+#include "assets/posting/posting_data.h"
+#include "controls/flexgrid.h"
+#include "controls/maskedbox.h"
+#include "foundation/clsAssetManager.h"
+#include "foundation/globals.h"
+#include "server/depreciation_units.h"
+#include "ui/entry.h"
+#include "ui/msgbox.h"
+#include "ui/numbers.h"
+#include "ui/vb.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+using acknowledgement::dateText;
+using acknowledgement::plainNumber;
+using acknowledgement::serverDateText;
+
+void frmAssetManagerLookUp::LoadReceivedItem()
+{
+    const int row = gridItem->Row();
+    const QString record = gridItem->TextMatrix(row, 1).trimmed();
+    db::Recordset rs = posting::loadUnitDetails(*gConn, record, gUseIARWorkflow);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        txtCANum->setText(rs.text(QStringLiteral("CANum")));
+        txtRIVNum->setText(rs.text(QStringLiteral("RIVNum")));
+        txtPONum->setText(rs.text(QStringLiteral("PONum")));
+        txtPropertyNum->setText(rs.text(QStringLiteral("propNum")));
+        txtManufacturer->setText(rs.text(QStringLiteral("Manufacturer")));
+        txtSpecification->setText(rs.text(QStringLiteral("Specification")));
+        if (const QString d = dateText(rs.field(QStringLiteral("WarrantyBDate"))); !d.isEmpty())
+            dtpWarrantyStart->setText(d);
+        if (const QString d = dateText(rs.field(QStringLiteral("WarrantyEDate"))); !d.isEmpty())
+            dtpWarrantyEnd->setText(d);
+        const QString emp = rs.text(QStringLiteral("EmployeeID"));
+        txtEmpID->setText(emp);
+        {
+            clsAssetManager am;
+            txtEmpIDDesc->setText(am.SearchEmp_byEmp(emp.trimmed()) ? am.Description : QString());
+        }
+        const QString dept = rs.text(QStringLiteral("DepartmentID"));
+        txtDeptID->setText(dept);
+        {
+            clsAssetManager am;
+            txtDeptIDDesc->setText(am.SearchDept_byDeptID(dept.trimmed()) ? am.Description : QString());
+        }
+        txtquantity->setText(QStringLiteral("1"));
+        txtUnitCost->setText(ui::moneyText(rs.field(QStringLiteral("UnitCost")).toCurrency()));
+        if (const QString d = dateText(rs.field(QStringLiteral("AcqDate"))); !d.isEmpty())
+            dtpDateAcquired->setText(d);
+        txtRemarks->setText(rs.text(QStringLiteral("Remarks")));
+        txtKeyNum->setText(rs.text(QStringLiteral("KeyNum")));
+        txtInvNum->setText(rs.text(QStringLiteral("IVNum")));
+        txtDRnum->setText(rs.text(QStringLiteral("DRNum")));
+        txtSuppID->setText(rs.text(QStringLiteral("supplierID")));
+        txtSupplier->setText(rs.text(QStringLiteral("supplierName")));
+        txtSalval->setText(plainNumber(rs.text(QStringLiteral("SalvageValue"))));
+    }
+    txtItemID->setText(gridItem->TextMatrix(row, 4));
+    txtItemIDDesc->setText(gridItem->TextMatrix(row, 3));
+    txtAccountID->setText(gridItem->TextMatrix(row, 10));
+    txtAccountIDDesc->setText(gridItem->TextMatrix(row, 11));
+    {
+        clsAssetManager am;
+        txtLife->setText(am.SearchLifeByAccount(txtAccountID->text()));
+        IsNonDepreciable = am.CheckNonDepreciable(txtAccountID->text());
+    }
+    txtMajorID->setText(gridItem->TextMatrix(row, 8));
+    txtMajorIDDesc->setText(gridItem->TextMatrix(row, 9));
+    txtquantity->setText(QStringLiteral("1"));
+    txtRecorNumber->setText(gridItem->TextMatrix(row, 1));
+}
+
+void frmAssetManagerLookUp::txtCANum_Validate()
+{
+    if (!gRequireRRNumber)
+        return;
+    try {
+        if (!posting::receivingReportExists(*gConn, txtCANum->text()))
+            return;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        return;
+    }
+    const QString typed = txtCANum->text();
+    const ui::MsgBoxResult answer =
+        ui::MsgBox(QStringLiteral("Receiving Number ") + typed + QStringLiteral(" is already in the file.") +
+                       QStringLiteral("\n\n") + QStringLiteral("You want to ADD a new item for this receiving number?"),
+                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("NOTIFICATION"));
+    if (answer == ui::vbNo) {
+        ClearEntryFields();
+        return;
+    }
+    try {
+        db::Recordset rs = posting::loadReceivingLines(*gConn, typed);
+        if (rs.recordCount() <= 0) {
+            ui::MsgBox(QStringLiteral("There was a problem loading details of Receiving number: ") + typed +
+                           QStringLiteral("."),
+                       ui::vbCritical);
+            return;
+        }
+        rs.moveFirst();
+        txtCANum->setText(rs.text(QStringLiteral("CANum")));
+        txtPONum->setText(rs.text(QStringLiteral("PONum")));
+        if (const QString d = dateText(rs.field(QStringLiteral("DateReceived"))); !d.isEmpty())
+            dtpDateAcquired->setText(d);
+        txtUnitCost->setText(plainNumber(rs.text(QStringLiteral("UnitCost"))));
+        txtquantity->setText(QStringLiteral("1"));
+        txtItemID->setText(rs.text(QStringLiteral("ItemID")));
+        clsAssetManager am;
+        if (am.SearchItem(txtItemID->text(), gUseInventoryMasters)) {
+            txtItemIDDesc->setText(am.Description);
+            txtAccountID->setText(am.ResultCode2());
+            txtMajorID->setText(am.ResultCode3());
+            clsAssetManager names;
+            if (names.SearchAccount(txtAccountID->text()))
+                txtAccountIDDesc->setText(names.Description);
+            if (names.SearchMajorCategory(txtMajorID->text()))
+                txtMajorIDDesc->setText(names.Description);
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        return;
+    }
+    txtItemID->setFocus();
+}
+
+void frmAssetManagerLookUp::FillItemFromList()
+{
+    const int row = gridItem->Row();
+    txtItemID->setText(gridItem->TextMatrix(row, 4));
+    txtItemIDDesc->setText(gridItem->TextMatrix(row, 3));
+    txtAccountID->setText(gridItem->TextMatrix(row, 10));
+    txtAccountIDDesc->setText(gridItem->TextMatrix(row, 11));
+    txtMajorID->setText(gridItem->TextMatrix(row, 8));
+    txtMajorIDDesc->setText(gridItem->TextMatrix(row, 9));
+    txtquantity->setText(QStringLiteral("1"));
+}
+
+void frmAssetManagerLookUp::LoadReceivingDetails()
+{
+    const QString record = gridItem->TextMatrix(gridItem->Row(), 1).trimmed();
+    try {
+        db::Recordset rs = posting::loadUnitDetails(*gConn, record, gUseIARWorkflow);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            txtCANum->setText(rs.text(QStringLiteral("CANum")));
+            txtRIVNum->setText(rs.text(QStringLiteral("RIVNum")));
+            txtPONum->setText(rs.text(QStringLiteral("PONum")));
+            txtManufacturer->setText(rs.text(QStringLiteral("Manufacturer")));
+            txtSpecification->setText(rs.text(QStringLiteral("Specification")));
+            txtEmpID->setText(rs.text(QStringLiteral("EmployeeID")));
+            txtDeptID->setText(rs.text(QStringLiteral("DepartmentID")));
+            txtDeptIDDesc->setText(rs.text(QStringLiteral("department")));
+            txtUnitCost->setText(ui::moneyText(rs.field(QStringLiteral("UnitCost")).toCurrency()));
+            txtInvNum->setText(rs.text(QStringLiteral("IVNum")));
+            txtDRnum->setText(rs.text(QStringLiteral("DRNum")));
+            txtSuppID->setText(rs.text(QStringLiteral("supplierID")));
+            txtSupplier->setText(rs.text(QStringLiteral("supplierName")));
+        }
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+    }
+}
+
+void frmAssetManagerLookUp::ClearEntryFields()
+{
+    const QString today = serverDateText();
+    txtCANum->clear();
+    txtRIVNum->clear();
+    txtPONum->clear();
+    dtpWarrantyStart->setText(today);
+    dtpWarrantyEnd->setText(today);
+    txtDeptID->clear();
+    txtDeptIDDesc->clear();
+    txtUnitCost->setText(QStringLiteral("0.00"));
+    dtpDateAcquired->setText(today);
+    for (QLineEdit* e : { txtRemarks, txtKeyNum, txtItemID, txtItemIDDesc, txtAccountID, txtAccountIDDesc, txtMajorID,
+                          txtMajorIDDesc, txtPropertyNum, txtquantity, txtEmpID, txtEmpIDDesc, txtInvNum })
+        e->clear();
+    Frame2->setEnabled(true);
+    for (QLineEdit* e : { txtSupplier, txtPARNum, txtSection, txtSectDesc, txtLocation })
+        e->clear();
+    gridItem->Clear();
+    gridItem->setRows(2);
+}
+
+void frmAssetManagerLookUp::cmdItem_Click()
+{
+    clsAssetManager am;
+    if (!am.BrowseItemCode(txtItemID->text().trimmed(), gUseInventoryMasters, QString(), false)) {
+        for (QLineEdit* e : { txtItemID, txtItemIDDesc, txtAccountIDDesc, txtMajor, txtUnitCost, txtLife })
+            e->clear();
+        txtItemID->setFocus();
+        return;
+    }
+    txtItemID->setText(am.Code);
+    txtItemIDDesc->setText(am.Description);
+    txtAccountID->setText(am.ResultCode4());
+    {
+        clsAssetManager names;
+        if (names.SearchAccount(txtAccountID->text()))
+            txtAccountIDDesc->setText(names.Description);
+    }
+    txtMajorID->setText(am.ResultCode5());
+    {
+        clsAssetManager names;
+        if (names.SearchMajorCategory(txtMajorID->text()))
+            txtMajorIDDesc->setText(names.Description);
+    }
+    txtUnitCost->setText(plainNumber(am.ResultCode7()));
+    {
+        clsAssetManager life;
+        txtLife->setText(life.SearchLifeByAccount(txtAccountID->text()));
+    }
+    txtManufacturer->setText(GetItemManufacturer());
+    txtSpecification->setText(am.ResultCode3());
+    {
+        clsAssetManager flag;
+        IsNonDepreciable = flag.CheckNonDepreciable(txtAccountID->text());
+    }
+    ComputeDepreciation(QString());
+    txtEmpID->setFocus();
+}
+
+QString frmAssetManagerLookUp::GetItemManufacturer()
+{
+    try {
+        return posting::itemManufacturer(*gConn, txtItemID->text());
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical, caption());
+        return {};
+    }
+}
+
+void frmAssetManagerLookUp::cmdEmp_Click()
+{
+    clsAssetManager am;
+    if (am.BrowseEmployee(txtEmpID->text().trimmed())) {
+        txtEmpID->setText(am.Code);
+        txtEmpIDDesc->setText(am.Description);
+        txtDeptID->setFocus();
+    } else {
+        txtEmpID->clear();
+        txtEmpIDDesc->clear();
+        txtEmpID->setFocus();
+    }
+}
+
+void frmAssetManagerLookUp::cmdDeptID_Click()
+{
+    clsAssetManager am;
+    if (am.BrowseDepartmentS(txtDeptID->text().trimmed(), gSetting16Value)) {
+        txtDeptID->setText(am.Code);
+        txtDeptIDDesc->setText(am.Description);
+        txtSection->setFocus();
+    } else {
+        txtDeptID->clear();
+        txtDeptIDDesc->clear();
+        txtDeptID->setFocus();
+    }
+}
+
+void frmAssetManagerLookUp::cmdSectId_Click()
+{
+    clsAssetManager am;
+    if (am.BrowseSection(txtSection->text().trimmed(), QStringLiteral("0"), txtDeptID->text().trimmed())) {
+        txtSection->setText(am.Code);
+        txtSectDesc->setText(am.Description);
+        txtLocation->setFocus();
+    } else {
+        txtSection->clear();
+        txtSectDesc->clear();
+    }
+}
+
+void frmAssetManagerLookUp::cmdSearchSupplier_Click()
+{
+    clsAssetManager am;
+    if (am.BrowseSupplier(QString(), gSettingQSF)) {
+        txtSupplier->setText(am.Description);
+        txtSuppID->setText(am.Code);
+    } else {
+        txtSupplier->clear();
+        txtSuppID->clear();
+    }
+}
+
+void frmAssetManagerLookUp::txtSupplier_Enter()
+{
+    if (txtSupplier->text().isEmpty())
+        nextField();
+    clsAssetManager am;
+    if (am.BrowseSupplier(txtSupplier->text(), gSettingQSF)) {
+        txtSupplier->setText(am.Description);
+        txtSuppID->setText(am.Code);
+        nextField();
+    } else {
+        txtSupplier->clear();
+        txtSuppID->clear();
+    }
+}
+
+void frmAssetManagerLookUp::cmdRecipient_Click()
+{
+    clsAssetManager am;
+    if (am.BrowseEmployee(txtEmpID->text().trimmed())) {
+        txtRecipientID->setText(am.Code);
+        txtRecipient->setText(am.Description);
+    } else {
+        txtRecipientID->clear();
+        txtRecipient->clear();
+    }
+}
+
+void frmAssetManagerLookUp::cmdSearchPEmp_Click()
+{
+    clsAssetManager am;
+    if (am.BrowseEmployee(txtPEmpID->text().trimmed())) {
+        txtPEmpID->setText(am.Code);
+        txtPEmpName->setText(am.Description);
+    } else {
+        txtPEmpID->clear();
+        txtPEmpName->clear();
+    }
+}
+
+void frmAssetManagerLookUp::cmdPSearchDEpt_Click()
+{
+    clsAssetManager am;
+    if (am.BrowseDepartmentS(txtPDeptID->text().trimmed(), gSetting16Value)) {
+        txtPDeptID->setText(am.Code);
+        txtPDEptName->setText(am.Description);
+    } else {
+        txtPDeptID->clear();
+        txtPDEptName->clear();
+    }
+}
+
+void frmAssetManagerLookUp::LookUpAccountCode()
+{
+    clsAssetManager am;
+    if (am.BrowseAccountCode(txtAccountID->text().trimmed())) {
+        txtAccountID->setText(am.Code);
+        txtAccountIDDesc->setText(am.Description);
+        txtLife->setText(am.Description2());
+    } else {
+        txtAccountID->clear();
+        txtAccountIDDesc->clear();
+        txtLife->clear();
+    }
+    nextField();
+}
+
+void frmAssetManagerLookUp::LookUpMajorCode()
+{
+    clsAssetManager am;
+    if (am.BrowseMajorCode(txtMajorID->text().trimmed())) {
+        txtMajorID->setText(am.Code);
+        txtMajorIDDesc->setText(am.Description);
+    } else {
+        txtMajorID->clear();
+        txtMajorIDDesc->clear();
+    }
+    nextField();
+}
+
+// acknowledgement: each is called from here and does its work once that
+// part of the window is in place.
+void frmAssetManagerLookUp::cmdGenerateProp_Click()
+{
+    try {
+        const QString series = posting::propertySeriesOverride(*gConn, txtRecorNumber->text(), gYearlyPropertySeries);
+        const QString title = QStringLiteral("GENERATE PROPERTY TAG");
+        if (gClientName == QLatin1String("TOLM")) {
+            if (txtAccountID->text().isEmpty()) {
+                ui::MsgBox(QStringLiteral("Account Code field is blank."), ui::vbInformation, title);
+                return;
+            }
+            if (txtDeptID->text().isEmpty()) {
+                ui::MsgBox(QStringLiteral("Department field is blank."), ui::vbInformation, title);
+                return;
+            }
+        }
+        const QString noDate = QStringLiteral("Unable to generate property tag. Date Purchased is blank.");
+        const bool dateIncomplete = dtpDateAcquired->Text().contains(QLatin1Char('_'));
+        if (dateIncomplete && gClientName == QLatin1String("TOLM")) {
+            ui::MsgBox(noDate, ui::vbInformation, title);
+            return;
+        }
+        clsAssetManager am;
+        QString tag;
+        try {
+            tag = am.GenerateItemTag(txtAccountID->text(), txtDeptID->text(), dtpDateAcquired->Text(), series,
+                                     txtItemID->text());
+        } catch (const std::exception&) {
+            // A format with the year or month needs the date, for every client.
+            if (!dateIncomplete)
+                throw;
+            ui::MsgBox(noDate, ui::vbInformation, title);
+            return;
+        }
+        if (tag.isEmpty()) {
+            ui::MsgBox(QStringLiteral("there was a problem generating a tag number. Please contact IRM/EDP."),
+                       ui::vbInformation);
+            return;
+        }
+        if (gClientName == QLatin1String("HALDU")) {
+            if (txtAccountID->text().isEmpty()) {
+                ui::MsgBox(QStringLiteral("Account code is left blank."), ui::vbInformation);
+                return;
+            }
+            const QDate today = vb::CDate(gServerDate2);
+            txtPropertyNum->setText(QStringLiteral("%1").arg(today.year(), 4, 10, QChar('0')) + QLatin1Char('-') +
+                                    txtAccountID->text() + QLatin1Char('-') + tag);
+            return;
+        }
+        txtPropertyNum->setText(tag);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+    }
+}
+
+// The unit in the entry fields for the depreciation calculator: its
+// account's terms, and what names it in a message.
+depreciation::Unit frmAssetManagerLookUp::depreciationUnit() const
+{
+    depreciation::Unit u;
+    u.terms = depreciation::accountTerms(*gConn, txtAccountID->text());
+    u.account = txtAccountID->text().trimmed();
+    u.propNum = txtPropertyNum->text().trimmed();
+    return u;
+}
+
+void frmAssetManagerLookUp::ProposeSalvage()
+{
+    if (IsNonDepreciable || !txtSalval->text().trimmed().isEmpty())
+        return;
+    try {
+        txtSalval->setText(posting::proposedSalvage(depreciation::accountTerms(*gConn, txtAccountID->text()), txtUnitCost->text()));
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+    }
+}
+
+void frmAssetManagerLookUp::ComputeDepreciation(const QString&)
+{
+    if (IsNonDepreciable)
+        return;
+    posting::DepreciationFields f{ txtLife, txtLifeMonths, txtDateFullyDepre, txtRemLifeMonths, txtSalval,
+                                   txtMonthlyDep, txtAccumDepre, txtRemainingValue };
+    try {
+        posting::computeDepreciation(f, depreciationUnit(), txtUnitCost->text(), dtpDateAcquired->Text(), gServerDate,
+                                     gServerDate2);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QStringLiteral("I cant display item depreciation details. (") + QString::fromStdString(e.what()) +
+                       QStringLiteral(")"),
+                   ui::vbCritical);
+    }
+}
+
+bool frmAssetManagerLookUp::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w)
+        return ui::Form::eventFilter(watched, event);
+    static const QList<QString> coloured{ "txtSearch",   "txtMajorCode", "txtItemID", "txtEmpID",     "txtDeptID",
+                                          "txtSection",  "txtSupplier",  "txtCANum",  "txtPONum",     "txtInvNum",
+                                          "txtDRnum",    "txtquantity",  "txtUnitCost", "txtLocation" };
+    static const QList<QString> upper{ "txtSearch", "txtMajorCode", "txtRRSearcheptID", "txtItemID", "txtEmpID",
+                                       "txtDeptID", "txtSection",   "txtCANum",         "txtPONum",  "txtInvNum",
+                                       "txtDRnum",  "txtquantity",  "txtRemarks" };
+    const QString name = w->objectName();
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (coloured.contains(name)) {
+            ui::HighlightTextBox(w);
+            ui::SelectAllText(w);
+        }
+        break;
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason)
+            break;
+        if (coloured.contains(name))
+            ui::RestoreTextBoxColor(w);
+        if (reason == Qt::ActiveWindowFocusReason)
+            break;
+        if (w == txtLife || w == txtSalval)
+            ComputeDepreciation(QString());
+        else if (w == txtCANum)
+            txtCANum_Validate();
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (enter) {
+            if (w == txtItemID || w == txtEmpID || w == txtDeptID || w == txtSection) {
+                if (edit->text().isEmpty())
+                    nextField();
+                else if (w == txtItemID)
+                    cmdItem_Click();
+                else if (w == txtEmpID)
+                    cmdEmp_Click();
+                else if (w == txtDeptID)
+                    cmdDeptID_Click();
+                else
+                    cmdSectId_Click();
+            } else if (w == txtSupplier) {
+                txtSupplier_Enter();
+            } else if (w == txtRRSearcheptID) {
+                cmdSearchRRDept_Click();
+            } else if (w == txtMajorCode) {
+                cmdMajor_Click();
+            } else if (w == txtSearch) {
+                LoadReceivedItems(QStringLiteral("0"));
+            } else if (w == txtRemarks) {
+                nextField();
+                txtLife->selectAll();
+            } else if (w == txtLife) {
+                nextField();
+                txtSalval->selectAll();
+            } else if (w == txtPropertyNum) {
+                // nothing
+            } else if (w == txtItemNAme || w == txtPDeptID || w == txtPEmpID || w == txtPostedRRnum) {
+                if (chkAutoSearch->isChecked())
+                    LoadPostedItems();
+            } else {
+                nextField();
+            }
+            return true;
+        }
+        // The posted-items search runs at a key that types (a character or
+        // Backspace), before the character is added; Shift, Tab, End and the
+        // other keys that type nothing do not search again.
+        const bool types = !ke->text().isEmpty()
+            && (ke->text().at(0).isPrint() || ke->key() == Qt::Key_Backspace);
+        if ((w == txtItemNAme || w == txtPDeptID || w == txtPEmpID || w == txtPostedRRnum) && chkAutoSearch->isChecked()
+            && types)
+            LoadPostedItems();
+        if (w == txtSearch && ke->key() == Qt::Key_Down) {
+            if (gridItem->isEnabled()) {
+                gridItem->setRow(1);
+                gridItem->setCol(3);
+                gridItem->setFocus();
+            }
+            return true;
+        }
+        const QString text = ke->text();
+        if (w == txtUnitCost) {
+            if (ke->key() == Qt::Key_Backspace)
+                break;
+            if (text.size() != 1)
+                break; // navigation keys
+            const QChar c = text.at(0);
+            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            const bool point = c == QLatin1Char('.') && !txtUnitCost->text().contains(QLatin1Char('.'));
+            if (!digit && !point)
+                return true;
+            break;
+        }
+        if (upper.contains(name) && text.size() == 1 && text != text.toUpper()) {
+            QKeyEvent up(QEvent::KeyPress, ke->key(), ke->modifiers(), text.toUpper());
+            QApplication::sendEvent(w, &up);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return ui::Form::eventFilter(watched, event);
+}
