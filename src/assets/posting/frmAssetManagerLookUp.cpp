@@ -225,97 +225,117 @@ void frmAssetManagerLookUp::Form_Load()
         buildLayout();
     }
     const QString mode = action;
-    if (mode == QLatin1String("POST")) {
-        ClearEntryFields();
-        if (gManualPosting) {
-            EnableManualReceivingFields();
-            onlyTab(TabEntry);
-            fraDetailsListing->setEnabled(true);
-            fraSearchOptions->setEnabled(false);
-            cmdSearchRRList->setEnabled(false);
-            setCaption(kCaption + QStringLiteral(" - [MANUAL POSTING OF ITEMS]"));
-        } else {
-            fraReceiveItemFrom->setVisible(gShowReceiveItemFrom);
-            InitItemGrid();
-            AccountFilter.clear();
-            LoadAccountCodes();
-            LoadReceivedItems(QStringLiteral("0"));
-            onlyTab(TabDelivered);
-            cmdPrintPAR->setEnabled(false);
-            SetReceivingFieldsEnabled(false);
-            setCaption(kCaption + QStringLiteral(" - [UPDATE ITEM DETAILS]"));
-        }
-        dtpRetired->setText(QStringLiteral("01/01/1900"));
-    } else if (mode == QLatin1String("EDIT")) {
-        setCaption(kCaption + QStringLiteral(" - [UPDATE ITEM DETAILS]"));
-        if (LoadAssetForEdit()) {
-            setTab(TabDelivered, false, tabAcct->isTabEnabled(TabDelivered));
-            setTab(TabPrinting, false, tabAcct->isTabEnabled(TabPrinting));
-            tabAcct->setCurrentIndex(TabEntry);
-            txtPropertyNum->setEnabled(false);
-            cmdGenerateProp->setEnabled(false);
-            ComputeDepreciation(QString());
-            if (!gEditAllAssetFields) {
-                // Text boxes, check boxes and plain buttons; the date boxes,
-                // the lists and the styled buttons keep their state.
-                for (QLineEdit* e : findChildren<QLineEdit*>())
-                    if (!qobject_cast<controls::MaskEdBox*>(e) && e->objectName().startsWith(QLatin1String("txt")))
-                        e->setEnabled(false);
-                for (QCheckBox* c : findChildren<QCheckBox*>())
-                    c->setEnabled(false);
-                for (QPushButton* b : findChildren<QPushButton*>())
-                    if (!qobject_cast<controls::cpvButton*>(b))
-                        b->setEnabled(false);
-            }
-            txtLocation->setEnabled(true);
-            txtSerialCode->setEnabled(true);
-            txtRetiredAmt->setEnabled(true);
-            Frame7->setEnabled(true);
-            cmdCapture->setEnabled(true);
-            mnuView->setVisible(true);
-            SetReceivingFieldsEnabled(false);
-            btnPrintLedger->setVisible(true);
-        } else {
-            setTab(TabDelivered, false, tabAcct->isTabEnabled(TabDelivered));
-            setTab(TabPrinting, false, tabAcct->isTabEnabled(TabPrinting));
-            tabAcct->setCurrentIndex(TabEntry);
-            txtLife->setEnabled(false);
-            txtSalval->setEnabled(false);
-            cmdPost->setEnabled(false);
-            cmdPrint->setEnabled(false);
-        }
+    if (mode == QLatin1String("POST"))
+        openForPosting();
+    else if (mode == QLatin1String("EDIT"))
+        openForEditing();
+    else
+        openForPrinting(mode);
+    openInEveryMode(mode);
+}
+
+// "POST": the received units to acknowledge, or an empty entry for a unit typed in by hand.
+void frmAssetManagerLookUp::openForPosting()
+{
+    ClearEntryFields();
+    if (gManualPosting) {
+        EnableManualReceivingFields();
+        onlyTab(TabEntry);
+        fraDetailsListing->setEnabled(true);
+        fraSearchOptions->setEnabled(false);
+        cmdSearchRRList->setEnabled(false);
+        setCaption(kCaption + QStringLiteral(" - [MANUAL POSTING OF ITEMS]"));
     } else {
-        ProposeNextMRNumber();
+        fraReceiveItemFrom->setVisible(gShowReceiveItemFrom);
         InitItemGrid();
         AccountFilter.clear();
-        onlyTab(TabPrinting);
-        cmdSave->setEnabled(true);
-        cmdSave->setVisible(true);
-        cmdReprint->setVisible(true);
-        ClearPrintingTab();
-        const QDate today = vb::CDate(gServerDate2);
-        if (today.isValid())
-            dtPARDate->setValue(today);
-        setPostedColumns();
-        mnu->menuAction()->setVisible(false);
-        if (mode == QLatin1String("PRINT")) {
-            setCaption(kCaption + QStringLiteral(" - [PRINTING OF DELIVERED AND POSTED ITEM(S)]"));
-            LoadAccountCodes();
-            LoadPostedItems();
-        } else if (mode == QLatin1String("PTRANS")) {
-            setCaption(kCaption + QStringLiteral(" - [PRINTING OF TRANSFERRED ITEM(S)]"));
-            for (QWidget* w : std::initializer_list<QWidget*>{ Label48, Label50, txtPDeptID, cmdPSearchDEpt,
-                                                               txtPDEptName, txtPostedRRnum })
-                w->setVisible(false);
-            Label49->setText(QStringLiteral("Transfer Num."));
-            Label45->clear();
-            txtRecipientID->setEnabled(false);
-            txtRecipient->setEnabled(false);
-            cmdRecipient->setEnabled(false);
-        }
+        LoadAccountCodes();
+        LoadReceivedItems(QStringLiteral("0"));
+        onlyTab(TabDelivered);
+        cmdPrintPAR->setEnabled(false);
+        SetReceivingFieldsEnabled(false);
+        setCaption(kCaption + QStringLiteral(" - [UPDATE ITEM DETAILS]"));
     }
+    dtpRetired->setText(QStringLiteral("01/01/1900"));
+}
 
-    // Every mode.
+// "EDIT": the posted asset `PropertyNumber` in the entry fields.
+void frmAssetManagerLookUp::openForEditing()
+{
+    setCaption(kCaption + QStringLiteral(" - [UPDATE ITEM DETAILS]"));
+    if (LoadAssetForEdit()) {
+        setTab(TabDelivered, false, tabAcct->isTabEnabled(TabDelivered));
+        setTab(TabPrinting, false, tabAcct->isTabEnabled(TabPrinting));
+        tabAcct->setCurrentIndex(TabEntry);
+        txtPropertyNum->setEnabled(false);
+        cmdGenerateProp->setEnabled(false);
+        ComputeDepreciation(QString());
+        if (!gEditAllAssetFields) {
+            // Text boxes, check boxes and plain buttons; the date boxes,
+            // the lists and the styled buttons keep their state.
+            for (QLineEdit* e : findChildren<QLineEdit*>())
+                if (!qobject_cast<controls::MaskEdBox*>(e) && e->objectName().startsWith(QLatin1String("txt")))
+                    e->setEnabled(false);
+            for (QCheckBox* c : findChildren<QCheckBox*>())
+                c->setEnabled(false);
+            for (QPushButton* b : findChildren<QPushButton*>())
+                if (!qobject_cast<controls::cpvButton*>(b))
+                    b->setEnabled(false);
+        }
+        txtLocation->setEnabled(true);
+        txtSerialCode->setEnabled(true);
+        txtRetiredAmt->setEnabled(true);
+        Frame7->setEnabled(true);
+        cmdCapture->setEnabled(true);
+        mnuView->setVisible(true);
+        SetReceivingFieldsEnabled(false);
+        btnPrintLedger->setVisible(true);
+    } else {
+        setTab(TabDelivered, false, tabAcct->isTabEnabled(TabDelivered));
+        setTab(TabPrinting, false, tabAcct->isTabEnabled(TabPrinting));
+        tabAcct->setCurrentIndex(TabEntry);
+        txtLife->setEnabled(false);
+        txtSalval->setEnabled(false);
+        cmdPost->setEnabled(false);
+        cmdPrint->setEnabled(false);
+    }
+}
+
+// "PRINT" and "PTRANS" (any other mode opens the printing set-up): the memorandum receipts.
+void frmAssetManagerLookUp::openForPrinting(const QString& mode)
+{
+    ProposeNextMRNumber();
+    InitItemGrid();
+    AccountFilter.clear();
+    onlyTab(TabPrinting);
+    cmdSave->setEnabled(true);
+    cmdSave->setVisible(true);
+    cmdReprint->setVisible(true);
+    ClearPrintingTab();
+    const QDate today = vb::CDate(gServerDate2);
+    if (today.isValid())
+        dtPARDate->setValue(today);
+    setPostedColumns();
+    mnu->menuAction()->setVisible(false);
+    if (mode == QLatin1String("PRINT")) {
+        setCaption(kCaption + QStringLiteral(" - [PRINTING OF DELIVERED AND POSTED ITEM(S)]"));
+        LoadAccountCodes();
+        LoadPostedItems();
+    } else if (mode == QLatin1String("PTRANS")) {
+        setCaption(kCaption + QStringLiteral(" - [PRINTING OF TRANSFERRED ITEM(S)]"));
+        for (QWidget* w : std::initializer_list<QWidget*>{ Label48, Label50, txtPDeptID, cmdPSearchDEpt,
+                                                           txtPDEptName, txtPostedRRnum })
+            w->setVisible(false);
+        Label49->setText(QStringLiteral("Transfer Num."));
+        Label45->clear();
+        txtRecipientID->setEnabled(false);
+        txtRecipient->setEnabled(false);
+        cmdRecipient->setEnabled(false);
+    }
+}
+
+void frmAssetManagerLookUp::openInEveryMode(const QString& mode)
+{
     chkAutoSearch->setChecked(vb::Val(ui::GetSetting(kAppKey, kSection, kAutoSearch, QStringLiteral("0"))) != 0);
     if (!gRequireRRNumber)
         lblRR->setStyleSheet(QStringLiteral("color: black;"));

@@ -17,6 +17,8 @@
 #include "ui/numbers.h"
 #include "ui/vb.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -456,18 +458,55 @@ void frmAssetManagerLookUp::ProposeSalvage()
 
 void frmAssetManagerLookUp::ComputeDepreciation(const QString&)
 {
+    if (const QString refused = refreshDepreciation(); !refused.isEmpty())
+        ui::MsgBox(refused, ui::vbCritical);
+}
+
+// The depreciation fields refreshed from the entry fields; the message when
+// they cannot be computed, else empty.
+QString frmAssetManagerLookUp::refreshDepreciation()
+{
     if (IsNonDepreciable)
-        return;
+        return {};
     posting::DepreciationFields f{ txtLife, txtLifeMonths, txtDateFullyDepre, txtRemLifeMonths, txtSalval,
                                    txtMonthlyDep, txtAccumDepre, txtRemainingValue };
     try {
         posting::computeDepreciation(f, depreciationUnit(), txtUnitCost->text(), dtpDateAcquired->Text(), gServerDate,
                                      gServerDate2);
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("I cant display item depreciation details. (") + QString::fromStdString(e.what()) +
-                       QStringLiteral(")"),
-                   ui::vbCritical);
+        return QStringLiteral("I cant display item depreciation details. (") + QString::fromStdString(e.what()) +
+               QStringLiteral(")");
     }
+    return {};
+}
+
+namespace {
+
+bool oneOf(const QWidget* w, std::initializer_list<const QWidget*> boxes)
+{
+    return std::find(boxes.begin(), boxes.end(), w) != boxes.end();
+}
+
+} // namespace
+
+// The boxes lit light yellow while they have the focus.
+bool frmAssetManagerLookUp::isHighlighted(const QWidget* w) const
+{
+    return oneOf(w, { txtSearch, txtMajorCode, txtItemID, txtEmpID, txtDeptID, txtSection, txtSupplier, txtCANum,
+                      txtPONum, txtInvNum, txtDRnum, txtquantity, txtUnitCost, txtLocation });
+}
+
+// The boxes that take their letters in capitals.
+bool frmAssetManagerLookUp::isUpperCase(const QWidget* w) const
+{
+    return oneOf(w, { txtSearch, txtMajorCode, txtRRSearcheptID, txtItemID, txtEmpID, txtDeptID, txtSection, txtCANum,
+                      txtPONum, txtInvNum, txtDRnum, txtquantity, txtRemarks });
+}
+
+// The posted-items search boxes.
+bool frmAssetManagerLookUp::isPostedSearch(const QWidget* w) const
+{
+    return oneOf(w, { txtItemNAme, txtPDeptID, txtPEmpID, txtPostedRRnum });
 }
 
 bool frmAssetManagerLookUp::eventFilter(QObject* watched, QEvent* event)
@@ -475,112 +514,112 @@ bool frmAssetManagerLookUp::eventFilter(QObject* watched, QEvent* event)
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w)
         return ui::Form::eventFilter(watched, event);
-    static const QList<QString> coloured{ "txtSearch",   "txtMajorCode", "txtItemID", "txtEmpID",     "txtDeptID",
-                                          "txtSection",  "txtSupplier",  "txtCANum",  "txtPONum",     "txtInvNum",
-                                          "txtDRnum",    "txtquantity",  "txtUnitCost", "txtLocation" };
-    static const QList<QString> upper{ "txtSearch", "txtMajorCode", "txtRRSearcheptID", "txtItemID", "txtEmpID",
-                                       "txtDeptID", "txtSection",   "txtCANum",         "txtPONum",  "txtInvNum",
-                                       "txtDRnum",  "txtquantity",  "txtRemarks" };
-    const QString name = w->objectName();
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (coloured.contains(name)) {
+        if (isHighlighted(w)) {
             ui::HighlightTextBox(w);
             ui::SelectAllText(w);
         }
         break;
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason)
-            break;
-        if (coloured.contains(name))
-            ui::RestoreTextBoxColor(w);
-        if (reason == Qt::ActiveWindowFocusReason)
-            break;
-        if (w == txtLife || w == txtSalval)
-            ComputeDepreciation(QString());
-        else if (w == txtCANum)
-            txtCANum_Validate();
+    case QEvent::FocusOut:
+        boxLeft(w, static_cast<QFocusEvent*>(event)->reason());
         break;
-    }
-    case QEvent::KeyPress: {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
-        auto* edit = qobject_cast<QLineEdit*>(w);
-        if (enter) {
-            if (w == txtItemID || w == txtEmpID || w == txtDeptID || w == txtSection) {
-                if (edit->text().isEmpty())
-                    nextField();
-                else if (w == txtItemID)
-                    cmdItem_Click();
-                else if (w == txtEmpID)
-                    cmdEmp_Click();
-                else if (w == txtDeptID)
-                    cmdDeptID_Click();
-                else
-                    cmdSectId_Click();
-            } else if (w == txtSupplier) {
-                txtSupplier_Enter();
-            } else if (w == txtRRSearcheptID) {
-                cmdSearchRRDept_Click();
-            } else if (w == txtMajorCode) {
-                cmdMajor_Click();
-            } else if (w == txtSearch) {
-                LoadReceivedItems(QStringLiteral("0"));
-            } else if (w == txtRemarks) {
-                nextField();
-                txtLife->selectAll();
-            } else if (w == txtLife) {
-                nextField();
-                txtSalval->selectAll();
-            } else if (w == txtPropertyNum) {
-                // nothing
-            } else if (w == txtItemNAme || w == txtPDeptID || w == txtPEmpID || w == txtPostedRRnum) {
-                if (chkAutoSearch->isChecked())
-                    LoadPostedItems();
-            } else {
-                nextField();
-            }
+    case QEvent::KeyPress:
+        if (boxKey(w, static_cast<QKeyEvent*>(event)))
             return true;
-        }
-        // The posted-items search runs at a key that types (a character or
-        // Backspace), before the character is added; Shift, Tab, End and the
-        // other keys that type nothing do not search again.
-        const bool types = !ke->text().isEmpty()
-            && (ke->text().at(0).isPrint() || ke->key() == Qt::Key_Backspace);
-        if ((w == txtItemNAme || w == txtPDeptID || w == txtPEmpID || w == txtPostedRRnum) && chkAutoSearch->isChecked()
-            && types)
-            LoadPostedItems();
-        if (w == txtSearch && ke->key() == Qt::Key_Down) {
-            if (gridItem->isEnabled()) {
-                gridItem->setRow(1);
-                gridItem->setCol(3);
-                gridItem->setFocus();
-            }
-            return true;
-        }
-        const QString text = ke->text();
-        if (w == txtUnitCost) {
-            if (ke->key() == Qt::Key_Backspace)
-                break;
-            if (text.size() != 1)
-                break; // navigation keys
-            const QChar c = text.at(0);
-            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-            const bool point = c == QLatin1Char('.') && !txtUnitCost->text().contains(QLatin1Char('.'));
-            if (!digit && !point)
-                return true;
-            break;
-        }
-        if (upper.contains(name) && text.size() == 1 && text != text.toUpper()) {
-            QKeyEvent up(QEvent::KeyPress, ke->key(), ke->modifiers(), text.toUpper());
-            QApplication::sendEvent(w, &up);
-            return true;
-        }
         break;
-    }
     default:
         break;
     }
     return ui::Form::eventFilter(watched, event);
+}
+
+void frmAssetManagerLookUp::boxLeft(QWidget* w, Qt::FocusReason reason)
+{
+    if (reason == Qt::PopupFocusReason)
+        return;
+    if (isHighlighted(w))
+        ui::RestoreTextBoxColor(w);
+    if (reason == Qt::ActiveWindowFocusReason)
+        return;
+    if (w == txtLife || w == txtSalval)
+        ComputeDepreciation(QString());
+    else if (w == txtCANum)
+        txtCANum_Validate();
+}
+
+// Enter: the box's look-up or search, else the next field.
+void frmAssetManagerLookUp::boxEnter(QWidget* w)
+{
+    if (w == txtItemID || w == txtEmpID || w == txtDeptID || w == txtSection) {
+        if (static_cast<QLineEdit*>(w)->text().isEmpty())
+            nextField();
+        else if (w == txtItemID)
+            cmdItem_Click();
+        else if (w == txtEmpID)
+            cmdEmp_Click();
+        else if (w == txtDeptID)
+            cmdDeptID_Click();
+        else
+            cmdSectId_Click();
+    } else if (w == txtSupplier) {
+        txtSupplier_Enter();
+    } else if (w == txtRRSearcheptID) {
+        cmdSearchRRDept_Click();
+    } else if (w == txtMajorCode) {
+        cmdMajor_Click();
+    } else if (w == txtSearch) {
+        LoadReceivedItems(QStringLiteral("0"));
+    } else if (w == txtRemarks) {
+        nextField();
+        txtLife->selectAll();
+    } else if (w == txtLife) {
+        nextField();
+        txtSalval->selectAll();
+    } else if (w == txtPropertyNum) {
+        // nothing
+    } else if (isPostedSearch(w)) {
+        if (chkAutoSearch->isChecked())
+            LoadPostedItems();
+    } else {
+        nextField();
+    }
+}
+
+// True when the key is consumed.
+bool frmAssetManagerLookUp::boxKey(QWidget* w, QKeyEvent* ke)
+{
+    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+        boxEnter(w);
+        return true;
+    }
+    // The posted-items search runs at a key that types (a character or
+    // Backspace), before the character is added; Shift, Tab, End and the
+    // other keys that type nothing do not search again.
+    const QString text = ke->text();
+    const bool types = !text.isEmpty() && (text.at(0).isPrint() || ke->key() == Qt::Key_Backspace);
+    if (isPostedSearch(w) && chkAutoSearch->isChecked() && types)
+        LoadPostedItems();
+    if (w == txtSearch && ke->key() == Qt::Key_Down) {
+        if (gridItem->isEnabled()) {
+            gridItem->setRow(1);
+            gridItem->setCol(3);
+            gridItem->setFocus();
+        }
+        return true;
+    }
+    if (w == txtUnitCost) {
+        if (ke->key() == Qt::Key_Backspace || text.size() != 1)
+            return false; // navigation keys
+        const QChar c = text.at(0);
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        const bool point = c == QLatin1Char('.') && !txtUnitCost->text().contains(QLatin1Char('.'));
+        return !digit && !point;
+    }
+    if (isUpperCase(w) && text.size() == 1 && text != text.toUpper()) {
+        QKeyEvent up(QEvent::KeyPress, ke->key(), ke->modifiers(), text.toUpper());
+        QApplication::sendEvent(w, &up);
+        return true;
+    }
+    return false;
 }

@@ -72,10 +72,59 @@ void frmAssetManagerLookUp::buildLayout()
     top->addWidget(Label51);
     top->addWidget(tabAcct, 1);
     top->addWidget(lbSelectedItems);
+    buildDeliveredTab();
+    buildEntryTab();
+    buildPrintingTab();
+    limitEntryFields();
 
-    // ---- tab 0: delivered list
+    auto* outer = qobject_cast<QVBoxLayout*>(layout());
+    if (!outer) {
+        outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+    }
+    outer->addWidget(content);
+    resize(1180, 760);
+    wireEvents();
+}
+
+// Tab 0, "Delivered List": the search, the received units and the legend.
+void frmAssetManagerLookUp::buildDeliveredTab()
+{
     RA_NAMED(tabDelivered, QWidget, tabAcct);
     auto* t0 = new QVBoxLayout(tabDelivered);
+    buildDeliveredSearch();
+    RA_NAMED(gridItem, controls::FlexGrid, tabDelivered)->setToolTip(QStringLiteral("Double click to proceed on posting"));
+    gridItem->setSelectionMode(controls::FlexGrid::flexSelectionByRow);
+    gridItem->verticalHeader()->setDefaultSectionSize(ui::twipsToPixelsY(300));
+    gridItem->setMinimumHeight(300);
+    RA_NAMED(fraRequestLegend, QGroupBox, tabDelivered)->setTitle(QStringLiteral("Color Legend"));
+    auto* lg = new QHBoxLayout(fraRequestLegend);
+    const std::pair<const char*, std::uint32_t> legend[] = { { "Selected", 0xFFCC99 }, { "Pending", 0x00FF00 },
+                                                              { "Posted", 0xECC868 } };
+    for (const auto& [text, colour] : legend) {
+        auto* swatch = new QLabel(fraRequestLegend);
+        swatch->setFixedSize(18, 14);
+        swatch->setAutoFillBackground(true);
+        ui::setBackColor(swatch, colour);
+        lg->addWidget(swatch);
+        lg->addWidget(labelFor(QLatin1String(text), fraRequestLegend));
+    }
+    RA_NAMED(cmdPrintPAR, controls::cpvButton, tabDelivered)->setText(QStringLiteral("Re&print"));
+    cmdPrintPAR->setVisible(false);
+    RA_NAMED(cmdClose, controls::cpvButton, tabDelivered)->setText(QStringLiteral("&Close"));
+    auto* bottom0 = new QHBoxLayout;
+    bottom0->addWidget(fraRequestLegend);
+    bottom0->addStretch(1);
+    bottom0->addWidget(cmdPrintPAR);
+    bottom0->addWidget(cmdClose);
+    t0->addWidget(fraSearchOptions);
+    t0->addWidget(gridItem, 1);
+    t0->addLayout(bottom0);
+    tabAcct->addTab(tabDelivered, QStringLiteral("Delivered List"));
+}
+
+void frmAssetManagerLookUp::buildDeliveredSearch()
+{
     RA_NAMED(fraSearchOptions, QGroupBox, tabDelivered)->setTitle(QStringLiteral("SEARCH FIELDS"));
     auto* so = new QGridLayout(fraSearchOptions);
     box(txtSearch, "txtSearch", fraSearchOptions);
@@ -119,42 +168,44 @@ void frmAssetManagerLookUp::buildLayout()
     so->addWidget(txtMajor, 1, 3);
     so->addWidget(fraReceiveItemFrom, 2, 0, 1, 6);
     so->setColumnStretch(6, 1);
-    RA_NAMED(gridItem, controls::FlexGrid, tabDelivered)->setToolTip(QStringLiteral("Double click to proceed on posting"));
-    gridItem->setSelectionMode(controls::FlexGrid::flexSelectionByRow);
-    gridItem->verticalHeader()->setDefaultSectionSize(ui::twipsToPixelsY(300));
-    gridItem->setMinimumHeight(300);
-    RA_NAMED(fraRequestLegend, QGroupBox, tabDelivered)->setTitle(QStringLiteral("Color Legend"));
-    auto* lg = new QHBoxLayout(fraRequestLegend);
-    const std::pair<const char*, std::uint32_t> legend[] = { { "Selected", 0xFFCC99 }, { "Pending", 0x00FF00 },
-                                                              { "Posted", 0xECC868 } };
-    for (const auto& [text, colour] : legend) {
-        auto* swatch = new QLabel(fraRequestLegend);
-        swatch->setFixedSize(18, 14);
-        swatch->setAutoFillBackground(true);
-        ui::setBackColor(swatch, colour);
-        lg->addWidget(swatch);
-        lg->addWidget(labelFor(QLatin1String(text), fraRequestLegend));
-    }
-    RA_NAMED(cmdPrintPAR, controls::cpvButton, tabDelivered)->setText(QStringLiteral("Re&print"));
-    cmdPrintPAR->setVisible(false);
-    RA_NAMED(cmdClose, controls::cpvButton, tabDelivered)->setText(QStringLiteral("&Close"));
-    auto* bottom0 = new QHBoxLayout;
-    bottom0->addWidget(fraRequestLegend);
-    bottom0->addStretch(1);
-    bottom0->addWidget(cmdPrintPAR);
-    bottom0->addWidget(cmdClose);
-    t0->addWidget(fraSearchOptions);
-    t0->addWidget(gridItem, 1);
-    t0->addLayout(bottom0);
-    tabAcct->addTab(tabDelivered, QStringLiteral("Delivered List"));
+}
 
-    // ---- tab 1: entry
+// Tab 1, "Edit/Post": the four frames of the entry and its buttons.
+void frmAssetManagerLookUp::buildEntryTab()
+{
     RA_NAMED(tabEntry, QWidget, tabAcct);
     auto* t1 = new QVBoxLayout(tabEntry);
     RA_NAMED(fraDetailsListing, QFrame, tabEntry);
     auto* dl = new QGridLayout(fraDetailsListing);
     dl->setContentsMargins(0, 0, 0, 0);
+    buildReceivingFrame();
+    buildAssetFrame();
+    buildDepreciationFrame();
+    buildAttachmentFrame();
 
+    dl->addWidget(Frame2, 0, 0, 3, 1);
+    dl->addWidget(Frame1, 0, 1);
+    dl->addWidget(Frame4, 1, 1);
+    dl->addWidget(Frame7, 2, 1);
+
+    RA_NAMED(cmdPrint, controls::cpvButton, tabEntry)->setText(QStringLiteral("Print &Tag"));
+    RA_NAMED(cmdPrintPropTag, controls::cpvButton, tabEntry)->setText(QStringLiteral("&Print"));
+    cmdPrintPropTag->setVisible(false);
+    RA_NAMED(cmdAccessory, controls::cpvButton, tabEntry)->setText(QStringLiteral("&Accessory"));
+    cmdAccessory->setVisible(false);
+    RA_NAMED(cmdCancel, controls::cpvButton, tabEntry)->setText(QStringLiteral("&Cancel"));
+    RA_NAMED(cmdPost, controls::cpvButton, tabEntry)->setText(QStringLiteral("Post to Asset Manager"));
+    auto* bottom1 = new QHBoxLayout;
+    bottom1->addStretch(1);
+    for (QWidget* b : std::initializer_list<QWidget*>{ cmdPrintPropTag, cmdAccessory, cmdPrint, cmdCancel, cmdPost })
+        bottom1->addWidget(b);
+    t1->addWidget(fraDetailsListing, 1);
+    t1->addLayout(bottom1);
+    tabAcct->addTab(tabEntry, QStringLiteral("Edit/Post"));
+}
+
+void frmAssetManagerLookUp::buildReceivingFrame()
+{
     RA_NAMED(Frame2, QGroupBox, fraDetailsListing)->setTitle(QStringLiteral("RECEIVING DETAILS"));
     Frame2->setAutoFillBackground(true);
     auto* rd = new QGridLayout(Frame2);
@@ -206,7 +257,10 @@ void frmAssetManagerLookUp::buildLayout()
     rd->addWidget(txtSuppID, r, 2);
     rd->addWidget(txtRecorNumber, r, 1);
     rd->setRowStretch(r + 1, 1);
+}
 
+void frmAssetManagerLookUp::buildAssetFrame()
+{
     RA_NAMED(Frame1, QGroupBox, fraDetailsListing)->setTitle(QStringLiteral("ASSET DETAILS"));
     auto* ad = new QGridLayout(Frame1);
     box(txtPropertyNum, "txtPropertyNum", Frame1);
@@ -259,7 +313,10 @@ void frmAssetManagerLookUp::buildLayout()
     ret->addWidget(txtKeyNum);
     ret->addStretch(1);
     ad->addLayout(ret, 11, 0, 1, 4);
+}
 
+void frmAssetManagerLookUp::buildDepreciationFrame()
+{
     RA_NAMED(Frame4, QGroupBox, fraDetailsListing)->setTitle(QStringLiteral("DEPRECIATION DETAILS"));
     auto* dd = new QGridLayout(Frame4);
     const std::tuple<QLineEdit**, const char*, const char*, bool> deprFields[] = {
@@ -284,7 +341,10 @@ void frmAssetManagerLookUp::buildLayout()
     RA_NAMED(btnPrintLedger, controls::cpvButton, Frame4)->setText(QStringLiteral("Print &Ledger"));
     btnPrintLedger->setVisible(false);
     dd->addWidget(btnPrintLedger, 4, 0, 1, 4);
+}
 
+void frmAssetManagerLookUp::buildAttachmentFrame()
+{
     RA_NAMED(Frame7, QGroupBox, fraDetailsListing)->setTitle(QStringLiteral("ATTACH PHOTO/DOCUMENTS"));
     auto* at = new QGridLayout(Frame7);
     RA_NAMED(cmdBrowse, QPushButton, Frame7)->setText(QStringLiteral("&Browse"));
@@ -296,30 +356,28 @@ void frmAssetManagerLookUp::buildLayout()
     grdTable->setMinimumHeight(90);
     at->addWidget(cmdBrowse, 0, 0);
     at->addWidget(grdTable, 1, 0, 1, 3);
+}
 
-    dl->addWidget(Frame2, 0, 0, 3, 1);
-    dl->addWidget(Frame1, 0, 1);
-    dl->addWidget(Frame4, 1, 1);
-    dl->addWidget(Frame7, 2, 1);
-
-    RA_NAMED(cmdPrint, controls::cpvButton, tabEntry)->setText(QStringLiteral("Print &Tag"));
-    RA_NAMED(cmdPrintPropTag, controls::cpvButton, tabEntry)->setText(QStringLiteral("&Print"));
-    cmdPrintPropTag->setVisible(false);
-    RA_NAMED(cmdAccessory, controls::cpvButton, tabEntry)->setText(QStringLiteral("&Accessory"));
-    cmdAccessory->setVisible(false);
-    RA_NAMED(cmdCancel, controls::cpvButton, tabEntry)->setText(QStringLiteral("&Cancel"));
-    RA_NAMED(cmdPost, controls::cpvButton, tabEntry)->setText(QStringLiteral("Post to Asset Manager"));
-    auto* bottom1 = new QHBoxLayout;
-    bottom1->addStretch(1);
-    for (QWidget* b : std::initializer_list<QWidget*>{ cmdPrintPropTag, cmdAccessory, cmdPrint, cmdCancel, cmdPost })
-        bottom1->addWidget(b);
-    t1->addWidget(fraDetailsListing, 1);
-    t1->addLayout(bottom1);
-    tabAcct->addTab(tabEntry, QStringLiteral("Edit/Post"));
-
-    // ---- tab 2: printing
+// Tab 2, "Printing": the receipt, the posted-items search and their list.
+void frmAssetManagerLookUp::buildPrintingTab()
+{
     RA_NAMED(tabPrinting, QWidget, tabAcct);
     auto* t2 = new QVBoxLayout(tabPrinting);
+    buildReceiptFrame();
+    buildPostedSearchFrame();
+
+    RA_NAMED(lvwPosted, controls::CheckListView, tabPrinting);
+    lvwPosted->setMinimumHeight(260);
+    auto* upper = new QHBoxLayout;
+    upper->addWidget(Frame5, 3);
+    upper->addWidget(Frame3, 2);
+    t2->addLayout(upper);
+    t2->addWidget(lvwPosted, 1);
+    tabAcct->addTab(tabPrinting, QStringLiteral("Printing"));
+}
+
+void frmAssetManagerLookUp::buildReceiptFrame()
+{
     RA_NAMED(Frame5, QGroupBox, tabPrinting)->setTitle(QStringLiteral("PROPERTY ACKNOWLEDGEMENT RECEIPT"));
     auto* mr = new QGridLayout(Frame5);
     box(txtPARNum, "txtPARNum", Frame5, 140)->setEnabled(false);
@@ -349,7 +407,10 @@ void frmAssetManagerLookUp::buildLayout()
     mrButtons->addWidget(cmdReprint);
     mrButtons->addWidget(cmdReset);
     mr->addLayout(mrButtons, 3, 0, 1, 6);
+}
 
+void frmAssetManagerLookUp::buildPostedSearchFrame()
+{
     RA_NAMED(Frame3, QGroupBox, tabPrinting)->setTitle(QStringLiteral("SEARCH FIELDS"));
     auto* ps = new QGridLayout(Frame3);
     RA_NAMED(chkPostedItems, QCheckBox, Frame3)->setText(QStringLiteral("POSTED ITEMS (for Reprinting)"));
@@ -384,17 +445,11 @@ void frmAssetManagerLookUp::buildLayout()
     ps->addWidget(cmdSearchPEmp, 4, 2);
     ps->addWidget(txtPEmpName, 4, 3);
     ps->setColumnStretch(3, 1);
+}
 
-    RA_NAMED(lvwPosted, controls::CheckListView, tabPrinting);
-    lvwPosted->setMinimumHeight(260);
-    auto* upper = new QHBoxLayout;
-    upper->addWidget(Frame5, 3);
-    upper->addWidget(Frame3, 2);
-    t2->addLayout(upper);
-    t2->addWidget(lvwPosted, 1);
-    tabAcct->addTab(tabPrinting, QStringLiteral("Printing"));
-
-    // Tab order of the entry fields, as laid out.
+// The entry fields take at most their columns' lengths; their tab order is as laid out.
+void frmAssetManagerLookUp::limitEntryFields()
+{
     limitToColumns({ { txtItemID, "tbFAAssetManager", "ItemID" }, { txtDeptID, "tbFAAssetManager", "DeptID" },
                      { txtSection, "tbFAAssetManager", "SectionID" }, { txtLocation, "tbFAAssetManager", "Location" },
                      { txtEmpID, "tbFAAssetManager", "EmpID" }, { txtRemarks, "tbFAAssetManager", "Remarks" },
@@ -410,13 +465,4 @@ void frmAssetManagerLookUp::buildLayout()
                                  txtSalval, cmdCancel };
     for (qsizetype k = 1; k < order.size(); ++k)
         setTabOrder(order[k - 1], order[k]);
-
-    auto* outer = qobject_cast<QVBoxLayout*>(layout());
-    if (!outer) {
-        outer = new QVBoxLayout(this);
-        outer->setContentsMargins(0, 0, 0, 0);
-    }
-    outer->addWidget(content);
-    resize(1180, 760);
-    wireEvents();
 }

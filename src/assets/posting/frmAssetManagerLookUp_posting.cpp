@@ -151,21 +151,11 @@ void frmAssetManagerLookUp::cmdPost_Click()
     const QString unsaved = QStringLiteral("Saving of data is not successful. Please save the data again. ");
     try {
         db::Transaction tx(*gConn);
-        // The depreciation fields are refreshed from the entry fields; a unit
-        // whose depreciation cannot be computed is not posted.
-        if (!IsNonDepreciable) {
-            posting::DepreciationFields f{ txtLife, txtLifeMonths, txtDateFullyDepre, txtRemLifeMonths, txtSalval,
-                                           txtMonthlyDep, txtAccumDepre, txtRemainingValue };
-            try {
-                posting::computeDepreciation(f, depreciationUnit(), txtUnitCost->text(), dtpDateAcquired->Text(),
-                                             gServerDate, gServerDate2);
-            } catch (const std::exception& e) {
-                tx.rollback();
-                ui::MsgBox(QStringLiteral("I cant display item depreciation details. (") +
-                               QString::fromStdString(e.what()) + QStringLiteral(")"),
-                           ui::vbCritical);
-                return;
-            }
+        // A unit whose depreciation cannot be computed is not posted.
+        if (const QString refused = refreshDepreciation(); !refused.isEmpty()) {
+            tx.rollback();
+            ui::MsgBox(refused, ui::vbCritical);
+            return;
         }
         posting::AssetEntry e = entryValues();
         try {
@@ -202,7 +192,12 @@ void frmAssetManagerLookUp::cmdPost_Click()
             txtRecorNumber->clear();
         return;
     }
-    // The posting is committed: a failure from here on does not undo it.
+    afterPost(manual);
+}
+
+// The posting is committed: a failure from here on does not undo it.
+void frmAssetManagerLookUp::afterPost(bool manual)
+{
     try {
         ui::MsgBox(QStringLiteral("Item ") + txtItemIDDesc->text() + QStringLiteral(" is successfully Saved."),
                    ui::vbInformation);
