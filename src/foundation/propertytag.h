@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+struct ReportOutput;
+
 struct PropertyTagLine {
     int x = 0;
     int y = 0;
@@ -42,6 +44,18 @@ PropertyTagLayout propertyTagLayout(const QString& company, const QString& propN
 // date that is empty or no date throws vb::VbError ("Type mismatch").
 QString PropertyBarcodeText(const QString& clientName, const QString& propertyNumber, const QString& dateAcquired,
                             const QString& departmentID);
+// One asset's line on the tag report "PrintPropertyNumber.rpt".
+struct PropertyTagValues {
+    QString itemId, propertyNumber, itemName, departmentName, major, dateAcquired, location, supplier, departmentId,
+        serial;
+};
+// Puts out one asset's tag report, its fourteen values with the barcode text
+// of the client's rule, as `how` says; nothing when the program settings do
+// not print property tags. Logs "Printed Tag item:number" once the tag is
+// printed (or saved to print elsewhere). A failure (a date the barcode
+// needs that is no date, a report that does not load) is reported here.
+void PrintPropertyTagReport(const PropertyTagValues& tag, const ReportOutput& how);
+
 // The same text for a stored asset, from its acquisition date as stored:
 // empty where the client's text needs a date the asset does not have.
 QString StoredPropertyBarcodeText(const QString& clientName, const QString& propertyNumber, const QDate& dateAcquired,

@@ -199,21 +199,13 @@ bool frmAssetManagerLookUp::printThrough(const QString& file, const ReportParame
 
 void frmAssetManagerLookUp::cmdPrint_Click()
 {
-    const QString propNum = txtPropertyNum->text();
-    try {
-        const QString barcode = PropertyBarcodeText(gClientName, propNum, dtpDateAcquired->Text(), txtDeptID->text());
-        if (!gPrintPropertyTags)
-            return;
-        const ReportParameters values{ gCompanyName.toUpper(), gHospAddress.toUpper(), propNum, barcode,
-                                       txtItemIDDesc->text(), txtDeptIDDesc->text(), txtMajorIDDesc->text(),
-                                       dtpDateAcquired->Text(), txtLocation->text(), txtSupplier->text(),
-                                       txtDeptID->text(), txtLocation->text(), txtSerialCode->text(), propNum };
-        // The log records a tag printed (or saved to print elsewhere), not one only shown.
-        if (printThrough(QStringLiteral("PrintPropertyNumber.rpt"), values, QStringLiteral("Property Tag"), true))
-            SaveUserLog(QStringLiteral("Printed Tag ") + txtItemID->text() + QStringLiteral(":") + propNum);
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
-    }
+    ReportOutput how;
+    how.caption = QStringLiteral("Property Tag");
+    how.showTree = true;
+    PrintPropertyTagReport({ txtItemID->text(), txtPropertyNum->text(), txtItemIDDesc->text(), txtDeptIDDesc->text(),
+                             txtMajorIDDesc->text(), dtpDateAcquired->Text(), txtLocation->text(), txtSupplier->text(),
+                             txtDeptID->text(), txtSerialCode->text() },
+                           how);
 }
 
 void frmAssetManagerLookUp::btnPrintLedger_Click()
