@@ -114,6 +114,10 @@ frmAssetRepair::frmAssetRepair(QWidget* parent)
     dates->addStretch(1);
     addHistory(dates, { cmdRefresh, cmdResetGrid, cmdPrint, cmdPrintHistory });
     resize(900, 720);
+    setTabChain({ dtTransferDate, txtSerial, txtReason, txtRemarks, optRepairType[0], optRepairType[1],
+                  txtReceivingDepartmentID, txtReceivingDepartment, cmdReceivingDepartment, txtReceivingEmpID,
+                  txtReceivingEmp, cmdReceivingEmp, cmdSave, cmdReset, gridHist, dtpStart, dtpEnd, cmdRefresh,
+                  cmdResetGrid, cmdPrint, cmdPrintHistory, cmdClose });
 
     for (int i = 0; i < 2; ++i)
         connect(optRepairType[i], &QRadioButton::clicked, this, [this, i] { optRepairType_Click(i); });

@@ -90,6 +90,10 @@ frmAssetTransfer::frmAssetTransfer(QWidget* parent)
     m_root->addLayout(buttons);
     addHistory(nullptr, { cmdPrint, cpvCancel, cmdPrintHistory, cmdResetGrid });
     resize(900, 700);
+    setTabChain({ txtReceivingDepartmentID, txtReceivingDepartment, cmdReceivingDepartment, txtSectionID,
+                  txtSectionName, cmdSection, txtRecipientID, txtRecipient, cmdRecipient, txtReason, txtSerial,
+                  dtTransferDate, cmdSave, cmdReset, gridHist, cmdPrint, cpvCancel, cmdPrintHistory, cmdResetGrid,
+                  cmdClose });
 
     connect(cmdReset, &QPushButton::clicked, this, [this] { Clear_Field(); cmdRecipient->setFocus(); });
     connect(cmdRecipient, &QPushButton::clicked, this, [this] { cmdRecipient_Click(); });

@@ -159,6 +159,15 @@ void PostingWindow::addHistory(QLayout* above, const QList<QPushButton*>& button
     m_root->addLayout(close);
 }
 
+void PostingWindow::setTabChain(const QList<QWidget*>& order)
+{
+    QWidget* previous = cmdSourceEmp;
+    for (QWidget* w : order) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 QString PostingWindow::GetNextSerial() { return nextSerial(*gConn, m_kind.table); }
 
 QString PostingWindow::GetFirstTrans(const QString& propertyNumber)

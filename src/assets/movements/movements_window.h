@@ -91,6 +91,9 @@ protected:
     // Lays out the history frame (`above` over its list, `buttons` under it)
     // and the Exit row.
     void addHistory(QLayout* above, const QList<QPushButton*>& buttons);
+    // The Tab order of the window's own boxes and buttons, after the source
+    // frame's, as `order` lists them.
+    void setTabChain(const QList<QWidget*>& order);
 
     // Shows the opener's values and the history; `opened` fills the rest.
     void Form_Load() override;
