@@ -30,6 +30,19 @@ using acknowledgement::dateText;
 using acknowledgement::plainNumber;
 using acknowledgement::serverDateText;
 
+namespace {
+
+// A look-up's choice in its code and name boxes, both emptied when nothing
+// was chosen; returns `chosen`.
+bool showChoice(bool chosen, const clsAssetManager& am, QLineEdit* code, QLineEdit* name)
+{
+    code->setText(chosen ? am.Code : QString());
+    name->setText(chosen ? am.Description : QString());
+    return chosen;
+}
+
+} // namespace
+
 void frmAssetManagerLookUp::LoadReceivedItem()
 {
     const int row = gridItem->Row();
@@ -249,54 +262,33 @@ QString frmAssetManagerLookUp::GetItemManufacturer()
 void frmAssetManagerLookUp::cmdEmp_Click()
 {
     clsAssetManager am;
-    if (am.BrowseEmployee(txtEmpID->text().trimmed())) {
-        txtEmpID->setText(am.Code);
-        txtEmpIDDesc->setText(am.Description);
+    if (showChoice(am.BrowseEmployee(txtEmpID->text().trimmed()), am, txtEmpID, txtEmpIDDesc))
         txtDeptID->setFocus();
-    } else {
-        txtEmpID->clear();
-        txtEmpIDDesc->clear();
+    else
         txtEmpID->setFocus();
-    }
 }
 
 void frmAssetManagerLookUp::cmdDeptID_Click()
 {
     clsAssetManager am;
-    if (am.BrowseDepartmentS(txtDeptID->text().trimmed(), gSetting16Value)) {
-        txtDeptID->setText(am.Code);
-        txtDeptIDDesc->setText(am.Description);
+    if (showChoice(am.BrowseDepartmentS(txtDeptID->text().trimmed(), gSetting16Value), am, txtDeptID, txtDeptIDDesc))
         txtSection->setFocus();
-    } else {
-        txtDeptID->clear();
-        txtDeptIDDesc->clear();
+    else
         txtDeptID->setFocus();
-    }
 }
 
 void frmAssetManagerLookUp::cmdSectId_Click()
 {
     clsAssetManager am;
-    if (am.BrowseSection(txtSection->text().trimmed(), QStringLiteral("0"), txtDeptID->text().trimmed())) {
-        txtSection->setText(am.Code);
-        txtSectDesc->setText(am.Description);
+    if (showChoice(am.BrowseSection(txtSection->text().trimmed(), QStringLiteral("0"), txtDeptID->text().trimmed()), am,
+                   txtSection, txtSectDesc))
         txtLocation->setFocus();
-    } else {
-        txtSection->clear();
-        txtSectDesc->clear();
-    }
 }
 
 void frmAssetManagerLookUp::cmdSearchSupplier_Click()
 {
     clsAssetManager am;
-    if (am.BrowseSupplier(QString(), gSettingQSF)) {
-        txtSupplier->setText(am.Description);
-        txtSuppID->setText(am.Code);
-    } else {
-        txtSupplier->clear();
-        txtSuppID->clear();
-    }
+    showChoice(am.BrowseSupplier(QString(), gSettingQSF), am, txtSuppID, txtSupplier);
 }
 
 void frmAssetManagerLookUp::txtSupplier_Enter()
@@ -304,50 +296,26 @@ void frmAssetManagerLookUp::txtSupplier_Enter()
     if (txtSupplier->text().isEmpty())
         nextField();
     clsAssetManager am;
-    if (am.BrowseSupplier(txtSupplier->text(), gSettingQSF)) {
-        txtSupplier->setText(am.Description);
-        txtSuppID->setText(am.Code);
+    if (showChoice(am.BrowseSupplier(txtSupplier->text(), gSettingQSF), am, txtSuppID, txtSupplier))
         nextField();
-    } else {
-        txtSupplier->clear();
-        txtSuppID->clear();
-    }
 }
 
 void frmAssetManagerLookUp::cmdRecipient_Click()
 {
     clsAssetManager am;
-    if (am.BrowseEmployee(txtEmpID->text().trimmed())) {
-        txtRecipientID->setText(am.Code);
-        txtRecipient->setText(am.Description);
-    } else {
-        txtRecipientID->clear();
-        txtRecipient->clear();
-    }
+    showChoice(am.BrowseEmployee(txtEmpID->text().trimmed()), am, txtRecipientID, txtRecipient);
 }
 
 void frmAssetManagerLookUp::cmdSearchPEmp_Click()
 {
     clsAssetManager am;
-    if (am.BrowseEmployee(txtPEmpID->text().trimmed())) {
-        txtPEmpID->setText(am.Code);
-        txtPEmpName->setText(am.Description);
-    } else {
-        txtPEmpID->clear();
-        txtPEmpName->clear();
-    }
+    showChoice(am.BrowseEmployee(txtPEmpID->text().trimmed()), am, txtPEmpID, txtPEmpName);
 }
 
 void frmAssetManagerLookUp::cmdPSearchDEpt_Click()
 {
     clsAssetManager am;
-    if (am.BrowseDepartmentS(txtPDeptID->text().trimmed(), gSetting16Value)) {
-        txtPDeptID->setText(am.Code);
-        txtPDEptName->setText(am.Description);
-    } else {
-        txtPDeptID->clear();
-        txtPDEptName->clear();
-    }
+    showChoice(am.BrowseDepartmentS(txtPDeptID->text().trimmed(), gSetting16Value), am, txtPDeptID, txtPDEptName);
 }
 
 void frmAssetManagerLookUp::LookUpAccountCode()
@@ -368,13 +336,7 @@ void frmAssetManagerLookUp::LookUpAccountCode()
 void frmAssetManagerLookUp::LookUpMajorCode()
 {
     clsAssetManager am;
-    if (am.BrowseMajorCode(txtMajorID->text().trimmed())) {
-        txtMajorID->setText(am.Code);
-        txtMajorIDDesc->setText(am.Description);
-    } else {
-        txtMajorID->clear();
-        txtMajorIDDesc->clear();
-    }
+    showChoice(am.BrowseMajorCode(txtMajorID->text().trimmed()), am, txtMajorID, txtMajorIDDesc);
     nextField();
 }
 
