@@ -153,9 +153,9 @@ TEST(PropertyBarcodeText, FollowsTheClientsRules)
 // missing date gives no text rather than an error.
 TEST(PropertyBarcodeText, OfAStoredAsset)
 {
-    EXPECT_EQ(StoredPropertyBarcodeText("WQS", "05-2023-00123", QDate(2023, 1, 12), "12"), "WQS00123112230012");
-    EXPECT_EQ(StoredPropertyBarcodeText("WQS", "05-2023-00123", QDate(), "12"), QString());
-    EXPECT_EQ(StoredPropertyBarcodeText("HOSP", " 2023-0412-00158 ", QDate(), "12"), "HOSP2023-0412-00158");
+    EXPECT_EQ(PropertyBarcodeTextOf("WQS", "05-2023-00123", QDate(2023, 1, 12), "12"), "WQS00123112230012");
+    EXPECT_EQ(PropertyBarcodeTextOf("WQS", "05-2023-00123", QDate(), "12"), QString());
+    EXPECT_EQ(PropertyBarcodeTextOf("HOSP", " 2023-0412-00158 ", QDate(), "12"), "HOSP2023-0412-00158");
 }
 
 TEST(DepreciationSchedule, LedgerMonthsAreTheUnitsSchedule)
