@@ -97,6 +97,17 @@ std::shared_ptr<const Document> Report::sharedDocument(const ProgressFn& progres
     return m_doc;
 }
 
+std::shared_ptr<const Document> Report::exportDocument(const ProgressFn& progress)
+{
+    if (m_doc)
+        return m_doc;
+    if (!m_conn)
+        throw ReportError(QStringLiteral("the report %1 has no connection to its database").arg(m_def.name));
+    RenderInput in = renderInput();
+    in.layPages = false;
+    return std::make_shared<const Document>(renderReport(m_def, in, *m_conn, progress));
+}
+
 void Report::setRows(const QString& name, db::Recordset rows)
 {
     m_rows.insert(name.toLower(), std::move(rows));
