@@ -149,8 +149,8 @@ void BM_Report_GroupedListToWorkbook(benchmark::State& state)
     label(state, 0); // no pages are laid out
     state.counters["render_ms"] = render / state.iterations();
     state.counters["write_ms"] = write / state.iterations();
-    // The rendering against its query through the raw engine.
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { benchmark::DoNotOptimize(openList()->document().pageCount()); }, 1));
+    // The export's reading against its query through the raw engine.
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { benchmark::DoNotOptimize(openList()->exportDocument()->data.size()); }, 1));
 }
 
 BENCHMARK(BM_Report_GroupedListToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);

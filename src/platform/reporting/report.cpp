@@ -48,7 +48,13 @@ QVariant convert(const QVariant& v, ValueType type, const QString& name)
 
 void ParameterField::addCurrentValue(const QVariant& value)
 {
-    m_value = m_decl.list ? QVariant(listValues(value, m_decl.name)) : convert(value, m_decl.type, m_decl.name);
+    // A list keeps the value as handed over (its text, as the caller wrote
+    // it); the engine reads its values when it binds them.
+    if (m_decl.list) {
+        m_value = value;
+        return;
+    }
+    m_value = convert(value, m_decl.type, m_decl.name);
 }
 
 QVariant ParameterField::currentValue() const
@@ -56,9 +62,8 @@ QVariant ParameterField::currentValue() const
     if (m_value)
         return *m_value;
     if (m_decl.hasDefault)
-        return m_decl.list ? QVariant(listValues(m_decl.defaultText, m_decl.name))
-                           : convert(m_decl.defaultText, m_decl.type, m_decl.name);
-    return m_decl.list ? QVariant(QStringList()) : QVariant();
+        return m_decl.list ? QVariant(m_decl.defaultText) : convert(m_decl.defaultText, m_decl.type, m_decl.name);
+    return QVariant();
 }
 
 std::shared_ptr<Report> Report::open(const QString& path)
