@@ -10,7 +10,7 @@ namespace postingrecord {
 namespace {
 
 constexpr int kColumns = 7;
-constexpr int kBlock = 64; // rows a statement
+constexpr int kBlock = 32; // rows a statement
 
 QVariant text(const QVariant& v)
 {

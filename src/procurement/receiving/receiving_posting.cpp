@@ -60,7 +60,7 @@ public:
         try {
             numberseries::writePropertyNumber(m_c, first, [&] {
                 server::insertRowBlocks(m_c, head, QStringLiteral("(?, ?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                        kRegisterColumns, rows, 64);
+                                        kRegisterColumns, rows, 16);
             });
         } catch (const db::DbError&) {
             for (const QString& n : numbers)
