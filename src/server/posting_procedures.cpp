@@ -309,13 +309,16 @@ db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& 
     db::Recordset periods = c.query(QStringLiteral("SELECT DISTINCT period FROM tbFADepreciationLogs WHERE period >= ? "
                                                    "ORDER BY period"),
                                     { unit.acquired.toString(QStringLiteral("yyyyMM")) });
-    const QDateTime now = c.serverNow();
+    QDateTime now; // read once, when a period takes the unit
     for (; !periods.eof(); periods.moveNext()) {
         const QString period = periods.field(QStringLiteral("period")).text();
         const QDate first = QDate::fromString(period.left(6) + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
         const depreciation::Month* month = first.isValid() ? depreciation::monthAt(schedule, first) : nullptr;
-        if (month && month->amount > db::Currency())
+        if (month && month->amount > db::Currency()) {
+            if (!now.isValid())
+                now = c.serverNow();
             depreciation::writeLogMonth(c, period, field, unit, *month, now);
+        }
     }
     return {};
 }
