@@ -10,6 +10,7 @@
 #include "server/posting_record.h"
 #include "server/row_blocks.h"
 #include "server/stockcard.h"
+#include "ui/vb.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -92,8 +93,6 @@ std::optional<qint64> generalSeriesValue(qint64 recordNumber, const QString& pro
     return v;
 }
 
-QString mdy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
-
 qint32 wholeQuantity(const db::Field& f, const QString& item)
 {
     const qint64 q = f.toLongLong(0);
@@ -138,7 +137,7 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
     const QDateTime now = c.serverNow();
 
     const clsAssetManager::PropertyTagFormat format = clsAssetManager::ReadPropertyTagFormat(c);
-    const QString acquired = mdy(received);
+    const QString acquired = vb::MdyText(received);
     RegisterRows registerRows(c);
     qint64 yearCount = -1;
     // Setting "19": the series counts on from the highest number of the
@@ -310,7 +309,7 @@ UnpostState unpostReport(db::Connection& c, const QString& caNum, const QString&
                               .arg(number, returns.field("RTNum").text()));
     // The report's register rows locked, then read: an acknowledgement that
     // posted one of them first wins, one that comes later finds none.
-    c.execute(QStringLiteral("UPDATE tbFAAssetManager SET CANum = CANum WHERE CANum = ?"), { number });
+    c.lockRow(QStringLiteral("tbFAAssetManager"), QStringLiteral("CANum"), number);
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = ? AND COALESCE(Posted, 0) <> 0"), { number })
             .toLongLong() > 0)
         return UnpostState::Held;
