@@ -73,35 +73,7 @@ frmPODetail::frmPODetail()
     setObjectName(QStringLiteral("frmPODetail"));
     setCaption(QStringLiteral("PURCHASE ORDER"));
 
-    RA_NAMED(frameButtons, QGroupBox, this);
-    RA_NAMED(comboTrans, QComboBox, frameButtons);
-    RA_NAMED(chkIsManualPO, QCheckBox, frameButtons)->setText(QStringLiteral("< Manual  Entry >"));
-    chkIsManualPO->setToolTip(QStringLiteral("Fo non-linked purchase requests"));
-    RA_NAMED(cmdPostedRR, QPushButton, frameButtons)->setText(QStringLiteral("Proceed Entry"));
-    RA_NAMED(lblTitle1, QLabel, frameButtons)->setText(QStringLiteral("Purchase Order Details"));
-    QFont big = lblTitle1->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    lblTitle1->setFont(big);
-    RA_NAMED(Image1, QLabel, frameButtons)->setPixmap(orderPicture());
-
-    RA_NAMED(Frame2, QGroupBox, this);
-    RA_NAMED(txtPONum, QLineEdit, Frame2);
-    RA_NAMED(dtPODate, controls::DTPicker, Frame2);
-    RA_NAMED(txtSupplierID, QLineEdit, Frame2);
-    RA_NAMED(cmdSupplier, QPushButton, Frame2)->setText(QStringLiteral("..."));
-    RA_NAMED(txtSupplier, QLineEdit, Frame2)->setReadOnly(true);
-    txtSupplier->setEnabled(false);
-    RA_NAMED(chkAccreditedSupplier, QCheckBox, Frame2)->setText(QStringLiteral("Accredited Supplier"));
-    RA_NAMED(chkWithVAT, QCheckBox, Frame2)->setText(QStringLiteral("With VAT?"));
-    RA_NAMED(cboTerm, QComboBox, Frame2);
-    cboTerm->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboTerm->setMinimumContentsLength(22);
-    RA_NAMED(txtRemark, QPlainTextEdit, Frame2)->setMaximumHeight(56);
-    txtRemark->setTabChangesFocus(true);
-    RA_NAMED(txtWarranty, QPlainTextEdit, Frame2)->setMaximumHeight(56);
-    txtWarranty->setTabChangesFocus(true);
-    RA_NAMED(cmdRIV, QPushButton, Frame2)->setText(QStringLiteral("Purchase Requisitions"));
+    createHeaderControls();
 
     RA_NAMED(Frame3, QGroupBox, this);
     RA_NAMED(gridPO, ctlGrid, Frame3);
@@ -145,6 +117,40 @@ frmPODetail::frmPODetail()
     frmFooter->setEnabled(false);
 
     connectControls();
+}
+
+// The top band (order type, manual entry) and the header boxes.
+void frmPODetail::createHeaderControls()
+{
+    RA_NAMED(frameButtons, QGroupBox, this);
+    RA_NAMED(comboTrans, QComboBox, frameButtons);
+    RA_NAMED(chkIsManualPO, QCheckBox, frameButtons)->setText(QStringLiteral("< Manual  Entry >"));
+    chkIsManualPO->setToolTip(QStringLiteral("Fo non-linked purchase requests"));
+    RA_NAMED(cmdPostedRR, QPushButton, frameButtons)->setText(QStringLiteral("Proceed Entry"));
+    RA_NAMED(lblTitle1, QLabel, frameButtons)->setText(QStringLiteral("Purchase Order Details"));
+    QFont big = lblTitle1->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    lblTitle1->setFont(big);
+    RA_NAMED(Image1, QLabel, frameButtons)->setPixmap(orderPicture());
+
+    RA_NAMED(Frame2, QGroupBox, this);
+    RA_NAMED(txtPONum, QLineEdit, Frame2);
+    RA_NAMED(dtPODate, controls::DTPicker, Frame2);
+    RA_NAMED(txtSupplierID, QLineEdit, Frame2);
+    RA_NAMED(cmdSupplier, QPushButton, Frame2)->setText(QStringLiteral("..."));
+    RA_NAMED(txtSupplier, QLineEdit, Frame2)->setReadOnly(true);
+    txtSupplier->setEnabled(false);
+    RA_NAMED(chkAccreditedSupplier, QCheckBox, Frame2)->setText(QStringLiteral("Accredited Supplier"));
+    RA_NAMED(chkWithVAT, QCheckBox, Frame2)->setText(QStringLiteral("With VAT?"));
+    RA_NAMED(cboTerm, QComboBox, Frame2);
+    cboTerm->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboTerm->setMinimumContentsLength(22);
+    RA_NAMED(txtRemark, QPlainTextEdit, Frame2)->setMaximumHeight(56);
+    txtRemark->setTabChangesFocus(true);
+    RA_NAMED(txtWarranty, QPlainTextEdit, Frame2)->setMaximumHeight(56);
+    txtWarranty->setTabChangesFocus(true);
+    RA_NAMED(cmdRIV, QPushButton, Frame2)->setText(QStringLiteral("Purchase Requisitions"));
 }
 
 // The top band and the order's header boxes.
