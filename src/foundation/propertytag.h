@@ -1,6 +1,8 @@
 #pragma once
 // Where the lines of a property tag go, in twips from the printable area's
 // top-left corner.
+#include "server/barcode_text.h"
+
 #include <QFont>
 #include <QList>
 #include <QRect>
@@ -30,18 +32,3 @@ PropertyTagLayout propertyTagLayout(const QString& company, const QString& propN
                                     const QString& datePurchased, const QString& supplier, const QString& deptName,
                                     const QString& location, const QString& code, const QString& stamp,
                                     std::int16_t fontSize, std::int16_t marginLeft, int controlHeightTwips);
-
-// The text a property tag's barcode carries, for the client abbreviation
-// `clientName`: the client name followed by the trimmed property number; for
-// the client "WQS" the client name, the last five characters of the property
-// number, the month and the day of the acquisition date without leading
-// zeros, the last two digits of its year and the trimmed department ID
-// formatted "0000" (a numeric ID padded with zeros, any other text as it is).
-// The date is the month-first text of the acquisition date box; for "WQS" a
-// date that is empty or no date throws vb::VbError ("Type mismatch").
-QString PropertyBarcodeText(const QString& clientName, const QString& propertyNumber, const QString& dateAcquired,
-                            const QString& departmentID);
-
-// A text formatted with a pattern of zeros ("0000"): a number padded with
-// leading zeros to the pattern's length, any other text unchanged.
-QString ZeroPadded(const QString& text, const QString& zeros);

@@ -185,13 +185,13 @@ void frmAssetManager::Transfer()
 QString frmAssetManager::GetFirstRep(const QString& propertyNumber)
 {
     const QDate d = registerbrowser::firstRepairDate(*gConn, propertyNumber);
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : mdyToday();
+    return d.isValid() ? vb::MdyText(d) : mdyToday();
 }
 
 QString frmAssetManager::GetFirstTrans(const QString& propertyNumber)
 {
     const QDate d = registerbrowser::firstTransferDate(*gConn, propertyNumber);
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : mdyToday();
+    return d.isValid() ? vb::MdyText(d) : mdyToday();
 }
 
 void frmAssetManager::RepairHistory()

@@ -13,6 +13,7 @@
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
+#include "ui/vb.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -104,7 +105,7 @@ void frmPropertyBarcodePrint::LoadPropertyList()
         for (db::Recordset r = rs; !r.eof(); r.moveNext()) {
             const QDate acquired = r.field(QStringLiteral("DateAcquired")).toDate();
             const int i = lvwProperty->AddRow(
-                { QString(), acquired.isValid() ? acquired.toString(QStringLiteral("MM/dd/yyyy")) : QString(),
+                { QString(), vb::MdyText(acquired),
                   r.text(QStringLiteral("PropNum")), r.text(QStringLiteral("ItemID")), r.text(QStringLiteral("Item")),
                   r.text(QStringLiteral("DeptDesc")), r.text(QStringLiteral("Major")), r.text(QStringLiteral("SupplierName")),
                   r.text(QStringLiteral("DeptID")), r.text(QStringLiteral("PropSerial")), r.text(QStringLiteral("Location")) });

@@ -37,17 +37,8 @@ openers::Registrar opener(QStringLiteral("frmPODetail"), [](const QVariantMap& a
 });
 
 const QString kMessage = QStringLiteral("Message");
-const QString kTermBlanks(100, QLatin1Char(' '));
 
 QDate logonDate() { return vb::CDate(gServerDate); }
-
-bool isEnter(QEvent* e)
-{
-    if (e->type() != QEvent::KeyPress)
-        return false;
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    return k == Qt::Key_Return || k == Qt::Key_Enter;
-}
 
 // The window's picture: a purchase order sheet with a pen.
 QPixmap orderPicture()
@@ -571,7 +562,7 @@ void frmPODetail::cmdSupplier_Click()
 void frmPODetail::cboTerm_Click()
 {
     const QString text = cboTerm->currentText();
-    const int blanks = text.indexOf(kTermBlanks);
+    const int blanks = text.indexOf(orders::kTermBlanks);
     cboTerm->setToolTip(blanks < 0 ? text : text.left(blanks + 1));
     ui::SendKeys(QStringLiteral("{TAB}"));
 }
@@ -650,7 +641,7 @@ bool frmPODetail::eventFilter(QObject* o, QEvent* e)
         return true;
     if (o == txtDiscount && printable && !t[0].isDigit() && t[0] != QLatin1Char('.'))
         return true;
-    if (!isEnter(e))
+    if (!ui::isEnter(e))
         return false;
     if (o == txtSupplierID) {
         cmdSupplier_Click();

@@ -28,7 +28,6 @@
 namespace {
 
 const QString kMessage = QStringLiteral("Message");
-const QString kTermBlanks(100, QLatin1Char(' '));
 
 // A cell or box the save has read by its rule already (firstNonNumber).
 db::Currency amountOf(const QString& text) { return ui::shownNumber(text); }
@@ -36,7 +35,7 @@ db::Currency amountOf(const QString& text) { return ui::shownNumber(text); }
 // The ID at the end of a terms entry: everything after its 100 blanks.
 QString termsIdOf(const QString& entry)
 {
-    const int at = entry.indexOf(kTermBlanks);
+    const int at = entry.indexOf(orders::kTermBlanks);
     return at < 0 ? QString() : entry.mid(at).trimmed();
 }
 

@@ -47,7 +47,6 @@ openers::Registrar opener(QStringLiteral("frmPOHeader"), [](const QVariantMap&) 
                           openers::accessCode(QStringLiteral("2"), QStringLiteral("Purchase Orders")));
 
 const QString kMessage = QStringLiteral("Message");
-const QString kTermBlanks(100, QLatin1Char(' '));
 
 // By position; a null key is a separator.
 const QList<toolbar::Button> kButtons = { { "NEW", "New" },     {}, { "EDIT", "Edit" },       {}, { "PRINT", "Print" }, {},
@@ -388,7 +387,7 @@ bool frmPOHeader::PrepareEdit()
     d.dtPODate->setValue(QDate::fromString(col(cPODate).trimmed(), QStringLiteral("MM/dd/yyyy")));
     d.txtSupplierID->setText(col(cSupplierID));
     d.txtSupplier->setText(col(cSupplier));
-    d.setTermText(col(cTerms) + kTermBlanks + col(cTermsID));
+    d.setTermText(col(cTerms) + orders::kTermBlanks + col(cTermsID));
     d.chkAccreditedSupplier->setChecked(isTrue(col(cIsAccredited)));
     d.chkWithVAT->setChecked(isTrue(col(cIsVAT)));
     d.txtTotalCost->setText(col(cTotal));

@@ -55,14 +55,6 @@ QColor statusColour(const QString& status)
     return {};
 }
 
-QString dateText(const db::Field& f)
-{
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
-QDate mdy(const QString& s) { return QDate::fromString(s.trimmed(), QStringLiteral("MM/dd/yyyy")); }
-
 } // namespace
 
 void frmRIVHeader::showList()
@@ -167,7 +159,7 @@ void frmRIVHeader::Initialize_Grid()
 
 void frmRIVHeader::Load_RIVHeader(const QString& status, const QString& date1, const QString& date2)
 {
-    db::Recordset rs = requisitions::loadList(*gConn, status, mdy(date1), mdy(date2));
+    db::Recordset rs = requisitions::loadList(*gConn, status, vb::MdyDate(date1), vb::MdyDate(date2));
     if (rs.recordCount() <= 0) {
         Initialize_Grid();
         m_list->offerNoSelection();
@@ -178,11 +170,11 @@ void frmRIVHeader::Load_RIVHeader(const QString& status, const QString& date1, c
     int r = 1;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++r) {
         g->setTextMatrix(r, 1, rs.field("RIVNum").text());
-        g->setTextMatrix(r, 2, dateText(rs.field("RIVDate")));
-        g->setTextMatrix(r, 3, dateText(rs.field("RequiredDate")));
+        g->setTextMatrix(r, 2, controls::mdyCell(rs.field("RIVDate")));
+        g->setTextMatrix(r, 3, controls::mdyCell(rs.field("RequiredDate")));
         g->setTextMatrix(r, 4, ui::moneyText(rs.field("TotalCost").toCurrency()));
         g->setTextMatrix(r, 5, rs.field("RequisitionerID").text());
-        g->setTextMatrix(r, 6, GetEmployeeName(rs.field("RequisitionerID").text()));
+        g->setTextMatrix(r, 6, rs.field("Requisitioner").text());
         g->setTextMatrix(r, 7, rs.field("DepartmentID").text());
         g->setTextMatrix(r, 8, rs.field("Department").text());
         g->setTextMatrix(r, 9, rs.field("Purpose").text());
