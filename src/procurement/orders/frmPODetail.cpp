@@ -389,15 +389,20 @@ void frmPODetail::LoadPOFooter(const QString& number)
     }
 }
 
-void frmPODetail::setApproverText(const QString& text)
+namespace {
+// Selects the entry with the text, adding it first when the box lacks it.
+void selectAdding(QComboBox* box, const QString& text)
 {
-    int i = cboApprovedBy->findText(text);
+    int i = box->findText(text);
     if (i < 0) {
-        cboApprovedBy->addItem(text);
-        i = cboApprovedBy->count() - 1;
+        box->addItem(text);
+        i = box->count() - 1;
     }
-    cboApprovedBy->setCurrentIndex(i);
+    box->setCurrentIndex(i);
 }
+} // namespace
+
+void frmPODetail::setApproverText(const QString& text) { selectAdding(cboApprovedBy, text); }
 
 // The terms box shows the list's entries; a stored entry no longer listed is
 // added, so that the order keeps its terms.
@@ -407,12 +412,7 @@ void frmPODetail::setTermText(const QString& text)
         cboTerm->setCurrentIndex(-1);
         return;
     }
-    int i = cboTerm->findText(text);
-    if (i < 0) {
-        cboTerm->addItem(text);
-        i = cboTerm->count() - 1;
-    }
-    cboTerm->setCurrentIndex(i);
+    selectAdding(cboTerm, text);
 }
 
 bool frmPODetail::Check_PONumberUsed(const QString& number)
