@@ -484,14 +484,8 @@ void frmBuildDepartment::cmdPrint_Click()
     masters::logView(QStringLiteral("Printed Report : Built Departments/Sections"));
     const ReportParameters params{ QStringLiteral("2"), QString(), QString(), QString(), QString(), gCompanyName.toUpper(),
                                    gHospAddress };
-    const QString path = gReportsPath + QStringLiteral("\\ReportBuildFiles.rpt");
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        return;
-    }
-    OpenMainReport(path, params);
-    if (gReportLoaded)
-        ShowReport(true, QStringLiteral("Fixed Asset - Departments"), false);
+    OutputReport(QStringLiteral("ReportBuildFiles.rpt"), params,
+                 { .caption = QStringLiteral("Fixed Asset - Departments"), .showTree = true });
 }
 
 // ---------------------------------------------------------------- sections

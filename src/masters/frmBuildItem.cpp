@@ -680,16 +680,9 @@ void frmBuildItem::cmdPrint_Click()
     gReportTitle = QStringLiteral("Built Asset Report");
     masters::logView(QStringLiteral("Printed Report : Built Master Items"));
     const ReportParameters params{ gCompanyName.toUpper(), gHospAddress };
-    const QString path = gReportsPath + QStringLiteral("\\ReportMasterFile.rpt");
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        return;
-    }
-    OpenMainReport(path, params);
-    if (gReportLoaded) {
-        ExportReportToExcel(path);
-        ShowReport(true, QStringLiteral("Fixed Asset - Built Master Items"), false);
-    }
+    OutputReport(QStringLiteral("ReportMasterFile.rpt"), params,
+                 { .caption = QStringLiteral("Fixed Asset - Built Master Items"), .showTree = true,
+                   .exportQuestion = true });
 }
 
 // ---------------------------------------------------------------- picks

@@ -643,14 +643,7 @@ void frmBuildMajorCategory::cmdPrint_Click()
         caption = QStringLiteral("Fixed Asset - Major Category & Account Code Link");
         params = { QString(), QStringLiteral("6"), QString(), QString(), gHospAddress, gCompanyName.toUpper() };
     }
-    const QString path = gReportsPath + QStringLiteral("\\") + file;
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        return;
-    }
-    OpenMainReport(path, params);
-    if (gReportLoaded)
-        ShowReport(true, caption, false);
+    OutputReport(file, params, { .caption = caption, .showTree = true });
 }
 
 // ---------------------------------------------------------------- account links

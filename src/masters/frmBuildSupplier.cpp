@@ -440,14 +440,8 @@ void frmBuildSupplier::cmdPrint_Click()
     const ReportParameters params{ QStringLiteral("4"), QString(), QString(), QString(),
                                    EntryMode == QLatin1String("1") ? txtSupplierID1->text() : QString(),
                                    gCompanyName.toUpper(), gHospAddress };
-    const QString path = gReportsPath + QStringLiteral("\\ReportBuildFiles.rpt");
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        return;
-    }
-    OpenMainReport(path, params);
-    if (gReportLoaded)
-        ShowReport(true, QStringLiteral("Fixed Asset - Built Suppliers Items"), false);
+    OutputReport(QStringLiteral("ReportBuildFiles.rpt"), params,
+                 { .caption = QStringLiteral("Fixed Asset - Built Suppliers Items"), .showTree = true });
 }
 
 void frmBuildSupplier::cmdSupplier1_Click()

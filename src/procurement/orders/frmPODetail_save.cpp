@@ -47,14 +47,7 @@ void PrintPurchaseOrder(const QString& number)
 {
     const ReportParameters params { gHospAddress, gCompanyName.toUpper(), gHospContact.toUpper(), gReviewedByName.toUpper(),
                                     gApprovedByName.toUpper(), number.trimmed() };
-    const QString path = gReportsPath + QStringLiteral("\\PO.rpt");
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        return;
-    }
-    OpenMainReport(path, params);
-    if (gReportLoaded)
-        ShowReport(false, QStringLiteral("Purchase Order"), false);
+    OutputReport(QStringLiteral("PO.rpt"), params, { .caption = QStringLiteral("Purchase Order") });
 }
 
 } // namespace orders

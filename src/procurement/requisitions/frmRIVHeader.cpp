@@ -270,12 +270,5 @@ void frmRIVHeader::PrintRequisition(const QString& rivNum)
 {
     const ReportParameters params = { gCompanyName.toUpper(), gHospAddress, gPropertyCustodianName.toUpper(),
                                       gApprovedByName.toUpper(), gNotedByName.toUpper(), rivNum };
-    const QString path = gReportsPath + QStringLiteral("\\RIV.rpt");
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        return;
-    }
-    OpenMainReport(path, params);
-    if (gReportLoaded)
-        ShowReport(false, QStringLiteral("Purchase Request Print Form"), false);
+    OutputReport(QStringLiteral("RIV.rpt"), params, { .caption = QStringLiteral("Purchase Request Print Form") });
 }
