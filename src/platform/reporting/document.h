@@ -162,4 +162,7 @@ public:
 // The font of a resolved style.
 QFont fontOf(const TextStyle& style);
 
+// What a text shows in place of the number of pages until the pages are counted.
+const QString& pagesMark();
+
 } // namespace reporting

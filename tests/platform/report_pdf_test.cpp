@@ -1,0 +1,249 @@
+// The PDF file of a report: its texts read back as the page shows them, its
+// fonts embedded, its pages drawn where the viewer draws them, the number of
+// pages filled in when the pages are counted, and a file that cannot be
+// written leaving nothing behind.
+#include "reporting/pdfwriter.h"
+#include "reporting/reportfile.h"
+#include "support/reports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace reporting;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(-1))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& pdf)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), { pdf });
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// The page as poppler draws it, at the resolution given.
+QImage pdfPageImage(const QString& pdf, int page, int dpi)
+{
+    const QString base = pdf + QStringLiteral(".page");
+    run(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                      QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                      QStringLiteral("-singlefile"), pdf, base });
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// How far two drawings of one page differ: the page cut in cells of `cell`
+// pixels, the largest difference of a cell's ink (0 = the same, 1 = one
+// cell all ink where the other has none). Antialiasing and the last fraction
+// of a glyph's placing stay well under a misplaced or missing item.
+double inkDifference(const QImage& a, const QImage& b, int cell)
+{
+    if (a.size() != b.size())
+        return 1;
+    double worst = 0;
+    for (int cy = 0; cy + cell <= a.height(); cy += cell / 2)
+        for (int cx = 0; cx + cell <= a.width(); cx += cell / 2) {
+            double inkA = 0, inkB = 0;
+            for (int y = cy; y < cy + cell; ++y)
+                for (int x = cx; x < cx + cell; ++x) {
+                    inkA += 255 - qGray(a.pixel(x, y));
+                    inkB += 255 - qGray(b.pixel(x, y));
+                }
+            worst = qMax(worst, qAbs(inkA - inkB) / (255.0 * cell * cell));
+        }
+    return worst;
+}
+
+TextLook look(double size, int flags, bool bold = false, bool italic = false, bool underline = false, QRgb color = 0xff000000)
+{
+    TextLook l;
+    l.style = TextStyle{ QStringLiteral("DejaVu Sans"), size, bold, italic, underline };
+    l.flags = flags;
+    l.color = color;
+    return l;
+}
+
+// A page of everything a report draws: texts aligned every way, wrapped,
+// clipped and emphasised, lines, boxes, a fill, a barcode's bars and a picture.
+Document samplePage()
+{
+    Document d;
+    d.layout = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
+    d.pages.append(Page{});
+    Page& p = d.pages[0];
+    const int left = d.lookIndex(look(9, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap));
+    const int right = d.lookIndex(look(9, Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap));
+    const int center = d.lookIndex(look(13, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, true));
+    const int italic = d.lookIndex(look(10, Qt::AlignLeft | Qt::AlignBottom, false, true, true, 0xffc00000));
+    const int anywhere = d.lookIndex(look(9, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere));
+    const int single = d.lookIndex(look(9, Qt::AlignLeft | Qt::AlignTop));
+    p.addText(QRectF(36, 36, 540, 18), u"GENERAL HOSPITAL \u2013 Asset Listing", center);
+    p.addText(QRectF(36, 60, 200, 12), u"Property No. PN-0000123", left);
+    p.addText(QRectF(376, 60, 200, 14), u"1,234,567.89", right);
+    p.addText(QRectF(36, 80, 140, 60),
+              u"O'Brien's infusion pump, serviced 03/04/2024 by the biomedical unit of the east wing", left);
+    p.addText(QRectF(200, 80, 90, 40), u"A-VERY-LONG-SERIAL-NUMBER-WITHOUT-BLANKS-0123456789", anywhere);
+    p.addText(QRectF(300, 80, 60, 12), u"A text much wider than its cell", single); // clipped at the cell
+    p.addText(QRectF(376, 80, 200, 30), u"Disposed, see memo", italic);
+    p.addText(QRectF(36, 150, 300, 40), u"First line\nSecond line", left);
+    p.addLine(QRectF(36, 200, 540, 0), 0.75, 0xff404040);
+    p.addLine(QRectF(306, 210, 0, 60), 2, 0xff000000);
+    p.addFrame(QRectF(36, 210, 200, 60), 1, 0xff000000, 0xffe4e4e4);
+    p.addFill(QRectF(250, 210, 40, 60), 0xff8080ff);
+    QVector<QRectF> bars;
+    for (int i = 0; i < 20; ++i)
+        bars << QRectF(i * 0.05, 0, 0.025 + (i % 3) * 0.008, 1);
+    p.addBars(QRectF(330, 210, 200, 40), bars, 0xff000000);
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter pp(&picture);
+    pp.fillRect(QRect(0, 0, 20, 20), QColor(0, 128, 0));
+    pp.end();
+    p.addImage(QRectF(36, 290, 120, 120), picture); // 120 x 60 at the top left, the right half see-through
+    return d;
+}
+
+TEST(ReportPdf, APageReadsBackAndLooksAsTheViewerDrawsIt)
+{
+    QTemporaryDir dir;
+    const Document d = samplePage();
+    const QString pdf = dir.filePath("sample.pdf");
+    writePdf(d, pdf, "Sample");
+    EXPECT_EQ(pdfPages(pdf), 1);
+
+    const QString text = run("pdftotext", { pdf, "-" });
+    for (const QString t : { "GENERAL HOSPITAL \u2013 Asset Listing", "Property No. PN-0000123", "1,234,567.89", "O'Brien's",
+                              "03/04/2024", "Disposed, see memo", "First line", "Second line" })
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+
+    // Every font is embedded (the "emb" column), as a subset of the font file.
+    const QStringList fonts = run("pdffonts", { pdf }).split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(fonts.size(), 3) << fonts.join('\n').toStdString(); // regular, bold, italic
+    for (const QString& f : fonts) {
+        EXPECT_TRUE(f.contains("DejaVu")) << f.toStdString();
+        EXPECT_TRUE(f.simplified().split(' ').contains("yes")) << f.toStdString();
+    }
+
+    // Drawn where Qt draws it: cells of a quarter inch hold the same ink.
+    const QImage qt = d.pageImage(0, 96);
+    const QImage written = pdfPageImage(pdf, 1, 96);
+    if (qEnvironmentVariableIsSet("RA_KEEP_PAGE_IMAGES")) {
+        qt.save(QDir::temp().filePath("ra-page-qt.png"));
+        written.save(QDir::temp().filePath("ra-page-pdf.png"));
+    }
+    EXPECT_LT(inkDifference(qt, written, 24), 0.08);
+
+    // A picture of a wrong place or an item missing shows at once.
+    Document moved = d;
+    moved.pages[0] = Page{};
+    for (int i = 0; i < d.pages[0].itemCount(); ++i) {
+        const DocItem it = d.item(0, i);
+        if (it.kind == DocItem::Text && it.text.startsWith("1,234"))
+            continue;
+        QRectF r = it.rect;
+        if (it.kind == DocItem::Image)
+            r.translate(0, 30);
+        switch (it.kind) {
+        case DocItem::Text: moved.pages[0].addText(r, it.text, d.pages[0].items()[i].look); break;
+        case DocItem::Line: moved.pages[0].addLine(r, it.pen, it.color); break;
+        case DocItem::Fill: moved.pages[0].addFill(r, it.color); break;
+        case DocItem::Frame: moved.pages[0].addFrame(r, it.pen, it.color, it.fill); break;
+        case DocItem::Bars: moved.pages[0].addBars(r, it.bars, it.color); break;
+        case DocItem::Image: moved.pages[0].addImage(r, it.image); break;
+        }
+    }
+    EXPECT_GT(inkDifference(moved.pageImage(0, 96), written, 24), 0.15);
+}
+
+TEST(ReportPdf, PagesStreamAndTheirTotalIsFilledInAtTheEnd)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("stream.pdf");
+    QVector<TextLook> looks{ look(9, Qt::AlignRight | Qt::AlignTop), look(9, Qt::AlignLeft | Qt::AlignTop) };
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
+    {
+        PdfWriter w(pdf, "Stream", layout);
+        for (int i = 0; i < 12; ++i) {
+            Page p;
+            p.addText(QRectF(36, 36, 300, 12), QStringLiteral("Row %1").arg(i + 1), 1);
+            p.addText(QRectF(400, 500, 300, 12), QStringLiteral("Page %1 of %2").arg(i + 1).arg(pagesMark()), 0);
+            w.addPage(p, looks);
+        }
+        EXPECT_FALSE(QFile::exists(pdf)); // nothing in place before the file is whole
+        // Two documents in one file, numbered within each: 5 pages, then 7.
+        w.finish([](int page) { return page < 5 ? 5 : 7; });
+    }
+    ASSERT_EQ(pdfPages(pdf), 12);
+    EXPECT_TRUE(run("pdfinfo", { pdf }).contains("842 x 595 pts")); // A4 landscape
+    const QStringList pages = testsupport::pdfText(pdf).split('\f');
+    ASSERT_GE(pages.size(), 12);
+    EXPECT_TRUE(pages[0].contains("Page 1 of 5")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[4].contains("Page 5 of 5"));
+    EXPECT_TRUE(pages[11].contains("Page 12 of 7")); // the caller's numbering is the caller's
+    EXPECT_TRUE(pages[11].contains("Row 12"));
+    EXPECT_FALSE(testsupport::pdfText(pdf).contains(QChar(1)));
+
+    // The right-aligned total ends at the cell's right edge, whatever its digits.
+    const QImage img = pdfPageImage(pdf, 1, 72);
+    int rightmost = -1;
+    for (int y = 500; y < 512; ++y)
+        for (int x = 400; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                rightmost = qMax(rightmost, x);
+    EXPECT_NEAR(rightmost, 700, 2);
+}
+
+TEST(ReportPdf, AFileThatCannotBeWrittenLeavesNothingAndNamesItself)
+{
+    QTemporaryDir dir;
+    const Document d = samplePage();
+    const QString pdf = dir.filePath("kept.pdf");
+    writePdf(d, pdf, "First");
+    const QByteArray before = [&] {
+        QFile f(pdf);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    // A folder where the file should go: the save fails, the folder and the
+    // other file stay as they were, and no temporary file is left.
+    const QString folder = dir.filePath("taken.pdf");
+    QDir().mkpath(folder);
+    try {
+        writePdf(d, folder, "Second");
+        ADD_FAILURE() << "writing over a folder succeeded";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(folder))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    // A writer abandoned halfway (the render failed) leaves the old file.
+    {
+        PdfWriter w(pdf, "Halfway", d.layout);
+        w.addPage(d.pages[0], d.looks);
+    }
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{ "kept.pdf" });
+
+    EXPECT_THROW(writePdf(Document{}, dir.filePath("empty.pdf"), "Empty"), ReportError);
+    EXPECT_FALSE(QFile::exists(dir.filePath("empty.pdf")));
+}
+
+} // namespace
