@@ -2,8 +2,11 @@
 // fonts embedded, its pages drawn where the viewer draws them, the number of
 // pages filled in when the pages are counted, and a file that cannot be
 // written leaving nothing behind.
+#include "db/connection.h"
 #include "reporting/pdfwriter.h"
+#include "reporting/report.h"
 #include "reporting/reportfile.h"
+#include "support/db_fixture.h"
 #include "support/reports.h"
 
 #include <QDir>
@@ -244,6 +247,147 @@ TEST(ReportPdf, AFileThatCannotBeWrittenLeavesNothingAndNamesItself)
 
     EXPECT_THROW(writePdf(Document{}, dir.filePath("empty.pdf"), "Empty"), ReportError);
     EXPECT_FALSE(QFile::exists(dir.filePath("empty.pdf")));
+}
+
+} // namespace
+
+namespace {
+
+// A ward list printed one ward a document, numbered within each, with a
+// page header from the second page, groups, a wrapped name and a total.
+const char* kWardList = R"(report-format 1
+title "Stock by ward"
+paper A4 portrait
+font "DejaVu Sans" 9
+table Wards "Store.dbo.tbPdfWard"
+table Items "Store.dbo.tbPdfItem"
+master each restart-pages
+  query
+    SELECT Ward FROM {Wards} ORDER BY Ward
+  end
+end
+reportheader
+  text "Ward {Ward}" bold size=12
+end
+pageheader from-page=2
+  text "Ward {Ward}, continued" italic
+end
+pagefooter
+  text "Stock by ward"
+  text "Page {Page} of {Pages}" align=right sameline
+end
+body Items
+  query
+    SELECT Ward, Kind, Tag, Name, Qty FROM {Items} WHERE Ward = {@Ward} ORDER BY Kind, Tag
+  end
+  group Kind
+    header
+      text "Kind {Kind}" bold
+    end
+  end
+  column "Tag" Tag width=1in
+  column "Item" Name width=2.5in
+  column "Qty" Qty width=1in align=right format="#,##0" total=sum
+end
+)";
+
+class ReportPdfStreamTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        conn().execute("CREATE TABLE tbPdfWard (Ward VARCHAR(10))");
+        conn().execute("CREATE TABLE tbPdfItem (Ward VARCHAR(10), Kind VARCHAR(10), Tag VARCHAR(20), Name VARCHAR(200), Qty INTEGER)");
+        db::Transaction t(conn());
+        const QList<QPair<QString, int>> wards{ { "EAST", 130 }, { "NORTH", 4 }, { "WEST", 75 } };
+        for (const auto& [ward, items] : wards) {
+            conn().execute("INSERT INTO tbPdfWard VALUES (?)", { ward });
+            for (int i = 0; i < items; ++i)
+                conn().execute("INSERT INTO tbPdfItem VALUES (?, ?, ?, ?, ?)",
+                               { ward, i % 3 == 0 ? "LINEN" : "DEVICE", QString("%1-%2").arg(ward).arg(i, 4, 10, QChar('0')),
+                                 i % 17 == 0 ? QString("O'Neil's long-handled stainless steel instrument tray, sterile, set %1").arg(i)
+                                             : QString("Item %1").arg(i),
+                                 i * 3 - 20 });
+        }
+        t.commit();
+        m_file = QDir(tempFolder()).filePath("WardList.rpt");
+        testsupport::writeTextFile(m_file, kWardList);
+    }
+    std::shared_ptr<Report> open()
+    {
+        auto r = Report::open(m_file);
+        repointTables(*r, "RIDOVADEDU", LogOnInfo{});
+        r->setConnection(&conn());
+        return r;
+    }
+    QString m_file;
+};
+
+QStringList words(const QString& text)
+{
+    return text.simplified().split(' ', Qt::SkipEmptyParts);
+}
+
+TEST_F(ReportPdfStreamTest, PagesWrittenAsTheyAreLaidOutEqualTheViewersPages)
+{
+    const auto shown = open();
+    const Document& d = shown->document();
+    ASSERT_GE(d.pageCount(), 6);
+
+    // Written page by page, with nothing rendered beforehand.
+    const auto streamed = open();
+    const QString pdf = QDir(tempFolder()).filePath("streamed.pdf");
+    const Report::Written w = streamed->writePdf(pdf);
+    EXPECT_FALSE(streamed->isRendered()); // the pages were not kept
+    EXPECT_EQ(w.pages, d.pageCount());
+    EXPECT_EQ(w.bodiesPrinted, d.bodiesPrinted);
+    EXPECT_EQ(pdfPages(pdf), d.pageCount());
+
+    // Each page of the file holds the words of the viewer's page, and no other.
+    const QStringList pages = testsupport::pdfText(pdf).split('\f');
+    ASSERT_GE(pages.size(), d.pageCount());
+    for (int i = 0; i < d.pageCount(); ++i) {
+        QStringList want = words(d.pageTexts(i).join(' '));
+        QStringList got = words(pages[i]);
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << "page " << i + 1;
+    }
+    // Numbered within each ward: the totals were filled in at the end.
+    EXPECT_TRUE(pages[0].contains("Page 1 of ")) << pages[0].toStdString();
+    int last = -1;
+    for (int i = 0; i < d.pageCount(); ++i)
+        if (pages[i].contains("Ward NORTH"))
+            last = i;
+    ASSERT_GE(last, 0);
+    EXPECT_TRUE(pages[last].contains("Page 1 of 1")) << pages[last].toStdString();
+    EXPECT_TRUE(pages[last + 1].contains("Ward WEST") && pages[last + 1].contains("Page 1 of 2"));
+    EXPECT_TRUE(pages[last + 2].contains("Ward WEST, continued") && pages[last + 2].contains("Page 2 of 2"));
+
+    // The same file from the pages the viewer holds.
+    const QString held = QDir(tempFolder()).filePath("held.pdf");
+    EXPECT_EQ(shown->writePdf(held).pages, d.pageCount());
+    EXPECT_EQ(testsupport::pdfText(held), testsupport::pdfText(pdf));
+}
+
+TEST_F(ReportPdfStreamTest, ARenderThatFailsHalfwayLeavesTheOldFile)
+{
+    const QString pdf = QDir(tempFolder()).filePath("wards.pdf");
+    open()->writePdf(pdf);
+    const QString before = testsupport::pdfText(pdf);
+    // The item query fails on the second ward (an integer overflow on both
+    // engines), after the first ward's pages went to the file.
+    testsupport::writeTextFile(m_file, QString(kWardList).replace("WHERE Ward = {@Ward}",
+                                                                  "WHERE Ward = {@Ward} AND ABS(CASE WHEN Ward = 'NORTH' "
+                                                                  "THEN -9223372036854775807 - 1 ELSE 1 END) > 0"));
+    try {
+        open()->writePdf(pdf);
+        ADD_FAILURE() << "the render did not fail";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().contains("Items")) << e.message().toStdString();
+    }
+    EXPECT_EQ(testsupport::pdfText(pdf), before);
+    EXPECT_EQ(QDir(tempFolder()).entryList({ "*.part" }, QDir::Files), QStringList{});
 }
 
 } // namespace

@@ -97,7 +97,6 @@ struct Deferred {
 struct PdfWriter::State {
     QString path;
     QString tmp;
-    QPageLayout layout;
     double pageW = 0, pageH = 0;
     HPDF_Doc pdf = nullptr;
     HPDF_STATUS error = 0, detail = 0;
@@ -486,13 +485,24 @@ struct PdfWriter::State {
 };
 
 PdfWriter::PdfWriter(const QString& path, const QString& title, const QPageLayout& layout)
-    : d(std::make_unique<State>())
+    : PdfWriter(path, title)
 {
-    d->path = path;
-    d->layout = layout;
+    startDocument(layout);
+}
+
+void PdfWriter::startDocument(const QPageLayout& layout)
+{
     const QSizeF size = layout.fullRect(QPageLayout::Point).size();
     d->pageW = size.width();
     d->pageH = size.height();
+}
+
+PdfWriter::PdfWriter(const QString& path, const QString& title)
+    : d(std::make_unique<State>())
+{
+    d->path = path;
+    d->pageW = 612; // Letter until the layout is given
+    d->pageH = 792;
     d->tmp = temporaryBeside(path);
     d->pdf = HPDF_New(State::onError, d.get());
     if (!d->pdf) {

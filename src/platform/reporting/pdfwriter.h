@@ -16,24 +16,28 @@
 
 namespace reporting {
 
-class PdfWriter {
+class PdfWriter : public PageSink {
 public:
-    // Starts the file; throws ReportError naming the file.
+    // Starts the file; throws ReportError naming the file. Without a layout
+    // the pages take the one startDocument() gives.
+    PdfWriter(const QString& path, const QString& title);
     PdfWriter(const QString& path, const QString& title, const QPageLayout& layout);
     // A writer that did not reach finish() leaves nothing behind.
-    ~PdfWriter();
+    ~PdfWriter() override;
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
 
     // Draws the page as the next page of the file; `looks` are what its texts
     // index. The page may be dropped afterwards. A text that still shows
     // pagesMark() is drawn at finish(), when the number of pages is known.
-    void addPage(const Page& page, const QVector<TextLook>& looks);
+    void addPage(const Page& page, const QVector<TextLook>& looks) override;
     int pageCount() const;
+    void startDocument(const QPageLayout& layout) override;
     // Completes the file and moves it into place. `pagesOf` gives the number
     // a page's pagesMark() stands for (by 0-based page); all the pages when
     // not given. Throws ReportError naming the file.
-    void finish(const std::function<int(int page)>& pagesOf = {});
+    void finish(const std::function<int(int page)>& pagesOf) override;
+    void finish() { finish({}); }
 
 private:
     struct State;
