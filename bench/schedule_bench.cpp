@@ -2,10 +2,9 @@
 // receiving lines of one account, printed by the depreciation-value window's
 // path (the schedule file chosen by the account's life, loaded by the report
 // output, its rows from the schedule procedure, rendered as the viewer shows
-// it) and written to a PDF file, on the backend that RA_TEST_BACKEND names.
-// Run with --benchmark_filter=Schedule; the peak memory of the process is
-// reported as a counter, and what the rendered report holds while the viewer
-// shows it.
+// it) and written to a PDF file page by page as they are laid out, on the
+// backend that RA_TEST_BACKEND names. Run with --benchmark_filter=Schedule;
+// the benchmark's own peak memory is reported as a counter (peak_MB).
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "reporting/printing.h"
@@ -48,6 +47,16 @@ double heldMegabytes()
     return statusMegabytes("VmRSS");
 }
 
+// Starts the peak memory afresh (Linux: "5" to clear_refs), so that the
+// peak is this benchmark's, not the seeding's or another benchmark's.
+void resetPeak()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 QTemporaryDir& folder()
 {
     static QTemporaryDir d;
@@ -86,21 +95,18 @@ void seed(db::Connection& c)
 void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("schedule"), seed);
-    int pages = 0, rows = 0;
-    double shown = 0, write = 0, held = 0;
+    int pages = 0;
+    double prepared = 0, write = 0, before = 0;
+    resetPeak();
     for (auto _ : state) {
-        const double before = heldMegabytes();
+        before = heldMegabytes();
         QElapsedTimer t;
         t.start();
-        // The viewer window of the print: the pages as it shows them, then the PDF.
+        // At the viewer window of the print, the loaded report (its rows handed
+        // over) goes to a PDF file instead, page by page.
         ui::seam::onModal("frmReportViewer", [&](QWidget*) {
-            const reporting::Document& d = gReport->document();
-            shown += t.elapsed();
-            held = heldMegabytes() - before;
-            t.restart();
-            pages = d.pageCount();
-            rows = d.data.isEmpty() ? 0 : d.data[0].rowCount();
-            reporting::writePdf(d, QDir(folder().path()).filePath("Depr_25Years.pdf"), "Depreciation Values Of Items");
+            prepared += t.restart();
+            pages = gReport->writePdf(QDir(folder().path()).filePath("Depr_25Years.pdf")).pages;
             write += t.elapsed();
         });
         reports::printSchedule(reports::Figures::DepreciationValues, "B25", QDate(2015, 1, 1), QDate(2025, 12, 31),
@@ -108,17 +114,18 @@ void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
     }
     state.SetLabel(benchsupport::backendLabel(*gConn));
     state.counters["pages"] = pages;
-    state.counters["rows"] = rows;
-    // The schedule up to the viewer, against its statements through the raw engine.
-    ui::seam::onModal("frmReportViewer", [](QWidget*) { benchmark::DoNotOptimize(gReport->document().pageCount()); });
+    state.counters["peak_MB"] = statusMegabytes("VmHWM");
+    // What the program held before the print (the database, the caches).
+    state.counters["before_MB"] = before;
+    // The schedule to PDF, against its statements through the raw engine.
+    ui::seam::onModal("frmReportViewer", [](QWidget*) {
+        benchmark::DoNotOptimize(gReport->writePdf(QDir(folder().path()).filePath("Depr_25Years.pdf")).pages);
+    });
     benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] {
         reports::printSchedule(reports::Figures::DepreciationValues, "B25", QDate(2015, 1, 1), QDate(2025, 12, 31),
                                "Depreciation Values Of Items");
     }, 1));
-    state.counters["peak_MB"] = statusMegabytes("VmHWM");
-    // The pages and export rows the viewer holds (the rendered report), besides what the program held before.
-    state.counters["held_MB"] = held;
-    state.counters["render_ms"] = shown / state.iterations();
+    state.counters["rows_ms"] = prepared / state.iterations();
     state.counters["write_ms"] = write / state.iterations();
     if (!ui::seam::messages().isEmpty())
         state.SkipWithError(ui::seam::messages().last().text.toStdString().c_str());

@@ -15,6 +15,9 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -388,6 +391,119 @@ TEST_F(ReportPdfStreamTest, ARenderThatFailsHalfwayLeavesTheOldFile)
     }
     EXPECT_EQ(testsupport::pdfText(pdf), before);
     EXPECT_EQ(QDir(tempFolder()).entryList({ "*.part" }, QDir::Files), QStringList{});
+}
+
+} // namespace
+
+namespace {
+
+const int kLongListRows = 100000;
+
+// The peak resident memory of this process, in megabytes.
+double peakMegabytes()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// Runs in the child process only (the parent starts this binary with this
+// test's name, the database and the report in its environment): writes the
+// report to PDF and says how many pages and its peak memory.
+TEST(ReportPdfMemoryChild, WritesTheLongList)
+{
+    const QString report = qEnvironmentVariable("RA_PDF_REPORT");
+    if (report.isEmpty())
+        GTEST_SKIP() << "started by ReportPdfMemoryTest";
+    db::ConnectionProfile p;
+    p.backend = db::backendFromName(qEnvironmentVariable("RA_TEST_BACKEND", "sqlite"));
+    p.dataFolder = qEnvironmentVariable("RA_PDF_DATA");
+    p.database = qEnvironmentVariable("RA_PDF_DATABASE");
+    p.host = qEnvironmentVariable("PGHOST");
+    p.port = qEnvironmentVariableIntValue("PGPORT");
+    p.user = qEnvironmentVariable("PGUSER");
+    p.password = qEnvironmentVariable("PGPASSWORD");
+    db::Connection c;
+    c.open(p);
+    auto r = Report::open(report);
+    repointTables(*r, "RIDOVADEDU", LogOnInfo{});
+    r->setConnection(&c);
+    const Report::Written w = r->writePdf(qEnvironmentVariable("RA_PDF_OUT"));
+    printf("pages=%d peak=%.1f\n", w.pages, peakMegabytes());
+    fflush(stdout);
+}
+
+class ReportPdfMemoryTest : public testsupport::DbTest {};
+
+TEST_F(ReportPdfMemoryTest, AHundredThousandRowsGoToPdfUnderThreeHundredMegabytes)
+{
+    conn().execute("CREATE TABLE tbPdfAsset (Dept VARCHAR(10), Tag VARCHAR(20), Name VARCHAR(80), Cost NUMERIC(19,4))");
+    {
+        db::Transaction t(conn());
+        constexpr int batch = 500;
+        for (int start = 0; start < kLongListRows; start += batch) {
+            QVariantList values;
+            QStringList marks;
+            for (int i = start; i < start + batch; ++i) {
+                values << QString("D%1").arg(i % 20, 2, 10, QChar('0')) << QString("PN-%1").arg(i, 7, 10, QChar('0'))
+                       << QString("PATIENT MONITOR %1").arg(i) << 1000.0 + (i % 5000) * 1.25;
+                marks << "(?, ?, ?, ?)";
+            }
+            conn().execute("INSERT INTO tbPdfAsset (Dept, Tag, Name, Cost) VALUES " + marks.join(", "), values);
+        }
+        t.commit();
+    }
+    const QString report = QDir(tempFolder()).filePath("LongList.rpt");
+    testsupport::writeTextFile(report, R"(report-format 1
+title "Asset Listing"
+paper Letter landscape
+font "DejaVu Sans" 8
+table Assets "Store.dbo.tbPdfAsset"
+pagefooter
+  text "Page {Page} of {Pages}" align=right
+end
+body Assets
+  query
+    SELECT Dept, Tag, Name, Cost FROM {Assets} ORDER BY Dept, Tag
+  end
+  group Dept total-label="Department total"
+    header
+      text "Department {Dept}" bold
+    end
+  end
+  column "Property No." Tag width=1.2in
+  column "Item" Name width=3.5in
+  column "Cost" Cost width=1.2in align=right format="#,##0.00" total=sum
+end
+)");
+    const QString pdf = QDir(tempFolder()).filePath("long.pdf");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("RA_PDF_REPORT", report);
+    env.insert("RA_PDF_OUT", pdf);
+    env.insert("RA_PDF_DATA", database().profile().dataFolder);
+    env.insert("RA_PDF_DATABASE", database().profile().database);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=ReportPdfMemoryChild.WritesTheLongList" });
+    ASSERT_TRUE(child.waitForFinished(-1));
+    const QString output = QString::fromUtf8(child.readAll());
+    ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
+    const QRegularExpressionMatch m = QRegularExpression("pages=(\\d+) peak=([\\d.]+)").match(output);
+    ASSERT_TRUE(m.hasMatch()) << output.toStdString();
+    const int pages = m.captured(1).toInt();
+    EXPECT_GT(pages, 1500);
+    EXPECT_LT(m.captured(2).toDouble(), 300.0) << "peak MB of the writing process";
+    EXPECT_EQ(pdfPages(pdf), pages);
+    // The last page ends the list with its grand total, numbered out of all.
+    const QString last = run("pdftotext", { "-f", QString::number(pages), "-l", QString::number(pages), pdf, "-" });
+    EXPECT_TRUE(last.contains(QString("Page %1 of %1").arg(pages))) << last.toStdString();
+    EXPECT_TRUE(last.contains("412,437,500.00")) << last.toStdString(); // 100,000 x 1,000 + 20 x 1.25 x (0 + ... + 4,999)
 }
 
 } // namespace

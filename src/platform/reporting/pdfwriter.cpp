@@ -12,6 +12,11 @@
 
 #include <fontconfig/fontconfig.h>
 #include <hpdf.h>
+#include <hpdf_doc.h>
+#include <hpdf_objects.h>
+#include <hpdf_pages.h>
+#include <hpdf_streams.h>
+#include <zlib.h>
 
 #include <vector>
 
@@ -31,11 +36,6 @@ const QImage& pointDevice()
     }();
     return img;
 }
-
-struct FontFile {
-    QByteArray path;
-    int index = 0;
-};
 
 // The font file fontconfig gives for a family and style: the file the screen
 // draws the font from.
@@ -64,6 +64,16 @@ FontFile matchFontFile(const QString& family, bool bold, bool italic)
     return out;
 }
 
+} // namespace
+
+FontFile fontFileOf(const TextStyle& style)
+{
+    const QFont f = fontOf(style);
+    return matchFontFile(QFontInfo(f).family(), f.bold(), f.italic());
+}
+
+namespace {
+
 // A font loaded into the file, with the advances of the characters drawn so
 // far (libharu's own widths, in thousandths of the size), so that a text is
 // placed by the widths the file draws it with.
@@ -91,6 +101,54 @@ struct Deferred {
     QString text;
     TextLook look;
 };
+
+// libharu keeps every page's drawing in memory, at full size, until the file
+// is saved. A finished page's drawing is deflated at once instead (and marked
+// so, libharu then writing it as it is), so that a long report's pages wait
+// in memory at a fraction of their size.
+HPDF_STATUS writeFlateFilter(HPDF_Dict, HPDF_Stream stream)
+{
+    return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
+}
+
+bool packPage(HPDF_Page page)
+{
+    auto* attr = static_cast<HPDF_PageAttr>(page->attr);
+    HPDF_Dict contents = attr->contents;
+    HPDF_Stream s = contents->stream;
+    const HPDF_UINT32 size = HPDF_Stream_Size(s);
+    QByteArray raw(qsizetype(size), Qt::Uninitialized);
+    HPDF_UINT got = size;
+    if (HPDF_Stream_Seek(s, 0, HPDF_SEEK_SET) != HPDF_OK
+        || HPDF_Stream_Read(s, reinterpret_cast<HPDF_BYTE*>(raw.data()), &got) != HPDF_OK || got != size)
+        return false;
+    uLongf packedSize = compressBound(uLong(size));
+    QByteArray packed(qsizetype(packedSize), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.constData()),
+                  uLong(size), Z_BEST_SPEED) != Z_OK)
+        return false;
+    HPDF_MemStream_FreeData(s);
+    if (HPDF_Stream_Write(s, reinterpret_cast<const HPDF_BYTE*>(packed.constData()), HPDF_UINT(packedSize)) != HPDF_OK)
+        return false;
+    contents->filter = HPDF_STREAM_FILTER_NONE;
+    contents->write_fn = writeFlateFilter;
+    return true;
+}
+
+// A packed page takes what is drawn on it later in a content stream of its own.
+bool reopenPage(HPDF_Doc pdf, HPDF_Page page)
+{
+    auto* attr = static_cast<HPDF_PageAttr>(page->attr);
+    HPDF_Dict more = HPDF_DictStream_New(pdf->mmgr, pdf->xref);
+    HPDF_Array both = HPDF_Array_New(pdf->mmgr);
+    if (!more || !both || HPDF_Array_Add(both, attr->contents) != HPDF_OK || HPDF_Array_Add(both, more) != HPDF_OK
+        || HPDF_Dict_Add(page, "Contents", both) != HPDF_OK)
+        return false;
+    more->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
+    attr->contents = more;
+    attr->stream = more->stream;
+    return true;
+}
 
 } // namespace
 
@@ -570,6 +628,8 @@ void PdfWriter::addPage(const Page& page, const QVector<TextLook>& looks)
     }
     s.endText();
     s.check();
+    if (!packPage(pg))
+        s.fail(QStringLiteral("a page could not be compressed"));
 }
 
 void PdfWriter::finish(const std::function<int(int page)>& pagesOf)
@@ -579,11 +639,18 @@ void PdfWriter::finish(const std::function<int(int page)>& pagesOf)
         s.fail(QStringLiteral("the report has no page to write"));
     // The texts that show the number of pages, on the pages they belong to.
     QVector<TextLook> looks;
+    int reopened = -1;
     for (const Deferred& t : std::as_const(s.deferred)) {
         looks = { t.look };
         s.looks = &looks;
         s.lookRes.assign(1, LookRes{});
-        s.startDrawing(s.pages[size_t(t.page)]);
+        HPDF_Page page = s.pages[size_t(t.page)];
+        if (t.page != reopened) {
+            if (!reopenPage(s.pdf, page))
+                s.fail(QStringLiteral("a page could not be completed"));
+            reopened = t.page;
+        }
+        s.startDrawing(page);
         QString text = t.text;
         text.replace(pagesMark(), QString::number(pagesOf ? pagesOf(t.page) : int(s.pages.size())));
         s.drawText(t.item, text, t.look, 0);

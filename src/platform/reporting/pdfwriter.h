@@ -44,6 +44,14 @@ private:
     std::unique_ptr<State> d;
 };
 
+// The font file a PDF embeds for a style: the file fontconfig gives for the
+// family Qt resolves the style to, and its index in a font collection.
+struct FontFile {
+    QByteArray path;
+    int index = 0;
+};
+FontFile fontFileOf(const TextStyle& style);
+
 // Writes the document as a PDF file, whole or not at all.
 void writePdf(const Document& doc, const QString& path, const QString& title);
 
