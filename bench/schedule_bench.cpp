@@ -1,14 +1,17 @@
-// How long the 25-year depreciation schedule takes to print: 100,000
-// receiving lines of one account, printed by the depreciation-value window's
-// path (the schedule file chosen by the account's life, loaded by the report
-// output, its rows from the schedule procedure, rendered as the viewer shows
-// it) and written to a PDF file page by page as they are laid out, on the
-// backend that RA_TEST_BACKEND names. Run with --benchmark_filter=Schedule;
+// How long the 25-year depreciation schedule takes to write to PDF: 100,000
+// receiving lines of one account, the report loaded as the depreciation-value
+// window loads it (the schedule file chosen by the account's life, opened by
+// the report output with the window's values, its rows from the schedule
+// procedure) and written to a PDF file page by page as they are laid out
+// (the viewer, which shows every page, holds them all), on the backend that
+// RA_TEST_BACKEND names. Run with --benchmark_filter=Schedule;
 // the benchmark's own peak memory is reported as a counter (peak_MB).
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "reporting/printing.h"
 #include "reporting/report.h"
+#include "foundation/mod_Global.h"
+#include "foundation/mod_Report.h"
 #include "reports/report_windows.h"
 #include "ui/app.h"
 #include "ui/seam.h"
@@ -92,25 +95,29 @@ void seed(db::Connection& c)
     gHospAddress = "QUEZON CITY";
 }
 
+// The schedule as the window's print opens it, to PDF; the pages written.
+int scheduleToPdf()
+{
+    const QString file = reports::scheduleFile(reports::Figures::DepreciationValues, GetCategoryLife("B25"));
+    OpenMainReport(gReportsPath + file, { gCompanyName.toUpper(), gHospAddress, QStringLiteral("B25"),
+                                          reports::mdy(QDate(2015, 1, 1)), reports::mdy(QDate(2025, 12, 31)) });
+    if (!gReportLoaded)
+        return 0;
+    gReport->setTitle(QStringLiteral("Depreciation Values Of Items"));
+    const int pages = gReport->writePdf(QDir(folder().path()).filePath("Depr_25Years.pdf")).pages;
+    gReport.reset();
+    return pages;
+}
+
 void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("schedule"), seed);
     int pages = 0;
-    double prepared = 0, write = 0, before = 0;
+    double before = 0;
     resetPeak();
     for (auto _ : state) {
         before = heldMegabytes();
-        QElapsedTimer t;
-        t.start();
-        // At the viewer window of the print, the loaded report (its rows handed
-        // over) goes to a PDF file instead, page by page.
-        ui::seam::onModal("frmReportViewer", [&](QWidget*) {
-            prepared += t.restart();
-            pages = gReport->writePdf(QDir(folder().path()).filePath("Depr_25Years.pdf")).pages;
-            write += t.elapsed();
-        });
-        reports::printSchedule(reports::Figures::DepreciationValues, "B25", QDate(2015, 1, 1), QDate(2025, 12, 31),
-                               "Depreciation Values Of Items");
+        pages = scheduleToPdf();
     }
     state.SetLabel(benchsupport::backendLabel(*gConn));
     state.counters["pages"] = pages;
@@ -118,15 +125,7 @@ void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
     // What the program held before the print (the database, the caches).
     state.counters["before_MB"] = before;
     // The schedule to PDF, against its statements through the raw engine.
-    ui::seam::onModal("frmReportViewer", [](QWidget*) {
-        benchmark::DoNotOptimize(gReport->writePdf(QDir(folder().path()).filePath("Depr_25Years.pdf")).pages);
-    });
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] {
-        reports::printSchedule(reports::Figures::DepreciationValues, "B25", QDate(2015, 1, 1), QDate(2025, 12, 31),
-                               "Depreciation Values Of Items");
-    }, 1));
-    state.counters["rows_ms"] = prepared / state.iterations();
-    state.counters["write_ms"] = write / state.iterations();
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { benchmark::DoNotOptimize(scheduleToPdf()); }, 1));
     if (!ui::seam::messages().isEmpty())
         state.SkipWithError(ui::seam::messages().last().text.toStdString().c_str());
 }
