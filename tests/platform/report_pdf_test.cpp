@@ -59,11 +59,13 @@ QImage pdfPageImage(const QString& pdf, int page, int dpi)
 // of a glyph's placing stay well under a misplaced or missing item.
 double inkDifference(const QImage& a, const QImage& b, int cell)
 {
-    if (a.size() != b.size())
+    // The two round a page of fractional pixels apart by one pixel at most.
+    if (qAbs(a.width() - b.width()) > 1 || qAbs(a.height() - b.height()) > 1)
         return 1;
+    const int w = qMin(a.width(), b.width()), h = qMin(a.height(), b.height());
     double worst = 0;
-    for (int cy = 0; cy + cell <= a.height(); cy += cell / 2)
-        for (int cx = 0; cx + cell <= a.width(); cx += cell / 2) {
+    for (int cy = 0; cy + cell <= h; cy += cell / 2)
+        for (int cx = 0; cx + cell <= w; cx += cell / 2) {
             double inkA = 0, inkB = 0;
             for (int y = cy; y < cy + cell; ++y)
                 for (int x = cx; x < cx + cell; ++x) {
@@ -366,6 +368,17 @@ TEST_F(ReportPdfStreamTest, PagesWrittenAsTheyAreLaidOutEqualTheViewersPages)
     EXPECT_TRUE(pages[last].contains("Page 1 of 1")) << pages[last].toStdString();
     EXPECT_TRUE(pages[last + 1].contains("Ward WEST") && pages[last + 1].contains("Page 1 of 2"));
     EXPECT_TRUE(pages[last + 2].contains("Ward WEST, continued") && pages[last + 2].contains("Page 2 of 2"));
+
+    // The first and a continuation page look as the viewer draws them.
+    for (int i : { 0, last + 2 }) {
+        const QImage qt = d.pageImage(i, 96);
+        const QImage written = pdfPageImage(pdf, i + 1, 96);
+        if (qEnvironmentVariableIsSet("RA_KEEP_PAGE_IMAGES")) {
+            qt.save(QDir::temp().filePath(QString("ra-wards-%1-qt.png").arg(i + 1)));
+            written.save(QDir::temp().filePath(QString("ra-wards-%1-pdf.png").arg(i + 1)));
+        }
+        EXPECT_LT(inkDifference(qt, written, 24), 0.08) << "page " << i + 1;
+    }
 
     // The same file from the pages the viewer holds.
     const QString held = QDir(tempFolder()).filePath("held.pdf");

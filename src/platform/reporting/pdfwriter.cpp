@@ -99,7 +99,6 @@ struct Deferred {
     int page = 0;
     PageItem item;
     QString text;
-    TextLook look;
 };
 
 // libharu keeps every page's drawing in memory, at full size, until the file
@@ -613,7 +612,7 @@ void PdfWriter::addPage(const Page& page, const QVector<TextLook>& looks)
                 break;
             const QStringView t = page.text(it);
             if (t.contains(mark)) {
-                s.deferred.append(Deferred{ int(s.pages.size()) - 1, it, t.toString(), looks[it.look] });
+                s.deferred.append(Deferred{ int(s.pages.size()) - 1, it, t.toString() });
                 break;
             }
             s.drawText(it, t, looks[it.look], it.look);
@@ -638,12 +637,8 @@ void PdfWriter::finish(const std::function<int(int page)>& pagesOf)
     if (s.pages.empty())
         s.fail(QStringLiteral("the report has no page to write"));
     // The texts that show the number of pages, on the pages they belong to.
-    QVector<TextLook> looks;
     int reopened = -1;
     for (const Deferred& t : std::as_const(s.deferred)) {
-        looks = { t.look };
-        s.looks = &looks;
-        s.lookRes.assign(1, LookRes{});
         HPDF_Page page = s.pages[size_t(t.page)];
         if (t.page != reopened) {
             if (!reopenPage(s.pdf, page))
@@ -653,7 +648,7 @@ void PdfWriter::finish(const std::function<int(int page)>& pagesOf)
         s.startDrawing(page);
         QString text = t.text;
         text.replace(pagesMark(), QString::number(pagesOf ? pagesOf(t.page) : int(s.pages.size())));
-        s.drawText(t.item, text, t.look, 0);
+        s.drawText(t.item, text, (*s.looks)[t.item.look], t.item.look);
         s.endText();
     }
     s.looks = nullptr;

@@ -35,7 +35,8 @@ public:
     void startDocument(const QPageLayout& layout) override;
     // Completes the file and moves it into place. `pagesOf` gives the number
     // a page's pagesMark() stands for (by 0-based page); all the pages when
-    // not given. Throws ReportError naming the file.
+    // not given. The looks last given are still read. Throws ReportError
+    // naming the file.
     void finish(const std::function<int(int page)>& pagesOf) override;
     void finish() { finish({}); }
 
