@@ -17,22 +17,49 @@ QString placeholderFor(const db::Dialect& dialect, ValueType t)
                                                               : QStringLiteral("TEXT"));
 }
 
+// A list parameter: {?Name} its values, one bound placeholder each, for
+// `IN ({?Name})` (the empty list one NULL, which nothing equals); {#Name}
+// the number of its values.
+QString bindList(const ParameterDecl& p, const QVariant& value, bool count, const db::Dialect& dialect, QVariantList& bound)
+{
+    if (!p.list)
+        throw ReportError(QStringLiteral("the query counts the values of the parameter %1, which is not a list").arg(p.name));
+    const QStringList values = listValues(value, p.name);
+    if (count) {
+        bound << qlonglong(values.size());
+        return dialect.typedPlaceholder(QStringLiteral("INTEGER"));
+    }
+    if (values.isEmpty()) {
+        bound << QVariant();
+        return placeholderFor(dialect, ValueType::Text);
+    }
+    QStringList marks;
+    for (const QString& v : values) {
+        bound << v;
+        marks << placeholderFor(dialect, ValueType::Text);
+    }
+    return marks.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 BoundQuery bindQuery(const ReportDefinition& def, const QString& sql, const RenderInput& input, const db::Dialect& dialect,
                      const std::function<QVariant(const QString&)>& master)
 {
-    static const QRegularExpression ref(QStringLiteral(R"(\{([?@]?)([A-Za-z_][A-Za-z0-9_]*)\})"));
+    static const QRegularExpression ref(QStringLiteral(R"(\{([?@#]?)([A-Za-z_][A-Za-z0-9_]*)\})"));
     BoundQuery out;
     out.sql = replaceMatches(sql, ref, [&](const QRegularExpressionMatch& m) -> QString {
         const QString name = m.captured(2);
-        if (m.captured(1) == "?") {
+        if (m.captured(1) == "?" || m.captured(1) == "#") {
             const int idx = parameterIndex(def, name);
             if (idx < 0)
                 throw ReportError(QStringLiteral("the query uses the parameter %1, which the report does not declare").arg(name));
+            const ParameterDecl& p = def.parameters[idx];
+            if (p.list || m.captured(1) == "#")
+                return bindList(p, input.parameterValues.value(idx), m.captured(1) == "#", dialect, out.values);
             // Typed, so that the engine knows the value's type wherever it stands.
             out.values << input.parameterValues.value(idx);
-            return placeholderFor(dialect, def.parameters[idx].type);
+            return placeholderFor(dialect, p.type);
         }
         if (m.captured(1) == "@") {
             if (!master)

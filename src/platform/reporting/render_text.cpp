@@ -269,6 +269,8 @@ QString displayValue(const QVariant& v, ValueType type, const QString& format)
     case ValueType::Boolean:
         return db::Field(QString(), v).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
     default:
+        if (v.typeId() == QMetaType::QStringList)
+            return v.toStringList().join(QStringLiteral(", "));
         if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
             return format.isEmpty() ? plainNumber(v.toDouble()) : vb::Format(v, format);
         return format.isEmpty() ? v.toString() : vb::Format(v, format);
