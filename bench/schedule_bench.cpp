@@ -13,6 +13,7 @@
 #include "foundation/mod_Global.h"
 #include "foundation/mod_Report.h"
 #include "reports/report_windows.h"
+#include "ui/vb.h"
 #include "ui/app.h"
 #include "ui/seam.h"
 
@@ -100,7 +101,7 @@ int scheduleToPdf()
 {
     const QString file = reports::scheduleFile(reports::Figures::DepreciationValues, GetCategoryLife("B25"));
     OpenMainReport(gReportsPath + file, { gCompanyName.toUpper(), gHospAddress, QStringLiteral("B25"),
-                                          reports::mdy(QDate(2015, 1, 1)), reports::mdy(QDate(2025, 12, 31)) });
+                                          vb::MdyText(QDate(2015, 1, 1)), vb::MdyText(QDate(2025, 12, 31)) });
     if (!gReportLoaded)
         return 0;
     gReport->setTitle(QStringLiteral("Depreciation Values Of Items"));
