@@ -2,6 +2,8 @@
 #include "foundation/clsAssetManager.h"
 
 #include "foundation/globals.h"
+#include "foundation/mod_Global.h"
+#include "foundation/mod_Report.h"
 #include "foundation/propertytag.h"
 #include "reporting/barcode.h"
 #include "reporting/printing.h"
@@ -49,6 +51,25 @@ PropertyTagLayout propertyTagLayout(const QString& company, const QString& propN
     t.picture = QRect(2 * m, 9 * s, 1500, 700);
     t.stamp = { m, controlHeightTwips + 2000, stamp };
     return t;
+}
+
+void PrintPropertyTagReport(const PropertyTagValues& tag, const ReportOutput& how)
+{
+    try {
+        const QString barcode =
+            PropertyBarcodeText(gClientName, tag.propertyNumber, tag.dateAcquired, tag.departmentId);
+        if (!gPrintPropertyTags)
+            return;
+        const ReportParameters values{ gCompanyName.toUpper(), gHospAddress.toUpper(), tag.propertyNumber, barcode,
+                                       tag.itemName,          tag.departmentName,     tag.major,
+                                       tag.dateAcquired,      tag.location,           tag.supplier,
+                                       tag.departmentId,      tag.location,           tag.serial,
+                                       tag.propertyNumber };
+        if (OutputReport(QStringLiteral("PrintPropertyNumber.rpt"), values, how))
+            SaveUserLog(QStringLiteral("Printed Tag ") + tag.itemId + QStringLiteral(":") + tag.propertyNumber);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+    }
 }
 
 namespace {

@@ -3,11 +3,14 @@
 // top-left corner.
 #include "server/barcode_text.h"
 
+#include <QDate>
 #include <QFont>
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <cstdint>
+
+struct ReportOutput;
 
 struct PropertyTagLine {
     int x = 0;
@@ -32,3 +35,15 @@ PropertyTagLayout propertyTagLayout(const QString& company, const QString& propN
                                     const QString& datePurchased, const QString& supplier, const QString& deptName,
                                     const QString& location, const QString& code, const QString& stamp,
                                     std::int16_t fontSize, std::int16_t marginLeft, int controlHeightTwips);
+
+// One asset's line on the tag report "PrintPropertyNumber.rpt".
+struct PropertyTagValues {
+    QString itemId, propertyNumber, itemName, departmentName, major, dateAcquired, location, supplier, departmentId,
+        serial;
+};
+// Puts out one asset's tag report, its fourteen values with the barcode text
+// of the client's rule, as `how` says; nothing when the program settings do
+// not print property tags. Logs "Printed Tag item:number" once the tag is
+// printed (or saved to print elsewhere). A failure (a date the barcode
+// needs that is no date, a report that does not load) is reported here.
+void PrintPropertyTagReport(const PropertyTagValues& tag, const ReportOutput& how);

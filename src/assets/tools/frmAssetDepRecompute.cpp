@@ -122,10 +122,12 @@ void frmAssetDepRecompute::gridAsset_DblClick()
     gridAsset->setTextMatrix(row, 0, QStringLiteral("---->"));
     const QString propNum = gridAsset->TextMatrix(row, 1);
     try {
-        OpenMainReport(gReportsPath + QStringLiteral("\\DepreciationLedger.rpt"),
-                       { gCompanyName.toUpper(), gHospAddress.toUpper(), propNum });
-        if (gReportLoaded)
-            ShowReport(true, QStringLiteral("Asset Depreciation History"), false);
+        ReportOutput how;
+        how.caption = QStringLiteral("Asset Depreciation History");
+        how.showTree = true;
+        how.outsideAllowed = false;
+        OutputReport(QStringLiteral("DepreciationLedger.rpt"), { gCompanyName.toUpper(), gHospAddress.toUpper(), propNum },
+                     how);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
     }

@@ -5,6 +5,7 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
+#include "foundation/pick_into.h"
 #include "foundation/mod_Global.h"
 #include "lookups/ctlGrid.h"
 #include "procurement/orders/order_data.h"
@@ -126,7 +127,20 @@ frmPODetail::frmPODetail()
                             cmdSave, cmdSavePrint, cmdReset, cmdClose })
         b->setAutoDefault(false);
 
-    // Layout.
+    layOutHeader();
+    layOut();
+
+    // As designed, only the top band shows until a type is chosen.
+    showEntry(false);
+    Frame1->setEnabled(false);
+    frmFooter->setEnabled(false);
+
+    connectControls();
+}
+
+// The top band and the order's header boxes.
+void frmPODetail::layOutHeader()
+{
     auto* top = new QGridLayout(frameButtons);
     top->addWidget(Image1, 0, 0, 2, 1);
     top->addWidget(lblTitle1, 0, 1, 1, 3);
@@ -161,7 +175,11 @@ frmPODetail::frmPODetail()
     txtSupplierID->setMinimumWidth(90);
     cmdSupplier->setFixedWidth(32);
     txtSupplier->setMinimumWidth(220);
+}
 
+// The lines, the free items, the footer and the buttons under the header.
+void frmPODetail::layOut()
+{
     auto* l = new QVBoxLayout(Frame3);
     l->addWidget(gridPO, 1);
     auto* lb = new QHBoxLayout;
@@ -205,12 +223,10 @@ frmPODetail::frmPODetail()
     layout->addWidget(Frame1, 2);
     layout->addLayout(buttons);
     resize(1100, 780);
+}
 
-    // As designed, only the top band shows until a type is chosen.
-    showEntry(false);
-    Frame1->setEnabled(false);
-    frmFooter->setEnabled(false);
-
+void frmPODetail::connectControls()
+{
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
     for (QObject* o : std::initializer_list<QObject*> { txtPONum, txtSupplierID, txtDiscount, txtWarranty, cboTerm,
                                                         dtPODate->dateEdit() })
@@ -528,15 +544,10 @@ void frmPODetail::keyPressEvent(QKeyEvent* e)
 void frmPODetail::cmdSupplier_Click()
 {
     try {
-        clsAssetManager am;
-        if (am.BrowseSupplier(txtSupplierID->text().trimmed(), gSettingQSF)) {
-            txtSupplier->setText(am.Description);
-            txtSupplierID->setText(am.Code);
+        const QString typed = txtSupplierID->text().trimmed();
+        if (picklist::pickInto(txtSupplierID, txtSupplier,
+                               [&typed](clsAssetManager& am) { return am.BrowseSupplier(typed, gSettingQSF); }))
             txtWarranty->setFocus();
-        } else {
-            txtSupplier->clear();
-            txtSupplierID->clear();
-        }
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
     }

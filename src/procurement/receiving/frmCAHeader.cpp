@@ -8,7 +8,6 @@
 #include "foundation/toolbar.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/clsCommon.h"
-#include "foundation/clsUserAccess.h"
 #include "foundation/commands.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -100,19 +99,8 @@ const QList<toolbar::Button> kButtons = {
 
 void frmCAHeader::showList()
 {
-    bool allowed = false;
-    try {
-        clsUserAccess access;
-        access.LoadSettings(gEmployeeCode.trimmed());
-        allowed = access.CanAccess(QStringLiteral("3"));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+    if (!openers::mayOpen(QStringLiteral("3"), QStringLiteral("Receiving Report")))
         return;
-    }
-    if (!allowed) {
-        ui::MsgBox(QStringLiteral("You have no access to the Receiving Report."), ui::vbExclamation);
-        return;
-    }
     release();
     instance().showModal();
     release();
