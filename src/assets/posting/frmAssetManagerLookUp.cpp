@@ -65,17 +65,7 @@ openers::Registrar opener(QStringLiteral("frmAssetManagerLookUp"), [](const QVar
 
 namespace acknowledgement {
 
-QString serverDateText()
-{
-    const QDate d = vb::CDate(gServerDate2);
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
-QString dateText(const db::Field& f)
-{
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
+QString serverDateText() { return vb::MdyText(vb::CDate(gServerDate2)); }
 
 QString plainNumber(const QString& stored)
 {
