@@ -221,14 +221,14 @@ void frmStockTransReqHeader::chkShowCancelledRIV_Click()
 
 void frmStockTransReqHeader::cmdSearch_Click()
 {
-    Load_RIVHeader(kPosted, dtRIVDate1->Value().toString(QStringLiteral("MM/dd/yyyy")),
-                   dtRIVDate2->Value().toString(QStringLiteral("MM/dd/yyyy")));
+    Load_RIVHeader(kPosted, vb::MdyText(dtRIVDate1->Value()),
+                   vb::MdyText(dtRIVDate2->Value()));
 }
 
 void frmStockTransReqHeader::cmdCancelledSearch_Click()
 {
-    Load_RIVHeader(kCancelled, dtRIVCDate1->Value().toString(QStringLiteral("MM/dd/yyyy")),
-                   dtRIVCDate2->Value().toString(QStringLiteral("MM/dd/yyyy")));
+    Load_RIVHeader(kCancelled, vb::MdyText(dtRIVCDate1->Value()),
+                   vb::MdyText(dtRIVCDate2->Value()));
 }
 
 QString frmStockTransReqHeader::selectedStatus() const { return gridRIV->TextMatrix(gridRIV->Row(), 10); }

@@ -297,7 +297,7 @@ void frmRIVList::cmdSearch_Click()
     Initialize_RIVGrid();
     try {
         if (m_mode == QLatin1String("1")) {
-            Load_RIVList(m_mode, dtDate->Value().toString(QStringLiteral("MM/dd/yyyy")), QString(), QString(), QString());
+            Load_RIVList(m_mode, vb::MdyText(dtDate->Value()), QString(), QString(), QString());
         } else if (m_mode == QLatin1String("3") || m_mode == QLatin1String("4") || m_mode == QLatin1String("5")) {
             struct Kind {
                 const char* object;
