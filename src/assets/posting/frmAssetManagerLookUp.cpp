@@ -151,7 +151,7 @@ void frmAssetManagerLookUp::wireEvents()
     connect(gridItem, &controls::FlexGrid::Click, this, [this] { gridItem_Click(); });
     connect(gridItem, &controls::FlexGrid::DblClick, this, [this] { gridItem_DblClick(); });
     connect(gridItem, &controls::FlexGrid::KeyDown, this, [this](int keyCode, int) {
-        if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter || keyCode == 13)
+        if (ui::isEnterKey(keyCode) || keyCode == 13)
             gridItem_DblClick();
     });
     connect(lvwPosted, &controls::CheckListView::ItemCheck, this,

@@ -550,7 +550,7 @@ void frmAssetManagerLookUp::boxEnter(QWidget* w)
 // True when the key is consumed.
 bool frmAssetManagerLookUp::boxKey(QWidget* w, QKeyEvent* ke)
 {
-    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+    if (ui::isEnterKey(ke->key())) {
         boxEnter(w);
         return true;
     }

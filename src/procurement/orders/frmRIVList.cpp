@@ -336,7 +336,7 @@ bool frmRIVList::eventFilter(QObject* o, QEvent* e)
 {
     if (o == txtSearch && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (ui::isEnterKey(k)) {
             cmdSearch_Click();
             return true;
         }
