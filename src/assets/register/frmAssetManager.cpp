@@ -842,7 +842,7 @@ bool frmAssetManager::eventFilter(QObject* o, QEvent* e)
         txtItemCode->setCursorPosition(0);
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        const bool enter = ui::isEnterKey(k->key());
         if (lookupBox && !k->text().isEmpty() && (k->key() == Qt::Key_Backspace || k->text().at(0).isPrint())) {
             lookUpBoxKey(box, k->key());
             return true;

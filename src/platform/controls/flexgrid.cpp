@@ -2,6 +2,7 @@
 
 #include "controls/flexgrid_model.h"
 #include "db/recordset.h"
+#include "ui/entry.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
 
@@ -456,7 +457,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
     Q_EMIT KeyDown(e->key(), shift);
     if (!e->text().isEmpty()) {
         int ascii = e->text().at(0).unicode();
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        if (ui::isEnterKey(e->key()))
             ascii = 13;
         Q_EMIT KeyPress(ascii);
         if (ascii == 0)
