@@ -640,44 +640,12 @@ void frmAssetManager::LoadGrid()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_lastCall = listCallValues();
-        db::Recordset rs = registerbrowser::loadAssetList(*gConn, m_lastCall);
         if (m_layoutPicking) {
+            db::Recordset rs = registerbrowser::loadAssetList(*gConn, m_lastCall);
             if (!loadItemListForManagement(rs))
                 throw db::DbError(QStringLiteral("The list could not be filled."));
-        } else if (rs.recordCount() == 0) {
-            // No row: the list keeps its headings.
-            gridDepartment->clearRows();
-            gridDepartment->setColumns(gridColumns());
-            gridDepartment->setRows(2);
-            button(2)->setEnabled(false);
-            button(3)->setEnabled(false);
-            button(4)->setEnabled(false);
-            lblCount->setText(QStringLiteral("Asset Count : 0"));
         } else {
-            gridDepartment->setVisible(false);
-            QCoreApplication::processEvents();
-            gridDepartment->setRecordset(rs, gridColumns());
-            gridDepartment->setColAlignment(5, controls::FlexGrid::flexAlignLeftCenter);
-            gridDepartment->setVisible(true);
-            for (int i = 2; i <= 6; ++i)
-                button(i)->setEnabled(true);
-            // The marks; the current cell ends on the last marked row, as
-            // when each row is made current to be marked.
-            const QColor window = palette().color(QPalette::Base);
-            int lastMarked = -1;
-            for (int r = 1; r < gridDepartment->Rows(); ++r) {
-                const QString dep = gridDepartment->TextMatrix(r, 18).trimmed();
-                if (dep != QLatin1String("0") && dep != QLatin1String("1"))
-                    continue;
-                gridDepartment->setCellBackColor(r, 0, dep == QLatin1String("1") ? kDepreciated : window);
-                lastMarked = r;
-            }
-            if (lastMarked > 0) {
-                gridDepartment->setRow(lastMarked);
-                gridDepartment->setCol(0);
-            }
-            button(4)->setEnabled(gCanUpdateAssetStatus);
-            lblCount->setText(QStringLiteral("Asset Count : %1").arg(rs.recordCount()));
+            fillGrid();
         }
     } catch (const std::exception& e) {
         if (m_layoutPicking) {
@@ -685,12 +653,59 @@ void frmAssetManager::LoadGrid()
             gridDepartment->Clear();
         } else {
             gridDepartment->setRows(2);
+            gridDepartment->setVisible(true);
         }
         QApplication::restoreOverrideCursor();
         ui::MsgBox(QString::fromUtf8(e.what()) + QStringLiteral(" Load Grid."), ui::vbCritical);
         return;
     }
     QApplication::restoreOverrideCursor();
+}
+
+void frmAssetManager::fillGrid()
+{
+    // The list is filled hidden and shown whole, its rows taken as the
+    // engine steps them.
+    gridDepartment->setVisible(false);
+    QCoreApplication::processEvents();
+    controls::GridLoader load(*gridDepartment, gridColumns());
+    registerbrowser::readAssetList(*gConn, m_lastCall, load);
+    const int count = load.rowCount();
+    if (count == 0) {
+        // No row: the list keeps its headings.
+        gridDepartment->clearRows();
+        gridDepartment->setColumns(gridColumns());
+        gridDepartment->setRows(2);
+        gridDepartment->setColAlignment(5, controls::FlexGrid::flexAlignLeftCenter);
+        gridDepartment->setVisible(true);
+        button(2)->setEnabled(false);
+        button(3)->setEnabled(false);
+        button(4)->setEnabled(false);
+        lblCount->setText(QStringLiteral("Asset Count : 0"));
+        return;
+    }
+    gridDepartment->setColAlignment(5, controls::FlexGrid::flexAlignLeftCenter);
+    // The marks; the current cell ends on the last marked row, as when each
+    // row is made current to be marked.
+    const QColor window = palette().color(QPalette::Base);
+    const controls::FlexGridModel& cells = *gridDepartment->gridModel();
+    int lastMarked = -1;
+    gridDepartment->setColBackColors(0, [&](int r) {
+        const QStringView dep = cells.textView(r - 1, 18).trimmed();
+        if (dep != QLatin1String("0") && dep != QLatin1String("1"))
+            return QColor();
+        lastMarked = r;
+        return dep == QLatin1String("1") ? kDepreciated : window;
+    });
+    gridDepartment->setVisible(true);
+    for (int i = 2; i <= 6; ++i)
+        button(i)->setEnabled(true);
+    if (lastMarked > 0) {
+        gridDepartment->setRow(lastMarked);
+        gridDepartment->setCol(0);
+    }
+    button(4)->setEnabled(gCanUpdateAssetStatus);
+    lblCount->setText(QStringLiteral("Asset Count : %1").arg(count));
 }
 
 bool frmAssetManager::loadItemListForManagement(db::Recordset& rs)

@@ -165,6 +165,8 @@ protected:
 private:
     void buildLayout();
     void buildMenus();
+    // The register list's search into the grid (the browsing mode's LoadGrid).
+    void fillGrid();
     bool isPicking() const;
     QString searchText() const;
     bool showsPlaceholder() const;
