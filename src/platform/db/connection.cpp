@@ -4,6 +4,7 @@
 #include "db/columnlimits.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/statements.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -11,10 +12,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlDriver>
-#include <QSqlRecord>
 #include <optional>
 #include <libpq-fe.h>
 
@@ -22,6 +21,11 @@ namespace db {
 
 namespace {
 QAtomicInt g_connectionSerial;
+
+// SQLite's page cache per database, in KiB.
+constexpr int kPageCacheKiB = 65536;
+// Translations kept before the connection starts its list anew.
+constexpr int kTranslationCapacity = 4000;
 
 QString engineMessage(const QSqlError& e)
 {
@@ -85,9 +89,9 @@ QStringList placeholderColumns(const QString& sql, QString* table)
 
 // A refusal of a text over its column's length, from either engine, as the
 // program's own error; nothing when the error is another.
-std::optional<TextTooLongError> textTooLong(const QSqlError& e, const QString& sql, const QVariantList& params)
+std::optional<TextTooLongError> textTooLong(const QString& text, const QString& code, const QString& sql,
+                                           const QVariantList& params)
 {
-    const QString text = engineMessage(e);
     const qsizetype mark = text.indexOf(QLatin1String(kTextTooLongMark));
     if (mark >= 0) {
         static const QRegularExpression re(QStringLiteral(R"((\w+):(\d+))"));
@@ -95,7 +99,7 @@ std::optional<TextTooLongError> textTooLong(const QSqlError& e, const QString& s
         if (m.hasMatch())
             return TextTooLongError(m.captured(1), m.captured(2).toInt(), sql);
     }
-    if (e.nativeErrorCode() != QLatin1String("22001"))
+    if (code != QLatin1String("22001"))
         return std::nullopt;
     static const QRegularExpression limit(QStringLiteral(R"(\((\d+)\))"));
     const auto m = limit.match(text);
@@ -155,32 +159,12 @@ void prepareDataFolder(const QString& folder)
 }
 
 // SQLite's answer when another connection holds the write lock past the busy timeout.
-bool isBusy(const QSqlError& e)
+bool isBusy(const EngineFailure& e)
 {
-    const QString code = e.nativeErrorCode();
-    return code == QLatin1String("5") || code == QLatin1String("6") ||
-           e.databaseText().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+    return e.code == QLatin1String("5") || e.code == QLatin1String("6") ||
+           e.message.contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
 }
 
-// A decimal number as PostgreSQL's NUMERIC gives it ("12.5000") in the
-// shortest form ("12.5"), as SQLite reads the same value.
-QVariant shortestDecimal(const QVariant& v)
-{
-    if (v.typeId() != QMetaType::QString)
-        return v;
-    QString t = v.toString();
-    if (!t.contains('.') || t.contains('e', Qt::CaseInsensitive))
-        return v;
-    qsizetype end = t.size();
-    while (end > 0 && t[end - 1] == '0')
-        --end;
-    if (end > 0 && t[end - 1] == '.')
-        --end;
-    t.truncate(end);
-    if (t.isEmpty() || t == QLatin1String("-"))
-        t = QStringLiteral("0");
-    return t;
-}
 } // namespace
 
 const QString& busyMessage()
@@ -291,6 +275,14 @@ void Connection::open(const ConnectionProfile& profile)
     }
     // The password has done its work; do not keep it in the driver's settings.
     m_db.setPassword(QString());
+    try {
+        m_statements = Statements::create(profile.backend, m_db);
+    } catch (const EngineFailure& f) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw DbError(f.message);
+    }
 
     if (profile.backend == Backend::SQLite) {
         execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
@@ -301,8 +293,14 @@ void Connection::open(const ConnectionProfile& profile)
         }
         // The write-ahead journal: readers do not wait for a writer, and a
         // writer waits for another only as long as the busy timeout.
-        for (const QString& name : DatabaseNames::all())
-            query(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(name == QLatin1String("RidovAdedu") ? QStringLiteral("main") : name));
+        // The register's browsing reads its whole table and indexes: a page
+        // cache of 64 MiB per database (the engine's default is 2 MiB) keeps
+        // them in memory between searches.
+        for (const QString& name : DatabaseNames::all()) {
+            const QString schema = name == QLatin1String("RidovAdedu") ? QStringLiteral("main") : name;
+            query(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(schema));
+            execute(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(schema).arg(kPageCacheKiB));
+        }
     } else {
         execute(m_dialect->searchPath());
         execute(QStringLiteral("SET client_min_messages TO warning"));
@@ -312,6 +310,9 @@ void Connection::open(const ConnectionProfile& profile)
 
 void Connection::close()
 {
+    // Kept statements go before the handle they were prepared on.
+    m_statements.reset();
+    m_translations.clear();
     if (m_db.isValid()) {
         if (m_db.isOpen()) {
             if (m_transLevel > 0) {
@@ -346,44 +347,49 @@ QVariant Connection::toBindable(const QVariant& v) const
     }
 }
 
-void Connection::prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& params)
+const QString& Connection::translated(const QString& sql)
 {
-    if (!isOpen())
+    auto it = m_translations.constFind(sql);
+    if (it != m_translations.constEnd())
+        return it.value();
+    if (m_translations.size() >= kTranslationCapacity)
+        m_translations.clear();
+    return m_translations.insert(sql, m_dialect->translate(sql)).value();
+}
+
+int Connection::keptStatements() const
+{
+    return m_statements ? m_statements->cachedCount() : 0;
+}
+
+int Connection::run(const QString& sql, const QVariantList& params, EngineRows* rows)
+{
+    if (!isOpen() || !m_statements)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), sql);
-    const QString text = m_dialect->translate(sql);
-    q.setForwardOnly(true);
-    if (m_profile.backend == Backend::PostgreSQL)
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok;
-    if (params.isEmpty()) {
-        if (m_observer)
-            m_observer(text, {});
-        ok = q.exec(text);
-    } else {
-        if (!q.prepare(text))
-            throw DbError(engineMessage(q.lastError()), text);
-        QVariantList bound;
-        bound.reserve(params.size());
-        for (const QVariant& p : params)
-            bound << toBindable(p);
-        if (m_observer)
-            m_observer(text, bound);
-        for (const QVariant& b : bound)
-            q.addBindValue(b);
-        ok = q.exec();
-    }
-    if (!ok) {
-        if (m_profile.backend == Backend::SQLite && isBusy(q.lastError()))
+    const QString text = translated(sql);
+    QVariantList bound;
+    bound.reserve(params.size());
+    for (const QVariant& p : params)
+        bound << toBindable(p);
+    if (m_observer)
+        m_observer(text, bound);
+    try {
+        return m_statements->run(text, bound, rows);
+    } catch (const EngineFailure& f) {
+        if (m_profile.backend == Backend::SQLite && isBusy(f))
             throw DbError(busyMessage(), text);
-        if (auto tooLong = textTooLong(q.lastError(), sql, params))
+        if (auto tooLong = textTooLong(f.message, f.code, sql, params))
             throw *tooLong;
-        throw DbError(engineMessage(q.lastError()), text);
+        throw DbError(f.message.isEmpty() ? QStringLiteral("Unknown database error") : f.message, text);
     }
 }
 
 void Connection::useSchemaSuffix(const QString& suffix)
 {
     m_dialect->setSchemaSuffix(suffix);
+    m_translations.clear();
+    if (m_statements)
+        m_statements->clear();
     const QString path = m_dialect->searchPath();
     if (!path.isEmpty())
         execute(QString(path).replace(QLatin1String("SET "), QLatin1String("SET LOCAL ")));
@@ -407,38 +413,65 @@ bool Connection::objectExists(const QString& name)
 
 int Connection::execute(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q(m_db);
-    prepareAndRun(q, sql, params);
-    const int n = q.numRowsAffected();
+    const int n = run(sql, params, nullptr);
     return n < 0 ? 0 : n;
 }
 
+namespace {
+// A result read into a Recordset's rows.
+class Collected final : public EngineRows {
+public:
+    QStringList names;
+    QVector<QVariantList> rows;
+    void columns(const QStringList& n) override { names = n; }
+    void row(EngineRow& r, int count) override
+    {
+        QVariantList values;
+        values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            values << r.value(i);
+        rows << std::move(values);
+    }
+};
+
+// A result handed to a row sink as texts.
+class Texts final : public EngineRows {
+public:
+    explicit Texts(RowSink& sink) : m_sink(sink) {}
+    bool begun = false;
+    void columns(const QStringList& n) override
+    {
+        m_cells.resize(size_t(n.size()));
+        begun = true;
+        m_sink.begin(n);
+    }
+    void row(EngineRow& r, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            m_cells[size_t(i)] = r.text(i);
+        m_sink.row(m_cells.data(), count);
+    }
+
+private:
+    RowSink& m_sink;
+    std::vector<TextCell> m_cells;
+};
+} // namespace
+
 Recordset Connection::query(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q(m_db);
-    prepareAndRun(q, sql, params);
-    QStringList columns;
-    QVector<QVariantList> rows;
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
-    QVector<bool> decimal(n, false);
-    for (int i = 0; i < n; ++i) {
-        columns << rec.fieldName(i);
-        decimal[i] = m_profile.backend == Backend::PostgreSQL && rec.field(i).metaType().id() == QMetaType::Double;
-    }
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row << (decimal[i] ? shortestDecimal(q.value(i)) : q.value(i));
-        rows << std::move(row);
-    }
-    if (q.lastError().isValid()) {
-        if (m_profile.backend == Backend::SQLite && isBusy(q.lastError()))
-            throw DbError(busyMessage(), sql);
-        throw DbError(engineMessage(q.lastError()), sql);
-    }
-    return Recordset::fromRows(std::move(columns), std::move(rows));
+    Collected result;
+    run(sql, params, &result);
+    return Recordset::fromRows(std::move(result.names), std::move(result.rows));
+}
+
+void Connection::readTexts(const QString& sql, const QVariantList& params, RowSink& sink)
+{
+    Texts texts(sink);
+    run(sql, params, &texts);
+    if (!texts.begun)
+        sink.begin({});
+    sink.end();
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)

@@ -2,8 +2,10 @@
 #include "db/dialect.h"
 #include "db/profile.h"
 #include "db/recordset.h"
+#include "db/rowsource.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -47,6 +49,11 @@ public:
     int execute(const QString& sql, const QVariantList& params = {});
     // A query read into a client-side recordset.
     Recordset query(const QString& sql, const QVariantList& params = {});
+    // A query's rows handed to `sink` as the engine steps them, each value as
+    // the text Field::text() shows for it (NULL kept apart from ""), without
+    // a Recordset. Translation, binding and errors as query(); an error
+    // after some rows leaves the sink without end().
+    void readTexts(const QString& sql, const QVariantList& params, RowSink& sink);
     // The first column of the first row; an invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // INSERT/UPDATE ... RETURNING, read as a recordset (both engines support it).
@@ -92,6 +99,8 @@ public:
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
 
     QString translate(const QString& sql) const { return m_dialect->translate(sql); }
+    // How many prepared statements the connection keeps now.
+    int keptStatements() const;
     QSqlDatabase& qt() { return m_db; }
 
     // A value bound the way the engine stores it (dates as ISO text, flags as
@@ -110,8 +119,13 @@ private:
     int m_transLevel = 0;
     std::optional<QDateTime> m_clockOverride;
     StatementObserver m_observer;
+    // Statements prepared on this connection, and the engine's text of each
+    // statement as the code wrote it (for the current schema suffix).
+    std::unique_ptr<class Statements> m_statements;
+    QHash<QString, QString> m_translations;
 
-    void prepareAndRun(class QSqlQuery& q, const QString& sql, const QVariantList& params);
+    const QString& translated(const QString& sql);
+    int run(const QString& sql, const QVariantList& params, class EngineRows* rows);
 };
 
 // What the user is told when the embedded database stays locked by another

@@ -1,0 +1,750 @@
+#include "db/statements.h"
+
+#include "db/recordset.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QTime>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <vector>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// The first word of a statement, upper-cased, past blanks and opening brackets.
+QString leadingWord(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i].isSpace() || text[i] == QLatin1Char('(')))
+        ++i;
+    const qsizetype start = i;
+    while (i < n && text[i].isLetter())
+        ++i;
+    return text.mid(start, i - start).toUpper();
+}
+
+// A semicolon before the end: more than one statement, or one that says more
+// than a row's reading or writing.
+bool holdsSeveral(const QString& text)
+{
+    const qsizetype semi = text.indexOf(QLatin1Char(';'));
+    if (semi < 0)
+        return false;
+    for (qsizetype i = semi + 1; i < text.size(); ++i)
+        if (!text[i].isSpace())
+            return true;
+    return false;
+}
+
+// The value the Qt drivers treated as NULL.
+bool isNullValue(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+// The shortest plain decimal that reads back as the same double, as
+// Field::text() shows a double ("0.0001", "100", not "1e-04" or "100.0").
+int doubleText(double d, char* buf, int size)
+{
+    if (!std::isfinite(d)) {
+        const QByteArray t = QVariant(d).toString().toUtf8();
+        const int n = std::min(int(t.size()), size);
+        std::memcpy(buf, t.constData(), size_t(n));
+        return n;
+    }
+    const auto r = std::to_chars(buf, buf + size, d, std::chars_format::fixed);
+    if (r.ec != std::errc()) {
+        const QByteArray t = QString::number(d, 'f', QLocale::FloatingPointShortest).toUtf8();
+        const int n = std::min(int(t.size()), size);
+        std::memcpy(buf, t.constData(), size_t(n));
+        return n;
+    }
+    return int(r.ptr - buf);
+}
+
+constexpr int kNumberBuffer = 352; // the longest fixed text of a double, with room
+
+// The most recently used statements by their text.
+template <class Entry>
+class Lru {
+public:
+    std::shared_ptr<Entry> find(const QString& key)
+    {
+        const auto it = m_index.find(key);
+        if (it == m_index.end())
+            return {};
+        m_order.splice(m_order.begin(), m_order, it.value());
+        return it.value()->second;
+    }
+    // Returns the entry that made room, if one did.
+    std::shared_ptr<Entry> insert(const QString& key, std::shared_ptr<Entry> e)
+    {
+        remove(key);
+        m_order.emplace_front(key, std::move(e));
+        m_index.insert(key, m_order.begin());
+        if (int(m_order.size()) <= Statements::kCapacity)
+            return {};
+        std::shared_ptr<Entry> old = std::move(m_order.back().second);
+        m_index.remove(m_order.back().first);
+        m_order.pop_back();
+        return old;
+    }
+    void remove(const QString& key)
+    {
+        const auto it = m_index.find(key);
+        if (it == m_index.end())
+            return;
+        m_order.erase(it.value());
+        m_index.erase(it);
+    }
+    std::list<std::pair<QString, std::shared_ptr<Entry>>> takeAll()
+    {
+        m_index.clear();
+        return std::exchange(m_order, {});
+    }
+    int size() const { return int(m_order.size()); }
+
+private:
+    std::list<std::pair<QString, std::shared_ptr<Entry>>> m_order;
+    QHash<QString, typename std::list<std::pair<QString, std::shared_ptr<Entry>>>::iterator> m_index;
+};
+
+template <class T>
+T handleOf(QSqlDatabase& db, const char* name, const char* alias)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || (qstrcmp(v.typeName(), name) != 0 && qstrcmp(v.typeName(), alias) != 0))
+        throw EngineFailure{ QStringLiteral("The database connection's handle is not available."), {} };
+    T h = *static_cast<const T*>(v.constData());
+    if (!h)
+        throw EngineFailure{ QStringLiteral("The database connection is closed."), {} };
+    return h;
+}
+
+// ---------------------------------------------------------------- SQLite
+struct SqliteStatement {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+    ~SqliteStatement() { sqlite3_finalize(stmt); }
+};
+
+// Room for the text of one number per column, each kept until the row is handed on.
+class NumberTexts {
+public:
+    explicit NumberTexts(int columns) : m_buffers(size_t(columns)) {}
+    char* at(int column) { return m_buffers[size_t(column)].data(); }
+
+private:
+    std::vector<std::array<char, kNumberBuffer>> m_buffers;
+};
+
+class SqliteRow final : public EngineRow {
+public:
+    SqliteRow(sqlite3_stmt* s, int columns) : m_stmt(s), m_numbers(columns) {}
+    QVariant value(int i) override
+    {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            return qint64(sqlite3_column_int64(m_stmt, i));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(m_stmt, i);
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB: {
+            const char* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
+            return QByteArray(p, sqlite3_column_bytes(m_stmt, i));
+        }
+        default: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+            return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i));
+        }
+        }
+    }
+    TextCell text(int i) override
+    {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_NULL:
+            return { nullptr, 0, true };
+        case SQLITE_FLOAT:
+            return { m_numbers.at(i), doubleText(sqlite3_column_double(m_stmt, i), m_numbers.at(i), kNumberBuffer), false };
+        case SQLITE_BLOB: {
+            const char* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
+            return { p ? p : "", sqlite3_column_bytes(m_stmt, i), false };
+        }
+        default: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+            return { p ? p : "", sqlite3_column_bytes(m_stmt, i), false };
+        }
+        }
+    }
+
+private:
+    sqlite3_stmt* m_stmt;
+    NumberTexts m_numbers;
+};
+
+class SqliteStatements final : public Statements {
+public:
+    explicit SqliteStatements(QSqlDatabase& db) : m_handle(handleOf<sqlite3*>(db, "sqlite3*", "sqlite3*")) {}
+    ~SqliteStatements() override { clear(); }
+
+    int run(const QString& text, const QVariantList& bound, EngineRows* rows) override
+    {
+        std::shared_ptr<SqliteStatement> st;
+        const bool keep = keepable(text);
+        if (keep) {
+            st = m_cache.find(text);
+            if (st && st->inUse)
+                st = prepare(text, false); // a statement run again from inside its own run
+        }
+        if (!st) {
+            st = prepare(text, keep);
+            if (keep)
+                m_cache.insert(text, st);
+        }
+        if (!st->stmt) { // nothing but blanks or comments
+            if (rows)
+                rows->columns({});
+            return 0;
+        }
+        struct InUse {
+            SqliteStatement& s;
+            explicit InUse(SqliteStatement& x) : s(x) { s.inUse = true; }
+            ~InUse() { sqlite3_reset(s.stmt); sqlite3_clear_bindings(s.stmt); s.inUse = false; }
+        } inUse(*st);
+        bind(st->stmt, bound);
+        int rc = sqlite3_step(st->stmt);
+        if (rows && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
+            const int n = sqlite3_column_count(st->stmt);
+            QStringList names;
+            names.reserve(n);
+            for (int i = 0; i < n; ++i)
+                names << QString::fromUtf8(sqlite3_column_name(st->stmt, i)).remove(QLatin1Char('"'));
+            rows->columns(names);
+            SqliteRow row(st->stmt, n);
+            while (rc == SQLITE_ROW) {
+                rows->row(row, n);
+                rc = sqlite3_step(st->stmt);
+            }
+        } else {
+            while (rc == SQLITE_ROW)
+                rc = sqlite3_step(st->stmt);
+        }
+        if (rc != SQLITE_DONE)
+            fail(rc);
+        return sqlite3_changes(m_handle);
+    }
+
+    void clear() override { m_cache.takeAll(); }
+    int cachedCount() const override { return m_cache.size(); }
+
+private:
+    sqlite3* m_handle;
+    Lru<SqliteStatement> m_cache;
+
+    [[noreturn]] void fail(int rc)
+    {
+        QString message = QString::fromUtf8(sqlite3_errmsg(m_handle)).trimmed();
+        throw EngineFailure{ message, QString::number(rc & 0xff) };
+    }
+
+    std::shared_ptr<SqliteStatement> prepare(const QString& text, bool keep)
+    {
+        const QByteArray sql = text.toUtf8();
+        auto st = std::make_shared<SqliteStatement>();
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(m_handle, sql.constData(), int(sql.size()), keep ? SQLITE_PREPARE_PERSISTENT : 0,
+                                          &st->stmt, &tail);
+        if (rc != SQLITE_OK)
+            fail(rc);
+        if (tail && !QByteArray(tail).trimmed().isEmpty())
+            throw EngineFailure{ QStringLiteral("Unable to execute multiple statements at a time"), QString::number(SQLITE_MISUSE) };
+        return st;
+    }
+
+    void bind(sqlite3_stmt* s, const QVariantList& bound)
+    {
+        if (sqlite3_bind_parameter_count(s) != bound.size())
+            throw EngineFailure{ QStringLiteral("Parameter count mismatch"), {} };
+        for (int i = 0; i < bound.size(); ++i) {
+            const QVariant& v = bound[i];
+            int rc;
+            if (isNullValue(v)) {
+                rc = sqlite3_bind_null(s, i + 1);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob(s, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case QMetaType::Int:
+                case QMetaType::Bool:
+                    rc = sqlite3_bind_int(s, i + 1, v.toInt());
+                    break;
+                case QMetaType::Double:
+                    rc = sqlite3_bind_double(s, i + 1, v.toDouble());
+                    break;
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                    rc = sqlite3_bind_int64(s, i + 1, v.toLongLong());
+                    break;
+                default: {
+                    const QByteArray t = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(s, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                }
+            }
+            if (rc != SQLITE_OK)
+                fail(rc);
+        }
+    }
+};
+
+// ---------------------------------------------------------------- PostgreSQL
+// Column kinds by the type's oid, as the Qt driver read them.
+enum class PgKind { Text, Bool, Int, BigInt, Numeric, Float, Date, Time, Timestamp, Bytea };
+
+PgKind pgKind(Oid oid)
+{
+    switch (oid) {
+    case 16: return PgKind::Bool;
+    case 20: return PgKind::BigInt;
+    case 21: case 23: case 24: case 26: case 28: case 29: return PgKind::Int;
+    case 1700: return PgKind::Numeric;
+    case 700: case 701: return PgKind::Float;
+    case 702: case 703: case 1082: return PgKind::Date;
+    case 1083: case 1266: return PgKind::Time;
+    case 1114: case 1184: return PgKind::Timestamp;
+    case 17: return PgKind::Bytea;
+    default: return PgKind::Text;
+    }
+}
+
+QMetaType metaTypeOf(PgKind k)
+{
+    switch (k) {
+    case PgKind::Bool: return QMetaType::fromType<bool>();
+    case PgKind::Int: return QMetaType::fromType<int>();
+    case PgKind::BigInt: return QMetaType::fromType<qlonglong>();
+    case PgKind::Numeric: case PgKind::Float: return QMetaType::fromType<double>();
+    case PgKind::Date: return QMetaType::fromType<QDate>();
+    case PgKind::Time: return QMetaType::fromType<QTime>();
+    case PgKind::Timestamp: return QMetaType::fromType<QDateTime>();
+    case PgKind::Bytea: return QMetaType::fromType<QByteArray>();
+    default: return QMetaType::fromType<QString>();
+    }
+}
+
+// A NUMERIC's text ("12.5000") without the zeros that do not count ("12.5"),
+// as SQLite reads the same value: the length that is left.
+int shortestDecimalSize(const char* t, int n)
+{
+    if (!std::memchr(t, '.', size_t(n)) || std::memchr(t, 'e', size_t(n)) || std::memchr(t, 'E', size_t(n)))
+        return n;
+    int end = n;
+    while (end > 0 && t[end - 1] == '0')
+        --end;
+    if (end > 0 && t[end - 1] == '.')
+        --end;
+    return end;
+}
+
+double pgDouble(const char* val, bool* ok)
+{
+    double d = 0;
+    const char* end = val + std::strlen(val);
+    const auto r = std::from_chars(val, end, d);
+    *ok = r.ec == std::errc() && r.ptr == end;
+    if (!*ok) {
+        if (qstricmp(val, "NaN") == 0) { *ok = true; return qQNaN(); }
+        if (qstricmp(val, "Infinity") == 0) { *ok = true; return qInf(); }
+        if (qstricmp(val, "-Infinity") == 0) { *ok = true; return -qInf(); }
+    }
+    return d;
+}
+
+class PgRow final : public EngineRow {
+public:
+    PgRow(PGresult* r, const std::vector<PgKind>& kinds)
+        : m_result(r), m_kinds(kinds), m_texts(kinds.size()), m_numbers(int(kinds.size())) {}
+    int at = 0;
+
+    QVariant value(int i) override
+    {
+        const PgKind k = m_kinds[size_t(i)];
+        if (PQgetisnull(m_result, at, i))
+            return QVariant(metaTypeOf(k));
+        const char* val = PQgetvalue(m_result, at, i);
+        switch (k) {
+        case PgKind::Bool:
+            return QVariant(bool(val[0] == 't'));
+        case PgKind::BigInt:
+            if (val[0] == '-')
+                return QByteArray::fromRawData(val, qsizetype(std::strlen(val))).toLongLong();
+            return QByteArray::fromRawData(val, qsizetype(std::strlen(val))).toULongLong();
+        case PgKind::Int:
+            return std::atoi(val);
+        case PgKind::Numeric: {
+            const int n = int(std::strlen(val));
+            int size = shortestDecimalSize(val, n);
+            if (size == 0 || (size == 1 && val[0] == '-'))
+                return QStringLiteral("0");
+            return QString::fromLatin1(val, size);
+        }
+        case PgKind::Float: {
+            bool ok = false;
+            const double d = pgDouble(val, &ok);
+            return ok ? QVariant(d) : QVariant();
+        }
+        case PgKind::Date:
+            return QVariant(QDate::fromString(QString::fromLatin1(val), Qt::ISODate));
+        case PgKind::Time:
+            return QVariant(QTime::fromString(QString::fromLatin1(val), Qt::ISODate));
+        case PgKind::Timestamp: {
+            QString t = QString::fromLatin1(val);
+            const qsizetype n = t.size();
+            // An offset of hours alone ("+05") in the form ISO reading takes.
+            if (n >= 3 && (t[n - 3] == QLatin1Char('+') || t[n - 3] == QLatin1Char('-')))
+                t += QLatin1String(":00");
+            return QVariant(QDateTime::fromString(t, Qt::ISODate).toLocalTime());
+        }
+        case PgKind::Bytea: {
+            size_t len = 0;
+            unsigned char* data = PQunescapeBytea(reinterpret_cast<const unsigned char*>(val), &len);
+            QByteArray b(reinterpret_cast<const char*>(data), qsizetype(len));
+            PQfreemem(data);
+            return b;
+        }
+        default:
+            return QString::fromUtf8(val, PQgetlength(m_result, at, i));
+        }
+    }
+
+    TextCell text(int i) override
+    {
+        if (PQgetisnull(m_result, at, i))
+            return { nullptr, 0, true };
+        const char* val = PQgetvalue(m_result, at, i);
+        const int n = PQgetlength(m_result, at, i);
+        switch (m_kinds[size_t(i)]) {
+        case PgKind::Text:
+        case PgKind::Int:
+        case PgKind::BigInt:
+            return { val, n, false };
+        case PgKind::Bool:
+            return { val[0] == 't' ? "1" : "0", 1, false };
+        case PgKind::Numeric: {
+            const int size = shortestDecimalSize(val, n);
+            if (size == 0 || (size == 1 && val[0] == '-'))
+                return { "0", 1, false };
+            return { val, size, false };
+        }
+        case PgKind::Float: {
+            bool ok = false;
+            const double d = pgDouble(val, &ok);
+            if (!ok)
+                return { "", 0, false };
+            return { m_numbers.at(i), doubleText(d, m_numbers.at(i), kNumberBuffer), false };
+        }
+        case PgKind::Date:
+            if (n == 10 && val[4] == '-' && val[7] == '-')
+                return { val, n, false };
+            break;
+        default:
+            break;
+        }
+        // The rare types: as the value a Recordset holds shows itself.
+        QByteArray& t = m_texts[size_t(i)];
+        t = Field(QString(), value(i)).text().toUtf8();
+        return { t.constData(), int(t.size()), false };
+    }
+
+private:
+    PGresult* m_result;
+    const std::vector<PgKind>& m_kinds;
+    std::vector<QByteArray> m_texts;
+    NumberTexts m_numbers;
+};
+
+struct PgStatement {
+    QByteArray name;
+    bool inUse = false;
+};
+
+// `?` placeholders as PostgreSQL's `$1`, `$2`, outside quotes, as the Qt
+// driver numbered them.
+QString numberedPlaceholders(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    QChar closing;
+    int count = 1;
+    for (const QChar ch : text) {
+        if (!closing.isNull()) {
+            if (ch == closing)
+                closing = QChar();
+            out += ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(count++);
+        } else {
+            if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`'))
+                closing = ch;
+            out += ch;
+        }
+    }
+    return out;
+}
+
+class PgStatements final : public Statements {
+public:
+    explicit PgStatements(QSqlDatabase& db) : m_handle(handleOf<PGconn*>(db, "PGconn*", "pg_conn*")) {}
+
+    int run(const QString& text, const QVariantList& bound, EngineRows* rows) override
+    {
+        flushClosed();
+        Values values(bound);
+        const bool keep = keepable(text);
+        PGresult* res = nullptr;
+        if (!keep) {
+            res = once(text, values);
+        } else {
+            for (int attempt = 0;; ++attempt) {
+                std::shared_ptr<PgStatement> st = m_cache.find(text);
+                if (st && st->inUse) {
+                    res = once(text, values);
+                    break;
+                }
+                if (!st) {
+                    st = prepare(text, int(values.count()));
+                    if (auto old = m_cache.insert(text, st))
+                        m_closed << old->name;
+                }
+                st->inUse = true;
+                res = PQexecPrepared(m_handle, st->name.constData(), int(values.count()), values.data(), values.lengths(),
+                                     values.formats(), 0);
+                st->inUse = false;
+                const QByteArray code = sqlState(res);
+                // The statement went (the server lost it, or a change of its
+                // tables changed its columns): prepared once more where no
+                // transaction has failed with it.
+                if (code == "26000" || code == "0A000") {
+                    m_cache.remove(text);
+                    if (code == "0A000")
+                        m_closed << st->name;
+                    if (attempt == 0 && PQtransactionStatus(m_handle) == PQTRANS_IDLE) {
+                        PQclear(res);
+                        res = nullptr;
+                        continue;
+                    }
+                }
+                break;
+            }
+        }
+        std::unique_ptr<PGresult, void (*)(PGresult*)> guard(res, PQclear);
+        check(res);
+        if (!keep && changesSchema(text))
+            clear();
+        if (rows) {
+            const int n = PQnfields(res);
+            QStringList names;
+            names.reserve(n);
+            std::vector<PgKind> kinds(size_t(n), PgKind::Text);
+            for (int i = 0; i < n; ++i) {
+                names << QString::fromUtf8(PQfname(res, i));
+                kinds[size_t(i)] = pgKind(PQftype(res, i));
+            }
+            rows->columns(names);
+            PgRow row(res, kinds);
+            const int count = PQntuples(res);
+            for (row.at = 0; row.at < count; ++row.at)
+                rows->row(row, n);
+        }
+        return std::atoi(PQcmdTuples(res));
+    }
+
+    void clear() override
+    {
+        for (auto& [text, st] : m_cache.takeAll())
+            m_closed << st->name;
+    }
+    int cachedCount() const override { return m_cache.size(); }
+
+private:
+    PGconn* m_handle;
+    Lru<PgStatement> m_cache;
+    QList<QByteArray> m_closed; // prepared on the server, no longer kept
+    int m_serial = 0;
+
+    // Bound values as libpq takes them: text, or binary for bytes.
+    class Values {
+    public:
+        explicit Values(const QVariantList& bound)
+        {
+            m_storage.reserve(size_t(bound.size()));
+            for (const QVariant& v : bound) {
+                int format = 0;
+                if (isNullValue(v)) {
+                    m_storage.emplace_back();
+                } else {
+                    switch (v.typeId()) {
+                    case QMetaType::QString:
+                        m_storage.push_back(static_cast<const QString*>(v.constData())->toUtf8());
+                        break;
+                    case QMetaType::Bool:
+                        m_storage.push_back(v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false"));
+                        break;
+                    case QMetaType::QByteArray:
+                        m_storage.push_back(v.toByteArray());
+                        format = 1;
+                        break;
+                    case QMetaType::Float:
+                    case QMetaType::Double: {
+                        const double d = v.toDouble();
+                        if (std::isnan(d))
+                            m_storage.push_back(QByteArrayLiteral("NaN"));
+                        else if (std::isinf(d))
+                            m_storage.push_back(d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity"));
+                        else
+                            m_storage.push_back(v.toString().toUtf8());
+                        break;
+                    }
+                    default:
+                        m_storage.push_back(v.toString().toUtf8());
+                        break;
+                    }
+                }
+                m_formats.push_back(format);
+                m_lengths.push_back(int(m_storage.back().size()));
+            }
+            for (size_t i = 0; i < m_storage.size(); ++i)
+                m_data.push_back(m_storage[i].isNull() ? nullptr : m_storage[i].constData());
+        }
+        qsizetype count() const { return qsizetype(m_data.size()); }
+        const char* const* data() const { return m_data.data(); }
+        const int* lengths() const { return m_lengths.data(); }
+        const int* formats() const { return m_formats.data(); }
+
+    private:
+        std::vector<QByteArray> m_storage;
+        std::vector<const char*> m_data;
+        std::vector<int> m_lengths;
+        std::vector<int> m_formats;
+    };
+
+    static QByteArray sqlState(const PGresult* res)
+    {
+        if (!res)
+            return {};
+        const char* s = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+        return s ? QByteArray(s) : QByteArray();
+    }
+
+    [[noreturn]] void fail(const PGresult* res)
+    {
+        QString message = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(m_handle));
+        if (message.trimmed().isEmpty())
+            message = QString::fromUtf8(PQerrorMessage(m_handle));
+        const QString code = QString::fromLatin1(sqlState(res));
+        if (!code.isEmpty())
+            message += QStringLiteral("(%1)").arg(code);
+        throw EngineFailure{ message.trimmed(), code };
+    }
+
+    void check(const PGresult* res)
+    {
+        const ExecStatusType s = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+        if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_EMPTY_QUERY)
+            fail(res);
+    }
+
+    PGresult* once(const QString& text, const Values& values)
+    {
+        if (values.count() == 0)
+            return PQexec(m_handle, text.toUtf8().constData());
+        const QByteArray sql = numberedPlaceholders(text).toUtf8();
+        return PQexecParams(m_handle, sql.constData(), int(values.count()), nullptr, values.data(), values.lengths(),
+                            values.formats(), 0);
+    }
+
+    std::shared_ptr<PgStatement> prepare(const QString& text, int params)
+    {
+        auto st = std::make_shared<PgStatement>();
+        st->name = QByteArrayLiteral("ra_s") + QByteArray::number(++m_serial);
+        const QByteArray sql = (params > 0 ? numberedPlaceholders(text) : text).toUtf8();
+        PGresult* res = PQprepare(m_handle, st->name.constData(), sql.constData(), 0, nullptr);
+        std::unique_ptr<PGresult, void (*)(PGresult*)> guard(res, PQclear);
+        check(res);
+        return st;
+    }
+
+    // Statements no longer kept are dropped on the server where no
+    // transaction is open, so that a failure there harms nothing.
+    void flushClosed()
+    {
+        if (m_closed.isEmpty() || PQtransactionStatus(m_handle) != PQTRANS_IDLE)
+            return;
+        QByteArray sql;
+        for (const QByteArray& name : std::as_const(m_closed))
+            sql += "DEALLOCATE " + name + ";";
+        m_closed.clear();
+        PQclear(PQexec(m_handle, sql.constData()));
+    }
+};
+
+} // namespace
+
+bool Statements::keepable(const QString& text)
+{
+    const QString word = leadingWord(text);
+    static const QStringList rowsOnly = { QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                          QStringLiteral("DELETE"), QStringLiteral("WITH"), QStringLiteral("VALUES") };
+    return rowsOnly.contains(word) && !holdsSeveral(text);
+}
+
+bool Statements::changesSchema(const QString& text)
+{
+    if (keepable(text))
+        return false;
+    const QString word = leadingWord(text);
+    if (word == QLatin1String("SET") || word == QLatin1String("RESET"))
+        return text.contains(QLatin1String("search_path"), Qt::CaseInsensitive);
+    static const QStringList harmless = { QStringLiteral("BEGIN"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
+                                          QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"), QStringLiteral("END"),
+                                          QStringLiteral("SHOW"), QStringLiteral("PRAGMA"), QStringLiteral("LOCK"),
+                                          QStringLiteral("EXPLAIN"), QStringLiteral("DEALLOCATE") };
+    return !harmless.contains(word);
+}
+
+std::unique_ptr<Statements> Statements::create(Backend backend, QSqlDatabase& db)
+{
+    if (backend == Backend::SQLite)
+        return std::make_unique<SqliteStatements>(db);
+    return std::make_unique<PgStatements>(db);
+}
+
+} // namespace db

@@ -1,0 +1,63 @@
+#pragma once
+#include "db/profile.h"
+#include "db/rowsource.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QSqlDatabase;
+
+namespace db {
+
+// A statement the engine refused: its own message and code (SQLite's result
+// code, PostgreSQL's SQLSTATE).
+struct EngineFailure {
+    QString message;
+    QString code;
+};
+
+// The current row of a running statement.
+class EngineRow {
+public:
+    virtual ~EngineRow() = default;
+    // The value as a Recordset holds it.
+    virtual QVariant value(int column) = 0;
+    // The text Field::text() shows for that value, UTF-8, valid until the next call for the column.
+    virtual TextCell text(int column) = 0;
+};
+
+// Receives a result: its columns once, then each row as the engine steps it.
+class EngineRows {
+public:
+    virtual ~EngineRows() = default;
+    virtual void columns(const QStringList& names) = 0;
+    virtual void row(EngineRow& row, int count) = 0;
+};
+
+// The connection's statements, run through the engine's own interface on the
+// handle the Qt driver opened. Statements that read or write rows are
+// prepared once and kept (the most recently used ones, keyed by their text);
+// statements that change the connection or the schema run once.
+class Statements {
+public:
+    static std::unique_ptr<Statements> create(Backend backend, QSqlDatabase& db);
+    virtual ~Statements() = default;
+
+    // Runs a translated statement with values as Connection::toBindable made
+    // them; `rows` (may be null) sees the result. Returns the rows affected
+    // as the engine counts them. Throws EngineFailure.
+    virtual int run(const QString& text, const QVariantList& bound, EngineRows* rows) = 0;
+    // Forgets every kept statement (the connection closes or its search path changed).
+    virtual void clear() = 0;
+    virtual int cachedCount() const = 0;
+
+    static constexpr int kCapacity = 200;
+    // Whether a statement reads or writes rows only (and so may be kept).
+    static bool keepable(const QString& text);
+    // Whether a statement changes the schema.
+    static bool changesSchema(const QString& text);
+};
+
+} // namespace db

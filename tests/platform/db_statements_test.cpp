@@ -1,0 +1,247 @@
+#include "db/dberror.h"
+#include "db/rowsource.h"
+#include "db/statements.h"
+#include "support/db_fixture.h"
+#include "support/qt_printers.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using testsupport::DbTest;
+
+namespace {
+
+// A result as a row sink saw it: "<null>" for NULL.
+class SeenTexts : public db::RowSink {
+public:
+    QStringList columns;
+    QList<QStringList> rows;
+    int begun = 0;
+    int ended = 0;
+    std::function<void(int)> onRow;
+    void begin(const QStringList& c) override { columns = c; ++begun; }
+    void row(const db::TextCell* cells, int count) override
+    {
+        QStringList r;
+        for (int i = 0; i < count; ++i)
+            r << (cells[i].null ? QStringLiteral("<null>") : QString::fromUtf8(cells[i].data, cells[i].size));
+        rows << r;
+        if (onRow)
+            onRow(int(rows.size()));
+    }
+    void end() override { ++ended; }
+};
+
+class StatementTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        conn().execute(conn().dialect().mapDdl(
+            "CREATE TABLE tbTestValue (ValueID INTEGER, Name VARCHAR(50), Amount NUMERIC(19,4), Rate DOUBLE PRECISION, "
+            "Acquired DATE, Stamped TIMESTAMP, Picture BLOB)"));
+        const QVariantList rows[] = {
+            { 1, QString(""), "12.5", 0.1, QDate(2026, 12, 21), QDateTime(QDate(2026, 12, 21), QTime(15, 5, 0)), QByteArray("ab") },
+            { 2, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant() },
+            { 3, "O'Brien", "-3", 100.0, QDate(1999, 1, 2), QDateTime(QDate(2000, 2, 29), QTime(0, 0, 1)), QByteArray() },
+            { 4, QString::fromUtf8("Ærøskøbing — 東京"), "0.0001", -2.5e-7, QDate(2031, 6, 30), QVariant(), QVariant() },
+            { 5, "12/21/2026", "1234567.25", 1e20, QVariant(), QVariant(), QVariant() },
+            { 6, "12345678901234567890", "100", 0.0, QVariant(), QVariant(), QVariant() },
+        };
+        for (const QVariantList& r : rows) {
+            QVariantList values = r;
+            values[6] = r[6].isNull() ? QVariant() : conn().dialect().blobValue(r[6].toByteArray());
+            conn().execute("INSERT INTO tbTestValue (ValueID, Name, Amount, Rate, Acquired, Stamped, Picture) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                           values);
+        }
+    }
+
+    // The statement read as the Qt driver reads it, PostgreSQL's decimals in
+    // their shortest form: what every Recordset held before the connection
+    // read rows itself.
+    QVector<QVariantList> driverRows(const QString& sql)
+    {
+        QSqlQuery q(conn().qt());
+        q.setForwardOnly(true);
+        if (backend() == db::Backend::PostgreSQL)
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        EXPECT_TRUE(q.exec(conn().translate(sql))) << q.lastError().text().toStdString();
+        QVector<QVariantList> out;
+        const QSqlRecord rec = q.record();
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < rec.count(); ++i) {
+                QVariant v = q.value(i);
+                if (backend() == db::Backend::PostgreSQL && rec.field(i).metaType().id() == QMetaType::Double &&
+                    v.typeId() == QMetaType::QString && v.toString().contains('.')) {
+                    QString t = v.toString();
+                    while (t.endsWith('0'))
+                        t.chop(1);
+                    if (t.endsWith('.'))
+                        t.chop(1);
+                    v = t.isEmpty() || t == "-" ? QStringLiteral("0") : t;
+                }
+                row << v;
+            }
+            out << row;
+        }
+        return out;
+    }
+};
+
+// Each value keeps the type, NULL-ness and text the driver gave it, through a
+// kept statement run twice, and the row source hands over the same texts.
+TEST_F(StatementTest, ValuesReadAsTheDriverReadThemAndTheRowSourceShowsTheirTexts)
+{
+    const QStringList statements = {
+        "SELECT ValueID, Name, Amount, Rate, Acquired, Stamped, Picture FROM tbTestValue ORDER BY ValueID",
+        "SELECT COUNT(*) AS N, SUM(Amount) AS Total, MAX(Acquired) AS Latest, MIN(Rate) AS Low FROM tbTestValue",
+        "SELECT ValueID, ValueID = 1 AS IsFirst, Amount * 2 AS Twice, CAST(Amount AS VARCHAR(30)) AS AmountText, "
+        "CAST(ValueID AS NUMERIC(10,2)) AS Whole, Name || '!' AS Shout FROM tbTestValue ORDER BY ValueID",
+    };
+    for (const QString& sql : statements) {
+        SCOPED_TRACE(sql.toStdString());
+        const QVector<QVariantList> expected = driverRows(sql);
+        for (int run = 0; run < 2; ++run) {
+            const db::Recordset rs = conn().query(sql);
+            ASSERT_EQ(rs.rows().size(), expected.size());
+            SeenTexts seen;
+            conn().readTexts(sql, {}, seen);
+            EXPECT_EQ(seen.columns, rs.columns());
+            ASSERT_EQ(seen.rows.size(), expected.size());
+            for (qsizetype r = 0; r < expected.size(); ++r) {
+                for (qsizetype c = 0; c < expected[r].size(); ++c) {
+                    SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(r).arg(rs.fieldName(int(c))).toStdString());
+                    const QVariant& want = expected[r][c];
+                    const QVariant got = rs.rows()[r].value(c);
+                    EXPECT_EQ(got.typeId(), want.typeId()) << got.typeName() << " / " << want.typeName();
+                    EXPECT_EQ(got.isNull(), want.isNull());
+                    EXPECT_EQ(got, want) << got.toString().toStdString() << " / " << want.toString().toStdString();
+                    const db::Field f(QString(), got);
+                    EXPECT_EQ(seen.rows[r][c], f.isNull() ? QStringLiteral("<null>") : f.text());
+                }
+            }
+        }
+    }
+}
+
+// The texts the register's grid shows, by value, on both engines.
+TEST_F(StatementTest, RowSourceHandsEachValueAsItsText)
+{
+    SeenTexts seen;
+    conn().readTexts("SELECT ValueID, Name, Amount, Acquired, Stamped FROM tbTestValue WHERE ValueID <> ? ORDER BY ValueID",
+                     { 6 }, seen);
+    EXPECT_EQ(seen.begun, 1);
+    EXPECT_EQ(seen.ended, 1);
+    EXPECT_EQ(seen.columns.join(',').toLower(), "valueid,name,amount,acquired,stamped");
+    const QList<QStringList> want = {
+        { "1", "", "12.5", "2026-12-21", "2026-12-21 15:05:00" },
+        { "2", "<null>", "<null>", "<null>", "<null>" },
+        { "3", "O'Brien", "-3", "1999-01-02", "2000-02-29 00:00:01" },
+        { "4", QString::fromUtf8("Ærøskøbing — 東京"), "0.0001", "2031-06-30", "<null>" },
+        { "5", "12/21/2026", "1234567.25", "<null>", "<null>" },
+    };
+    EXPECT_EQ(seen.rows, want);
+
+    SeenTexts none;
+    conn().readTexts("SELECT Name FROM tbTestValue WHERE Name = ?", { "no such name" }, none);
+    EXPECT_EQ(none.begun, 1);
+    EXPECT_EQ(none.columns.join(',').toLower(), "name");
+    EXPECT_TRUE(none.rows.isEmpty());
+    EXPECT_EQ(none.ended, 1);
+
+    SeenTexts failed;
+    EXPECT_THROW(conn().readTexts("SELECT NoSuchColumn FROM tbTestValue", {}, failed), db::DbError);
+    EXPECT_EQ(failed.ended, 0);
+}
+
+// A kept statement of a table that changed under it, by this connection in a
+// transaction (as a schema step does) or by another workstation, reads the
+// table as it is now.
+TEST_F(StatementTest, KeptStatementSeesItsTableChange)
+{
+    const QString all = "SELECT * FROM tbTestValue WHERE ValueID = ?";
+    ASSERT_EQ(conn().query(all, { 1 }).fieldCount(), 7);
+
+    conn().beginTrans();
+    conn().execute("ALTER TABLE tbTestValue ADD COLUMN Note VARCHAR(20)");
+    conn().execute("UPDATE tbTestValue SET Note = ? WHERE ValueID = ?", { "in step", 1 });
+    EXPECT_EQ(conn().query(all, { 1 }).text("Note"), "in step");
+    conn().commitTrans();
+
+    const auto other = database().openAnother();
+    other->execute("ALTER TABLE tbTestValue ADD COLUMN Room VARCHAR(20)");
+    other->execute("UPDATE tbTestValue SET Room = ? WHERE ValueID = ?", { "Ward 3", 1 });
+    db::Recordset rs = conn().query(all, { 1 });
+    EXPECT_EQ(rs.fieldCount(), 9);
+    EXPECT_EQ(rs.text("Room"), "Ward 3");
+
+    // Dropped and made again with other columns.
+    other->execute("DROP TABLE tbTestValue");
+    other->execute("CREATE TABLE tbTestValue (ValueID INTEGER, Label VARCHAR(10))");
+    other->execute("INSERT INTO tbTestValue (ValueID, Label) VALUES (?, ?)", { 1, "again" });
+    rs = conn().query(all, { 1 });
+    EXPECT_EQ(rs.columns().join(',').toLower(), "valueid,label");
+    EXPECT_EQ(rs.text("Label"), "again");
+
+    // Inside a transaction PostgreSQL has already failed the statement: the
+    // error reaches the caller, and the statement is prepared anew after.
+    other->execute("ALTER TABLE tbTestValue ADD COLUMN Extra INTEGER");
+    conn().beginTrans();
+    if (backend() == db::Backend::PostgreSQL) {
+        EXPECT_THROW(conn().query(all, { 1 }), db::DbError);
+    } else {
+        EXPECT_EQ(conn().query(all, { 1 }).fieldCount(), 3);
+    }
+    conn().rollbackTrans();
+    EXPECT_EQ(conn().query(all, { 1 }).fieldCount(), 3);
+}
+
+// Runs of one text keep apart: each sees its own values and rows, a failed
+// run leaves the statement usable, a statement run again from inside its own
+// reading works, and the kept statements stay within their bound.
+TEST_F(StatementTest, RunsOfOneStatementKeepApart)
+{
+    const QString byId = "SELECT Name FROM tbTestValue WHERE ValueID = ?";
+    QStringList observed;
+    conn().setStatementObserver([&](const QString& text, const QVariantList&) { observed << text; });
+    EXPECT_EQ(conn().query(byId, { 3 }).text("Name"), "O'Brien");
+    EXPECT_EQ(conn().query(byId, { 99 }).recordCount(), 0);
+    EXPECT_TRUE(conn().query(byId, { 2 }).field("Name").isNull());
+    EXPECT_EQ(observed.size(), 3);
+    conn().setStatementObserver({});
+
+    conn().execute("CREATE TABLE tbTestKey (KeyID INTEGER PRIMARY KEY, Label VARCHAR(5))");
+    const QString insert = "INSERT INTO tbTestKey (KeyID, Label) VALUES (?, ?)";
+    conn().execute(insert, { 1, "one" });
+    EXPECT_THROW(conn().execute(insert, { 1, "again" }), db::DbError);
+    if (backend() == db::Backend::PostgreSQL) {
+        EXPECT_THROW(conn().execute(insert, { 2, "far too long" }), db::TextTooLongError);
+    }
+    EXPECT_THROW(conn().execute(insert, { 2 }), db::DbError);
+    EXPECT_EQ(conn().execute(insert, { 2, "two" }), 1);
+    {
+        db::Transaction t(conn());
+        EXPECT_THROW(conn().execute(insert, { 2, "dup" }), db::DbError);
+    }
+    EXPECT_EQ(conn().execute(insert, { 3, "three" }), 1);
+    EXPECT_EQ(rowsOf("SELECT KeyID, Label FROM tbTestKey ORDER BY KeyID"), QStringList({ "1|one", "2|two", "3|three" }));
+
+    SeenTexts outer;
+    QStringList inner;
+    outer.onRow = [&](int) { inner << conn().query(byId, { 1 }).text("Name") + "#"; };
+    conn().readTexts("SELECT ValueID FROM tbTestValue WHERE ValueID < ? ORDER BY ValueID", { 4 }, outer);
+    conn().readTexts(byId, { 3 }, outer);
+    EXPECT_EQ(inner, QStringList({ "#", "#", "#", "#" }));
+    EXPECT_EQ(outer.rows.size(), 4);
+
+    for (int i = 0; i < db::Statements::kCapacity + 50; ++i)
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ValueID + %1 FROM tbTestValue WHERE ValueID = ?").arg(i), { 1 }).toInt(), i + 1);
+    EXPECT_LE(conn().keptStatements(), db::Statements::kCapacity);
+    EXPECT_EQ(conn().query(byId, { 3 }).text("Name"), "O'Brien");
+}
+
+} // namespace
