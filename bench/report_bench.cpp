@@ -1,8 +1,8 @@
 // How long a large grouped asset list takes to print: 100,000 assets in twenty
 // departments, with subtotals, rendered and written to a PDF file, and the same
 // list exported to a workbook, on the backend that RA_TEST_BACKEND names. Run
-// with --benchmark_filter=Report to time only these; the peak memory of the
-// process is reported as a counter.
+// with --benchmark_filter=Report to time only these; the peak memory of each
+// is reported as a counter.
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "reporting/printing.h"
@@ -51,17 +51,7 @@ body Assets
 end
 )";
 
-// The peak resident memory of the process so far, in megabytes.
-double peakMegabytes()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+using benchsupport::peakMegabytes; // this benchmark's own peak
 
 QTemporaryDir& folder()
 {

@@ -17,12 +17,6 @@
 
 namespace {
 
-// Stand-in for the connection's own row reader until it lands.
-void readTexts(db::Connection& c, const QString& sql, const QVariantList& params, db::RowSink& sink)
-{
-    db::readRecordset(c.query(sql, params), sink);
-}
-
 // The prepared property numbers of a search, one set per workstation.
 server::SchemaRegistrar registerSchema("register", 60, [](server::SchemaBuilder& b) {
     b.table(QStringLiteral("tbFAAssetPropNumTemp"),
@@ -176,7 +170,7 @@ db::Recordset loadAssetManagerList(db::Connection& c, const db::ProcArgs& a)
         "%4 ORDER BY %5a.PropNum%6, a.RecordNumber")
                             .arg(kItemName, kAccount, kMajor, where, order, direction);
     if (a.sink()) {
-        readTexts(c, sql, params, *a.sink());
+        c.readTexts(sql, params, *a.sink());
         return {};
     }
     return c.query(sql, params);

@@ -160,14 +160,32 @@ void frmAssetManager::buildLayout()
     auto* outer = new QVBoxLayout(this);
     RA_NAMED(menuBar, QMenuBar, this);
     outer->setMenuBar(menuBar);
+    buildHeading();
+    outer->addWidget(lblHeading);
+    buildToolBar();
+    outer->addWidget(TBAssetManager);
+    buildSearchFrame();
+    outer->addWidget(fraSearch);
+    outer->addLayout(buildLists(), 1);
+    buildHiddenButtons();
+    connectButtons();
+    connectSearchFields();
+    resize(1100, 700);
+}
 
+// The caption over the window, larger and bold.
+void frmAssetManager::buildHeading()
+{
     RA_NAMED(lblHeading, QLabel, this)->setText(QStringLiteral("Fixed Asset List"));
     QFont headingFont = lblHeading->font();
     headingFont.setBold(true);
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
     lblHeading->setFont(headingFont);
-    outer->addWidget(lblHeading);
+}
 
+// The tool bar's eight buttons (Index 1 to 8) and the menus of buttons 5 and 6.
+void frmAssetManager::buildToolBar()
+{
     RA_NAMED(TBAssetManager, QToolBar, this);
     const struct { const char* caption; const char* tip; } buttons[] = {
         { "Search [F5]", "Search Entered Parameter" },
@@ -202,8 +220,12 @@ void frmAssetManager::buildLayout()
     buttonMenu(mnuButton5, 5, { { "Repairs", true }, { "Multi Asset Repair", false }, { "Asset Repair Request", true } });
     buttonMenu(mnuButton6, 6, { { "Transfer", true }, { "Multi Asset Transfer", false } });
     connect(mnuButton5->actions().at(0), &QAction::triggered, this, [this] { Repair(); });
-    outer->addWidget(TBAssetManager);
+}
 
+// The search fields: texts, look-up boxes with their "..." buttons, the
+// limit, condition and sort lists, the sort direction and the barcode switch.
+void frmAssetManager::buildSearchFrame()
+{
     RA_NAMED(fraSearch, QGroupBox, this);
     fraSearch->setTitle(QStringLiteral("ADVANCE SEARCH FIELDS"));
     auto* g = new QGridLayout(fraSearch);
@@ -269,8 +291,11 @@ void frmAssetManager::buildLayout()
     g->addWidget(chkEnableBarcode, 4, 1);
     RA_NAMED(cmbSearchDate, QComboBox, fraSearch);
     cmbSearchDate->setVisible(false);
-    outer->addWidget(fraSearch);
+}
 
+// The register grid and the picking list above the count, beside the side panel.
+QHBoxLayout* frmAssetManager::buildLists()
+{
     auto* middle = new QHBoxLayout;
     auto* lists = new QVBoxLayout;
     RA_NAMED(gridDepartment, controls::FlexGrid, this);
@@ -294,8 +319,12 @@ void frmAssetManager::buildLayout()
     SaveMode->setFrameShape(QFrame::StyledPanel);
     SaveMode->setFixedWidth(40);
     middle->addWidget(SaveMode);
-    outer->addLayout(middle, 1);
 
+    return middle;
+}
+
+void frmAssetManager::buildHiddenButtons()
+{
     // Buttons of the stored layout that are never shown.
     const auto hidden = [&](QPushButton*& b, const char* name, const char* text, bool disabled) {
         b = ui::named<QPushButton>(this, name);
@@ -312,6 +341,11 @@ void frmAssetManager::buildLayout()
     hidden(FcmdEdit, "FcmdEdit", "", false);
     hidden(FcmdRefresh, "FcmdRefresh", "", false);
     hidden(hideClose, "hideClose", "HideButtClose", false);
+}
+
+// The hidden buttons' clicks and the search box's paste.
+void frmAssetManager::connectButtons()
+{
     // The cancel button: Esc closes the window (QDialog's reject).
     connect(FcmdSearch, &QPushButton::clicked, this, [this] { LoadGrid(); });
     // A paste (or any edit that is no key press) over the placeholder: the box
@@ -346,7 +380,11 @@ void frmAssetManager::buildLayout()
         SortField.clear();
         txtItemCode->clear();
     });
+}
 
+// The look-up buttons, the lists and switches of the search frame, and the grid.
+void frmAssetManager::connectSearchFields()
+{
     connect(cmdAccount, &QPushButton::clicked, this, [this] { lookUp(QStringLiteral("account")); });
     connect(cmdMajor, &QPushButton::clicked, this, [this] { lookUp(QStringLiteral("major")); });
     connect(cmdDeptID, &QPushButton::clicked, this, [this] { lookUp(QStringLiteral("dept")); });
@@ -377,7 +415,6 @@ void frmAssetManager::buildLayout()
     });
     connect(gridDepartment, &controls::FlexGrid::HeadingClick, this, [this](int c) { SortGridByColumn(c); });
     connect(gridDepartment, &controls::FlexGrid::DblClick, this, [this] { gridDepartment_DblClick(); });
-    resize(1100, 700);
 }
 
 void frmAssetManager::buildMenus()
