@@ -180,6 +180,11 @@ struct GridColumn {
     int position = -1;
 };
 
+// Formats for a date column: "mm/dd/yyyy", empty for NULL; the second shows a
+// stored value that is no date as it is stored.
+QString mdyCell(const db::Field& f);
+QString mdyCellOrText(const db::Field& f);
+
 // Fills a grid as setRecordset does, from a result handed over row by row
 // (db::Connection::readTexts): each cell shows the engine's text of its
 // field, or its format's text of that field. The rows before go when the
