@@ -6,7 +6,10 @@
 #include "assets/register_browser_fixture.h"
 #include "controls/flexgrid.h"
 #include "db/procedures.h"
+#include "db/dberror.h"
+#include "db/rowsource.h"
 #include "support/db_fixture.h"
+#include "ui/seam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,6 +138,39 @@ TEST_F(RegisterGridLoadTest, ASecondSearchShowsOnlyItsRowsAndTheirMarks)
     EXPECT_EQ(g.TextMatrix(1, 1), "");
     EXPECT_EQ(g.TextMatrix(0, 1), "Property Number");
     EXPECT_EQ(f.lblCount->text(), "Asset Count : 0");
+}
+
+// The engine failing halfway through a search: the message names the list,
+// the grid is shown again with its headings and no row of either search.
+TEST_F(RegisterGridLoadTest, ASearchThatFailsHalfwayLeavesTheHeadingsShown)
+{
+    frmAssetManager& f = open(QString());
+    f.show();
+    f.TBAssetManager_ButtonClick(1);
+    controls::FlexGrid& g = *f.gridDepartment;
+    ASSERT_EQ(g.Rows(), 5);
+    const db::Procedure original = *db::ProcedureRegistry::find(kList);
+    db::ProcedureRegistry::add(kList, [](db::Connection&, const db::ProcArgs& a) -> db::Recordset {
+        db::RowSink& sink = *a.sink();
+        sink.begin({ QStringLiteral("PropertyNumber") });
+        const db::TextCell cell{ "1204-2099-0001", 14, false };
+        sink.row(&cell, 1);
+        throw db::DbError(QStringLiteral("The connection was lost."));
+    });
+    ui::seam::clearMessages();
+    f.TBAssetManager_ButtonClick(1);
+    db::ProcedureRegistry::add(kList, original);
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "The connection was lost. Load Grid." });
+    EXPECT_TRUE(g.isVisible());
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.TextMatrix(0, 1), "Property Number");
+    EXPECT_EQ(g.TextMatrix(1, 1), "");
+    EXPECT_FALSE(g.CellBackColor(1, 0).isValid());
+
+    // The next search fills it as before.
+    f.TBAssetManager_ButtonClick(1);
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(1, 1), "1061-2015-0001");
 }
 
 // The procedure's rows reach a reader that takes them as they come also
