@@ -3,6 +3,7 @@
 #include "import_command.h"
 #include "openers.h"
 #include "render_report.h"
+#include "ui/app.h"
 #include "system_access.h"
 
 #include <QApplication>
@@ -51,8 +52,9 @@ int main(int argc, char** argv)
     nameApplication();
     installOpeners();
     Main();
-    // The run ends when its last window closes, or at once when start-up opened none.
-    if (!anyWindowOpen())
+    // The run ends when its last window closes, or at once when start-up
+    // opened none or ended the program.
+    if (ui::programEnded() || !anyWindowOpen())
         return 0;
     return app.exec();
 }

@@ -2,6 +2,8 @@
 #include "foundation/clsAssetManager.h"
 
 #include "foundation/globals.h"
+#include "foundation/mod_Global.h"
+#include "foundation/mod_Report.h"
 #include "foundation/propertytag.h"
 #include "reporting/barcode.h"
 #include "reporting/printing.h"
@@ -51,21 +53,23 @@ PropertyTagLayout propertyTagLayout(const QString& company, const QString& propN
     return t;
 }
 
-QString ZeroPadded(const QString& text, const QString& zeros)
+void PrintPropertyTagReport(const PropertyTagValues& tag, const ReportOutput& how)
 {
-    return vb::IsNumeric(text) ? vb::Format(text, zeros) : text;
-}
-
-QString PropertyBarcodeText(const QString& clientName, const QString& propertyNumber, const QString& dateAcquired,
-                            const QString& departmentID)
-{
-    if (clientName != QLatin1String("WQS"))
-        return clientName + propertyNumber.trimmed();
-    const QDate acquired = vb::CDate(dateAcquired);
-    if (!acquired.isValid())
-        throw vb::VbError(vb::errTypeMismatch, QStringLiteral("Type mismatch"));
-    return clientName + propertyNumber.right(5) + QString::number(acquired.month()) + QString::number(acquired.day()) +
-           QString::number(acquired.year()).right(2) + ZeroPadded(departmentID.trimmed(), QStringLiteral("0000"));
+    try {
+        const QString barcode =
+            PropertyBarcodeText(gClientName, tag.propertyNumber, tag.dateAcquired, tag.departmentId);
+        if (!gPrintPropertyTags)
+            return;
+        const ReportParameters values{ gCompanyName.toUpper(), gHospAddress.toUpper(), tag.propertyNumber, barcode,
+                                       tag.itemName,          tag.departmentName,     tag.major,
+                                       tag.dateAcquired,      tag.location,           tag.supplier,
+                                       tag.departmentId,      tag.location,           tag.serial,
+                                       tag.propertyNumber };
+        if (OutputReport(QStringLiteral("PrintPropertyNumber.rpt"), values, how))
+            SaveUserLog(QStringLiteral("Printed Tag ") + tag.itemId + QStringLiteral(":") + tag.propertyNumber);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+    }
 }
 
 namespace {

@@ -136,6 +136,11 @@ void Main()
             return;
         gUser->SQLConnection().setDefaultDatabase(QStringLiteral("RIDOVADEDU"));
         gConn = &gUser->SQLConnection();
+        // The program's end closes the connection (an open transaction rolls back).
+        ui::setProgramEnd([] {
+            if (gConn)
+                gConn->close();
+        });
         gEmployeeCode = gUser->EmployeeCode();
         gConn->setCursorLocation(db::adUseClient);
 

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace {
 
@@ -216,4 +217,23 @@ void OpenInViewerComponent(const QString& path, const ReportParameters& paramete
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromStdString(e.what()), ui::vbExclamation, QString());
     }
+}
+
+bool OutputReport(const QString& file, const ReportParameters& values, const ReportOutput& how)
+{
+    const QString path = gReportsPath + (file.startsWith(QLatin1Char('\\')) ? file : QStringLiteral("\\") + file);
+    if (how.outsideAllowed && gUseExternalViewer) {
+        OpenInViewerComponent(path, values);
+        return false;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    OpenMainReport(path, values); // reports its own failure
+    QGuiApplication::restoreOverrideCursor();
+    if (!gReportLoaded)
+        return false;
+    if (how.exportQuestion)
+        ExportReportToExcel(path);
+    if (how.printDirect)
+        return PrintReportDirect(false, 1);
+    return ShowReport(how.showTree, how.caption, false);
 }

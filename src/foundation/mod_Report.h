@@ -35,6 +35,23 @@ void ExportReportToExcel(const QString& name);
 // the outside viewer component.
 void OpenInViewerComponent(const QString& path, const ReportParameters& parameters);
 
+// How OutputReport hands a report over.
+struct ReportOutput {
+    QString caption;             // the viewer window's caption
+    bool showTree = false;       // the viewer's group tree
+    bool exportQuestion = false; // asks whether to export before it is shown
+    bool outsideAllowed = true;  // the outside viewer, when the settings choose it
+    bool printDirect = false;    // printed without the viewer instead of shown
+};
+// The one way a window puts out a report file of the reports folder (`file`
+// its name, a leading backslash allowed): handed to the outside viewer when
+// the program's settings choose it and `how` allows; otherwise loaded (the
+// wait cursor meanwhile), offered for export when asked, then shown in the
+// viewer window or printed directly. True when it was printed; false when it
+// went to the outside viewer, did not load, or was only shown. What fails to
+// load is reported here; what else throws is the caller's to report.
+bool OutputReport(const QString& file, const ReportParameters& values, const ReportOutput& how);
+
 // What OpenInViewerComponent hands the component: the folder up to and
 // including the path's last backslash, the file name after it, the texts.
 reporting::ParameterModel viewerParameters(const QString& path, const ReportParameters& parameters);

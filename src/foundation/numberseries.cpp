@@ -162,8 +162,7 @@ std::int64_t proposeAccountSeries(db::Connection& conn, const QString& account, 
 {
     if (conn.transactionLevel() > 0) {
         // Wait for a workstation that is taking a number of this account.
-        conn.execute(QStringLiteral("UPDATE tbFACategory SET PropertyCount = PropertyCount WHERE CategoryID = ?"),
-                     { account });
+        conn.lockRow(QStringLiteral("tbFACategory"), QStringLiteral("CategoryID"), account);
     }
     const db::Recordset rs =
         conn.query(QStringLiteral("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = ?"), { account });

@@ -61,14 +61,25 @@ void refuseAccess(const QString& what)
     ui::MsgBox(QStringLiteral("You have no access to the %1.").arg(what), ui::vbExclamation);
 }
 
+bool mayOpen(const QString& code, const QString& what)
+{
+    bool held = false;
+    try {
+        clsUserAccess access;
+        access.LoadSettings(gEmployeeCode.trimmed());
+        held = access.CanAccess(code);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        return false;
+    }
+    if (!held)
+        refuseAccess(what);
+    return held;
+}
+
 Guard accessCode(const QString& code, const QString& what)
 {
-    return [code, what](const QVariantMap&) {
-        if (holdsAccessCode(code))
-            return true;
-        refuseAccess(what);
-        return false;
-    };
+    return [code, what](const QVariantMap&) { return mayOpen(code, what); };
 }
 
 bool has(const QString& window) { return table().contains(window.toLower()); }

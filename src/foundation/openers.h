@@ -52,11 +52,16 @@ inline const QString kRelease = QStringLiteral("Release");
 // openers::showForm (foundation/formopen.h) shows a window as they ask.
 
 // True when the logged-on user holds the access code; a list of rights that
-// cannot be read grants nothing.
+// cannot be read grants nothing. Asks silently (what a button offers).
 bool holdsAccessCode(const QString& code);
 // Tells the user "You have no access to the <what>.".
 void refuseAccess(const QString& what);
-// The guard of a window under one access code: the refusal names `what`.
+// The check of every opening under one access code: true when the logged-on
+// user holds it. Otherwise false, and the user is told why: "You have no
+// access to the <what>." for a missing right, the failure itself when the
+// rights cannot be read (never shown as a missing right).
+bool mayOpen(const QString& code, const QString& what);
+// The guard of a window under one access code: mayOpen as a guard.
 Guard accessCode(const QString& code, const QString& what);
 
 // Registers an opener (and the window's guard) when the program loads.

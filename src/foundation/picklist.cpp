@@ -1,5 +1,7 @@
 #include "foundation/picklist.h"
 
+#include <QHash>
+#include <QMutex>
 #include <algorithm>
 
 namespace picklist {
@@ -97,6 +99,56 @@ db::Recordset sorted(const db::Recordset& rs, Sort sort)
     return db::Recordset::fromRows(rs.columns(), std::move(rows));
 }
 
+// The number of result columns of each list query whose search found more
+// rows than it shows: the next search of the list (the next keystroke) orders
+// by every column and counts in one statement.
+QMutex columnsMutex;
+QHash<QString, int>& columnsOf()
+{
+    static QHash<QString, int> known;
+    return known;
+}
+
+int knownColumns(const QString& query)
+{
+    QMutexLocker lock(&columnsMutex);
+    return columnsOf().value(query, 0);
+}
+
+void learnColumns(const QString& query, int columns)
+{
+    QMutexLocker lock(&columnsMutex);
+    columnsOf().insert(query, columns);
+}
+
+// The first `maxRows` rows of a complete order (the sort, then every column)
+// and the count of all the rows found, in one statement: for a list whose
+// order is by its result columns alone and whose columns are known.
+db::Recordset firstRowsAndCount(db::Connection& conn, const List& list, const QString& criteria, int maxRows,
+                                int columns, int* total, Sort sort)
+{
+    const Statement found = statement(list, criteria, conn.dialect());
+    QStringList order;
+    if (sort.column > 0)
+        order << QString::number(sort.column) + (sort.descending ? QStringLiteral(" DESC") : QString());
+    for (int c = 1; c <= columns; ++c)
+        if (c != sort.column)
+            order << QString::number(c);
+    const db::Recordset rs = conn.query(QStringLiteral("SELECT shown.*, COUNT(*) OVER () AS RowsFound FROM (%1) shown ORDER BY %2")
+                                                .arg(found.sql, order.join(QStringLiteral(", ")))
+                                            + conn.dialect().limit(maxRows),
+                                        found.params);
+    QStringList names = rs.columns();
+    names.removeLast();
+    QVector<QVariantList> rows = rs.rows();
+    int all = 0;
+    for (QVariantList& row : rows)
+        all = row.takeLast().toInt();
+    if (total)
+        *total = all;
+    return db::Recordset::fromRows(names, std::move(rows));
+}
+
 } // namespace
 
 db::Recordset search(db::Connection& conn, const List& list, const QString& criteria, int maxRows, int* total,
@@ -110,6 +162,13 @@ db::Recordset search(db::Connection& conn, const List& list, const QString& crit
             *total = std::max(0, rs.recordCount());
         return sort.column > 0 ? sorted(rs, sort) : rs;
     }
+    const Match match = matchOf(list.SearchType);
+    const bool ownOrder = (match == Match::Like || match == Match::Equal || match == Match::OrLike)
+        && !list.SearchOrder.text().trimmed().isEmpty();
+    if (maxRows > 0 && !ownOrder) {
+        if (const int columns = knownColumns(list.query); columns > 0)
+            return firstRowsAndCount(conn, list, criteria, maxRows, columns, total, sort);
+    }
     const Statement st = statement(list, criteria, conn.dialect(), sort);
     db::Recordset rs = conn.query(maxRows > 0 ? st.sql + conn.dialect().limit(maxRows) : st.sql, st.params);
     if (total)
@@ -117,6 +176,7 @@ db::Recordset search(db::Connection& conn, const List& list, const QString& crit
     if (maxRows > 0 && rs.recordCount() >= maxRows) {
         // Only part of the rows fit: take the first of a complete order, so
         // the same search shows the same rows, and count them all.
+        learnColumns(list.query, rs.fieldCount());
         const Statement full = statement(list, criteria, conn.dialect(), sort, rs.fieldCount());
         rs = conn.query(full.sql + conn.dialect().limit(maxRows), full.params);
         if (total) {

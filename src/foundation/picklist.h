@@ -100,7 +100,10 @@ Statement statement(const List& list, const QString& criteria, const db::Dialect
 // number of rows the search finds, counted on the server when there are more.
 // When there are more, the rows fetched are the first of a fixed order (the
 // sort, the list's order, then every column), so the same search always shows
-// the same rows. A procedure's rows are all fetched; `sort` orders all of them.
+// the same rows. Once a search of a list has found more rows than it shows,
+// the next searches of the list (a list ordered by its columns alone) take
+// the rows and the count in one statement. A procedure's rows are all
+// fetched; `sort` orders all of them.
 db::Recordset search(db::Connection& conn, const List& list, const QString& criteria, int maxRows = 0,
                      int* total = nullptr, Sort sort = {});
 

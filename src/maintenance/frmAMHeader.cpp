@@ -71,15 +71,6 @@ QColor statusColour(const QString& status)
     return {};
 }
 
-QString dateText(const db::Field& f)
-{
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : f.text();
-}
-
-QString mdy(const controls::DTPicker* p) { return p->Value().toString(QStringLiteral("MM/dd/yyyy")); }
-QDate fromMdy(const QString& s) { return QDate::fromString(s.trimmed(), QStringLiteral("MM/dd/yyyy")); }
-
 } // namespace
 
 frmAMHeader::frmAMHeader()
@@ -172,7 +163,7 @@ void frmAMHeader::Ini_Grid()
 
 void frmAMHeader::Load_AssetMaintenance(const QString& mode, const QString& dateFrom, const QString& dateTo)
 {
-    db::Recordset rs = maintenance::loadSchedules(*gConn, mode, fromMdy(dateFrom), fromMdy(dateTo));
+    db::Recordset rs = maintenance::loadSchedules(*gConn, mode, vb::MdyDate(dateFrom), vb::MdyDate(dateTo));
     if (rs.recordCount() <= 0) {
         Ini_Grid();
         return;
@@ -182,7 +173,7 @@ void frmAMHeader::Load_AssetMaintenance(const QString& mode, const QString& date
     int r = 1;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++r) {
         g->setTextMatrix(r, cAMNum, rs.field("AMNum").text());
-        g->setTextMatrix(r, cSchedule, dateText(rs.field("MaintenanceDate")));
+        g->setTextMatrix(r, cSchedule, controls::mdyCellOrText(rs.field("MaintenanceDate")));
         g->setTextMatrix(r, cPropNum, rs.field("propNum").text());
         g->setTextMatrix(r, cItemCode, rs.field("itemCode").text());
         g->setTextMatrix(r, cItemDesc, rs.field("itemdesc").text());
@@ -257,7 +248,7 @@ void frmAMHeader::chkDone_Click()
 void frmAMHeader::cmdCancelledSearch_Click()
 {
     try {
-        Load_AssetMaintenance(QStringLiteral("2"), mdy(dtCDate1), mdy(dtCDate2));
+        Load_AssetMaintenance(QStringLiteral("2"), vb::MdyText(dtCDate1->Value()), vb::MdyText(dtCDate2->Value()));
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
     }
@@ -266,7 +257,7 @@ void frmAMHeader::cmdCancelledSearch_Click()
 void frmAMHeader::cmdSearch_Click()
 {
     try {
-        Load_AssetMaintenance(QStringLiteral("3"), mdy(dtDDate1), mdy(dtDDate2));
+        Load_AssetMaintenance(QStringLiteral("3"), vb::MdyText(dtDDate1->Value()), vb::MdyText(dtDDate2->Value()));
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
     }
@@ -352,7 +343,7 @@ void frmAMHeader::editSchedule()
     // The entry is set to EDIT only now that the edit goes ahead.
     frmAMDetail& d = frmAMDetail::instance();
     d.prepare(QStringLiteral("EDIT"));
-    const QDate scheduled = fromMdy(gridMaintenance->TextMatrix(r, cSchedule));
+    const QDate scheduled = vb::MdyDate(gridMaintenance->TextMatrix(r, cSchedule));
     if (scheduled.isValid())
         d.dtpMaintenanceDate->setValue(scheduled);
     d.txtRemarks->setText(gridMaintenance->TextMatrix(r, cRemarks));

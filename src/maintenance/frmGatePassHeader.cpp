@@ -49,12 +49,6 @@ const QList<toolbar::Button> kButtons = { { "NEW", "New", "" },
                                 { "POST", "Post", "Update Selected Item" },
                                 { "CLOSE", "Exit", "Close Form" } };
 
-QString dateText(const db::Field& f)
-{
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
 } // namespace
 
 void frmGatePassHeader::showList()
@@ -167,8 +161,8 @@ void frmGatePassHeader::Load_GatePass(const QString& mode)
             g->setTextMatrix(r, 3, rs.field("RequisitionerName").text());
             g->setTextMatrix(r, 4, rs.field("DepartmentID").text());
             g->setTextMatrix(r, 5, rs.field("Department").text());
-            g->setTextMatrix(r, 6, dateText(rs.field("RequestDate")));
-            g->setTextMatrix(r, 7, dateText(rs.field("ReturnDate")));
+            g->setTextMatrix(r, 6, controls::mdyCell(rs.field("RequestDate")));
+            g->setTextMatrix(r, 7, controls::mdyCell(rs.field("ReturnDate")));
             g->setTextMatrix(r, cStatus, rs.field("status").text());
         }
         g->setRow(1);

@@ -3,12 +3,12 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "foundation/numberseries.h"
+#include "ui/vb.h"
 
 namespace maintenance {
 
 namespace {
 
-QString mdy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
 QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); }
 
 std::int64_t counterValue(db::Connection& c, const QString& column)
@@ -21,7 +21,7 @@ std::int64_t counterValue(db::Connection& c, const QString& column)
 
 db::Recordset loadSchedules(db::Connection& c, const QString& mode, const QDate& from, const QDate& to)
 {
-    return c.callProcedure(QStringLiteral("RidovAdedu..spFA_LoadMaintenanceHeader"), { mode, mdy(from), mdy(to) });
+    return c.callProcedure(QStringLiteral("RidovAdedu..spFA_LoadMaintenanceHeader"), { mode, vb::MdyText(from), vb::MdyText(to) });
 }
 
 db::Recordset openRowsOf(db::Connection& c, const QString& number)
@@ -55,8 +55,7 @@ void saveScheduledAsset(db::Connection& c, const Schedule& s, const ScheduledAss
 std::optional<QString> lockScheduleStatus(db::Connection& c, const QString& number, const QString& propNum)
 {
     // An update that changes nothing takes the row's write lock on both engines.
-    c.execute(QStringLiteral("UPDATE tbfaAssetMaintenance SET Status = Status WHERE AMNum = ? AND PropNum = ?"),
-              { number, propNum });
+    c.lockRow(QStringLiteral("tbfaAssetMaintenance"), { QStringLiteral("AMNum"), QStringLiteral("PropNum") }, { number, propNum });
     return scheduleStatus(c, number, propNum);
 }
 
@@ -115,8 +114,8 @@ void advanceGatePassNumber(db::Connection& c)
 void saveGatePass(db::Connection& c, const GatePass& g)
 {
     c.executeProcedure(QStringLiteral("RidovAdedu..spFA_SaveGatePass"),
-                       { g.number, g.requisitionerId, g.departmentId, QString(), g.returnDepartmentId, mdy(g.requestDate),
-                         mdy(g.returnDate), g.userId });
+                       { g.number, g.requisitionerId, g.departmentId, QString(), g.returnDepartmentId, vb::MdyText(g.requestDate),
+                         vb::MdyText(g.returnDate), g.userId });
 }
 
 void saveGatePassLine(db::Connection& c, const QString& number, const GatePassLine& l)
@@ -144,7 +143,7 @@ db::Recordset reportGatePass(db::Connection& c, const QString& number)
 
 std::optional<QString> lockGatePassStatus(db::Connection& c, const QString& number)
 {
-    c.execute(QStringLiteral("UPDATE tbFAGatePass SET Status = Status WHERE GatePassNum = ?"), { number });
+    c.lockRow(QStringLiteral("tbFAGatePass"), QStringLiteral("GatePassNum"), number);
     const db::Recordset rs = c.query(QStringLiteral("SELECT COALESCE(Status, '0') AS Status FROM tbFAGatePass "
                                                     "WHERE GatePassNum = ?"),
                                      { number });

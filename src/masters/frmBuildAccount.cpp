@@ -70,8 +70,12 @@ frmBuildAccount::frmBuildAccount(QWidget* parent)
     RA_NAMED(cmdSave, QPushButton, entryPage)->setText(QStringLiteral("&Save"));
     RA_NAMED(cmdCancel, QPushButton, entryPage)->setText(QStringLiteral("&Cancel"));
     RA_NAMED(cmdClose, QPushButton, this)->setText(QStringLiteral("Exit"));
+    layOut(listPage, entryPage);
+    connectControls();
+}
 
-    // ---- layout
+void frmBuildAccount::layOut(QWidget* listPage, QWidget* entryPage)
+{
     auto* root = new QVBoxLayout(this);
     root->addWidget(masters::headingBand(this, lblTitle, lblNote));
     masters::addFramePages(tab3, listPage, entryPage);
@@ -134,8 +138,10 @@ frmBuildAccount::frmBuildAccount(QWidget* parent)
     setTabOrder(txtTagSeries, chkNonDepreciable);
     setTabOrder(chkNonDepreciable, cmdSave);
     resize(ui::twipsToPixelsX(11400), ui::twipsToPixelsY(7600));
+}
 
-    // ---- behaviour
+void frmBuildAccount::connectControls()
+{
     masters::capitalsWhenTyped(txtAccount1);
     masters::acceptTyped(txtLife, [](QChar c) { return c.isDigit() || c == QLatin1Char('.'); });
     masters::acceptTyped(txtTagSeries, [](QChar c) { return c.isDigit(); });
@@ -175,10 +181,7 @@ void frmBuildAccount::Form_Load()
     ClearAccountFields();
     DisableAccountFields();
     // A window opened again starts as its layout does.
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
-    cmdSave->setEnabled(false);
-    cmdCancel->setEnabled(false);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     masters::showListPage(tab3);
     masters::logView(QStringLiteral("Viewed Build Account Codes"));
 }
@@ -357,75 +360,81 @@ int frmBuildAccount::UpdateAccount()
 
 void frmBuildAccount::cmdSave_Click()
 {
-    const QString code = txtAccountCode1->text().trimmed();
     try {
-        SaveUserLog(QStringLiteral("Save & Editted Account Codes : ") + code + QStringLiteral("-") + txtAccount1->text());
+        SaveUserLog(QStringLiteral("Save & Editted Account Codes : ") + txtAccountCode1->text().trimmed()
+                    + QStringLiteral("-") + txtAccount1->text());
     } catch (const std::exception& e) {
         masters::showFailure(e, QStringLiteral("%1"), ui::vbCritical, ui::appTitle());
         return;
     }
+    bool saved = false;
+    if (AccountMode == QLatin1String("1"))
+        saved = SaveEditedAccount();
+    else if (AccountMode == QLatin1String("2"))
+        saved = SaveNewAccount();
+    if (saved)
+        backToList();
+}
+
+bool frmBuildAccount::SaveEditedAccount()
+{
+    if (!ValidateAccountEntry())
+        return false;
+    const QString code = txtAccountCode1->text().trimmed();
     QString refusal;
     int refusalStyle = ui::vbExclamation;
-    if (AccountMode == QLatin1String("1")) {
-        if (!ValidateAccountEntry())
-            return;
-        try {
-            db::Transaction t(*gConn);
-            const QString series = txtTagSeries->text().trimmed();
-            if (series != m_loadedSeries) {
-                const std::optional<qint64> stored = masters::storedAccountSeries(*gConn, code);
-                if (stored && (series.isEmpty() || series.toLongLong() < *stored))
-                    refusal = QStringLiteral("Cannot assign value lesser than value loaded.");
-            }
-            if (refusal.isEmpty() && UpdateAccount() == 0) {
-                refusal = QStringLiteral("Account code ") + code + QStringLiteral(" does not exist.");
-                refusalStyle = ui::vbCritical;
-            }
-            if (refusal.isEmpty())
-                t.commit();
-        } catch (const std::exception& e) {
-            masters::showFailure(e, QStringLiteral("Error updating account code: %1"), ui::vbCritical, ui::appTitle());
-            return;
+    try {
+        db::Transaction t(*gConn);
+        const QString series = txtTagSeries->text().trimmed();
+        if (series != m_loadedSeries) {
+            const std::optional<qint64> stored = masters::storedAccountSeries(*gConn, code);
+            if (stored && (series.isEmpty() || series.toLongLong() < *stored))
+                refusal = QStringLiteral("Cannot assign value lesser than value loaded.");
         }
-        if (!refusal.isEmpty()) {
-            ui::MsgBox(refusal, refusalStyle, message());
-            return;
+        if (refusal.isEmpty() && UpdateAccount() == 0) {
+            refusal = QStringLiteral("Account code ") + code + QStringLiteral(" does not exist.");
+            refusalStyle = ui::vbCritical;
         }
-        ui::MsgBox(QStringLiteral("Account code has been successfully updated."), ui::vbInformation, message());
-    } else if (AccountMode == QLatin1String("2")) {
-        if (!ValidateAccountEntry())
-            return;
-        try {
-            db::Transaction t(*gConn);
-            masters::lockCodes(*gConn, QStringLiteral("tbFACategory"));
-            if (masters::accountExists(*gConn, code)) {
-                refusal = QStringLiteral("Account code ") + code + QStringLiteral(" already exist.");
-            } else {
-                InsertAccount();
-                t.commit();
-            }
-        } catch (const std::exception& e) {
-            // A workstation that stored the same code in between.
-            bool taken = false;
-            try {
-                taken = masters::accountExists(*gConn, code);
-            } catch (const std::exception&) {
-            }
-            if (!taken) {
-                masters::showFailure(e, QStringLiteral("Error saving account code: %1"), ui::vbCritical, ui::appTitle());
-                return;
-            }
-            refusal = QStringLiteral("Account code ") + code + QStringLiteral(" already exist.");
-        }
-        if (!refusal.isEmpty()) {
-            ui::MsgBox(refusal, ui::vbExclamation, message());
-            return;
-        }
-        ui::MsgBox(QStringLiteral("Account code has been successfully saved."), ui::vbInformation, message());
-    } else {
-        return;
+        if (refusal.isEmpty())
+            t.commit();
+    } catch (const std::exception& e) {
+        masters::showFailure(e, QStringLiteral("Error updating account code: %1"), ui::vbCritical, ui::appTitle());
+        return false;
     }
-    backToList();
+    if (!refusal.isEmpty()) {
+        ui::MsgBox(refusal, refusalStyle, message());
+        return false;
+    }
+    ui::MsgBox(QStringLiteral("Account code has been successfully updated."), ui::vbInformation, message());
+    return true;
+}
+
+bool frmBuildAccount::SaveNewAccount()
+{
+    if (!ValidateAccountEntry())
+        return false;
+    const QString code = txtAccountCode1->text().trimmed();
+    bool taken = false;
+    try {
+        db::Transaction t(*gConn);
+        masters::lockCodes(*gConn, QStringLiteral("tbFACategory"));
+        taken = masters::accountExists(*gConn, code);
+        if (!taken) {
+            InsertAccount();
+            t.commit();
+        }
+    } catch (const std::exception& e) {
+        if (!masters::storedMeanwhile(e, [&code] { return masters::accountExists(*gConn, code); },
+                                      QStringLiteral("Error saving account code: %1"), ui::vbCritical, ui::appTitle()))
+            return false;
+        taken = true;
+    }
+    if (taken) {
+        ui::MsgBox(QStringLiteral("Account code ") + code + QStringLiteral(" already exist."), ui::vbExclamation, message());
+        return false;
+    }
+    ui::MsgBox(QStringLiteral("Account code has been successfully saved."), ui::vbInformation, message());
+    return true;
 }
 
 void frmBuildAccount::backToList()
@@ -433,10 +442,7 @@ void frmBuildAccount::backToList()
     InitAccountGrid();
     ClearAccountFields();
     LoadAccountList(QString());
-    cmdSave->setEnabled(false);
-    cmdCancel->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     AccountMode.clear();
     masters::showListPage(tab3);
 }
@@ -444,10 +450,7 @@ void frmBuildAccount::backToList()
 void frmBuildAccount::cmdCancel_Click()
 {
     ClearAccountFields();
-    cmdCancel->setEnabled(false);
-    cmdSave->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     DisableAccountFields();
     AccountMode.clear();
     masters::showListPage(tab3);

@@ -48,6 +48,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps after creating the controls: their layout
+    // (the pages are laid out inside the window's tabs) and their signals.
+    void layOut(QWidget* listPage, QWidget* entryPage);
+    void connectControls();
     QString m_rememberedCode; // the code of the account last loaded by Edit
     QString m_loadedSeries;   // its tag series as loaded
     bool m_seriesUnlocked = false;
@@ -63,7 +67,11 @@ private:
 
     void cmdAdd_Click();
     void cmdEdit_Click();
+    // Save: the user log, then the edit or the add of the mode.
     void cmdSave_Click();
+    // Each shows its outcome; true when it was saved.
+    bool SaveEditedAccount();
+    bool SaveNewAccount();
     void cmdCancel_Click();
     void cmdClose_Click();
     void txtTagSeries_GotFocus();

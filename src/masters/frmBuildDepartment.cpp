@@ -4,6 +4,7 @@
 
 #include "controls/flexgrid.h"
 #include "foundation/clsAssetManager.h"
+#include "foundation/pick_into.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/mod_Report.h"
@@ -111,8 +112,52 @@ frmBuildDepartment::frmBuildDepartment(QWidget* parent)
     RA_NAMED(chkActive2, QCheckBox, fraAddEdit)->setText(QStringLiteral("Active?"));
     RA_NAMED(cmdSave, QPushButton, deptEntry)->setText(QStringLiteral("&Save"));
     RA_NAMED(cmdCancel, QPushButton, deptEntry)->setText(QStringLiteral("&Cancel"));
+    layOut(secPage, secList, secEntry, deptPage, deptList, deptEntry);
+    connectControls();
+}
 
-    // ---- layout
+namespace {
+void addButtons(QHBoxLayout* row, std::initializer_list<QPushButton*> buttons)
+{
+    for (QPushButton* b : buttons) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(ui::twipsToPixelsX(1100));
+        row->addWidget(b);
+    }
+}
+
+// A list page: the search box over the grid, the legend and the buttons under it.
+void listPage(QWidget* page, const QString& label, QLineEdit* search, controls::FlexGrid* grid,
+              std::initializer_list<QPushButton*> buttons)
+{
+    auto* box = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(label, page));
+    row->addWidget(search, 1);
+    box->addLayout(row);
+    box->addWidget(grid, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(legend(page));
+    bottom->addStretch(1);
+    addButtons(bottom, buttons);
+    box->addLayout(bottom);
+}
+
+// An entry page: the frame of boxes, the buttons under it at the right.
+void entryPage(QWidget* page, QGroupBox* frame, std::initializer_list<QPushButton*> buttons)
+{
+    auto* box = new QVBoxLayout(page);
+    box->addWidget(frame);
+    box->addStretch(1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    addButtons(bottom, buttons);
+    box->addLayout(bottom);
+}
+} // namespace
+
+void frmBuildDepartment::layOut(QWidget* secPage, QWidget* secList, QWidget* secEntry, QWidget* deptPage, QWidget* deptList, QWidget* deptEntry)
+{
     auto* root = new QVBoxLayout(this);
     auto* noNote = new QLabel(this);
     noNote->setVisible(false);
@@ -125,37 +170,6 @@ frmBuildDepartment::frmBuildDepartment(QWidget* parent)
     exitRow->addWidget(cmdClose);
     root->addLayout(exitRow);
 
-    auto listPage = [](QWidget* page, const QString& label, QLineEdit* search, controls::FlexGrid* grid,
-                       std::initializer_list<QPushButton*> buttons) {
-        auto* box = new QVBoxLayout(page);
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(label, page));
-        row->addWidget(search, 1);
-        box->addLayout(row);
-        box->addWidget(grid, 1);
-        auto* bottom = new QHBoxLayout;
-        bottom->addWidget(legend(page));
-        bottom->addStretch(1);
-        for (QPushButton* b : buttons) {
-            b->setAutoDefault(false);
-            b->setMinimumWidth(ui::twipsToPixelsX(1100));
-            bottom->addWidget(b);
-        }
-        box->addLayout(bottom);
-    };
-    auto entryPage = [](QWidget* page, QGroupBox* frame, std::initializer_list<QPushButton*> buttons) {
-        auto* box = new QVBoxLayout(page);
-        box->addWidget(frame);
-        box->addStretch(1);
-        auto* bottom = new QHBoxLayout;
-        bottom->addStretch(1);
-        for (QPushButton* b : buttons) {
-            b->setAutoDefault(false);
-            b->setMinimumWidth(ui::twipsToPixelsX(1100));
-            bottom->addWidget(b);
-        }
-        box->addLayout(bottom);
-    };
     auto* secBox = new QVBoxLayout(secPage);
     secBox->addWidget(tab3);
     masters::addFramePages(tab3, secList, secEntry);
@@ -193,8 +207,10 @@ frmBuildDepartment::frmBuildDepartment(QWidget* parent)
         b->setMaximumWidth(ui::twipsToPixelsX(1200));
     cmdClose->setAutoDefault(false);
     resize(ui::twipsToPixelsX(11000), ui::twipsToPixelsY(7400));
+}
 
-    // ---- behaviour
+void frmBuildDepartment::connectControls()
+{
     for (QLineEdit* b : { txtDept, txtSec, txtPDepartment1, txtDepartment })
         masters::capitalsWhenTyped(b);
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::Highlight | ui::EntryBehaviour::ApostropheToBacktick);
@@ -444,10 +460,7 @@ void frmBuildDepartment::cmdSave_Click()
 // The entry is closed: the list's buttons are offered again.
 void frmBuildDepartment::EndDepartmentEntry()
 {
-    cmdSave->setEnabled(false);
-    cmdCancel->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     m_newDepartment = false;
 }
 
@@ -460,15 +473,9 @@ void frmBuildDepartment::cmdCancel_Click()
 
 void frmBuildDepartment::cmdDeptHead_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseEmployee(txtDeptHeadID->text().trimmed())) {
-        txtDeptHeadID->setText(am.Code);
-        txtDeptHead->setText(am.Description);
+    const QString typed = txtDeptHeadID->text().trimmed();
+    if (picklist::pickInto(txtDeptHeadID, txtDeptHead, [&typed](clsAssetManager& am) { return am.BrowseEmployee(typed); }))
         cmdSave->setFocus();
-    } else {
-        txtDeptHeadID->clear();
-        txtDeptHead->clear();
-    }
 }
 
 void frmBuildDepartment::cmdPrint_Click()
@@ -477,14 +484,8 @@ void frmBuildDepartment::cmdPrint_Click()
     masters::logView(QStringLiteral("Printed Report : Built Departments/Sections"));
     const ReportParameters params{ QStringLiteral("2"), QString(), QString(), QString(), QString(), gCompanyName.toUpper(),
                                    gHospAddress };
-    const QString path = gReportsPath + QStringLiteral("\\ReportBuildFiles.rpt");
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        return;
-    }
-    OpenMainReport(path, params);
-    if (gReportLoaded)
-        ShowReport(true, QStringLiteral("Fixed Asset - Departments"), false);
+    OutputReport(QStringLiteral("ReportBuildFiles.rpt"), params,
+                 { .caption = QStringLiteral("Fixed Asset - Departments"), .showTree = true });
 }
 
 // ---------------------------------------------------------------- sections
@@ -579,10 +580,7 @@ void frmBuildDepartment::cmdSave0_Click()
 
 void frmBuildDepartment::EndSectionEntry()
 {
-    cmdSave0->setEnabled(false);
-    cmdCancel0->setEnabled(false);
-    cmdAdd0->setEnabled(true);
-    cmdEdit0->setEnabled(true);
+    masters::offerList({ cmdAdd0, cmdEdit0, cmdSave0, cmdCancel0 });
     m_newSection = false;
 }
 
@@ -595,16 +593,12 @@ void frmBuildDepartment::cmdCancel0_Click()
 
 void frmBuildDepartment::cmdSecDept_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseDepartment(txtSecDeptID->text().trimmed())) {
-        txtSecDeptID->setText(am.Code);
-        txtSecDept->setText(am.Description);
-        if (isWQS())
-            txtSectNum->setText(am.Code);
-    } else {
-        txtSecDeptID->clear();
-        txtSecDept->clear();
-    }
+    const QString typed = txtSecDeptID->text().trimmed();
+    picklist::pickInto(txtSecDeptID, txtSecDept, [&typed](clsAssetManager& am) { return am.BrowseDepartment(typed); },
+                      [this](const clsAssetManager& am) {
+                          if (isWQS())
+                              txtSectNum->setText(am.Code);
+                      });
 }
 
 // ---------------------------------------------------------------- keys

@@ -63,6 +63,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps after creating the controls: their layout
+    // (the pages are laid out inside the window's tabs) and their signals.
+    void layOut(QWidget* secPage, QWidget* secList, QWidget* secEntry, QWidget* deptPage, QWidget* deptList, QWidget* deptEntry);
+    void connectControls();
     void EndDepartmentEntry();
     void EndSectionEntry();
     // Whether the entry on each page is a new row, and the code an edited section was loaded with.

@@ -6,6 +6,7 @@
 #include "controls/flexgrid.h"
 #include "db/recordset.h"
 #include "foundation/clsAssetManager.h"
+#include "foundation/pick_into.h"
 #include "foundation/clsCommon.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -172,8 +173,12 @@ frmBuildItem::frmBuildItem(QWidget* parent)
     tab0->addTab(new QWidget, QString());
     tab0->addTab(storePage, QStringLiteral("Fixed Assets from Inventory Module"));
     tab0->setTabVisible(1, false);
+    layOut(listPage, frame3, entryPage);
+    connectControls();
+}
 
-    // ---- layout
+void frmBuildItem::layOut(QWidget* listPage, QWidget* frame3, QWidget* entryPage)
+{
     auto* root = new QVBoxLayout(this);
     root->addWidget(masters::headingBand(this, Label4, Label1));
     masters::addFramePages(tab3, listPage, entryPage);
@@ -210,6 +215,20 @@ frmBuildItem::frmBuildItem(QWidget* parent)
         listButtons->addWidget(b);
     listBox->addLayout(listButtons);
 
+    layOutEntryFrame();
+    auto* entryBox = new QVBoxLayout(entryPage);
+    entryBox->addWidget(Frame2);
+    for (QPushButton* b : { cmdAdd, cmdEdit, cmdPrint, cmdSave, cmdCancel, cmdAssetDelete, cmdClose, cmdSeach })
+        b->setAutoDefault(false);
+    QWidget* order[] = { optMode[0], optMode[1], txtItem1, txtUnitCost, txtquantity, txtLaborcost, cmdUOM, txtManufacturer,
+                         txtBrandName, txtModel, cmdMajor, txtItemDesc, cmdSave, cmdCancel, chkActive, cmdAssetDelete };
+    for (int i = 0; i + 1 < int(std::size(order)); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    resize(ui::twipsToPixelsX(13500), ui::twipsToPixelsY(8400));
+}
+
+void frmBuildItem::layOutEntryFrame()
+{
     auto* ef = new QGridLayout(Frame2);
     auto* modeRow = new QHBoxLayout;
     modeRow->addWidget(optMode[0]);
@@ -266,17 +285,10 @@ frmBuildItem::frmBuildItem(QWidget* parent)
     txtItemDesc->setMaximumHeight(ui::twipsToPixelsY(1000));
     for (QLineEdit* b : { txtUOM, txtMajor, txtAccount })
         b->setMinimumWidth(ui::twipsToPixelsX(1500));
-    auto* entryBox = new QVBoxLayout(entryPage);
-    entryBox->addWidget(Frame2);
-    for (QPushButton* b : { cmdAdd, cmdEdit, cmdPrint, cmdSave, cmdCancel, cmdAssetDelete, cmdClose, cmdSeach })
-        b->setAutoDefault(false);
-    QWidget* order[] = { optMode[0], optMode[1], txtItem1, txtUnitCost, txtquantity, txtLaborcost, cmdUOM, txtManufacturer,
-                         txtBrandName, txtModel, cmdMajor, txtItemDesc, cmdSave, cmdCancel, chkActive, cmdAssetDelete };
-    for (int i = 0; i + 1 < int(std::size(order)); ++i)
-        setTabOrder(order[i], order[i + 1]);
-    resize(ui::twipsToPixelsX(13500), ui::twipsToPixelsY(8400));
+}
 
-    // ---- behaviour
+void frmBuildItem::connectControls()
+{
     for (QLineEdit* b : { txtItem, txtCode, txtItem1, txtBrandName, txtInvItemCode, txtInvItem })
         masters::capitalsWhenTyped(b);
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::Highlight | ui::EntryBehaviour::ApostropheToBacktick);
@@ -508,18 +520,8 @@ bool frmBuildItem::ValidateItemEntry()
     return true;
 }
 
-void frmBuildItem::cmdSave_Click()
+masters::Item frmBuildItem::ItemFromEntry() const
 {
-    if (!ValidateItemEntry())
-        return;
-    if (!AccountCodeExists(txtAccountCode->text().trimmed())) {
-        cmdMajor->setFocus();
-        return;
-    }
-    if (!UomExists(txtUOMID->text().trimmed())) {
-        cmdUOM->setFocus();
-        return;
-    }
     masters::Item item;
     item.name = txtItem1->text();
     item.account = txtAccountCode->text();
@@ -536,6 +538,22 @@ void frmBuildItem::cmdSave_Click()
     item.fixedAsset = optMode[0]->isChecked();
     item.userId = gEmployeeCode;
     item.date = vb::CDate(gServerDate2);
+    return item;
+}
+
+void frmBuildItem::cmdSave_Click()
+{
+    if (!ValidateItemEntry())
+        return;
+    if (!AccountCodeExists(txtAccountCode->text().trimmed())) {
+        cmdMajor->setFocus();
+        return;
+    }
+    if (!UomExists(txtUOMID->text().trimmed())) {
+        cmdUOM->setFocus();
+        return;
+    }
+    masters::Item item = ItemFromEntry();
     const QString shown = txtItemCode1->text();
     const bool storeCode = EntryMode != QLatin1String("1") && FromStoreList && shown != QLatin1String("NEW");
     bool found = true;
@@ -562,17 +580,14 @@ void frmBuildItem::cmdSave_Click()
             t.commit();
         }
     } catch (const std::exception& e) {
-        bool taken = false;
-        if (storeCode) {
-            try {
-                taken = masters::itemCodeExists(*gConn, item.code);
-            } catch (const std::exception&) {
-            }
-        }
-        if (!taken) {
-            masters::showFailure(e, QStringLiteral("Data not successfully saved.%1"), ui::vbCritical, masters::frameCaption());
+        const QString failure = QStringLiteral("Data not successfully saved.%1");
+        if (!storeCode) {
+            masters::showFailure(e, failure, ui::vbCritical, masters::frameCaption());
             return;
         }
+        if (!masters::storedMeanwhile(e, [&item] { return masters::itemCodeExists(*gConn, item.code); }, failure,
+                                      ui::vbCritical, masters::frameCaption()))
+            return;
         takenMeanwhile = true;
     }
     if (takenMeanwhile) {
@@ -605,10 +620,7 @@ void frmBuildItem::backToList()
 void frmBuildItem::cmdCancel_Click()
 {
     ClearItemFields();
-    cmdCancel->setEnabled(false);
-    cmdSave->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     Frame2->setEnabled(false);
     EntryMode.clear();
     masters::showListPage(tab3);
@@ -663,72 +675,41 @@ void frmBuildItem::cmdPrint_Click()
     gReportTitle = QStringLiteral("Built Asset Report");
     masters::logView(QStringLiteral("Printed Report : Built Master Items"));
     const ReportParameters params{ gCompanyName.toUpper(), gHospAddress };
-    const QString path = gReportsPath + QStringLiteral("\\ReportMasterFile.rpt");
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        return;
-    }
-    OpenMainReport(path, params);
-    if (gReportLoaded) {
-        ExportReportToExcel(path);
-        ShowReport(true, QStringLiteral("Fixed Asset - Built Master Items"), false);
-    }
+    OutputReport(QStringLiteral("ReportMasterFile.rpt"), params,
+                 { .caption = QStringLiteral("Fixed Asset - Built Master Items"), .showTree = true,
+                   .exportQuestion = true });
 }
 
 // ---------------------------------------------------------------- picks
 
+namespace {
+bool browseAccount(clsAssetManager& am) { return am.BrowseAccountCode(QString()); }
+} // namespace
+
 void frmBuildItem::cmdMajor_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseMajorCode(QString())) {
-        txtMajorCode->setText(am.Code);
-        txtMajor->setText(am.Description);
-        txtAccountCode->setText(am.Code2());
-        txtAccount->setText(am.Description2());
-    } else {
-        txtMajorCode->clear();
-        txtMajor->clear();
-    }
+    // A major category brings its account along.
+    picklist::pickInto(txtMajorCode, txtMajor, [](clsAssetManager& am) { return am.BrowseMajorCode(QString()); },
+                      [this](const clsAssetManager& am) {
+                          txtAccountCode->setText(am.Code2());
+                          txtAccount->setText(am.Description2());
+                      });
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
 }
 
 void frmBuildItem::cmdUOM_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseUOM(QString(), gUseInventoryMasters)) {
-        txtUOMID->setText(am.Code);
-        txtUOM->setText(am.Description);
-    } else {
-        txtUOMID->clear();
-        txtUOM->clear();
-    }
+    picklist::pickInto(txtUOMID, txtUOM, [](clsAssetManager& am) { return am.BrowseUOM(QString(), gUseInventoryMasters); });
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
 }
 
 void frmBuildItem::cmdAccount_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseAccountCode(QString())) {
-        txtAccountCode->setText(am.Code);
-        txtAccount->setText(am.Description);
-    } else {
-        txtAccountCode->clear();
-        txtAccount->clear();
-    }
+    picklist::pickInto(txtAccountCode, txtAccount, browseAccount);
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
 }
 
-void frmBuildItem::cmdSearchAcct_Click()
-{
-    clsAssetManager am;
-    if (am.BrowseAccountCode(QString())) {
-        txtAcctCode->setText(am.Code);
-        Text2->setText(am.Description);
-    } else {
-        txtAcctCode->clear();
-        Text2->clear();
-    }
-}
+void frmBuildItem::cmdSearchAcct_Click() { picklist::pickInto(txtAcctCode, Text2, browseAccount); }
 
 // ---------------------------------------------------------------- the store-item page
 

@@ -3,6 +3,7 @@
 // spare parts, listed from the item master or from the store's items,
 // added, edited, taken over from the store, deleted when nothing holds
 // their code, and printed.
+#include "masters/item_data.h"
 #include "ui/form.h"
 
 #include <QString>
@@ -86,6 +87,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps after creating the controls: their layout
+    // (the pages are laid out inside the window's tabs) and their signals.
+    void layOut(QWidget* listPage, QWidget* frame3, QWidget* entryPage);
+    void connectControls();
+    // The boxes of the Add/Edit page in their grid.
+    void layOutEntryFrame();
     QString EntryMode;           // "2" adding or taking over, "1" editing, empty otherwise
     bool FromStoreList = false;  // the list shows the store's items
     QString StorePageActive = QStringLiteral("0");
@@ -103,6 +110,8 @@ private:
 
     void cmdAdd_Click();
     void cmdEdit_Click();
+    // The item the entry describes.
+    masters::Item ItemFromEntry() const;
     void cmdSave_Click();
     void cmdCancel_Click();
     void cmdAssetDelete_Click();

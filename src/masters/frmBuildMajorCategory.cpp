@@ -4,6 +4,7 @@
 
 #include "controls/flexgrid.h"
 #include "foundation/clsAssetManager.h"
+#include "foundation/pick_into.h"
 #include "foundation/clsCommon.h"
 #include "foundation/cls_global.h"
 #include "foundation/globals.h"
@@ -140,8 +141,38 @@ frmBuildMajorCategory::frmBuildMajorCategory(QWidget* parent)
     RA_NAMED(cmdAdd, QPushButton, linkEntry)->setText(QStringLiteral("&ADD"));
     RA_NAMED(cmdSave, QPushButton, linkEntry)->setText(QStringLiteral("&SAVE"));
     RA_NAMED(cmdCancel, QPushButton, linkEntry)->setText(QStringLiteral("&CANCEL"));
+    layOut(majorPage, majorList, majorEntry, linkPage, linkList, linkEntry);
+    connectControls();
+}
 
-    // ---- layout
+namespace {
+// A row of buttons at the right.
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* b : buttons) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(ui::twipsToPixelsX(1200));
+        row->addWidget(b);
+    }
+    return row;
+}
+
+// A labelled row of a code box, its look-up button and its name box.
+void boxRow(QGridLayout* g, int r, const QString& label, QLineEdit* code, QPushButton* button, QLineEdit* name)
+{
+    g->addWidget(new QLabel(label), r, 0);
+    g->addWidget(code, r, 1);
+    if (button)
+        g->addWidget(button, r, 2);
+    if (name)
+        g->addWidget(name, r, 3);
+}
+} // namespace
+
+void frmBuildMajorCategory::layOut(QWidget* majorPage, QWidget* majorList, QWidget* majorEntry, QWidget* linkPage, QWidget* linkList, QWidget* linkEntry)
+{
     auto* root = new QVBoxLayout(this);
     auto* note = new QLabel(this);
     note->setVisible(false);
@@ -153,25 +184,6 @@ frmBuildMajorCategory::frmBuildMajorCategory(QWidget* parent)
     exitRow->addStretch(1);
     exitRow->addWidget(cmdClose);
     root->addLayout(exitRow);
-
-    auto buttonRow = [](std::initializer_list<QPushButton*> buttons) {
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
-        for (QPushButton* b : buttons) {
-            b->setAutoDefault(false);
-            b->setMinimumWidth(ui::twipsToPixelsX(1200));
-            row->addWidget(b);
-        }
-        return row;
-    };
-    auto boxRow = [](QGridLayout* g, int r, const QString& label, QLineEdit* code, QPushButton* button, QLineEdit* name) {
-        g->addWidget(new QLabel(label), r, 0);
-        g->addWidget(code, r, 1);
-        if (button)
-            g->addWidget(button, r, 2);
-        if (name)
-            g->addWidget(name, r, 3);
-    };
 
     auto* majorBox = new QVBoxLayout(majorPage);
     majorBox->addWidget(Label5);
@@ -227,8 +239,10 @@ frmBuildMajorCategory::frmBuildMajorCategory(QWidget* parent)
     setTabOrder(txtCategory, txtAC1);
     setTabOrder(txtAC1, cmdSave0);
     resize(ui::twipsToPixelsX(11800), ui::twipsToPixelsY(7800));
+}
 
-    // ---- behaviour
+void frmBuildMajorCategory::connectControls()
+{
     for (QLineEdit* b : { txtMCC, txtCategory, txtAccountCode, txtMajorCode, txtAccountCode1, txtMajorCode1 })
         masters::capitalsWhenTyped(b);
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::Highlight | ui::EntryBehaviour::ApostropheToBacktick);
@@ -472,15 +486,8 @@ void frmBuildMajorCategory::cmdEdit0_Click()
 
 void frmBuildMajorCategory::cmdA1_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseAccountCode(QString())) {
-        txtAC1->setText(am.Code);
-        txtA1->setText(am.Description);
+    if (picklist::pickInto(txtAC1, txtA1, [](clsAssetManager& am) { return am.BrowseAccountCode(QString()); }))
         cmdSave0->setFocus();
-    } else {
-        txtAC1->clear();
-        txtA1->clear();
-    }
 }
 
 void frmBuildMajorCategory::txtAC1_LostFocus()
@@ -531,84 +538,90 @@ void frmBuildMajorCategory::cmdSave0_Click()
     m.name = txtCategory->text();
     m.account = txtAC1->text();
     m.active = chkActive1->isChecked();
-    Refusal refusal;
-    QString savedCode, savedName;
-    if (MajorMode == QLatin1String("2")) {
-        if (!ValidateMajorEntry())
-            return;
-        savedCode = m.code.trimmed();
-        savedName = m.name.trimmed();
-        try {
-            db::Transaction t(*gConn);
-            masters::lockMajorCodes(*gConn);
-            if (masters::majorCodeTaken(*gConn, savedCode)) {
-                refusal.set(QStringLiteral("Major Category Code Exist.."), ui::vbInformation, masters::frameCaption(), txtMCCode);
-            } else {
-                masters::insertMajor(*gConn, m);
-                SaveUserLog(QStringLiteral("Saved/Edited Build Major Category : ") + savedCode + QStringLiteral("-") + savedName);
-                t.commit();
-            }
-        } catch (const std::exception& e) {
-            masters::showFailure(e, QStringLiteral("Error Saving Asset Category"), ui::vbCritical, ui::appTitle());
-            return;
-        }
-        if (refusal.any()) {
-            refusal.show();
-            return;
-        }
-        ui::MsgBox(QStringLiteral("Major category has been successfully saved."), ui::vbInformation, message());
-    } else if (MajorMode == QLatin1String("1")) {
-        if (m.name.trimmed().isEmpty()) {
-            ui::MsgBox(QStringLiteral("Major category is left blank."), ui::vbExclamation, message());
-            txtCategory->setFocus();
-            return;
-        }
-        savedCode = masters::digitsForm(m.code.trimmed(), 5);
-        savedName = m.name;
-        // The key is built from the account and code being saved.
-        m.fk = m.account.trimmed().isEmpty()
-            ? QString()
-            : masters::digitsForm(m.account.trimmed(), 5) + masters::digitsForm(m.code.trimmed(), 5);
-        try {
-            db::Transaction t(*gConn);
-            if (!masters::majorCodeExists(*gConn, m.code) || masters::updateMajor(*gConn, m) == 0) {
-                refusal.set(QStringLiteral("Major code ") + m.code.trimmed() + QStringLiteral(" does not exist."),
-                            ui::vbExclamation, message());
-            } else {
-                SaveUserLog(QStringLiteral("Saved/Edited Build Major Category : ") + savedCode + QStringLiteral("-") + savedName);
-                t.commit();
-            }
-        } catch (const std::exception& e) {
-            masters::showFailure(e, QStringLiteral("Error updating Asset Category"), ui::vbCritical, ui::appTitle());
-            return;
-        }
-        if (refusal.any()) {
-            refusal.show();
-            return;
-        }
-        ui::MsgBox(QStringLiteral("Major category has been successfully updated."), ui::vbInformation, message());
-    } else {
+    bool saved = false;
+    if (MajorMode == QLatin1String("2"))
+        saved = SaveNewMajor(m);
+    else if (MajorMode == QLatin1String("1"))
+        saved = SaveEditedMajor(m);
+    if (!saved)
         return;
-    }
     InitMajorGrid();
     ClearAllFields();
     LoadMajorList();
-    cmdSave0->setEnabled(false);
-    cmdCancel0->setEnabled(false);
-    cmdAdd0->setEnabled(true);
-    cmdEdit0->setEnabled(true);
+    masters::offerList({ cmdAdd0, cmdEdit0, cmdSave0, cmdCancel0 });
     DisableEntryFields();
     MajorMode.clear();
     masters::showListPage(tab3);
 }
 
+bool frmBuildMajorCategory::SaveNewMajor(const masters::MajorCategory& m)
+{
+    if (!ValidateMajorEntry())
+        return false;
+    const QString savedCode = m.code.trimmed();
+    const QString savedName = m.name.trimmed();
+    Refusal refusal;
+    try {
+        db::Transaction t(*gConn);
+        masters::lockMajorCodes(*gConn);
+        if (masters::majorCodeTaken(*gConn, savedCode)) {
+            refusal.set(QStringLiteral("Major Category Code Exist.."), ui::vbInformation, masters::frameCaption(), txtMCCode);
+        } else {
+            masters::insertMajor(*gConn, m);
+            SaveUserLog(QStringLiteral("Saved/Edited Build Major Category : ") + savedCode + QStringLiteral("-") + savedName);
+            t.commit();
+        }
+    } catch (const std::exception& e) {
+        masters::showFailure(e, QStringLiteral("Error Saving Asset Category"), ui::vbCritical, ui::appTitle());
+        return false;
+    }
+    if (refusal.any()) {
+        refusal.show();
+        return false;
+    }
+    ui::MsgBox(QStringLiteral("Major category has been successfully saved."), ui::vbInformation, message());
+    return true;
+}
+
+bool frmBuildMajorCategory::SaveEditedMajor(masters::MajorCategory m)
+{
+    if (m.name.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Major category is left blank."), ui::vbExclamation, message());
+        txtCategory->setFocus();
+        return false;
+    }
+    const QString savedCode = masters::digitsForm(m.code.trimmed(), 5);
+    const QString savedName = m.name;
+    // The key is built from the account and code being saved.
+    m.fk = m.account.trimmed().isEmpty()
+        ? QString()
+        : masters::digitsForm(m.account.trimmed(), 5) + masters::digitsForm(m.code.trimmed(), 5);
+    Refusal refusal;
+    try {
+        db::Transaction t(*gConn);
+        if (!masters::majorCodeExists(*gConn, m.code) || masters::updateMajor(*gConn, m) == 0) {
+            refusal.set(QStringLiteral("Major code ") + m.code.trimmed() + QStringLiteral(" does not exist."),
+                        ui::vbExclamation, message());
+        } else {
+            SaveUserLog(QStringLiteral("Saved/Edited Build Major Category : ") + savedCode + QStringLiteral("-") + savedName);
+            t.commit();
+        }
+    } catch (const std::exception& e) {
+        masters::showFailure(e, QStringLiteral("Error updating Asset Category"), ui::vbCritical, ui::appTitle());
+        return false;
+    }
+    if (refusal.any()) {
+        refusal.show();
+        return false;
+    }
+    ui::MsgBox(QStringLiteral("Major category has been successfully updated."), ui::vbInformation, message());
+    return true;
+}
+
 void frmBuildMajorCategory::cmdCancel0_Click()
 {
     ClearAllFields();
-    cmdCancel0->setEnabled(false);
-    cmdSave0->setEnabled(false);
-    cmdAdd0->setEnabled(true);
-    cmdEdit0->setEnabled(true);
+    masters::offerList({ cmdAdd0, cmdEdit0, cmdSave0, cmdCancel0 });
     for (QWidget* w : { static_cast<QWidget*>(txtAC1), static_cast<QWidget*>(cmdA1), static_cast<QWidget*>(txtA1) })
         w->setEnabled(false);
     MajorMode.clear();
@@ -630,14 +643,7 @@ void frmBuildMajorCategory::cmdPrint_Click()
         caption = QStringLiteral("Fixed Asset - Major Category & Account Code Link");
         params = { QString(), QStringLiteral("6"), QString(), QString(), gHospAddress, gCompanyName.toUpper() };
     }
-    const QString path = gReportsPath + QStringLiteral("\\") + file;
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        return;
-    }
-    OpenMainReport(path, params);
-    if (gReportLoaded)
-        ShowReport(true, caption, false);
+    OutputReport(file, params, { .caption = caption, .showTree = true });
 }
 
 // ---------------------------------------------------------------- account links
@@ -721,15 +727,9 @@ void frmBuildMajorCategory::EnableLinkFilters()
 
 void frmBuildMajorCategory::pick(bool account, QLineEdit* code, QLineEdit* name)
 {
-    clsAssetManager am;
-    const bool picked = account ? am.BrowseAccountCode(QString()) : am.BrowseMajorCode(QString());
-    if (picked) {
-        code->setText(am.Code);
-        name->setText(am.Description);
-    } else {
-        code->clear();
-        name->clear();
-    }
+    picklist::pickInto(code, name, [account](clsAssetManager& am) {
+        return account ? am.BrowseAccountCode(QString()) : am.BrowseMajorCode(QString());
+    });
 }
 
 void frmBuildMajorCategory::cmdAdd_Click()
@@ -857,16 +857,9 @@ void frmBuildMajorCategory::cmdSave_Click()
         if (!refusal.any())
             t.commit();
     } catch (const std::exception& e) {
-        // Another workstation stored the same pair in between.
-        bool taken = false;
-        try {
-            taken = masters::linkExists(*gConn, account, major);
-        } catch (const std::exception&) {
-        }
-        if (!taken) {
-            masters::showFailure(e, QStringLiteral("%1"), ui::vbCritical, ui::appTitle());
+        if (!masters::storedMeanwhile(e, [&] { return masters::linkExists(*gConn, account, major); },
+                                      QStringLiteral("%1"), ui::vbCritical, ui::appTitle()))
             return;
-        }
         refusal.set(duplicateOf(), ui::vbExclamation, message());
     }
     if (refusal.any()) {
@@ -891,10 +884,7 @@ void frmBuildMajorCategory::cmdSave_Click()
 void frmBuildMajorCategory::cmdCancel_Click()
 {
     ClearAllFields();
-    cmdCancel->setEnabled(false);
-    cmdSave->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     DisableEntryFields();
     EnableLinkFilters();
     LinkMode.clear();

@@ -2,6 +2,7 @@
 // The major-category master file: the five-digit major categories with
 // their accounts (first page), and the links between account codes and
 // major categories (second page); add and edit, no delete; both lists print.
+#include "masters/major_data.h"
 #include "ui/form.h"
 
 #include <QString>
@@ -83,6 +84,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps after creating the controls: their layout
+    // (the pages are laid out inside the window's tabs) and their signals.
+    void layOut(QWidget* majorPage, QWidget* majorList, QWidget* majorEntry, QWidget* linkPage, QWidget* linkList, QWidget* linkEntry);
+    void connectControls();
     // The link loaded by Edit.
     QString m_linkAccount, m_linkMajor, m_linkOldFK, m_linkRefDef;
 
@@ -96,7 +101,11 @@ private:
     void cmdMC_Click();
     void cmdAdd0_Click();
     void cmdEdit0_Click();
+    // Save of a major category: the add or the edit of the mode, each
+    // showing its outcome; true when it was saved.
     void cmdSave0_Click();
+    bool SaveNewMajor(const masters::MajorCategory& m);
+    bool SaveEditedMajor(masters::MajorCategory m);
     void cmdCancel0_Click();
     void cmdA1_Click();
     void cmdPrint_Click();

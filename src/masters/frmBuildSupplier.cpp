@@ -84,8 +84,12 @@ frmBuildSupplier::frmBuildSupplier(QWidget* parent)
                      { txtAddress2, "tbFASupplier", "Address2" }, { txtAddress3, "tbFASupplier", "Address3" },
                      { txtTIN, "tbFASupplier", "TIN" }, { txtContactPerson, "tbFASupplier", "ContactPerson" },
                      { txtTelNum, "tbFASupplier", "TelNum" }, { txtFaxNum, "tbFASupplier", "FaxNo" } });
+    layOut(page, listPage, entryPage);
+    connectControls();
+}
 
-    // ---- layout
+void frmBuildSupplier::layOut(QWidget* page, QWidget* listPage, QWidget* entryPage)
+{
     auto* root = new QVBoxLayout(this);
     auto* noNote = new QLabel(this);
     noNote->setVisible(false);
@@ -152,8 +156,10 @@ frmBuildSupplier::frmBuildSupplier(QWidget* parent)
     for (int i = 0; i + 1 < int(std::size(order)); ++i)
         setTabOrder(order[i], order[i + 1]);
     resize(ui::twipsToPixelsX(11800), ui::twipsToPixelsY(7600));
+}
 
-    // ---- behaviour
+void frmBuildSupplier::connectControls()
+{
     for (QLineEdit* b : { txtSupplierID, txtSupplier1, txtAddress1, txtAddress2, txtAddress3, txtContactPerson })
         masters::capitalsWhenTyped(b);
     auto* entry = ui::EntryBehaviour::install(this, ui::EntryBehaviour::Highlight);
@@ -185,10 +191,7 @@ void frmBuildSupplier::Form_Load()
     LoadSupplierList(QString());
     ClearSupplierFields();
     Frame2->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
-    cmdSave->setEnabled(false);
-    cmdCancel->setEnabled(false);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     cmdSupplier1->setEnabled(true);
     masters::showListPage(tab3);
     masters::logView(QStringLiteral("Viewed Build Supplier"));
@@ -416,10 +419,7 @@ void frmBuildSupplier::cmdSave_Click()
     InitSupplierGrid();
     ClearSupplierFields();
     LoadSupplierList(QString());
-    cmdSave->setEnabled(false);
-    cmdCancel->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     EntryMode.clear();
     masters::showListPage(tab3);
 }
@@ -427,10 +427,7 @@ void frmBuildSupplier::cmdSave_Click()
 void frmBuildSupplier::cmdCancel_Click()
 {
     ClearSupplierFields();
-    cmdCancel->setEnabled(false);
-    cmdSave->setEnabled(false);
-    cmdAdd->setEnabled(true);
-    cmdEdit->setEnabled(true);
+    masters::offerList({ cmdAdd, cmdEdit, cmdSave, cmdCancel });
     Frame2->setEnabled(false);
     EntryMode.clear();
     masters::showListPage(tab3);
@@ -443,14 +440,8 @@ void frmBuildSupplier::cmdPrint_Click()
     const ReportParameters params{ QStringLiteral("4"), QString(), QString(), QString(),
                                    EntryMode == QLatin1String("1") ? txtSupplierID1->text() : QString(),
                                    gCompanyName.toUpper(), gHospAddress };
-    const QString path = gReportsPath + QStringLiteral("\\ReportBuildFiles.rpt");
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        return;
-    }
-    OpenMainReport(path, params);
-    if (gReportLoaded)
-        ShowReport(true, QStringLiteral("Fixed Asset - Built Suppliers Items"), false);
+    OutputReport(QStringLiteral("ReportBuildFiles.rpt"), params,
+                 { .caption = QStringLiteral("Fixed Asset - Built Suppliers Items"), .showTree = true });
 }
 
 void frmBuildSupplier::cmdSupplier1_Click()

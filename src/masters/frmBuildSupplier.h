@@ -55,6 +55,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps after creating the controls: their layout
+    // (the pages are laid out inside the window's tabs) and their signals.
+    void layOut(QWidget* page, QWidget* listPage, QWidget* entryPage);
+    void connectControls();
     QString EntryMode; // "2" adding, "1" editing, empty otherwise
 
     void InitSupplierGrid();

@@ -75,6 +75,14 @@ void guardListPage(QTabWidget* tabs, std::function<bool()> entryUnderWay, QPushB
     });
 }
 
+void offerList(const ListButtons& b)
+{
+    b.add->setEnabled(true);
+    b.edit->setEnabled(true);
+    b.save->setEnabled(false);
+    b.cancel->setEnabled(false);
+}
+
 namespace {
 class TypedFilter : public QObject {
 public:
@@ -131,13 +139,38 @@ void logView(const QString& text)
     }
 }
 
-void showFailure(const std::exception& e, const QString& text, int style, const QString& title)
+namespace {
+QString reasonOf(const std::exception& e)
 {
-    QString reason = QString::fromStdString(e.what());
     if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
-        reason = dbe->message();
+        return dbe->message();
+    return QString::fromStdString(e.what());
+}
+
+void showReason(const QString& reason, const QString& text, int style, const QString& title)
+{
     qCWarning(lcMasters).noquote() << text.arg(QString()) << "|" << reason;
     ui::MsgBox(text.contains(QLatin1String("%1")) ? text.arg(reason) : text, style, title);
+}
+} // namespace
+
+void showFailure(const std::exception& e, const QString& text, int style, const QString& title)
+{
+    showReason(reasonOf(e), text, style, title);
+}
+
+bool storedMeanwhile(const std::exception& saveError, const std::function<bool()>& stored, const QString& text,
+                     int style, const QString& title)
+{
+    QString reason = reasonOf(saveError);
+    try {
+        if (stored())
+            return true;
+    } catch (const std::exception& e) {
+        reason += QLatin1Char('\n') + reasonOf(e);
+    }
+    showReason(reason, text, style, title);
+    return false;
 }
 
 } // namespace masters

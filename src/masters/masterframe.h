@@ -38,6 +38,16 @@ void showEntryPage(QTabWidget* tabs);
 // `cancel` when it is enabled.
 void guardListPage(QTabWidget* tabs, std::function<bool()> entryUnderWay, QPushButton* cancel);
 
+// The list's buttons while no entry is under way: Add and Edit are
+// offered, Save and Cancel are not.
+struct ListButtons {
+    QPushButton* add;
+    QPushButton* edit;
+    QPushButton* save;
+    QPushButton* cancel;
+};
+void offerList(const ListButtons& b);
+
 // Letters typed into the box become capitals (pasted text keeps its case).
 void capitalsWhenTyped(QLineEdit* box);
 // Only the characters `allowed` accepts (and keys below the space
@@ -53,6 +63,14 @@ void logView(const QString& text);
 // Reports a failed user action: the window's own text (with "%1" for the
 // reason when it has one) in a message box, the detail in the log.
 void showFailure(const std::exception& e, const QString& text, int style, const QString& title);
+
+// After an add whose transaction failed with `saveError` and was rolled
+// back: true when `stored` answers that another workstation stored the same
+// code in between (the caller refuses the code as taken). Otherwise the
+// failure is reported as showFailure does and false returned; when asking
+// fails too, its reason is reported after the save's, never dropped.
+bool storedMeanwhile(const std::exception& saveError, const std::function<bool()>& stored, const QString& text,
+                     int style, const QString& title);
 
 // Shows the one shared window of a master file, modally unless the caller
 // asks for it modeless ("Modal" false: the item master opened beside the

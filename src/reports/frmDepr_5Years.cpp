@@ -10,6 +10,7 @@
 #include "reports/report_windows.h"
 #include "reports/report_windows_data.h"
 #include "server/depreciation_procedures.h"
+#include "ui/hourglass.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -34,7 +35,6 @@ using controls::FlexGrid;
 using controls::GridColumn;
 
 QString twoDecimals(const db::Field& f) { return f.isNull() ? QString() : ui::moneyText(f.toCurrency()); }
-QString mdyDate(const db::Field& f) { return f.isNull() ? QString() : reports::mdy(f.toDate()); }
 QString plain(const db::Field& f) { return f.text(); }
 
 // The grid's columns under the windows' headings: column 0 fixed and
@@ -46,7 +46,7 @@ QList<GridColumn> gridColumns(int years, const QString& numberHeading)
     QList<GridColumn> cols = {
         { {}, QString(), 0, left, nullptr, centre },
         { QStringLiteral("CANum"), numberHeading, 1000, centre, plain, centre },
-        { QStringLiteral("DateReceived"), QStringLiteral("Acq. Date "), 1000, centre, mdyDate, centre },
+        { QStringLiteral("DateReceived"), QStringLiteral("Acq. Date "), 1000, centre, controls::mdyCell, centre },
         { QStringLiteral("itemCode"), QStringLiteral("Item Code "), 0, left, plain, centre },
         { QStringLiteral("itemdesc"), QStringLiteral("Item Description "), 4000, left, plain, centre },
         { QStringLiteral("UnitCost"), QStringLiteral("Unit Price "), 1500, right, twoDecimals, centre },
@@ -64,24 +64,6 @@ QList<GridColumn> gridColumns(int years, const QString& numberHeading)
 }
 
 QString numberHeading(int years) { return years > 6 ? QStringLiteral("CA # ") : QStringLiteral("R.R # "); }
-
-// The hourglass while a search loads.
-class Hourglass {
-public:
-    explicit Hourglass(bool on) : m_on(on)
-    {
-        if (m_on)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~Hourglass()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_on;
-};
 
 template <class T>
 void setMembers(T& f, const QVariantMap& args)
@@ -176,12 +158,12 @@ void DeprGridWindow::cmdSearch_Click()
     } else {
         if (!reports::datesInOrder(dtAcqDate1, dtAcqDate2))
             return;
-        values = { QStringLiteral("2"), accountCode(), QString(), reports::mdy(dtAcqDate1->Value()),
-                   reports::mdy(dtAcqDate2->Value()) };
+        values = { QStringLiteral("2"), accountCode(), QString(), vb::MdyText(dtAcqDate1->Value()),
+                   vb::MdyText(dtAcqDate2->Value()) };
     }
     std::optional<db::Recordset> rs;
     try {
-        Hourglass wait(m_years <= 6);
+        ui::Hourglass wait(m_years <= 6);
         rs = reports::searchAssetFigures(*gConn, strType, values);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);

@@ -229,8 +229,8 @@ void frmReportAccountMajorCategory::cmdPrint_Click()
         return;
     }
     OpenMainReport(gReportsPath + QStringLiteral("\\AccountMajorCategory.rpt"),
-                   { gCompanyName.toUpper(), gHospAddress, mode, account, department, value, reports::mdy(dtAcqDate1->Value()),
-                     reports::mdy(dtAcqDate2->Value()) });
+                   { gCompanyName.toUpper(), gHospAddress, mode, account, department, value, vb::MdyText(dtAcqDate1->Value()),
+                     vb::MdyText(dtAcqDate2->Value()) });
     if (gReportLoaded)
         ShowReport(false, QStringLiteral("Inventory Report"), false);
     ResetFields();

@@ -12,6 +12,7 @@
 #include "reports/frmSelectDepartment.h"
 #include "reports/frmSelectPeriod.h"
 #include "reports/report_data.h"
+#include "ui/hourglass.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
 
@@ -22,22 +23,6 @@
 namespace reports {
 
 namespace {
-
-// The hourglass while a report is prepared.
-class Hourglass {
-public:
-    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { release(); }
-    void release()
-    {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
 
 struct Output {
     QString file;                      // "\Name.rpt"
@@ -51,7 +36,7 @@ QString pathOf(const QString& file) { return gReportsPath + file; }
 
 // Hands the report over: the outside viewer with setting "30", otherwise
 // load, the export question when asked for, and the viewer window.
-void print(const Output& out, const ReportParameters& values, Hourglass* hourglass = nullptr)
+void print(const Output& out, const ReportParameters& values, ui::Hourglass* hourglass = nullptr)
 {
     const QString path = pathOf(out.file);
     if (out.outsideViewer && gUseExternalViewer) {
@@ -69,8 +54,7 @@ void print(const Output& out, const ReportParameters& values, Hourglass* hourgla
         Showreportviewer(out.tree, out.caption, false);
 }
 
-QString mdy(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
-QString serverDateText() { return mdy(vb::CDate(gServerDate2)); }
+QString serverDateText() { return vb::MdyText(vb::CDate(gServerDate2)); }
 
 // The main window's caption, which titles its own messages.
 QString mainCaption()
@@ -193,7 +177,7 @@ void detailedReport(const QString& title, const QString& caption, const QString&
     }
     if (!gReportProceed)
         return;
-    Hourglass hourglass;
+    ui::Hourglass hourglass;
     SaveUserLog(logText);
     ReportParameters values = { gCompanyName.toUpper(), gHospAddress, QStringLiteral("1") };
     if (gUseDateEntryReports)
@@ -220,7 +204,7 @@ void DetailedByCategory()
     gReportFile = pathOf(QStringLiteral("\\AssetReportByDetailedCategory.rpt"));
     if (!gReportProceed)
         return;
-    Hourglass hourglass;
+    ui::Hourglass hourglass;
     SaveUserLog(QStringLiteral("Print Report : Detailed Asset Report By Category"));
     // This report never goes to the outside viewer.
     print({ QStringLiteral("\\AssetReportByDetailedCategory.rpt"), QStringLiteral("Asset Report by Category"), true,
@@ -251,7 +235,7 @@ void PrintAssetSummary(const QString& kind)
         ui::MsgBox(QStringLiteral("Printing Cancelled."), ui::vbInformation, mainCaption());
         return;
     }
-    Hourglass hourglass;
+    ui::Hourglass hourglass;
     print({ file, QStringLiteral("Asset Report"), true, gReportFile },
           { gCompanyName.toUpper(), gHospAddress, gDateFrom, gDateTo, d.DeptId, gReportSortBy, gReportSortOrder,
             gReportStatusList, d.SectionId, kind },
@@ -276,14 +260,14 @@ void CountSheet()
         d.SearchBy = 1;
         d.showModal();
         gReportProceed = d.IsCancelled;
-        values = { d.Description, d.SelectedId, mdy(d.SelectedDate) };
+        values = { d.Description, d.SelectedId, vb::MdyText(d.SelectedDate) };
         file = QStringLiteral("\\InventoryCountSheet.rpt");
     }
     gReportFile = pathOf(file);
     if (!gReportProceed)
         return;
     SaveUserLog(QStringLiteral("Print Report : Asset Count Sheet"));
-    Hourglass hourglass;
+    ui::Hourglass hourglass;
     print({ file, QStringLiteral("Asset Count Sheet"), true, gReportFile }, values, &hourglass);
 }
 
@@ -307,7 +291,7 @@ void EquipmentSchedule()
     if (!d.Valid)
         return;
     print({ QStringLiteral("\\EquipmentSchedule.rpt"), QStringLiteral("Equipment Schedule Report"), false, std::nullopt },
-          { d.DeptId, mdy(d.SelectedDate) });
+          { d.DeptId, vb::MdyText(d.SelectedDate) });
 }
 
 // ---------------------------------------------------------------- depreciation

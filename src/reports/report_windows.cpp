@@ -234,8 +234,6 @@ QDate serverDate()
     return d.isValid() ? d : QDate::currentDate();
 }
 
-QString mdy(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
-
 QString scheduleFile(Figures figures, const QString& life)
 {
     for (const char* l : { "5", "10", "15", "25" })
@@ -260,7 +258,7 @@ void printSchedule(Figures figures, const QString& account, const QDate& from, c
                    ui::vbExclamation, kMessage);
         return;
     }
-    OpenMainReport(gReportsPath + file, { gCompanyName.toUpper(), gHospAddress, account, mdy(from), mdy(to) });
+    OpenMainReport(gReportsPath + file, { gCompanyName.toUpper(), gHospAddress, account, vb::MdyText(from), vb::MdyText(to) });
     if (gReportLoaded)
         ShowReport(false, caption, false);
 }

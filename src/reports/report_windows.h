@@ -54,7 +54,6 @@ bool datesInOrder(const controls::DTPicker* first, const controls::DTPicker* sec
 
 // The log-on server date, today when it is no date.
 QDate serverDate();
-QString mdy(const QDate& d);
 
 // The schedule reports by the account's life ("5", "10", "15", "25"):
 // "\Depr_5Years.rpt" ... for depreciation values, "\BV_5Years.rpt" ... for

@@ -88,7 +88,7 @@ QString logColumns()
 
 void lockDepreciationRun(db::Connection& c)
 {
-    c.execute(QStringLiteral("UPDATE tbFADepreciationRun SET ID = ID WHERE ID = 1"));
+    c.lockRow(QStringLiteral("tbFADepreciationRun"), QStringLiteral("ID"), 1);
 }
 
 qint64 writeLogMonth(db::Connection& c, const QString& period, const FieldReader& field, const Unit& unit,

@@ -123,8 +123,8 @@ QString listWhere(db::Connection& c, const ListFilters& f, QVariantList& params)
         if (!ok || position < 0) {
             sql += QStringLiteral(" AND 1 = 0");
         } else {
-            sql += QStringLiteral(" AND %1 = (SELECT s.FAStatID FROM tbFAAssetStatus s ORDER BY s.FAStatID "
-                                  "LIMIT 1 OFFSET ?)").arg(kStatus);
+            sql += QStringLiteral(" AND %1 = (SELECT s.FAStatID FROM tbFAAssetStatus s ORDER BY s.FAStatID%2)")
+                       .arg(kStatus, c.dialect().rowAt());
             params << position;
         }
     }

@@ -6,6 +6,7 @@
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/procedures.h"
+#include "server/employee_name.h"
 #include "server/shell_procedures.h"
 #include "ui/vb.h"
 
@@ -155,12 +156,15 @@ db::Recordset loadRIVList(db::Connection& c, const db::ProcArgs& a)
     return c.query(sql, params);
 }
 
-// spFA_LoadRequestList: the department requests still pending, oldest first.
+// spFA_LoadRequestList: the department requests still pending, oldest first,
+// each with its requisitioner's name (empty for an unknown number).
 db::Recordset loadRequestList(db::Connection& c, const db::ProcArgs&)
 {
     return c.query(QStringLiteral(
-        "SELECT ControlNum, RIVDate, RequiredDate, totalCost, RequisitionerID, DepartmentID, Purpose, IsRush "
-        "FROM tbFADepartmentRequest WHERE COALESCE(RequestStatus, '0') = '0' ORDER BY RIVDate, ControlNum"));
+        "SELECT r.ControlNum, r.RIVDate, r.RequiredDate, r.totalCost, r.RequisitionerID, r.DepartmentID, r.Purpose, "
+        "r.IsRush, %1 AS Requisitioner "
+        "FROM tbFADepartmentRequest r WHERE COALESCE(r.RequestStatus, '0') = '0' ORDER BY r.RIVDate, r.ControlNum")
+                       .arg(server::employeeNameOf(c, QStringLiteral("r.RequisitionerID"))));
 }
 
 // spFA_LoadPOHeader (status, start date, end date): the orders of a status

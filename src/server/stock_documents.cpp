@@ -4,6 +4,18 @@
 
 namespace stockdocs {
 
+QString documentClass(const QString& transClass)
+{
+    return transClass.trimmed().toUpper() == QLatin1String("WD") ? QStringLiteral("WD") : QStringLiteral("RT");
+}
+
+DocumentTables tablesOf(const QString& transClass)
+{
+    if (documentClass(transClass) == QLatin1String("WD"))
+        return { QStringLiteral("tbFAWDHeader"), QStringLiteral("tbFAWDDetails"), QStringLiteral("WDNum") };
+    return { QStringLiteral("tbFARTHeader"), QStringLiteral("tbFARTDetails"), QStringLiteral("RTNum") };
+}
+
 namespace {
 
 // The highest stored number of a kind, as a whole number (0 when none).

@@ -22,6 +22,15 @@ qint64 takeNumber(db::Connection& conn, const QString& kind);
 // The number the next take would give, reserving nothing.
 qint64 proposeNumber(db::Connection& conn, const QString& kind);
 
+// "WD" for a withdrawal (the class in any case, blanks around it); any
+// other class is a return of issued items ("RT").
+QString documentClass(const QString& transClass);
+// The tables of a withdrawal or a return of issued items, by its class.
+struct DocumentTables {
+    QString header, lines, key;
+};
+DocumentTables tablesOf(const QString& transClass);
+
 // One stock movement through the stock card. A movement that takes stock
 // never takes an item below zero (NULL counts 0): it is refused naming the
 // item, its on-hand and the quantity.

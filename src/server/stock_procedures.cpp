@@ -10,16 +10,8 @@
 
 namespace {
 
-// The tables of a withdrawal ("WD") or a return of issued items (any other).
-struct Tables {
-    QString header, lines, key;
-};
-Tables tablesOf(const QString& transClass)
-{
-    if (transClass.trimmed().toUpper() == QLatin1String("WD"))
-        return { QStringLiteral("tbFAWDHeader"), QStringLiteral("tbFAWDDetails"), QStringLiteral("WDNum") };
-    return { QStringLiteral("tbFARTHeader"), QStringLiteral("tbFARTDetails"), QStringLiteral("RTNum") };
-}
+using Tables = stockdocs::DocumentTables;
+using stockdocs::tablesOf;
 
 bool flag(const db::ProcArgs& a, int i) { return a.trimmed(i) == QLatin1String("1") || a.trimmed(i).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0; }
 

@@ -114,7 +114,7 @@ int direction(const QString& transClass, const QString& transType)
 
 void lockCounter(db::Connection& conn)
 {
-    conn.execute(QStringLiteral("UPDATE RidovAdedu..tbFAStockCardNumber SET LastNumber = LastNumber WHERE CounterID = 'STOCKCARD'"));
+    conn.lockRow(QStringLiteral("RidovAdedu..tbFAStockCardNumber"), QStringLiteral("CounterID"), QStringLiteral("STOCKCARD"));
 }
 
 Posted post(db::Connection& conn, const Movement& m)

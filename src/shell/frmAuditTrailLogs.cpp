@@ -124,12 +124,6 @@ void frmAuditTrailLogs::Print()
         return;
     }
     const ReportParameters parameters{ gCompanyName.toUpper(), gHospAddress, txtUserID->text() };
-    const QString path = gReportsPath + QStringLiteral("\\AuditTrailLogs.rpt");
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, parameters);
-        return;
-    }
-    OpenMainReport(path, parameters);
-    if (gReportLoaded)
-        Showreportviewer(true, QStringLiteral("Fixed Asset - Audit Trail Logs"), false);
+    OutputReport(QStringLiteral("AuditTrailLogs.rpt"), parameters,
+                 { .caption = QStringLiteral("Fixed Asset - Audit Trail Logs"), .showTree = true });
 }

@@ -158,14 +158,8 @@ QWidget* frmUserSettings::buildUserTab()
     return page;
 }
 
-QWidget* frmUserSettings::buildSystemTab()
+QWidget* frmUserSettings::buildMainSettingsTab()
 {
-    auto* page = new QWidget;
-    RA_NAMED(txtAdminPass, QLineEdit, page)->setEchoMode(QLineEdit::Password);
-    txtAdminPass->setToolTip(QStringLiteral("Please enter administrator's code for program settings."));
-    RA_NAMED(fraProgSetting, QGroupBox, page);
-    RA_NAMED(tabProgSetting, QTabWidget, fraProgSetting);
-
     // Main: the program switches.
     auto* mainTab = new QWidget;
     RA_NAMED(lvwPrgrmFeat, controls::CheckListView, mainTab);
@@ -179,11 +173,12 @@ QWidget* frmUserSettings::buildSystemTab()
     valueLine->addWidget(txtSettingValue);
     valueLine->addStretch(1);
     mainLay->addLayout(valueLine);
+    return mainTab;
+}
 
-    // Other: the property tag, the format and the account series. The
-    // ledger, build-file and counting choices are shown only.
-    auto* otherTab = new QWidget;
-    auto* tagFrame = new QGroupBox(QStringLiteral("Property Tag Setting"), otherTab);
+QGroupBox* frmUserSettings::buildTagFrame(QWidget* parent)
+{
+    auto* tagFrame = new QGroupBox(QStringLiteral("Property Tag Setting"), parent);
     RA_NAMED(cmbSymbology, QComboBox, tagFrame);
     auto* formatFrame = new QGroupBox(QStringLiteral("Format"), tagFrame);
     auto* formatLay = new QHBoxLayout(formatFrame);
@@ -210,6 +205,15 @@ QWidget* frmUserSettings::buildSystemTab()
     tagLay->addWidget(formatFrame, 1, 0, 1, 2);
     tagLay->addLayout(lookLine, 2, 0, 1, 2);
     tagLay->addWidget(grdAcctCodeSetting, 3, 0, 1, 2);
+    return tagFrame;
+}
+
+QWidget* frmUserSettings::buildOtherSettingsTab()
+{
+    // Other: the property tag, the format and the account series. The
+    // ledger, build-file and counting choices are shown only.
+    auto* otherTab = new QWidget;
+    QGroupBox* tagFrame = buildTagFrame(otherTab);
     auto* ledger = new QGroupBox(QStringLiteral("Edit Fields at Ledger"), otherTab);
     auto* ledgerLay = new QVBoxLayout(ledger);
     for (const char* t : { "Invoice Number", "RR Num", "Unit Cost", "ReceivingNum", "Quantity", "ItemCode", "DateAcquired" })
@@ -240,7 +244,11 @@ QWidget* frmUserSettings::buildSystemTab()
     otherLay->addWidget(counting, 2, 1);
     otherLay->addWidget(reports, 0, 2, 3, 1);
     otherLay->setColumnStretch(0, 1);
+    return otherTab;
+}
 
+QWidget* frmUserSettings::buildSequencesTab()
+{
     // Sequences: the four document series.
     auto* seqTab = new QWidget;
     RA_NAMED(txtPR, QLineEdit, seqTab);
@@ -257,7 +265,19 @@ QWidget* frmUserSettings::buildSystemTab()
     }
     seqLay->setRowStretch(row, 1);
     seqLay->setColumnStretch(2, 1);
+    return seqTab;
+}
 
+QWidget* frmUserSettings::buildSystemTab()
+{
+    auto* page = new QWidget;
+    RA_NAMED(txtAdminPass, QLineEdit, page)->setEchoMode(QLineEdit::Password);
+    txtAdminPass->setToolTip(QStringLiteral("Please enter administrator's code for program settings."));
+    RA_NAMED(fraProgSetting, QGroupBox, page);
+    RA_NAMED(tabProgSetting, QTabWidget, fraProgSetting);
+    QWidget* mainTab = buildMainSettingsTab();
+    QWidget* otherTab = buildOtherSettingsTab();
+    QWidget* seqTab = buildSequencesTab();
     auto* enabTab = new QWidget;
     auto* enabLay = new QVBoxLayout(enabTab);
     enabLay->addWidget(new QCheckBox(QStringLiteral("Auto generate property number"), enabTab));
@@ -583,9 +603,7 @@ void frmUserSettings::LoadAccountSeries()
 void frmUserSettings::LoadDocumentSeries()
 {
     const QMap<QString, QString> series = settingsdata::documentSeries(*gConn);
-    const QPair<const char*, QLineEdit*> boxes[] = { { "REQUEST", txtPR }, { "ORDER", txtPO },
-                                                     { "RECEIVE", txtRR }, { "JOBORDER", txtJO } };
-    for (const auto& b : boxes) {
+    for (const auto& b : seriesBoxes()) {
         const auto it = series.constFind(QString::fromLatin1(b.first));
         if (it == series.cend())
             continue;
@@ -602,22 +620,50 @@ void frmUserSettings::LoadPropertyTagFormat()
             txtFields[it.key()]->setText(it.value());
 }
 
+QList<QPair<const char*, QLineEdit*>> frmUserSettings::seriesBoxes() const
+{
+    return { { "REQUEST", txtPR }, { "ORDER", txtPO }, { "RECEIVE", txtRR }, { "JOBORDER", txtJO } };
+}
+
+struct frmUserSettings::ProgramChanges {
+    struct Account {
+        QString id;
+        std::optional<qint64> series;
+        std::optional<QString> salvage;
+    };
+    QList<QPair<QString, bool>> switches;
+    QStringList format;
+    QList<Account> accounts;                 // in account-code order
+    QList<QPair<QString, qint64>> series;    // the document series changed
+    QString settingValue;
+    bool settingValueChanged = false;
+    QString separator;
+    int seriesLength = 0;
+    bool lookChanged = false;
+    // What the store found.
+    bool seriesLowered = false;
+    bool lookSaved = false;
+};
+
 void frmUserSettings::SaveProgramSettings()
 {
-    QList<QPair<QString, bool>> switches;
+    ProgramChanges c;
     for (int i = 0; i < lvwPrgrmFeat->count(); ++i) {
         QString code = lvwPrgrmFeat->key(i);
         code.chop(1); // the "a" after the code
-        switches << qMakePair(code, lvwPrgrmFeat->checked(i));
+        c.switches << qMakePair(code, lvwPrgrmFeat->checked(i));
     }
-    QStringList format;
     for (QLineEdit* t : txtFields)
-        format << t->text();
-
+        c.format << t->text();
     // Only what the user changed is written; each change is checked first.
+    if (!ReadAccountChanges(c) || !ReadDocumentSeries(c) || !ReadPropertyNumberLook(c) || !StoreProgramSettings(c))
+        return;
+    ProgramSettingsStored(c);
+}
+
+bool frmUserSettings::ReadAccountChanges(ProgramChanges& c)
+{
     grdAcctCodeSetting->endEdit(true);
-    struct AccountChange { QString id; std::optional<qint64> series; std::optional<QString> salvage; };
-    QList<AccountChange> accounts;
     for (int r = 1; r < grdAcctCodeSetting->Rows(); ++r) {
         const QString id = grdAcctCodeSetting->TextMatrix(r, 1).trimmed();
         if (id.isEmpty())
@@ -625,13 +671,13 @@ void frmUserSettings::SaveProgramSettings()
         const QPair<QString, QString> loaded = m_loadedAccounts.value(id);
         const QString seriesText = grdAcctCodeSetting->TextMatrix(r, 3).trimmed();
         const QString salvageText = grdAcctCodeSetting->TextMatrix(r, 4).trimmed();
-        AccountChange ch{ id, std::nullopt, std::nullopt };
+        ProgramChanges::Account ch{ id, std::nullopt, std::nullopt };
         if (seriesText != loaded.first.trimmed()) {
             ch.series = seriesNumber(seriesText);
             if (!ch.series) {
                 ui::MsgBox(QStringLiteral("The property series of account %1 must be a whole number.").arg(id),
                            ui::vbInformation);
-                return;
+                return false;
             }
         }
         if (salvageText != loaded.second.trimmed()) {
@@ -639,100 +685,112 @@ void frmUserSettings::SaveProgramSettings()
             const auto salvage = ui::numberIn(salvageText, QStringLiteral("salvage value of account %1").arg(id),
                                               ui::fractionRule(), nullptr, std::nullopt);
             if (!salvage)
-                return;
+                return false;
             ch.salvage = salvage->toString();
         }
         if (ch.series || ch.salvage)
-            accounts << ch;
+            c.accounts << ch;
     }
     // Several account rows are taken in account-code order.
-    std::sort(accounts.begin(), accounts.end(), [](const AccountChange& a, const AccountChange& b) { return a.id < b.id; });
-    const QPair<const char*, QLineEdit*> boxes[] = { { "REQUEST", txtPR }, { "ORDER", txtPO },
-                                                     { "RECEIVE", txtRR }, { "JOBORDER", txtJO } };
-    QList<QPair<QString, qint64>> series;
-    for (const auto& b : boxes) {
+    std::sort(c.accounts.begin(), c.accounts.end(),
+              [](const ProgramChanges::Account& a, const ProgramChanges::Account& b) { return a.id < b.id; });
+    return true;
+}
+
+bool frmUserSettings::ReadDocumentSeries(ProgramChanges& c)
+{
+    for (const auto& b : seriesBoxes()) {
         if (b.second->text().trimmed() == m_loadedSeries.value(b.second).trimmed())
             continue;
         const std::optional<qint64> n = seriesNumber(b.second->text());
         if (!n) {
             ui::MsgBox(QStringLiteral("The series must be a whole number."), ui::vbInformation);
             b.second->setFocus();
-            return;
+            return false;
         }
-        series << qMakePair(QString::fromLatin1(b.first), *n);
+        c.series << qMakePair(QString::fromLatin1(b.first), *n);
     }
+    return true;
+}
 
+bool frmUserSettings::ReadPropertyNumberLook(ProgramChanges& c)
+{
     // The setting's value and the property number's separator and series
     // width, where changed.
-    const QString settingValue = txtSettingValue->text();
-    const bool settingValueChanged = m_hasSettingValue && settingValue != m_loadedSettingValue;
-    const QString separator = txtTagSeparator->text();
-    const bool lookChanged = txtTagSeparator->isEnabled()
-        && (separator != m_loadedSeparator || txtSeriesLength->text().trimmed() != m_loadedSeriesLength.trimmed());
-    int seriesLength = 0;
-    if (lookChanged) {
-        if (const int most = settingsdata::tagSeparatorLength(); separator.size() > most) {
-            ui::MsgBox(QStringLiteral("The separator may hold at most %1 characters.").arg(most),
-                       ui::vbInformation);
-            txtTagSeparator->setFocus();
-            return;
-        }
-        const std::optional<qint64> width = seriesNumber(txtSeriesLength->text());
-        if (!width || *width < 1 || *width > 10) {
-            ui::MsgBox(QStringLiteral("The series length must be a whole number from 1 to 10."), ui::vbInformation);
-            txtSeriesLength->setFocus();
-            return;
-        }
-        seriesLength = int(*width);
+    c.settingValue = txtSettingValue->text();
+    c.settingValueChanged = m_hasSettingValue && c.settingValue != m_loadedSettingValue;
+    c.separator = txtTagSeparator->text();
+    c.lookChanged = txtTagSeparator->isEnabled()
+        && (c.separator != m_loadedSeparator || txtSeriesLength->text().trimmed() != m_loadedSeriesLength.trimmed());
+    if (!c.lookChanged)
+        return true;
+    if (const int most = settingsdata::tagSeparatorLength(); c.separator.size() > most) {
+        ui::MsgBox(QStringLiteral("The separator may hold at most %1 characters.").arg(most), ui::vbInformation);
+        txtTagSeparator->setFocus();
+        return false;
     }
+    const std::optional<qint64> width = seriesNumber(txtSeriesLength->text());
+    if (!width || *width < 1 || *width > 10) {
+        ui::MsgBox(QStringLiteral("The series length must be a whole number from 1 to 10."), ui::vbInformation);
+        txtSeriesLength->setFocus();
+        return false;
+    }
+    c.seriesLength = int(*width);
+    return true;
+}
 
-    bool seriesLowered = false;
+bool frmUserSettings::StoreProgramSettings(ProgramChanges& c)
+{
     bool atSeries = false;
-    bool lookSaved = false;
     try {
         db::Transaction t(*gConn);
         // The rows in the order every writer takes them (docs/numbers.md):
         // the document series, then the accounts, then the settings.
         atSeries = true;
-        if (!settingsdata::saveChangedDocumentSeries(*gConn, series))
-            seriesLowered = true;
+        if (!settingsdata::saveChangedDocumentSeries(*gConn, c.series))
+            c.seriesLowered = true;
         atSeries = false;
-        for (const AccountChange& ch : accounts)
+        for (const ProgramChanges::Account& ch : c.accounts)
             if (!settingsdata::saveChangedAccountSeries(*gConn, ch.id, ch.series, ch.salvage))
-                seriesLowered = true;
-        settingsdata::saveProgramSwitches(*gConn, switches);
-        settingsdata::savePropertyTagFormat(*gConn, format);
-        if (settingValueChanged)
-            settingsdata::saveProgramSettingValue(*gConn, QString::fromLatin1(kLookUpSetting), settingValue);
-        if (lookChanged)
-            lookSaved = settingsdata::savePropertyNumberLook(*gConn, separator, seriesLength);
+                c.seriesLowered = true;
+        settingsdata::saveProgramSwitches(*gConn, c.switches);
+        settingsdata::savePropertyTagFormat(*gConn, c.format);
+        if (c.settingValueChanged)
+            settingsdata::saveProgramSettingValue(*gConn, QString::fromLatin1(kLookUpSetting), c.settingValue);
+        if (c.lookChanged)
+            c.lookSaved = settingsdata::savePropertyNumberLook(*gConn, c.separator, c.seriesLength);
         t.commit();
     } catch (const std::exception& e) {
         if (atSeries)
             ui::MsgBox(QStringLiteral("There is a problem updating sequences. Error ") + errorText(e), ui::vbCritical);
         else
             ui::MsgBox(errorText(e), ui::vbCritical);
-        return;
+        return false;
     }
+    return true;
+}
+
+void frmUserSettings::ProgramSettingsStored(const ProgramChanges& c)
+{
     // What is stored now is what a later change in this window is measured
     // against: the grid is read again, the series boxes keep what was saved.
-    if (!seriesLowered)
-        for (const auto& b : boxes)
+    if (!c.seriesLowered)
+        for (const auto& b : seriesBoxes())
             if (m_loadedSeries.contains(b.second))
                 m_loadedSeries[b.second] = b.second->text().trimmed();
-    if (settingValueChanged)
-        m_loadedSettingValue = settingValue;
+    if (c.settingValueChanged)
+        m_loadedSettingValue = c.settingValue;
     try {
-        if (lookChanged)
+        if (c.lookChanged)
             LoadPropertyNumberLook();
         // Property numbers made from now on read the saved separator and width.
-        if (lookSaved)
+        if (c.lookSaved)
             HospitalInfo();
         LoadAccountSeries();
     } catch (const std::exception& e) {
         ui::MsgBox(errorText(e), ui::vbCritical);
     }
-    if (seriesLowered)
+    if (c.seriesLowered)
         ui::MsgBox(QStringLiteral("Cannot assign value lesser than value loaded."), ui::vbInformation);
     ui::MsgBox(QStringLiteral("Settings updated!"), ui::vbInformation);
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "ui/form.h"
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <array>
 
 class QCheckBox;
@@ -87,7 +89,18 @@ private:
     void LoadDocumentSeries();
     void LoadPropertyTagFormat();
     void LoadPropertyNumberLook();
+    // The document series boxes with the series each keeps.
+    QList<QPair<const char*, QLineEdit*>> seriesBoxes() const;
+    // The system tab's Save: what the user changed is read and checked, then
+    // stored in one transaction, then what is stored becomes the loaded state.
+    // Each reading step refuses (saying why) what cannot be stored.
+    struct ProgramChanges;
     void SaveProgramSettings();
+    bool ReadAccountChanges(ProgramChanges& c);
+    bool ReadDocumentSeries(ProgramChanges& c);
+    bool ReadPropertyNumberLook(ProgramChanges& c);
+    bool StoreProgramSettings(ProgramChanges& c);
+    void ProgramSettingsStored(const ProgramChanges& c);
     void txtUserID_Validate();
     void cmdEmp_Click();
     void cmbClassification_Click();
@@ -98,4 +111,10 @@ private:
     void prepareAccountGrid();
     QWidget* buildUserTab();
     QWidget* buildSystemTab();
+    // The system tab's pages: the program switches, the property tag and
+    // other settings, and the document series.
+    QWidget* buildMainSettingsTab();
+    QWidget* buildOtherSettingsTab();
+    QGroupBox* buildTagFrame(QWidget* parent);
+    QWidget* buildSequencesTab();
 };

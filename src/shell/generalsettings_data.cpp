@@ -24,7 +24,7 @@ void save(db::Connection& c, const Settings& s)
 {
     // The lock row makes a second workstation's save wait for this one, so
     // that it reads the row this one leaves and the table ends with one row.
-    c.execute(QStringLiteral("UPDATE tbFASaveLock SET LockedAt = LockedAt WHERE LockID = 'tbFAAssigna'"));
+    c.lockRow(QStringLiteral("tbFASaveLock"), QStringLiteral("LockID"), QStringLiteral("tbFAAssigna"));
     const db::Recordset r = c.query(
         QStringLiteral("SELECT IsShowPOApprovedBySelection, POPrefix, JOPrefix, AssetSeriesLength, "
                        "UseClientCodeAssetPrefix, PrefixSeparator, YearLength, RIVPrefix, CAPrefix, AssetTagSeparator, "

@@ -112,7 +112,7 @@ std::optional<PropertyNumberLook> propertyNumberLook(db::Connection& c)
 
 bool savePropertyNumberLook(db::Connection& c, const QString& separator, int seriesLength)
 {
-    c.execute(QStringLiteral("UPDATE tbFASaveLock SET LockedAt = LockedAt WHERE LockID = 'tbFAAssigna'"));
+    c.lockRow(QStringLiteral("tbFASaveLock"), QStringLiteral("LockID"), QStringLiteral("tbFAAssigna"));
     return c.execute(QStringLiteral("UPDATE tbFAAssigna SET AssetTagSeparator = ?, AssetSeriesLength = ?"),
                      { separator.isNull() ? QStringLiteral("") : separator, seriesLength })
         > 0;
@@ -135,8 +135,7 @@ QList<AccountSeries> accountSeries(db::Connection& c)
 
 std::optional<qint64> lockAccountSeries(db::Connection& c, const QString& account)
 {
-    if (c.execute(QStringLiteral("UPDATE tbFACategory SET PropertyCount = PropertyCount WHERE CategoryID = ?"),
-                  { account }) == 0)
+    if (c.lockRow(QStringLiteral("tbFACategory"), QStringLiteral("CategoryID"), account) == 0)
         return std::nullopt;
     const db::Recordset r = c.query(QStringLiteral("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = ?"), { account });
     return r.eof() ? std::nullopt : std::optional<qint64>(r.field(QStringLiteral("PropertyCount")).toLongLong(0));
@@ -164,7 +163,7 @@ QMap<QString, QString> documentSeries(db::Connection& c)
 
 std::optional<qint64> lockDocumentSeries(db::Connection& c, const QString& transName)
 {
-    if (c.execute(QStringLiteral("UPDATE tbFALastTransNum SET series = series WHERE TransName = ?"), { transName }) == 0)
+    if (c.lockRow(QStringLiteral("tbFALastTransNum"), QStringLiteral("TransName"), transName) == 0)
         return std::nullopt;
     const db::Recordset r = c.query(QStringLiteral("SELECT series FROM tbFALastTransNum WHERE TransName = ?"), { transName });
     return r.eof() ? std::nullopt : std::optional<qint64>(r.field(QStringLiteral("series")).toLongLong(0));

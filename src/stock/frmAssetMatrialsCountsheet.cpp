@@ -1,7 +1,6 @@
 #include "stock/frmAssetMatrialsCountsheet.h"
 
 #include "controls/flexgrid.h"
-#include "foundation/clsUserAccess.h"
 #include "foundation/globals.h"
 #include "foundation/openers.h"
 #include "lookups/ctlGrid.h"
@@ -24,29 +23,15 @@
 
 namespace {
 
-const QString kAccessCode = QStringLiteral("4");
-
-bool mayOpen()
-{
-    try {
-        clsUserAccess access;
-        access.LoadSettings(gEmployeeCode.trimmed());
-        return access.CanAccess(kAccessCode);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-// Always modal, and every opening starts afresh.
-openers::Registrar opener(QStringLiteral("frmAssetMatrialsCountsheet"), [](const QVariantMap&) {
-    if (!mayOpen()) {
-        ui::MsgBox(QStringLiteral("You have no access to the Materials/Spare Parts Countsheet."), ui::vbExclamation);
-        return;
-    }
-    frmAssetMatrialsCountsheet::release();
-    frmAssetMatrialsCountsheet::instance().showModal();
-    frmAssetMatrialsCountsheet::release();
-});
+// Always modal, and every opening starts afresh; access code "4" opens it.
+openers::Registrar opener(
+    QStringLiteral("frmAssetMatrialsCountsheet"),
+    [](const QVariantMap&) {
+        frmAssetMatrialsCountsheet::release();
+        frmAssetMatrialsCountsheet::instance().showModal();
+        frmAssetMatrialsCountsheet::release();
+    },
+    openers::accessCode(QStringLiteral("4"), QStringLiteral("Materials/Spare Parts Countsheet")));
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "stock/stock_windows.h"
 
-#include "foundation/clsUserAccess.h"
-#include "foundation/globals.h"
+#include "foundation/openers.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -9,20 +8,7 @@
 
 namespace stock {
 
-bool mayOpenStockWindow(const QString& what)
-{
-    bool allowed = false;
-    try {
-        clsUserAccess access;
-        access.LoadSettings(gEmployeeCode.trimmed());
-        allowed = access.CanAccess(QStringLiteral("5"));
-    } catch (const std::exception&) {
-        allowed = false;
-    }
-    if (!allowed)
-        ui::MsgBox(QStringLiteral("You have no access to the %1.").arg(what), ui::vbExclamation);
-    return allowed;
-}
+bool mayOpenStockWindow(const QString& what) { return openers::mayOpen(QStringLiteral("5"), what); }
 
 QString mdyCell(const db::Field& f)
 {

@@ -9,8 +9,9 @@
 
 namespace stock {
 
-// Access code "5" opens the stock document windows; without it the user is
-// told so (naming the window) and nothing opens.
+// Access code "5" opens the stock document windows; without it (or when the
+// rights cannot be read) the user is told so, naming the window, and nothing
+// opens.
 bool mayOpenStockWindow(const QString& what);
 
 // Cell texts: a date as "mm/dd/yyyy", an amount in the regional number

@@ -11,16 +11,8 @@ namespace stock {
 
 namespace {
 
-struct Tables {
-    QString header, lines, key;
-};
-
-Tables tablesOf(const QString& transClass)
-{
-    if (documentClass(transClass) == QLatin1String("WD"))
-        return { QStringLiteral("tbFAWDHeader"), QStringLiteral("tbFAWDDetails"), QStringLiteral("WDNum") };
-    return { QStringLiteral("tbFARTHeader"), QStringLiteral("tbFARTDetails"), QStringLiteral("RTNum") };
-}
+using Tables = stockdocs::DocumentTables;
+using stockdocs::tablesOf;
 
 QString procedure(const QString& transClass, const char* wd, const char* rt)
 {
@@ -93,11 +85,6 @@ void markDocument(db::Connection& c, const Tables& t, const QString& column, con
 }
 
 } // namespace
-
-QString documentClass(const QString& transClass)
-{
-    return transClass.trimmed().toUpper() == QLatin1String("WD") ? QStringLiteral("WD") : QStringLiteral("RT");
-}
 
 QString proposeNumber(db::Connection& c, const QString& transClass)
 {

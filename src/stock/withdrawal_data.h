@@ -4,6 +4,7 @@
 // caller's transaction and throws db::DbError on failure.
 #include "db/currency.h"
 #include "db/recordset.h"
+#include "server/stock_documents.h"
 
 #include <QDate>
 #include <QString>
@@ -17,7 +18,7 @@ class Connection;
 namespace stock {
 
 // "WD" for a withdrawal; any other class is a return ("RT").
-QString documentClass(const QString& transClass);
+using stockdocs::documentClass;
 
 struct WithdrawalHeader {
     QString transClass;   // "WD" or "RT"

@@ -149,6 +149,15 @@ TEST(PropertyBarcodeText, FollowsTheClientsRules)
     EXPECT_THROW(PropertyBarcodeText("WQS", "2023-0412-00158", "13/45/2023", "12"), vb::VbError);
 }
 
+// A stored asset's text: the stored date stands in for the box's text, and a
+// missing date gives no text rather than an error.
+TEST(PropertyBarcodeText, OfAStoredAsset)
+{
+    EXPECT_EQ(PropertyBarcodeTextOf("WQS", "05-2023-00123", QDate(2023, 1, 12), "12"), "WQS00123112230012");
+    EXPECT_EQ(PropertyBarcodeTextOf("WQS", "05-2023-00123", QDate(), "12"), QString());
+    EXPECT_EQ(PropertyBarcodeTextOf("HOSP", " 2023-0412-00158 ", QDate(), "12"), "HOSP2023-0412-00158");
+}
+
 TEST(DepreciationSchedule, LedgerMonthsAreTheUnitsSchedule)
 {
     const auto rowsOf = [](const depreciation::Unit& u) {

@@ -321,4 +321,61 @@ TEST_F(ModReportTest, TheOutsideRouteSplitsThePathAndSendsTexts)
     EXPECT_TRUE(ui::seam::messages()[0].text.contains("Missing.rpt"));
 }
 
+// The path every window's report takes: the outside viewer when the settings
+// choose it and the window allows it, otherwise load, the export question
+// when asked, then the viewer window or a direct print.
+TEST_F(ModReportTest, TheOutputPathOfAWindowsReport)
+{
+    QString caption;
+    bool tree = false;
+    ui::seam::onModal("frmReportViewer", [&](QWidget* w) {
+        auto* f = static_cast<frmReportViewer*>(w);
+        caption = f->windowTitle();
+        tree = f->CRViewer1->groupTreeShown();
+    });
+    ReportOutput how;
+    how.caption = "Items";
+    how.showTree = true;
+    EXPECT_FALSE(OutputReport("ItemList.rpt", { "alpha" }, how)); // shown, not printed
+    EXPECT_EQ(caption, "Items");
+    EXPECT_TRUE(tree);
+    EXPECT_TRUE(ui::seam::messages().isEmpty());
+
+    // The export question first, then the viewer; a leading backslash is the same file.
+    ui::seam::reset();
+    how.exportQuestion = true;
+    ui::seam::answer(ui::vbNo);
+    OutputReport("\\ItemList.rpt", {}, how);
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "Do you wish to export the report?" }));
+    EXPECT_EQ(ui::seam::modalsShown(), QStringList({ "frmReportViewer" }));
+
+    // Printed without the viewer.
+    ui::seam::reset();
+    const QString pdf = tempFolder() + "/tag.pdf";
+    reporting::setPrintOutputFile(pdf);
+    ReportOutput direct;
+    direct.printDirect = true;
+    EXPECT_TRUE(OutputReport("ItemList.rpt", { "alpha" }, direct));
+    EXPECT_TRUE(ui::seam::modalsShown().isEmpty());
+    EXPECT_TRUE(testsupport::pdfText(pdf).contains("First=alpha"));
+
+    // The outside viewer when chosen, unless the window keeps to its own.
+    ui::seam::reset();
+    gUseExternalViewer = true;
+    ui::seam::onModal("OutsideReportViewer", [](QWidget*) {});
+    EXPECT_FALSE(OutputReport("ItemList.rpt", {}, { "Items" }));
+    ReportOutput own{ "Items" };
+    own.outsideAllowed = false;
+    ui::seam::onModal("frmReportViewer", [](QWidget*) {});
+    OutputReport("ItemList.rpt", {}, own);
+    EXPECT_EQ(ui::seam::modalsShown(), QStringList({ "OutsideReportViewer", "frmReportViewer" }));
+
+    // A file that is not there: its message, nothing shown.
+    ui::seam::reset();
+    EXPECT_FALSE(OutputReport("Missing.rpt", {}, own));
+    ASSERT_EQ(ui::seam::messages().size(), 1);
+    EXPECT_TRUE(ui::seam::messages()[0].text.startsWith("Missing.rpt not exists."));
+    EXPECT_TRUE(ui::seam::modalsShown().isEmpty());
+}
+
 } // namespace

@@ -10,9 +10,12 @@
 #include "ui/app.h"
 #include "ui/seam.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QEventLoop>
 #include <QLockFile>
+#include <QTimer>
 #include <stdexcept>
 
 using testsupport::LogonTest;
@@ -144,6 +147,74 @@ TEST_F(StartupTest, SecondCopyIsRefusedWithTheTwoLineMessage)
     EXPECT_TRUE(ui::seam::modalsShown().isEmpty()); // no log-on, no window
     EXPECT_FALSE(mdiRidovAdedu::exists());
     EXPECT_TRUE(running.isLocked()); // the running copy is untouched
+}
+
+// Counts the close events a window gets.
+class CloseCounter : public QObject {
+public:
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close)
+            ++closes;
+        return false;
+    }
+};
+
+TEST_F(StartupTest, EndingTheProgramClosesItsConnectionFreesTheLockAndLeavesEveryLoopWithoutClosingWindows)
+{
+    ui::releaseInstanceLock();
+    answerLogon("jdc", "correct horse");
+    Main();
+    ASSERT_TRUE(gConn && gConn->isOpen());
+    const db::Connection* running = gConn;
+    QList<QWidget*> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            open << w;
+    ASSERT_FALSE(open.isEmpty()) << ui::seam::messageTexts().join('|').toStdString();
+    CloseCounter counter;
+    for (QWidget* w : open)
+        w->installEventFilter(&counter);
+
+    // Ended from a modal window's loop inside the main loop; code after it
+    // that starts another loop goes on at once.
+    bool innerReturned = false, laterReturned = false;
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        QEventLoop modal;
+        QTimer::singleShot(0, &modal, [] {
+            ui::seam::enable(false);
+            ui::EndProgram();
+            ui::seam::enable(true);
+        });
+        modal.exec();
+        innerReturned = true;
+        QEventLoop later;
+        later.exec();
+        laterReturned = true;
+    });
+    outer.exec();
+
+    EXPECT_TRUE(innerReturned);
+    EXPECT_TRUE(laterReturned);
+    EXPECT_TRUE(ui::programEnded());
+    EXPECT_FALSE(running->isOpen()) << "the connection is closed";
+    EXPECT_EQ(counter.closes, 0) << "no window's close handler ran";
+    for (QWidget* w : open)
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    const db::ConnectionProfile profile = logon::loadProfile();
+    QLockFile lock(QDir(QDir(tempFolder()).filePath("lock")).filePath(ui::instanceLockName(
+        profile.backend == db::Backend::SQLite ? "sqlite:" + QDir::cleanPath(QDir(profile.dataFolder).absolutePath())
+                                               : QStringLiteral("postgresql:%1:%2/%3").arg(profile.host).arg(profile.port).arg(profile.database))));
+    EXPECT_TRUE(lock.tryLock(0)) << "the one-copy lock is free";
+    for (QWidget* w : open)
+        w->removeEventFilter(&counter);
+    // The application's own loop starts afresh, as main() would not run it again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 TEST_F(StartupTest, StageOneFailureNamesTheLogOnComponent)

@@ -355,6 +355,48 @@ TEST_F(SearchWindowTest, ACappedListSaysSoKeepsAFixedOrderAndSortsOnTheServer)
     EXPECT_EQ(frmSearch_One::totalText(7, 7), "7");
 }
 
+TEST_F(SearchWindowTest, AKeystrokePastTheCapRunsOneStatementForTheSameRowsAndCount)
+{
+    conn().beginTrans();
+    for (int i = 29; i >= 0; --i)
+        conn().execute("INSERT INTO tbTestPick (Code, Name, Kind) VALUES (?, ?, '3')",
+                       { QStringLiteral("M%1").arg(i, 4, 10, QChar('0')), i % 2 ? "MANY O'NE" : "MANY TWO" });
+    conn().commitTrans();
+    picklist::List l = list();
+    l.query = "SELECT Name, Code, Kind FROM tbTestPick";
+    l.SearchOrder = {};
+    int statements = 0;
+    conn().setStatementObserver([&](const QString&, const QVariantList&) { ++statements; });
+    struct Case {
+        QString text;
+        picklist::Sort sort;
+        int expectedStatements;
+        QStringList firstCodes;
+        int total;
+    };
+    const QList<Case> cases = {
+        { "MANY", {}, 3, { "M0001", "M0003", "M0005" }, 30 },           // the first capped search learns the list
+        { "MANY ", {}, 1, { "M0001", "M0003", "M0005" }, 30 },          // the next keystroke: one statement
+        { "MANY O'", { 2, true }, 1, { "M0029", "M0027", "M0025" }, 15 }, // sorted descending on the server
+        { "MANY T", {}, 1, { "M0000", "M0002", "M0004" }, 15 },
+        { "XABC", {}, 1, { "A02" }, 1 },                                 // below the cap: all, counted
+        { "NONE", {}, 1, {}, 0 },
+    };
+    for (const Case& c : cases) {
+        statements = 0;
+        int total = -1;
+        db::Recordset rs = picklist::search(conn(), l, c.text, 3, &total, c.sort);
+        QStringList codes;
+        for (; !rs.eof(); rs.moveNext())
+            codes << rs.field("Code").text();
+        EXPECT_EQ(statements, c.expectedStatements) << c.text.toStdString();
+        EXPECT_EQ(codes, c.firstCodes) << c.text.toStdString();
+        EXPECT_EQ(total, c.total) << c.text.toStdString();
+        EXPECT_EQ(rs.fieldCount(), 3) << c.text.toStdString();
+    }
+    conn().setStatementObserver({});
+}
+
 TEST_F(SearchWindowTest, TheCloseBoxIsACancelEvenAfterAnEarlierPick)
 {
     for (picklist::Window window : { picklist::Window::Shared, picklist::Window::New }) {

@@ -2,6 +2,7 @@
 // one posted row in house or outside; the form prints it; a holder changed
 // elsewhere, a second workstation or a failure halfway leaves nothing.
 #include "assets/movements/frmAssetRepair.h"
+#include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "foundation/openers.h"
 #include "movements/movements_fixture.h"
@@ -84,6 +85,18 @@ TEST_F(AssetRepairTest, OutsideRepairIsSavedMarkedAndPrinted)
     for (const char* s : { "EQUIPMENT REPAIR FORM", "Job Order (Outside)", "ACME MEDICAL", "XRAY MACHINE", "RADIOLOGY",
                            "CRUZ, ANA", "NO POWER", "SEND TO VENDOR", "08/10/2023" })
         EXPECT_TRUE(form.text.contains(QLatin1String(s))) << s << " in " << form.text.toStdString();
+}
+
+// Tab runs through the entry as it is laid out: the findings, the remarks,
+// the repair type, the repairer.
+TEST_F(AssetRepairTest, TabFollowsTheEntry)
+{
+    openRepair([&](frmAssetRepair& f) {
+        EXPECT_EQ(tabStops(f.dtTransferDate, 8),
+                  (QStringList{ "txtSerial", "txtReason", "txtRemarks", "optRepairType_0", "optRepairType_1",
+                                "txtReceivingDepartmentID", "txtReceivingDepartment", "cmdReceivingDepartment" }));
+        f.Unload();
+    });
 }
 
 TEST_F(AssetRepairTest, AHolderStoredWithBlanksCanBeSentToRepair)

@@ -112,6 +112,17 @@ TEST_F(AssetTransferTest, SaveMovesTheAssetAndWritesOnePostedRow)
     EXPECT_EQ(valueOf("SELECT CancelledBy FROM tbFAAssetTransfer"), "U1");
 }
 
+// Tab runs through the entry as it is laid out, then to Save.
+TEST_F(AssetTransferTest, TabFollowsTheEntry)
+{
+    openTransfer([&](frmAssetTransfer& f) {
+        EXPECT_EQ(tabStops(f.cmdReceivingDepartment, 9),
+                  (QStringList{ "txtSectionID", "txtSectionName", "cmdSection", "txtRecipientID", "txtRecipient",
+                                "cmdRecipient", "txtReason", "txtSerial", "dtTransferDate" }));
+        f.Unload();
+    });
+}
+
 TEST_F(AssetTransferTest, AHolderStoredWithBlanksIsTheOneTheBrowserShows)
 {
     // The register keeps the codes with trailing blanks; the browser shows them trimmed.

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QWidget>
 
@@ -100,6 +101,21 @@ protected:
                 d.pageImage(0, 90).save(QDir(folder).filePath(pictureName + ".png"));
             }
         });
+    }
+
+    // The names of the window's boxes and buttons (those in its frames, not
+    // the parts of a control) that Tab visits after `first`, the first
+    // `count` of them.
+    static QStringList tabStops(QWidget* first, int count)
+    {
+        QStringList names;
+        for (QWidget* w = first->nextInFocusChain(); w != first && names.size() < count; w = w->nextInFocusChain()) {
+            QWidget* parent = w->parentWidget();
+            const bool own = parent && (parent == w->window() || qobject_cast<QGroupBox*>(parent));
+            if (own && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty())
+                names << w->objectName();
+        }
+        return names;
     }
 
     // The window's picture, when RA_TEST_PICTURES names a folder.

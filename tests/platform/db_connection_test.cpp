@@ -1,6 +1,7 @@
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "support/db_fixture.h"
+#include "support/workstation.h"
 
 #include <QSet>
 #include <future>
@@ -173,6 +174,34 @@ TEST_F(ConnectionTest, CounterTakenWithReturningNeverRepeatsAcrossConnections)
     QSet<QString> unique(all.begin(), all.end());
     EXPECT_EQ(unique.size(), 2 * perWorker);
     EXPECT_EQ(valueOf("SELECT Value FROM tbTestCounter"), QString::number(2 * perWorker));
+}
+
+TEST_F(ConnectionTest, RowLockCountsTheRowsChangesNothingAndHoldsASecondWorkstation)
+{
+    conn().execute("CREATE TABLE tbTestHeld (Code VARCHAR(10), Line INTEGER, Status VARCHAR(5))");
+    conn().execute("INSERT INTO tbTestHeld (Code, Line, Status) VALUES ('O''Neil', 1, 'A'), ('O''Neil', 2, 'B'), ('X', 1, NULL)");
+    const QStringList before = rowsOf("SELECT Code, Line, Status FROM tbTestHeld ORDER BY Code, Line");
+    EXPECT_EQ(conn().lockRow("tbTestHeld", "Code", "O'Neil"), 2);
+    EXPECT_EQ(conn().lockRow("tbTestHeld", { "Code", "Line" }, { "O'Neil", 2 }), 1);
+    EXPECT_EQ(conn().lockRow("tbTestHeld", "Code", "none"), 0);
+    EXPECT_EQ(rowsOf("SELECT Code, Line, Status FROM tbTestHeld ORDER BY Code, Line"), before);
+
+    auto other = database().openAnother();
+    int otherLocked = -1;
+    db::Transaction t(conn());
+    conn().lockRow("tbTestHeld", "Code", "X");
+    testsupport::OtherWorkstation second(*other, conn(), [&] {
+        db::Transaction t2(*other);
+        otherLocked = other->lockRow("tbTestHeld", "Code", "X");
+        other->execute("UPDATE tbTestHeld SET Status = 'C' WHERE Code = 'X'");
+        t2.commit();
+    });
+    EXPECT_TRUE(second.waitUntilBlocked()) << "the second workstation waits for the first's lock";
+    conn().execute("UPDATE tbTestHeld SET Status = 'D' WHERE Code = 'X'");
+    t.commit();
+    second.join();
+    EXPECT_EQ(otherLocked, 1);
+    EXPECT_EQ(valueOf("SELECT Status FROM tbTestHeld WHERE Code = 'X'"), "C");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "reporting/printing.h"
 #include "reporting/progress.h"
 #include "reporting/report.h"
+#include "reporting/safefile.h"
 #include "reporting/spreadsheet.h"
 #include "reporting/viewer.h"
 #include "support/db_fixture.h"
@@ -16,8 +17,12 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QTimer>
-#include <sys/stat.h>
+#include <atomic>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace reporting;
 using testsupport::writeTextFile;
@@ -135,6 +140,44 @@ TEST_F(ReportMendsTest, WrittenFilesKeepTheirPermissions)
     ::umask(saved);
 }
 
+TEST_F(ReportMendsTest, FilesCreatedMeanwhileOnAnotherThreadKeepTheUsersMode)
+{
+    const mode_t saved = ::umask(022);
+    const QString folder = QDir(tempFolder()).filePath("out");
+    QDir().mkpath(folder);
+    // Another thread (the report reader's, a log) creates files the whole time.
+    std::atomic<bool> stop = false;
+    std::atomic<int> created = 0, wrongMode = 0;
+    std::thread other([&] {
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath("other.log"));
+        while (!stop) {
+            ::unlink(path.constData());
+            const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+            struct stat st {};
+            if (fd >= 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 0777) != 0644)
+                ++wrongMode;
+            if (fd >= 0)
+                ::close(fd);
+            ++created;
+        }
+    });
+    int finishedWrong = 0;
+    for (int i = 0; i < 5000 && !wrongMode; ++i) {
+        const QString target = QDir(folder).filePath(QString("list%1.pdf").arg(i % 10));
+        QFile::remove(target);
+        moveInto(temporaryBeside(target), target);
+        struct stat st {};
+        if (::stat(QFile::encodeName(target).constData(), &st) != 0 || (st.st_mode & 0777) != 0644)
+            ++finishedWrong;
+    }
+    stop = true;
+    other.join();
+    ::umask(saved);
+    EXPECT_GT(created.load(), 0);
+    EXPECT_EQ(wrongMode.load(), 0) << "a file of the other thread was created under another mask";
+    EXPECT_EQ(finishedWrong, 0);
+}
+
 TEST_F(ReportMendsTest, TheViewerKeepsItsPagesWhenTheReportIsTouched)
 {
     auto r = open(file("List.rpt", listing("    SELECT Tag FROM {Items} ORDER BY Tag")));
@@ -155,6 +198,24 @@ TEST_F(ReportMendsTest, TheViewerKeepsItsPagesWhenTheReportIsTouched)
     viewer.setZoom(100);
     EXPECT_FALSE(viewer.grab().isNull()); // paints the pages it holds
     testsupport::settle();
+}
+
+TEST_F(ReportMendsTest, ADocumentReadBeforeTheReportIsTouchedStaysWhole)
+{
+    auto r = open(file("List.rpt", listing("    SELECT Tag FROM {Items} ORDER BY Tag")));
+    const Document& before = r->document();
+    // Each accessor that may change the report discards its rendered pages;
+    // the document already read is the caller's to keep.
+    r->parameterFields();
+    r->tables();
+    r->setTitle("Touched");
+    ASSERT_FALSE(r->isRendered());
+    ASSERT_EQ(before.pageCount(), 1);
+    EXPECT_TRUE(before.pageTexts(0).contains("T-2"));
+    conn().execute("INSERT INTO tbMendItem VALUES ('A', 'T-3', 'Swab', 1)");
+    const Document& after = r->document();
+    EXPECT_TRUE(after.pageTexts(0).contains("T-3"));
+    EXPECT_FALSE(before.pageTexts(0).contains("T-3"));
 }
 
 TEST_F(ReportMendsTest, ItemsOnOneLineStandSideBySide)

@@ -183,8 +183,6 @@ TEST_F(PendingRequestsTest, ARequestWithoutLinesPreparesTheHeaderOnly)
     EXPECT_TRUE(d.cmdSave->isEnabled());
 
     // A request without dates leaves the pickers as the entry's start-up set them.
-    GTEST_SKIP() << "carries state: the requisition entry reopened without being released keeps the dates "
-                    "of the request prepared at its earlier opening in its date pickers";
     addRequest("DR-8", QDate(), QDate(), 0, "E001", "D01", QVariant(), "0");
     testsupport::reopened<frmRIVDetail>();
     frmPending& third = openPending();

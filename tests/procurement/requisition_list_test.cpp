@@ -1,4 +1,5 @@
 #include "controls/flexgrid.h"
+#include "foundation/mod_Global.h"
 #include "foundation/mod_Report.h"
 #include "reporting/printing.h"
 #include "support/reopen.h"
@@ -119,6 +120,39 @@ TEST_F(RequisitionListTest, ListsOpenRequisitionsNewestFirstWithColours)
     f.cmdCancelledSearch->click();
     EXPECT_EQ(f.gridRIV->Rows(), 2);
     EXPECT_TRUE(f.buttonAt(1)->isEnabled());
+}
+
+TEST_F(RequisitionListTest, EachRowShowsItsRequisitionersNameFromTheListsOwnStatements)
+{
+    seedList();
+    conn().execute("UPDATE tbFARIVHeader SET RequisitionerID = ' E001 ' WHERE RIVNum = 'PRS-26-00002'");
+    conn().execute("UPDATE tbFARIVHeader SET RequisitionerID = NULL WHERE RIVNum = 'PRS-26-00001'");
+    conn().execute("INSERT INTO tbFARIVHeader (RIVNum, RIVDate, TotalCost, RequisitionerID, DepartmentID, RIVStatus) "
+                   "VALUES ('PRS-26-00008', ?, 10, 'E999', 'D01', '0')", { QDate(2026, 12, 2) });
+    frmRIVHeader& f = openList();
+    ASSERT_EQ(f.gridRIV->Rows(), 5);
+    // The one-employee look-up's rule: trimmed number, empty for none.
+    for (int r = 1; r < f.gridRIV->Rows(); ++r)
+        EXPECT_EQ(f.gridRIV->TextMatrix(r, 6), GetEmployeeName(f.gridRIV->TextMatrix(r, 5))) << r;
+    EXPECT_FALSE(f.gridRIV->TextMatrix(rowOf(f, "PRS-26-00002"), 6).isEmpty());
+    EXPECT_EQ(f.gridRIV->TextMatrix(rowOf(f, "PRS-26-00008"), 6), "");
+    EXPECT_EQ(f.gridRIV->TextMatrix(rowOf(f, "PRS-26-00001"), 6), "");
+
+    // A refresh runs as many statements for twelve rows as for four.
+    int statements = 0;
+    conn().setStatementObserver([&](const QString&, const QVariantList&) { ++statements; });
+    f.buttonAt(9)->trigger();
+    const int forFour = statements;
+    conn().setStatementObserver({});
+    for (int i = 10; i < 18; ++i)
+        conn().execute("INSERT INTO tbFARIVHeader (RIVNum, RIVDate, TotalCost, RequisitionerID, DepartmentID, RIVStatus) "
+                       "VALUES (?, ?, 10, 'E001', 'D01', '1')", { QStringLiteral("PRS-26-000%1").arg(i), QDate(2026, 12, 3) });
+    statements = 0;
+    conn().setStatementObserver([&](const QString&, const QVariantList&) { ++statements; });
+    f.buttonAt(9)->trigger();
+    conn().setStatementObserver({});
+    EXPECT_EQ(f.gridRIV->Rows(), 13);
+    EXPECT_EQ(statements, forFour);
 }
 
 TEST_F(RequisitionListTest, ButtonsFollowTheAccessCodes)

@@ -124,7 +124,7 @@ QStringList programTables(db::Connection& conn)
     return tables;
 }
 
-void seedEveryTable(db::Connection& conn, int mainRows, int otherRows)
+void fillEveryTable(db::Connection& conn, int mainRows, int otherRows)
 {
     QStringList mainLower;
     for (const QString& t : mainTables())
@@ -153,6 +153,13 @@ void seedEveryTable(db::Connection& conn, int mainRows, int otherRows)
             conn.execute(sql, values);
         }
     }
+    tr.commit();
+}
+
+void seedEveryTable(db::Connection& conn, int mainRows, int otherRows)
+{
+    db::Transaction tr(conn);
+    fillEveryTable(conn, mainRows, otherRows);
     // Two log-ons of the user store: an administrator and a clerk.
     const struct { const char* login; const char* employee; const char* name; const char* password; bool admin; } users[] = {
         { "admin", "EMP0001", "REYES, ANA", "fixture-admin-1", true },

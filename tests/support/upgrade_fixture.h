@@ -17,6 +17,8 @@ QStringList programTables(db::Connection& conn);
 // administrator, right code "A") and "m.santos" ("fixture-clerk-1", right
 // code "B"). For the databases kept as upgrade fixtures.
 void seedEveryTable(db::Connection& conn, int mainRows, int otherRows);
+// The rows of seedEveryTable without the log-ons (any engine, no roles needed).
+void fillEveryTable(db::Connection& conn, int mainRows, int otherRows);
 
 // The main tables that seedEveryTable fills with `mainRows`.
 const QStringList& mainTables();

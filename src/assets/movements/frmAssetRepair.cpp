@@ -1,6 +1,5 @@
 #include "assets/movements/frmAssetRepair.h"
 
-#include "assets/movements/movements_window.h"
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "foundation/clsAssetManager.h"
@@ -16,25 +15,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 
 void applyArgs(frmAssetRepair& f, const QVariantMap& a)
 {
-    const auto set = [&](const char* name, QString& member) {
-        if (a.contains(QLatin1String(name)))
-            member = a.value(QLatin1String(name)).toString();
-    };
-    set("FormType", f.FormType);
-    set("propNum", f.propNum);
-    set("DeptId", f.DeptId);
-    set("EmpID", f.EmpID);
-    set("dept", f.dept);
-    set("Emp", f.Emp);
-    set("Remarks", f.Remarks);
-    set("Serial", f.Serial);
-    set("ItemName", f.ItemName);
+    movements::applyPostingArgs(f, a);
+    if (a.contains(QStringLiteral("Remarks")))
+        f.Remarks = a.value(QStringLiteral("Remarks")).toString();
     if (a.contains(QStringLiteral("CanRepair")))
         f.CanRepair = a.value(QStringLiteral("CanRepair")).toBool();
 }
@@ -43,37 +31,36 @@ const openers::Registrar opener(QStringLiteral("frmAssetRepair"), [](const QVari
     movements::openPosting<frmAssetRepair>(args, applyArgs);
 }, movements::postingGuard(gShowRepairButton, QStringLiteral("Asset Repair")));
 
-QLineEdit* readOnly(QLineEdit* box)
+movements::PostingKind repairKind()
 {
-    box->setReadOnly(true);
-    return box;
+    movements::PostingKind k;
+    k.objectName = QStringLiteral("frmAssetRepair");
+    k.table = movements::kRepairs;
+    k.heading = QStringLiteral("Asset Repair");
+    k.noun = QStringLiteral("repair");
+    k.departmentLabel = QStringLiteral("Department");
+    k.officerLabel = QStringLiteral("Officer");
+    k.form = QStringLiteral("AssetRepair.rpt");
+    k.formCaption = QStringLiteral("Asset Repair Form");
+    k.history = QStringLiteral("AssetRepairHistory.rpt");
+    k.historyCaption = QStringLiteral("Asset Repair History");
+    k.headings = QStringList{ "", "Property #", "Item Name", "Source Dept.", "Previous Officer", "Trans num",
+                              "Transfer Date", "Reason", "User Remarks", "Transaction Date", "Transacted by", "" };
+    k.widths = { 100, 1000, 2500, 1500, 1500, 0, 1500, 0, 2500, 1500, 1500, -1 };
+    k.fields = QStringList{ "", "propNum", "item", "DeptFrom", "Empfrom", "MRNum", "TransferDate", "REASON",
+                            "Remarks", "Transdate", "UserID", "Serial" };
+    k.serialColumn = 11;
+    k.load = movements::repairHistory;
+    return k;
 }
-
-constexpr int kSerialColumn = 11;
 
 } // namespace
 
 frmAssetRepair::frmAssetRepair(QWidget* parent)
-    : ui::Form(parent)
+    : movements::PostingWindow(repairKind(), parent)
 {
-    setObjectName(QStringLiteral("frmAssetRepair"));
-    auto* heading = new QLabel(QStringLiteral("Asset Repair"), this);
-    RA_NAMED(lblPropNum, QLabel, this);
-    auto* source = new QGroupBox(QStringLiteral(" Source "), this);
-    readOnly(RA_NAMED(txtSourceDepartmentID, QLineEdit, source));
-    readOnly(RA_NAMED(txtSourceDepartment, QLineEdit, source));
-    readOnly(RA_NAMED(txtSourceEmpID, QLineEdit, source));
-    readOnly(RA_NAMED(txtSourceEmp, QLineEdit, source));
-    RA_NAMED(cmdSourceDepartment, QPushButton, source)->setText(QStringLiteral("..."));
-    cmdSourceDepartment->setEnabled(false); // the asset's own holder: nothing to choose
-    RA_NAMED(cmdSourceEmp, QPushButton, source)->setText(QStringLiteral("..."));
-    cmdSourceEmp->setEnabled(false); // the asset's own holder: nothing to choose
-
     RA_NAMED(FraRepairDetailsEntry, QGroupBox, this)->setTitle(QStringLiteral("Repair Details Entry"));
     QGroupBox* entry = FraRepairDetailsEntry;
-    RA_NAMED(dtTransferDate, controls::DTPicker, entry);
-    readOnly(RA_NAMED(txtSerial, QLineEdit, entry));
-    RA_NAMED(txtReason, QLineEdit, entry);
     RA_NAMED(txtRemarks, QLineEdit, entry);
     static const char* types[] = { "In House", "Job Order (Outside)" };
     for (int i = 0; i < 2; ++i) {
@@ -82,39 +69,15 @@ frmAssetRepair::frmAssetRepair(QWidget* parent)
     }
     optRepairType[0]->setChecked(true);
     RA_NAMED(Label6, QLabel, entry)->setText(QStringLiteral("Receiving Dept.:"));
-    readOnly(RA_NAMED(txtReceivingDepartmentID, QLineEdit, entry));
-    readOnly(RA_NAMED(txtReceivingDepartment, QLineEdit, entry));
-    RA_NAMED(cmdReceivingDepartment, QPushButton, entry)->setText(QStringLiteral("..."));
-    readOnly(RA_NAMED(txtReceivingEmpID, QLineEdit, entry));
-    readOnly(RA_NAMED(txtReceivingEmp, QLineEdit, entry));
+    RA_NAMED(txtReceivingEmpID, QLineEdit, entry)->setReadOnly(true);
+    RA_NAMED(txtReceivingEmp, QLineEdit, entry)->setReadOnly(true);
     RA_NAMED(cmdReceivingEmp, QPushButton, entry)->setText(QStringLiteral("..."));
     cmdReceivingEmp->setEnabled(false); // no part of a repair: nothing to choose
-    RA_NAMED(cmdSave, QPushButton, entry)->setText(QStringLiteral("Save && Print"));
-    RA_NAMED(cmdReset, QPushButton, entry)->setText(QStringLiteral("Reset"));
-
-    auto* hist = new QGroupBox(QStringLiteral("Asset Repair History"), this);
-    RA_NAMED(gridHist, controls::FlexGrid, hist);
-    RA_NAMED(dtpStart, controls::DTPicker, hist);
-    RA_NAMED(dtpEnd, controls::DTPicker, hist);
-    RA_NAMED(cmdRefresh, QPushButton, hist)->setText(QStringLiteral("Refresh"));
-    RA_NAMED(cmdResetGrid, QPushButton, hist)->setText(QStringLiteral(" Defaults"));
-    RA_NAMED(cmdPrint, QPushButton, hist)->setText(QStringLiteral("Reprint"));
-    RA_NAMED(cmdPrintHistory, QPushButton, hist)->setText(QStringLiteral("Print History"));
-    RA_NAMED(cmdClose, QPushButton, this)->setText(QStringLiteral("Exit"));
-
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(heading);
-    root->addWidget(lblPropNum);
-    auto* sg = new QGridLayout(source);
-    sg->addWidget(new QLabel(QStringLiteral("Department")), 0, 0);
-    sg->addWidget(txtSourceDepartmentID, 0, 1);
-    sg->addWidget(txtSourceDepartment, 0, 2);
-    sg->addWidget(cmdSourceDepartment, 0, 3);
-    sg->addWidget(new QLabel(QStringLiteral("Officer")), 1, 0);
-    sg->addWidget(txtSourceEmpID, 1, 1);
-    sg->addWidget(txtSourceEmp, 1, 2);
-    sg->addWidget(cmdSourceEmp, 1, 3);
-    root->addWidget(source);
+    RA_NAMED(dtpStart, controls::DTPicker, this);
+    RA_NAMED(dtpEnd, controls::DTPicker, this);
+    RA_NAMED(cmdRefresh, QPushButton, this)->setText(QStringLiteral("Refresh"));
+    cmdResetGrid->setText(QStringLiteral(" Defaults"));
+    m_cleared = { txtReceivingDepartmentID, txtReceivingDepartment, txtReason };
 
     auto* eg = new QGridLayout(entry);
     eg->addWidget(new QLabel(QStringLiteral("Date Posted:")), 0, 0);
@@ -141,105 +104,34 @@ frmAssetRepair::frmAssetRepair(QWidget* parent)
     eb->addWidget(cmdSave);
     eb->addWidget(cmdReset);
     eg->addLayout(eb, 6, 0, 1, 4);
-    root->addWidget(entry);
+    m_root->addWidget(entry);
 
-    auto* hl = new QVBoxLayout(hist);
     auto* dates = new QHBoxLayout;
     dates->addWidget(new QLabel(QStringLiteral("Start Date:")));
     dates->addWidget(dtpStart);
     dates->addWidget(new QLabel(QStringLiteral("End Date:")));
     dates->addWidget(dtpEnd);
     dates->addStretch(1);
-    hl->addLayout(dates);
-    hl->addWidget(gridHist, 1);
-    auto* hb = new QHBoxLayout;
-    for (QPushButton* b : { cmdRefresh, cmdResetGrid, cmdPrint, cmdPrintHistory })
-        hb->addWidget(b);
-    hb->addStretch(1);
-    hl->addLayout(hb);
-    root->addWidget(hist, 1);
-    auto* close = new QHBoxLayout;
-    close->addStretch(1);
-    close->addWidget(cmdClose);
-    root->addLayout(close);
+    addHistory(dates, { cmdRefresh, cmdResetGrid, cmdPrint, cmdPrintHistory });
     resize(900, 720);
+    setTabChain({ dtTransferDate, txtSerial, txtReason, txtRemarks, optRepairType[0], optRepairType[1],
+                  txtReceivingDepartmentID, txtReceivingDepartment, cmdReceivingDepartment, txtReceivingEmpID,
+                  txtReceivingEmp, cmdReceivingEmp, cmdSave, cmdReset, gridHist, dtpStart, dtpEnd, cmdRefresh,
+                  cmdResetGrid, cmdPrint, cmdPrintHistory, cmdClose });
 
     for (int i = 0; i < 2; ++i)
         connect(optRepairType[i], &QRadioButton::clicked, this, [this, i] { optRepairType_Click(i); });
-    connect(cmdReceivingDepartment, &QPushButton::clicked, this, [this] { cmdReceivingDepartment_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdReset, &QPushButton::clicked, this, [this] { Clear_Field(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { LoadGrid(); });
     connect(cmdResetGrid, &QPushButton::clicked, this, [this] { Initialize_Grid(); LoadGrid(); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
-    connect(cmdPrintHistory, &QPushButton::clicked, this, [this] { cmdPrintHistory_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
-QString frmAssetRepair::GetNextSerial() { return movements::nextSerial(*gConn, movements::kRepairs); }
-
-QString frmAssetRepair::GetFirstTrans(const QString& propertyNumber)
+void frmAssetRepair::opened()
 {
-    return movements::firstTransDate(*gConn, movements::kRepairs, propertyNumber, movements::logOnDate());
-}
-
-void frmAssetRepair::Form_Load()
-{
-    setCaption(ItemName);
-    Initialize_Grid();
-    try {
-        m_opened = movements::readHolder(*gConn, propNum.trimmed());
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
-    }
-    Clear_Field();
-    lblPropNum->setText(propNum);
-    txtSourceDepartmentID->setText(DeptId);
-    txtSourceDepartment->setText(dept);
-    txtSourceEmpID->setText(EmpID);
-    txtSourceEmp->setText(Emp);
     txtRemarks->setText(Remarks);
     // Disabled, not hidden: the user sees why nothing can be entered.
     FraRepairDetailsEntry->setEnabled(CanRepair);
     dtpEnd->setValue(movements::logOnDate());
-    dtTransferDate->setValue(movements::logOnDate());
-    LoadGrid();
-}
-
-void frmAssetRepair::Initialize_Grid()
-{
-    gridHist->Clear();
-    gridHist->setRows(1);
-    movements::layOutGrid(gridHist,
-                          { "", "Property #", "Item Name", "Source Dept.", "Previous Officer", "Trans num",
-                            "Transfer Date", "Reason", "User Remarks", "Transaction Date", "Transacted by", "" },
-                          { 100, 1000, 2500, 1500, 1500, 0, 1500, 0, 2500, 1500, 1500, -1 });
-}
-
-void frmAssetRepair::Clear_Field()
-{
-    dtTransferDate->setValue(movements::logOnDate());
-    try {
-        txtSerial->setText(GetNextSerial());
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
-    }
-    for (QLineEdit* b : { txtReceivingDepartmentID, txtReceivingDepartment, txtReason })
-        b->clear();
-}
-
-void frmAssetRepair::LoadGrid()
-{
-    try {
-        db::Recordset rs = movements::repairHistory(*gConn, propNum);
-        if (rs.recordCount() == 0)
-            return;
-        movements::fillGrid(gridHist, rs,
-                            { "", "propNum", "item", "DeptFrom", "Empfrom", "MRNum", "TransferDate", "REASON",
-                              "Remarks", "Transdate", "UserID", "Serial" });
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
-    }
 }
 
 void frmAssetRepair::optRepairType_Click(int index)
@@ -305,54 +197,14 @@ void frmAssetRepair::cmdSave_Click()
                    ui::vbCritical, title);
         return;
     }
-    if (!moved.isEmpty()) {
-        ui::MsgBox(QStringLiteral("The asset's holder or state has changed since this window opened; nothing was "
-                                  "saved.\nPresent holder: %1").arg(moved),
-                   ui::vbCritical, title);
-        return;
-    }
-    const bool renumbered = !editing && row.serial != txtSerial->text().trimmed();
-    txtSerial->setText(row.serial);
-    ui::MsgBox(renumbered ? QStringLiteral("Transaction Saved.\nControl #: %1").arg(row.serial)
-                          : QStringLiteral("Transaction Saved."),
-               ui::vbInformation, title);
-    try {
-        movements::printReport(QStringLiteral("AssetRepair.rpt"),
-                               { gCompanyName.toUpper(), gHospAddress, lblPropNum->text().trimmed(), row.serial },
-                               QStringLiteral("Asset Repair Form"));
-        SaveUserLog(QStringLiteral("Printed Asset Repair : ") + row.serial);
-    } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("The repair was saved (control # %1), but the form could not be printed: %2")
-                       .arg(row.serial, QString::fromUtf8(e.what())),
-                   ui::vbExclamation, title);
-    }
-    Unload();
+    if (!moved.isEmpty())
+        return holderMoved(QStringLiteral("holder or state"), moved);
+    saved(row.serial, editing, { gCompanyName.toUpper(), gHospAddress, lblPropNum->text().trimmed(), row.serial });
 }
 
 void frmAssetRepair::cmdPrint_Click()
 {
-    const int r = gridHist->Row();
-    const QString serial = r >= 1 && r < gridHist->Rows() ? gridHist->TextMatrix(r, kSerialColumn) : QString();
-    if (serial.isEmpty())
-        return;
-    try {
-        movements::printReport(QStringLiteral("AssetRepair.rpt"),
-                               { gCompanyName.toUpper(), gHospAddress, lblPropNum->text().trimmed(), serial },
-                               QStringLiteral("Asset Repair Form"));
-        SaveUserLog(QStringLiteral("Re-printed Asset Repair : ") + serial);
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
-    }
-}
-
-void frmAssetRepair::cmdPrintHistory_Click()
-{
-    try {
-        movements::printReport(QStringLiteral("AssetRepairHistory.rpt"),
-                               { gCompanyName.toUpper(), gHospAddress, propNum.trimmed() },
-                               QStringLiteral("Asset Repair History"));
-        SaveUserLog(QStringLiteral("Printed Asset Repair History : Prop# ") + propNum.trimmed());
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
-    }
+    const QString serial = chosenSerial();
+    if (!serial.isEmpty())
+        reprint({ gCompanyName.toUpper(), gHospAddress, lblPropNum->text().trimmed(), serial }, serial);
 }

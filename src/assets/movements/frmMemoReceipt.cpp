@@ -573,12 +573,13 @@ bool frmMemoReceipt::SaveMemoReceipt()
 
 void frmMemoReceipt::PrintMemoReceipt(const QString& rr, const QString& dept)
 {
-    OpenMainReport(gReportsPath + QStringLiteral("\\MR.rpt"),
-                   { gCompanyName.toUpper(), gHospAddress, gEmployeeCode, QString(), QStringLiteral("7"), rr, dept,
-                     QString() });
-    if (gReportLoaded)
-        ShowReport(false, QStringLiteral("Memorandum Receipt for Equipment, Semi-expendable and Non-expendable Property"),
-                   false);
+    ReportOutput how;
+    how.caption = QStringLiteral("Memorandum Receipt for Equipment, Semi-expendable and Non-expendable Property");
+    how.outsideAllowed = false;
+    OutputReport(QStringLiteral("MR.rpt"),
+                 { gCompanyName.toUpper(), gHospAddress, gEmployeeCode, QString(), QStringLiteral("7"), rr, dept,
+                   QString() },
+                 how);
 }
 
 void frmMemoReceipt::afterSave()

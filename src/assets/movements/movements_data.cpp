@@ -234,6 +234,23 @@ int cancelRequest(db::Connection& c, const QString& table, const QString& serial
                      { userId.trimmed(), QDateTime(logOnDate, QTime(0, 0)), serial });
 }
 
+db::Recordset openRequests(db::Connection& c, const QString& table, bool byUser, const QString& key)
+{
+    const bool repair = knownTable(table) == kRepairs;
+    const QString procedure = repair ? (byUser ? QStringLiteral("RidovAdedu..spFA_LoadRepairRequest_perUser")
+                                               : QStringLiteral("RidovAdedu..spFA_LoadRepairRequest_perDept"))
+                                     : (byUser ? QStringLiteral("RidovAdedu..spFA_LoadTransferRequest_perUser")
+                                               : QStringLiteral("RidovAdedu..spFA_LoadTransferRequest_perDept"));
+    return c.callProcedure(procedure, { key });
+}
+
+db::Recordset loadRequest(db::Connection& c, const QString& table, const QString& serial)
+{
+    return c.callProcedure(knownTable(table) == kRepairs ? QStringLiteral("RidovAdedu..spFA_Load_AssetRepair")
+                                                         : QStringLiteral("RidovAdedu..spFA_Load_AssetTransfer"),
+                           { serial.trimmed() });
+}
+
 db::Recordset transferHistory(db::Connection& c, const QString& propNum)
 {
     return c.callProcedure(QStringLiteral("RidovAdedu..spFA_Load_AssetTransferHistory"), { propNum.trimmed() });

@@ -91,6 +91,12 @@ int deleteRequest(db::Connection& c, const QString& table, const QString& serial
 int cancelRequest(db::Connection& c, const QString& table, const QString& serial, const QString& userId,
                   const QDate& logOnDate);
 
+// The open requests of `table`: a requester's (`byUser`, `key` the employee
+// ID) or a department's (`key` its code).
+db::Recordset openRequests(db::Connection& c, const QString& table, bool byUser, const QString& key);
+// The request `serial` of `table` with its asset's item and holder.
+db::Recordset loadRequest(db::Connection& c, const QString& table, const QString& serial);
+
 db::Recordset transferHistory(db::Connection& c, const QString& propNum);
 db::Recordset repairHistory(db::Connection& c, const QString& propNum);
 

@@ -29,6 +29,25 @@ struct Department {
     bool found = false;
     QString code, description;
 };
+RequestKind kindOf(bool repair)
+{
+    RequestKind k;
+    k.repair = repair;
+    const auto pick = [repair](const char* repairs, const char* transfers) {
+        return QString::fromLatin1(repair ? repairs : transfers);
+    };
+    k.objectName = pick("frmAssetRepairRequest", "frmAssetTransferRequest");
+    k.table = repair ? kRepairs : kTransfers;
+    k.caption = pick("Asset Repair Request Entry", "Asset Transfer Request Entry");
+    k.title = pick("Asset Repair Request", "Asset Transfer Request");
+    k.listFrame = pick("Active Repair Request", "Active Transfer Request");
+    k.saveButton = pick("Post", "Add Request");
+    k.added = pick("Asset Repair Request Posted!", "Transfer Request added.");
+    k.cancelQuestion = pick("Are you sure you want to Cancel Repair Request of Property #: ",
+                            "Are you sure you want to Cancel Transfer Request of Property #: ");
+    return k;
+}
+
 Department requesterDepartment()
 {
     clsAssetManager am;
@@ -40,8 +59,8 @@ Department requesterDepartment()
 }
 } // namespace
 
-RequestWindow::RequestWindow(RequestKind kind, QWidget* parent)
-    : ui::Form(parent), m_kind(std::move(kind))
+RequestWindow::RequestWindow(bool repair, QWidget* parent)
+    : ui::Form(parent), m_kind(kindOf(repair))
 {
     setObjectName(m_kind.objectName);
     RA_NAMED(Label4, QLabel, this)->setText(m_kind.title);
@@ -212,10 +231,10 @@ void RequestWindow::Clear_Field()
 void RequestWindow::LoadGrid()
 {
     try {
-        db::Recordset rs = userVariant()
-                               ? gConn->callProcedure(m_kind.perUser, { gEmployeeCode.trimmed() })
-                               : gConn->callProcedure(m_kind.perDept, { m_kind.repair ? txtDeptID->text().trimmed()
-                                                                                      : lblPropNum->text().trimmed() });
+        const bool byUser = userVariant();
+        db::Recordset rs = openRequests(*gConn, m_kind.table, byUser,
+                                        byUser ? gEmployeeCode.trimmed()
+                                               : (m_kind.repair ? txtDeptID->text() : lblPropNum->text()).trimmed());
         if (rs.recordCount() == 0) {
             // No open request: the list is emptied, headings and all.
             gridHist->Clear();
@@ -231,7 +250,7 @@ void RequestWindow::LoadGrid()
 bool RequestWindow::Load_Request(const QString& serial)
 {
     try {
-        db::Recordset rs = gConn->callProcedure(m_kind.loadOne, { serial.trimmed() });
+        db::Recordset rs = loadRequest(*gConn, m_kind.table, serial);
         if (rs.recordCount() > 0) {
             txtPropNum->setText(rs.field("propNum").text());
             lblPropNum->setText(rs.field("propNum").text());

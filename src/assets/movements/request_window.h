@@ -22,7 +22,6 @@ namespace movements {
 struct RequestKind {
     bool repair = false;
     QString objectName, table, caption, title, listFrame, saveButton;
-    QString perUser, perDept, loadOne;  // the list and load procedures
     QString added;                      // the message after a save
     QString cancelQuestion;             // "Are you sure you want to Cancel ... of Property #: "
 };
@@ -62,7 +61,8 @@ public:
     QString GetFirstTrans(const QString& propertyNumber);
 
 protected:
-    RequestWindow(RequestKind kind, QWidget* parent);
+    // The repair request window, or the transfer request window.
+    RequestWindow(bool repair, QWidget* parent);
     void Form_Load() override;
 
 private:

@@ -19,6 +19,7 @@
 #include <QString>
 
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -234,7 +235,22 @@ private:
     bool m_loadingPosted = false;
 
     void buildLayout();
+    void buildDeliveredTab();
+    void buildDeliveredSearch();
+    void buildEntryTab();
+    void buildReceivingFrame();
+    void buildAssetFrame();
+    void buildDepreciationFrame();
+    void buildAttachmentFrame();
+    void buildPrintingTab();
+    void buildReceiptFrame();
+    void buildPostedSearchFrame();
+    void limitEntryFields();
     void wireEvents();
+    void openForPosting();
+    void openForEditing();
+    void openForPrinting(const QString& mode);
+    void openInEveryMode(const QString& mode);
     void setTab(int index, bool shown, bool enabled);
     void onlyTab(int index);
 
@@ -290,6 +306,8 @@ private:
     bool ValidateBeforePost();
     posting::AssetEntry entryValues() const;
     static QString duplicatePropertyMessage(const QString& number);
+    QString refreshDepreciation();
+    void afterPost(bool manual);
     void closeAfterPost();
     void SaveAssetImages();
 
@@ -318,4 +336,12 @@ private:
     void layOutAttachmentGrid();
     void setPostedColumns();
     void nextField();
+
+    // keys and focus of the entry boxes
+    bool isHighlighted(const QWidget* w) const;
+    bool isUpperCase(const QWidget* w) const;
+    bool isPostedSearch(const QWidget* w) const;
+    void boxLeft(QWidget* w, Qt::FocusReason reason);
+    void boxEnter(QWidget* w);
+    bool boxKey(QWidget* w, QKeyEvent* ke);
 };

@@ -70,13 +70,6 @@ openers::Registrar opener(QStringLiteral("frmAssetManager"), [](const QVariantMa
 });
 
 QString itemIdText(const db::Field& f) { return f.text() + QLatin1Char(' '); }
-// Dates as every other window shows them: mm/dd/yyyy.
-QString shownDate(const db::Field& f)
-{
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
 // The register grid: its 24 columns, their captions, widths and fields.
 QList<controls::GridColumn> gridColumns()
 {
@@ -92,7 +85,7 @@ QList<controls::GridColumn> gridColumns()
         col("ItemName", "Item Name", 3500),
         col("DeptId", "Department ID", 0),
         controls::GridColumn{ QStringLiteral("DateAcquired"), QStringLiteral("Date Acquired"), 2000,
-                              G::flexAlignLeftCenter, shownDate },
+                              G::flexAlignLeftCenter, controls::mdyCell },
         col("Account", "Account", 2500),
         col("EmpID", "EmpID", 0),
         col("Employee", "Employee", 2500),
@@ -708,7 +701,7 @@ bool frmAssetManager::loadItemListForManagement(db::Recordset& rs)
                 if (qstrcmp(c.field, "ItemID") == 0)
                     v += QLatin1Char(' ');
                 else if (qstrcmp(c.field, "DateAcquired") == 0)
-                    v = shownDate(rs.field(QLatin1String(c.field)));
+                    v = controls::mdyCell(rs.field(QLatin1String(c.field)));
                 cells << v;
             }
             const int i = lvwPosted->AddRow(cells);

@@ -61,17 +61,12 @@ bool frmAssetManager::openWindow(const QString& window, const QString& caption, 
 void frmAssetManager::outputReport(const QString& file, const QVariantList& values, const QString& caption,
                                    bool tree, bool exportQuestion)
 {
-    const QString path = gReportsPath + file;
+    ReportOutput how;
+    how.caption = caption;
+    how.showTree = tree;
+    how.exportQuestion = exportQuestion;
     try {
-        if (gUseExternalViewer) {
-            OpenInViewerComponent(path, values);
-            return;
-        }
-        OpenMainReport(path, values);
-        if (exportQuestion && gReportLoaded)
-            ExportReportToExcel(path);
-        if (gReportLoaded)
-            ShowReport(tree, caption, false);
+        OutputReport(file, values, how);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
     }
@@ -185,13 +180,13 @@ void frmAssetManager::Transfer()
 QString frmAssetManager::GetFirstRep(const QString& propertyNumber)
 {
     const QDate d = registerbrowser::firstRepairDate(*gConn, propertyNumber);
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : mdyToday();
+    return d.isValid() ? vb::MdyText(d) : mdyToday();
 }
 
 QString frmAssetManager::GetFirstTrans(const QString& propertyNumber)
 {
     const QDate d = registerbrowser::firstTransferDate(*gConn, propertyNumber);
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : mdyToday();
+    return d.isValid() ? vb::MdyText(d) : mdyToday();
 }
 
 void frmAssetManager::RepairHistory()

@@ -28,12 +28,6 @@ const openers::Registrar opener(QStringLiteral("frmAssetDepRecompute"), [](const
     f.showModal();
 });
 
-QString mdy(const db::Field& f)
-{
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
 // The workstation's own number format: its decimals and digit grouping.
 QString regional(const db::Field& f)
 {
@@ -54,8 +48,8 @@ QList<controls::GridColumn> columns()
         col("PropertyNumber", "Property #", 2500),
         col("ItemID", "Item ID", 0),
         col("ItemName", "Item Name", 3000),
-        col("DateAcquired", "Date Acquired", 1200, mdy),
-        col("Transdate", "Trans Date", 1200, mdy),
+        col("DateAcquired", "Date Acquired", 1200, controls::mdyCell),
+        col("Transdate", "Trans Date", 1200, controls::mdyCell),
         col("LifeMonths", "Life in Months", 1200),
         col("UnitCost", "Unit Cost", 1500, regional),
         col("DepreMonthly", "Monthly Depreciation", 1500, regional),
@@ -128,10 +122,12 @@ void frmAssetDepRecompute::gridAsset_DblClick()
     gridAsset->setTextMatrix(row, 0, QStringLiteral("---->"));
     const QString propNum = gridAsset->TextMatrix(row, 1);
     try {
-        OpenMainReport(gReportsPath + QStringLiteral("\\DepreciationLedger.rpt"),
-                       { gCompanyName.toUpper(), gHospAddress.toUpper(), propNum });
-        if (gReportLoaded)
-            ShowReport(true, QStringLiteral("Asset Depreciation History"), false);
+        ReportOutput how;
+        how.caption = QStringLiteral("Asset Depreciation History");
+        how.showTree = true;
+        how.outsideAllowed = false;
+        OutputReport(QStringLiteral("DepreciationLedger.rpt"), { gCompanyName.toUpper(), gHospAddress.toUpper(), propNum },
+                     how);
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
     }

@@ -13,7 +13,6 @@
 #include "ui/named.h"
 #include "ui/twips.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -179,25 +178,15 @@ void frmAssetStatus::cmdSave_Click()
 
 void frmAssetStatus::cpvButton1_Click()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString path = gReportsPath + QStringLiteral("\\AssetStatus.rpt");
     const QVariantList values{ gCompanyName.toUpper(), gHospAddress, itemCode.trimmed(), AccountCode.trimmed(),
                                MajorCode.trimmed(), DeptId.trimmed(), EmpID.trimmed(), SearchLimit.trimmed(),
                                SortField.trimmed(), SortMode.trimmed(), condition, QString(), QString(), QString() };
+    ReportOutput how;
+    how.caption = QStringLiteral("Asset Count Sheet");
+    how.exportQuestion = true;
     try {
-        if (gUseExternalViewer) {
-            QApplication::restoreOverrideCursor();
-            OpenInViewerComponent(path, values);
-            return;
-        }
-        OpenMainReport(path, values);
-        QApplication::restoreOverrideCursor();
-        if (gReportLoaded)
-            ExportReportToExcel(path);
-        if (gReportLoaded)
-            ShowReport(false, QStringLiteral("Asset Count Sheet"), false);
+        OutputReport(QStringLiteral("AssetStatus.rpt"), values, how);
     } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
     }
 }

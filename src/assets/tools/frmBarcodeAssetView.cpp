@@ -9,6 +9,7 @@
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
+#include "ui/vb.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -34,12 +35,6 @@ const openers::Registrar opener(QStringLiteral("frmBarcodeAssetView"), [](const 
 });
 
 QString asText(const db::Field& f) { return f.text(); }
-QString mdy(const db::Field& f)
-{
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
 } // namespace
 
 frmBarcodeAssetView::frmBarcodeAssetView(QWidget* parent) : ui::Form(parent)
@@ -127,12 +122,12 @@ void frmBarcodeAssetView::LoadAssetDetails()
         txtDesc->setText(rs.text(QStringLiteral("PropDesc")));
         Text1->setText(rs.text(QStringLiteral("depMode")));
         txtAssLife->setText(rs.text(QStringLiteral("Life")));
-        PurchaseDate->setText(mdy(rs.field(QStringLiteral("DateAcquired"))));
+        PurchaseDate->setText(vb::MdyText(rs.field(QStringLiteral("DateAcquired")).toDate()));
         txtPPrice->setText(asText(rs.field(QStringLiteral("UnitCost"))));
         txtDeptName->setText(rs.text(QStringLiteral("PDept")));
         txtSectName->setText(rs.text(QStringLiteral("Section")));
         txtNameEmp->setText(rs.text(QStringLiteral("Employee")));
-        txtInvDate->setText(mdy(rs.field(QStringLiteral("IVDate"))));
+        txtInvDate->setText(vb::MdyText(rs.field(QStringLiteral("IVDate")).toDate()));
         txtInvNum->setText(rs.text(QStringLiteral("IVNum")));
         txtVendor->setText(rs.text(QStringLiteral("supplierName")));
         txtVendAdd->setText(rs.text(QStringLiteral("Address1")));

@@ -214,13 +214,7 @@ QString frmPrintPN::barcodeOfRow(int row) const
     if (number.isEmpty())
         return QString();
     const QDate acquired = db::Field(QString(), gridDepartment->TextMatrix(row, 5)).toDate();
-    try {
-        return PropertyBarcodeText(gClientName, number,
-                                   acquired.isValid() ? acquired.toString(QStringLiteral("MM/dd/yyyy")) : QString(),
-                                   gridDepartment->TextMatrix(row, 4));
-    } catch (const std::exception&) {
-        return QString();
-    }
+    return PropertyBarcodeTextOf(gClientName, number, acquired, gridDepartment->TextMatrix(row, 4));
 }
 
 bool frmPrintPN::tagSettings(std::int16_t& fontSize, std::int16_t& margin)

@@ -13,6 +13,7 @@
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
+#include "ui/vb.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -104,7 +105,7 @@ void frmPropertyBarcodePrint::LoadPropertyList()
         for (db::Recordset r = rs; !r.eof(); r.moveNext()) {
             const QDate acquired = r.field(QStringLiteral("DateAcquired")).toDate();
             const int i = lvwProperty->AddRow(
-                { QString(), acquired.isValid() ? acquired.toString(QStringLiteral("MM/dd/yyyy")) : QString(),
+                { QString(), vb::MdyText(acquired),
                   r.text(QStringLiteral("PropNum")), r.text(QStringLiteral("ItemID")), r.text(QStringLiteral("Item")),
                   r.text(QStringLiteral("DeptDesc")), r.text(QStringLiteral("Major")), r.text(QStringLiteral("SupplierName")),
                   r.text(QStringLiteral("DeptID")), r.text(QStringLiteral("PropSerial")), r.text(QStringLiteral("Location")) });
@@ -144,25 +145,9 @@ void frmPropertyBarcodePrint::cmdPrint_Click()
 
 void frmPropertyBarcodePrint::PrintBarcodeTag(const QStringList& tag)
 {
-    const QString itemId = tag.value(0), propNum = tag.value(1), itemName = tag.value(2), deptName = tag.value(3),
-                  major = tag.value(4), acquired = tag.value(5), location = tag.value(6), supplier = tag.value(7),
-                  deptId = tag.value(8), serial = tag.value(9);
-    try {
-        const QString barcode = PropertyBarcodeText(gClientName, propNum, acquired, deptId);
-        if (!gPrintPropertyTags)
-            return;
-        const QString path = gReportsPath + QStringLiteral("\\PrintPropertyNumber.rpt");
-        const QVariantList values{ gCompanyName.toUpper(), gHospAddress.toUpper(), propNum, barcode, itemName, deptName,
-                                   major, acquired, location, supplier, deptId, location, serial, propNum };
-        if (gUseExternalViewer) {
-            OpenInViewerComponent(path, values);
-            return;
-        }
-        OpenMainReport(path, values);
-        // Logged once the tag is printed (or saved to print elsewhere).
-        if (gReportLoaded && PrintReportDirect(false, 1))
-            SaveUserLog(QStringLiteral("Printed Tag ") + itemId + QStringLiteral(":") + propNum);
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
-    }
+    ReportOutput how;
+    how.printDirect = true;
+    PrintPropertyTagReport({ tag.value(0), tag.value(1), tag.value(2), tag.value(3), tag.value(4), tag.value(5),
+                             tag.value(6), tag.value(7), tag.value(8), tag.value(9) },
+                           how);
 }

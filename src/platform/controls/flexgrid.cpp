@@ -3,6 +3,7 @@
 #include "controls/flexgrid_model.h"
 #include "db/recordset.h"
 #include "ui/twips.h"
+#include "ui/vb.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -52,6 +53,14 @@ FlexGrid::FlexGrid(QWidget* parent)
 FlexGrid::~FlexGrid() = default;
 
 // ---------------------------------------------------------------- loading a list
+
+QString mdyCell(const db::Field& f) { return vb::MdyText(f.toDate()); }
+
+QString mdyCellOrText(const db::Field& f)
+{
+    const QDate d = f.toDate();
+    return d.isValid() ? vb::MdyText(d) : f.text();
+}
 
 void FlexGrid::setColumns(const QList<GridColumn>& columns)
 {

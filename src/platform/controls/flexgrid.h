@@ -166,4 +166,9 @@ struct GridColumn {
     int position = -1;
 };
 
+// Formats for a date column: "mm/dd/yyyy", empty for NULL; the second shows a
+// stored value that is no date as it is stored.
+QString mdyCell(const db::Field& f);
+QString mdyCellOrText(const db::Field& f);
+
 } // namespace controls

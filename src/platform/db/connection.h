@@ -59,6 +59,17 @@ public:
     // INSERT/UPDATE ... RETURNING, read as a recordset (both engines support it).
     Recordset returning(const QString& sql, const QVariantList& params = {}) { return query(sql, params); }
 
+    // Locks the rows of `table` whose key columns hold `keys` until the
+    // transaction ends (Dialect::rowLock); returns how many rows it locked.
+    int lockRow(const QString& table, const QStringList& keyColumns, const QVariantList& keys)
+    {
+        return execute(m_dialect->rowLock(table, keyColumns), keys);
+    }
+    int lockRow(const QString& table, const QString& keyColumn, const QVariant& key)
+    {
+        return lockRow(table, QStringList{ keyColumn }, QVariantList{ key });
+    }
+
     // Stored procedure by name ("spFA_X", "RidovAdedu..spFA_X" or "dbo.spFA_X"),
     // with plain values; returns its result set (closed when it returns none).
     Recordset callProcedure(const QString& name, const QVariantList& args = {});

@@ -344,6 +344,16 @@ QString Dialect::likePattern(const QString& text, bool leading, bool trailing)
     if (trailing) p += '%';
     return p;
 }
+QString Dialect::rowLock(const QString& table, const QStringList& keyColumns) const
+{
+    // An update that sets a key column to itself takes the rows' write lock on
+    // both engines (SQLite's whole database, PostgreSQL's rows).
+    QStringList where;
+    for (const QString& k : keyColumns)
+        where << k + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3").arg(table, keyColumns.value(0), where.join(QStringLiteral(" AND ")));
+}
+
 QString Dialect::insertIgnoring(const QString& table, const QStringList& columns) const
 {
     QStringList marks;

@@ -101,6 +101,13 @@ public:
     virtual QString searchIndexExpression(const QString& column) const;
     // INSERT that skips rows whose key already exists: "INSERT ... VALUES (?, ...) ON CONFLICT DO NOTHING".
     virtual QString insertIgnoring(const QString& table, const QStringList& columns) const;
+    // A statement, with one placeholder per key column, that takes the write
+    // lock of the table's rows with that key until the transaction ends and
+    // changes nothing; it counts the rows it locked. A second workstation
+    // running it on the same row waits there until the first commits.
+    virtual QString rowLock(const QString& table, const QStringList& keyColumns) const;
+    // " LIMIT 1 OFFSET ?": the one row at a bound position of an ordered query.
+    virtual QString rowAt() const { return QStringLiteral(" LIMIT 1 OFFSET ?"); }
     // A statement that serialises schema installs between workstations; empty when none is needed.
     virtual QString installLock() const { return {}; }
     // A statement, with one placeholder for the name of what is numbered,

@@ -48,7 +48,7 @@ QVariant convert(const QVariant& v, ValueType type, const QString& name)
 
 void ParameterField::addCurrentValue(const QVariant& value)
 {
-    m_value = convert(value, m_decl.type, m_decl.name);
+    m_value = m_decl.list ? QVariant(listValues(value, m_decl.name)) : convert(value, m_decl.type, m_decl.name);
 }
 
 QVariant ParameterField::currentValue() const
@@ -56,8 +56,9 @@ QVariant ParameterField::currentValue() const
     if (m_value)
         return *m_value;
     if (m_decl.hasDefault)
-        return convert(m_decl.defaultText, m_decl.type, m_decl.name);
-    return QVariant();
+        return m_decl.list ? QVariant(listValues(m_decl.defaultText, m_decl.name))
+                           : convert(m_decl.defaultText, m_decl.type, m_decl.name);
+    return m_decl.list ? QVariant(QStringList()) : QVariant();
 }
 
 std::shared_ptr<Report> Report::open(const QString& path)

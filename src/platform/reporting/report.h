@@ -85,9 +85,11 @@ public:
     // The rendered pages; rendered once, again after a change of the title,
     // a table, a parameter or the rows. Throws ReportError. The pages are
     // shared: whoever holds them (the viewer) keeps them after the report
-    // renders anew or is released. document() is valid until the next change.
+    // renders anew or is released. document() hands the caller its own copy
+    // (the pages' storage is shared, not copied), which stays whole when the
+    // report renders anew.
     std::shared_ptr<const Document> sharedDocument(const ProgressFn& progress = {});
-    const Document& document(const ProgressFn& progress = {}) { return *sharedDocument(progress); }
+    Document document(const ProgressFn& progress = {}) { return *sharedDocument(progress); }
     bool isRendered() const { return m_doc != nullptr; }
     void invalidate() { m_doc.reset(); }
     RenderInput renderInput() const;

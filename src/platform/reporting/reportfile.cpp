@@ -281,7 +281,8 @@ public:
                 for (const ParameterDecl& q : def.parameters)
                     if (q.name.compare(p.name, Qt::CaseInsensitive) == 0)
                         fail(s->line, QStringLiteral("parameter %1 is declared twice").arg(p.name));
-                p.type = typeOf(s->word(2).isEmpty() ? QStringLiteral("text") : s->word(2), s->line);
+                p.list = s->word(2).compare(QLatin1String("list"), Qt::CaseInsensitive) == 0;
+                p.type = p.list ? ValueType::Text : typeOf(s->word(2).isEmpty() ? QStringLiteral("text") : s->word(2), s->line);
                 if (p.type == ValueType::Auto)
                     p.type = ValueType::Text;
                 p.hasDefault = s->attrs.contains("default");
@@ -707,6 +708,79 @@ ReportDefinition ReportDefinition::load(const QString& path)
     } catch (const ReportError& e) {
         throw ReportError(QStringLiteral("%1 is not a valid report file: %2").arg(QFileInfo(path).fileName(), e.message()));
     }
+}
+
+namespace {
+
+// One value of a list from `i` on, up to the comma after it; false when the
+// text there is not a value.
+bool readListValue(const QString& t, qsizetype& i, QString* out)
+{
+    const qsizetype n = t.size();
+    while (i < n && t[i].isSpace())
+        ++i;
+    out->clear();
+    if (i >= n || t[i] != QLatin1Char('\'')) {
+        // Bare: up to the comma.
+        const qsizetype comma = t.indexOf(QLatin1Char(','), i);
+        const qsizetype end = comma < 0 ? n : comma;
+        *out = t.mid(i, end - i).trimmed();
+        if (out->contains(QLatin1Char('\'')))
+            return false;
+        i = end;
+        return true;
+    }
+    // Quoted once or twice ('' alone is the empty value quoted once): the
+    // closing quote matches the opening one, and a quote inside is written
+    // twice the opening's number of times.
+    const bool twice = t.mid(i, 2) == QLatin1String("''") && i + 2 < n && t[i + 2] != QLatin1Char(',') && !t[i + 2].isSpace();
+    const QString quote = twice ? QStringLiteral("''") : QStringLiteral("'");
+    const QString inner = quote + quote;
+    i += quote.size();
+    for (;;) {
+        if (i >= n)
+            return false;
+        if (t.mid(i, inner.size()) == inner) {
+            *out += QLatin1Char('\'');
+            i += inner.size();
+        } else if (t.mid(i, quote.size()) == quote) {
+            i += quote.size();
+            break;
+        } else {
+            *out += t[i++];
+        }
+    }
+    while (i < n && t[i].isSpace())
+        ++i;
+    return i >= n || t[i] == QLatin1Char(',');
+}
+
+} // namespace
+
+QStringList listValues(const QString& text, const QString& parameter)
+{
+    QStringList values;
+    if (text.trimmed().isEmpty())
+        return values;
+    qsizetype i = 0;
+    for (;;) {
+        QString v;
+        if (!readListValue(text, i, &v))
+            throw ReportError(QStringLiteral("the value \"%1\" of the parameter %2 is not a list").arg(text, parameter));
+        values << (v.isNull() ? QStringLiteral("") : v); // the empty value, not none
+        if (i >= text.size())
+            return values;
+        ++i; // the comma
+    }
+}
+
+QStringList listValues(const QVariant& value, const QString& parameter)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList();
+    return listValues(value.toString(), parameter);
 }
 
 } // namespace reporting

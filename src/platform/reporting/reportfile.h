@@ -51,9 +51,19 @@ struct TableDecl {
 struct ParameterDecl {
     QString name;
     ValueType type = ValueType::Text;
+    bool list = false;           // a list of texts: {?Name} gives its values, {#Name} their count
     bool hasDefault = false;
     QString defaultText;
 };
+
+// The values of a list parameter handed over as one text: values separated by
+// commas, each bare, in quotes ('1') or in doubled quotes (''1'', as the
+// program's callers write them), a quote inside a quoted value doubled. An
+// empty text is the empty list. Throws ReportError naming the parameter when
+// the text is no such list.
+QStringList listValues(const QString& text, const QString& parameter);
+// A list parameter's value as its values: a list as it is, a text read as above.
+QStringList listValues(const QVariant& value, const QString& parameter);
 
 // Sides of a cell border.
 enum BorderSide { BorderTop = 1, BorderRight = 2, BorderBottom = 4, BorderLeft = 8, BorderAll = 15 };

@@ -9,7 +9,7 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
-#include <cstdlib>
+#include <utility>
 
 namespace ui {
 
@@ -74,14 +74,37 @@ bool PrevInstance(const QString& scope)
 
 void releaseInstanceLock() { lockStore().reset(); }
 
+namespace {
+std::function<void()>& programEndStore()
+{
+    static std::function<void()> end;
+    return end;
+}
+bool& endedStore()
+{
+    static bool ended = false;
+    return ended;
+}
+} // namespace
+
+void setProgramEnd(std::function<void()> end) { programEndStore() = std::move(end); }
+
+bool programEnded() { return endedStore(); }
+
 void EndProgram()
 {
     seam::noteEnd();
     if (seam::enabled())
         return;
+    if (endedStore())
+        return;
+    endedStore() = true;
+    if (const std::function<void()> end = std::exchange(programEndStore(), {}))
+        end();
     releaseInstanceLock();
-    QApplication::closeAllWindows();
-    std::exit(0);
+    // Every running event loop ends, and any the caller's code would start
+    // afterwards returns at once; the windows are left as they are.
+    QCoreApplication::exit(0);
 }
 
 QString programVersion()

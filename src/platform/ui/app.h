@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The running program: its folder, the one-copy-per-user lock, its end.
@@ -20,8 +21,15 @@ QString instanceLockName(const QString& scope);
 void setInstanceLockFolder(const QString& folder);
 void releaseInstanceLock();
 
-// Ends the program at once (the runtime's End). In tests only recorded.
+// Ends the program (the runtime's End), in order: the program's own end
+// (setProgramEnd; it closes its connection), the one-copy lock, then every
+// running event loop, so that main() returns. No window's close handler
+// runs: the windows go with the application. In tests only recorded.
 void EndProgram();
+void setProgramEnd(std::function<void()> end);
+// True once EndProgram has ended the program (main() returns at once when
+// start-up ended it before the event loop ran).
+bool programEnded();
 
 // The program's version, major.minor.revision.
 QString programVersion();

@@ -17,6 +17,14 @@
 
 namespace ui {
 
+bool isEnter(const QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const int k = static_cast<const QKeyEvent*>(e)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
 void SelectAllText(QWidget* w)
 {
     if (auto* le = qobject_cast<QLineEdit*>(w))
@@ -101,7 +109,7 @@ bool EntryBehaviour::eventFilter(QObject* watched, QEvent* event)
             QApplication::sendEvent(watched, &repl);
             return true;
         }
-        if ((m_features & EnterMovesOn) && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+        if ((m_features & EnterMovesOn) && isEnter(ke)
             && ke->modifiers() == Qt::NoModifier) {
             const bool field = qobject_cast<QLineEdit*>(watched) || qobject_cast<QAbstractSpinBox*>(watched)
                 || qobject_cast<QComboBox*>(watched);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 
+class QEvent;
 class QWidget;
 
 namespace ui {
@@ -25,6 +26,9 @@ private:
     EntryBehaviour(QWidget* window, int features);
     int m_features;
 };
+
+// True for a key press of Return or Enter (either modifier state).
+bool isEnter(const QEvent* e);
 
 // A text box takes at most `length` characters (its column's length): a line
 // box through its own limit, a multi-line box by cutting what goes beyond,

@@ -155,6 +155,10 @@ QString FormatNumber(double value, int decimals, bool grouping)
     return s;
 }
 
+QString MdyText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
+
+QDate MdyDate(const QString& s) { return QDate::fromString(s.trimmed(), QStringLiteral("MM/dd/yyyy")); }
+
 QString GeneralDate(const QDateTime& dt)
 {
     if (!dt.isValid())

@@ -39,6 +39,13 @@ bool IsNumeric(const QVariant& v);
 QDate CDate(const QString& s);
 bool IsDate(const QString& s);
 
+// The program's own date text, "mm/dd/yyyy" (Format(d, "mm/dd/yyyy")); empty
+// for no date.
+QString MdyText(const QDate& d);
+// The date of a text in exactly that form (blanks around it allowed);
+// invalid for any other text.
+QDate MdyDate(const QString& s);
+
 // StrConv(s, vbProperCase): first letter of each word upper case, the rest lower.
 QString ProperCase(const QString& s);
 

@@ -5,6 +5,7 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
+#include "foundation/pick_into.h"
 #include "foundation/mod_Global.h"
 #include "lookups/ctlGrid.h"
 #include "procurement/orders/order_data.h"
@@ -36,17 +37,8 @@ openers::Registrar opener(QStringLiteral("frmPODetail"), [](const QVariantMap& a
 });
 
 const QString kMessage = QStringLiteral("Message");
-const QString kTermBlanks(100, QLatin1Char(' '));
 
 QDate logonDate() { return vb::CDate(gServerDate); }
-
-bool isEnter(QEvent* e)
-{
-    if (e->type() != QEvent::KeyPress)
-        return false;
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    return k == Qt::Key_Return || k == Qt::Key_Enter;
-}
 
 // The window's picture: a purchase order sheet with a pen.
 QPixmap orderPicture()
@@ -135,7 +127,20 @@ frmPODetail::frmPODetail()
                             cmdSave, cmdSavePrint, cmdReset, cmdClose })
         b->setAutoDefault(false);
 
-    // Layout.
+    layOutHeader();
+    layOut();
+
+    // As designed, only the top band shows until a type is chosen.
+    showEntry(false);
+    Frame1->setEnabled(false);
+    frmFooter->setEnabled(false);
+
+    connectControls();
+}
+
+// The top band and the order's header boxes.
+void frmPODetail::layOutHeader()
+{
     auto* top = new QGridLayout(frameButtons);
     top->addWidget(Image1, 0, 0, 2, 1);
     top->addWidget(lblTitle1, 0, 1, 1, 3);
@@ -170,7 +175,11 @@ frmPODetail::frmPODetail()
     txtSupplierID->setMinimumWidth(90);
     cmdSupplier->setFixedWidth(32);
     txtSupplier->setMinimumWidth(220);
+}
 
+// The lines, the free items, the footer and the buttons under the header.
+void frmPODetail::layOut()
+{
     auto* l = new QVBoxLayout(Frame3);
     l->addWidget(gridPO, 1);
     auto* lb = new QHBoxLayout;
@@ -214,12 +223,10 @@ frmPODetail::frmPODetail()
     layout->addWidget(Frame1, 2);
     layout->addLayout(buttons);
     resize(1100, 780);
+}
 
-    // As designed, only the top band shows until a type is chosen.
-    showEntry(false);
-    Frame1->setEnabled(false);
-    frmFooter->setEnabled(false);
-
+void frmPODetail::connectControls()
+{
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
     for (QObject* o : std::initializer_list<QObject*> { txtPONum, txtSupplierID, txtDiscount, txtWarranty, cboTerm,
                                                         dtPODate->dateEdit() })
@@ -537,15 +544,10 @@ void frmPODetail::keyPressEvent(QKeyEvent* e)
 void frmPODetail::cmdSupplier_Click()
 {
     try {
-        clsAssetManager am;
-        if (am.BrowseSupplier(txtSupplierID->text().trimmed(), gSettingQSF)) {
-            txtSupplier->setText(am.Description);
-            txtSupplierID->setText(am.Code);
+        const QString typed = txtSupplierID->text().trimmed();
+        if (picklist::pickInto(txtSupplierID, txtSupplier,
+                               [&typed](clsAssetManager& am) { return am.BrowseSupplier(typed, gSettingQSF); }))
             txtWarranty->setFocus();
-        } else {
-            txtSupplier->clear();
-            txtSupplierID->clear();
-        }
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
     }
@@ -554,7 +556,7 @@ void frmPODetail::cmdSupplier_Click()
 void frmPODetail::cboTerm_Click()
 {
     const QString text = cboTerm->currentText();
-    const int blanks = text.indexOf(kTermBlanks);
+    const int blanks = text.indexOf(orders::kTermBlanks);
     cboTerm->setToolTip(blanks < 0 ? text : text.left(blanks + 1));
     ui::SendKeys(QStringLiteral("{TAB}"));
 }
@@ -633,7 +635,7 @@ bool frmPODetail::eventFilter(QObject* o, QEvent* e)
         return true;
     if (o == txtDiscount && printable && !t[0].isDigit() && t[0] != QLatin1Char('.'))
         return true;
-    if (!isEnter(e))
+    if (!ui::isEnter(e))
         return false;
     if (o == txtSupplierID) {
         cmdSupplier_Click();

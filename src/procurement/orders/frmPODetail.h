@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class ctlGrid;
 class clsAssetManager;
+namespace orders { struct Header; }
 namespace controls {
 class DTPicker;
 }
@@ -165,6 +166,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The constructor's steps after creating the controls.
+    void layOutHeader();
+    void layOut();
+    void connectControls();
     QString m_poNum;
     QString m_poType;
     struct OrderTypeEntry {
@@ -223,8 +228,20 @@ private:
     // Save.
     void SaveAndPrint(bool printAfter);
     void Confirm_Save(bool printAfter) { SaveAndPrint(printAfter); }
+    // The order in one transaction: its totals checked, its number taken (a
+    // new order) or its status and version checked (an edited one), then its
+    // header and lines stored. False, after saying why, when nothing is saved.
     bool SavePO();
     bool Save_PO() { return SavePO(); }
+    // The totals computed from the lines and checked; the discount read.
+    bool CheckTotals(db::Currency& discount);
+    // Why an edited order cannot be saved (posted, cancelled, changed on
+    // another workstation); empty when it can, its version then claimed.
+    QString EditRefusal(const QString& number, bool& claimed);
+    orders::Header HeaderFromEntry(const QString& number, const db::Currency& discount, int type);
+    // The order's lines, each with the next line sequence; a requisition line
+    // that another order took meanwhile stops it with its refusal.
+    QString SaveLines(const orders::Header& h, bool isNew, clsAssetManager& am);
     // The requisition line goes on this order; false when another order holds
     // it already. A line without a sequence changes nothing.
     bool Update_RIVWithPO(const QString& rivSequence);

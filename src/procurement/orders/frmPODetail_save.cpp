@@ -28,7 +28,6 @@
 namespace {
 
 const QString kMessage = QStringLiteral("Message");
-const QString kTermBlanks(100, QLatin1Char(' '));
 
 // A cell or box the save has read by its rule already (firstNonNumber).
 db::Currency amountOf(const QString& text) { return ui::shownNumber(text); }
@@ -36,7 +35,7 @@ db::Currency amountOf(const QString& text) { return ui::shownNumber(text); }
 // The ID at the end of a terms entry: everything after its 100 blanks.
 QString termsIdOf(const QString& entry)
 {
-    const int at = entry.indexOf(kTermBlanks);
+    const int at = entry.indexOf(orders::kTermBlanks);
     return at < 0 ? QString() : entry.mid(at).trimmed();
 }
 
@@ -48,14 +47,7 @@ void PrintPurchaseOrder(const QString& number)
 {
     const ReportParameters params { gHospAddress, gCompanyName.toUpper(), gHospContact.toUpper(), gReviewedByName.toUpper(),
                                     gApprovedByName.toUpper(), number.trimmed() };
-    const QString path = gReportsPath + QStringLiteral("\\PO.rpt");
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        return;
-    }
-    OpenMainReport(path, params);
-    if (gReportLoaded)
-        ShowReport(false, QStringLiteral("Purchase Order"), false);
+    OutputReport(QStringLiteral("PO.rpt"), params, { .caption = QStringLiteral("Purchase Order") });
 }
 
 } // namespace orders
@@ -152,7 +144,7 @@ void frmPODetail::SaveAndPrint(bool printAfter)
     Unload();
 }
 
-bool frmPODetail::SavePO()
+bool frmPODetail::CheckTotals(db::Currency& discount)
 {
     // The stored totals are those of the lines, whatever the boxes were
     // given (the list fills them with the stored values of an edited order).
@@ -174,15 +166,115 @@ bool frmPODetail::SavePO()
             return false;
         }
     }
-    const db::Currency discount = amountOf(txtDiscount->text());
+    discount = amountOf(txtDiscount->text());
     if (!(discount < amountOf(txtTotalCost->text()))) {
         ui::MsgBox(QStringLiteral("Invalid discount. Please enter discount lesser than the total amount."), ui::vbExclamation,
                    kMessage);
         return false;
     }
-    if (!CheckBlankItems())
-        return false;
+    return true;
+}
 
+QString frmPODetail::EditRefusal(const QString& number, bool& claimed)
+{
+    const std::optional<QString> status = orders::lockStatus(*gConn, number);
+    if (!status)
+        throw db::DbError(QStringLiteral("Purchase order %1 does not exist.").arg(number));
+    if (*status == orders::kPosted)
+        return QStringLiteral("You can no longer edit this PO because it was already posted.");
+    if (*status == orders::kCancelled)
+        return QStringLiteral("You can no longer edit this PO because it was already cancelled.");
+    // Only over the version the list loaded.
+    try {
+        docversion::claim(*gConn, docversion::kOrder, number, LoadedVersion);
+        claimed = true;
+    } catch (const docversion::ChangedElsewhere& changed) {
+        return QString::fromUtf8(changed.what());
+    }
+    return {};
+}
+
+orders::Header frmPODetail::HeaderFromEntry(const QString& number, const db::Currency& discount, int type)
+{
+    orders::Header h;
+    h.number = number;
+    h.date = dtPODate->Value();
+    h.supplierId = txtSupplierID->text().trimmed();
+    h.terms = cboTerm->currentText().trimmed();
+    h.termsId = termsIdOf(cboTerm->currentText());
+    h.total = amountOf(txtTotalCost->text());
+    h.discount = discount;
+    h.net = amountOf(txtNetCost->text());
+    h.remarks = txtRemark->toPlainText().trimmed();
+    h.warranty = txtWarranty->toPlainText().trimmed();
+    h.vat = chkWithVAT->isChecked();
+    h.accredited = chkAccreditedSupplier->isChecked();
+    h.currencyId = QString();
+    h.valueInPeso = GetCurrencyValue(h.currencyId);
+    h.userId = gEmployeeCode;
+    h.type = type == 2 ? orders::kJobOrder : orders::kPurchaseOrder;
+    h.manual = chkIsManualPO->isChecked();
+    h.approvedBy = cboApprovedBy->currentText().trimmed();
+    return h;
+}
+
+QString frmPODetail::SaveLines(const orders::Header& h, bool isNew, clsAssetManager& am)
+{
+    // Each line's sequence is read and the counter advanced in this
+    // transaction: a new order saves the line first, an edited one
+    // advances first.
+    const auto saveWithSequence = [&](auto&& saveLine) {
+        const QString sequence = am.GetAuto_POSequence();
+        if (!isNew)
+            orders::advanceLineCounter(*gConn);
+        saveLine(sequence);
+        if (isNew)
+            orders::advanceLineCounter(*gConn);
+    };
+    for (int r = 1; r < gridPO->Rows(); ++r) {
+        if (gridPO->GetText(r, cItemID).trimmed().isEmpty())
+            continue;
+        orders::Line l;
+        l.rivNum = gridPO->GetText(r, cRIVNum).trimmed();
+        l.rivSequence = gridPO->GetText(r, cRIVSeq).trimmed();
+        l.requisitionerId = gridPO->GetText(r, cRequisitioner).trimmed();
+        l.departmentId = gridPO->GetText(r, cDeptID).trimmed();
+        l.itemId = gridPO->GetText(r, cItemID).trimmed();
+        l.uomId = gridPO->GetText(r, cUomID).trimmed();
+        l.specification = gridPO->GetText(r, cSpec).trimmed();
+        l.rrType = gridPO->GetText(r, cRRType).trimmed();
+        l.propNum = gridPO->GetText(r, cPropNum).trimmed();
+        l.quantity = amountOf(gridPO->GetText(r, cQty));
+        l.unitCost = amountOf(gridPO->GetText(r, cUnitCost));
+        l.discount = amountOf(gridPO->GetText(r, cDiscount));
+        l.laborCost = amountOf(gridPO->GetText(r, cLabor));
+        saveWithSequence([&](const QString& sequence) { orders::saveLine(*gConn, h, sequence, l); });
+        if (!Update_RIVWithPO(l.rivSequence)) {
+            const QString item = gridPO->GetText(r, cItem).trimmed().isEmpty() ? gridPO->GetText(r, cRequest).trimmed()
+                                                                                : gridPO->GetText(r, cItem).trimmed();
+            return QStringLiteral("You can no longer add item ") + item + QStringLiteral(" because it was already added.");
+        }
+    }
+    for (int r = 1; r < gridPOFree->Rows(); ++r) {
+        if (gridPOFree->GetText(r, fItemID).trimmed().isEmpty())
+            continue;
+        orders::Line l;
+        l.departmentId = gridPOFree->GetText(r, fDeptID);
+        l.itemId = gridPOFree->GetText(r, fItemID);
+        l.uomId = gridPOFree->GetText(r, fUomID);
+        l.quantity = amountOf(gridPOFree->GetText(r, fQty));
+        l.unitCost = amountOf(gridPOFree->GetText(r, fUnitCost));
+        l.rrType = TrimTrailingNewLines(gridPOFree->GetText(r, fRRType));
+        saveWithSequence([&](const QString& sequence) { orders::saveFreeLine(*gConn, h, sequence, l); });
+    }
+    return {};
+}
+
+bool frmPODetail::SavePO()
+{
+    db::Currency discount;
+    if (!CheckTotals(discount) || !CheckBlankItems())
+        return false;
     const bool isNew = gPOAction == QLatin1String("ADD");
     if (!isNew && gPOAction != QLatin1String("EDIT"))
         return false;
@@ -191,9 +283,6 @@ bool frmPODetail::SavePO()
     // would hold the series row for every other workstation.
     QString refusal;
     int refusalIcon = ui::vbExclamation;
-    QString refusalTitle = kMessage;
-    const QString incomplete = QStringLiteral("Either one of the following has occured.\n\n(a) Incomplete entry.\n"
-                                              "(b) There is a pending entry.\n(c) No PO details to save.");
     bool claimed = false;
     try {
         db::Transaction t(*gConn);
@@ -206,101 +295,23 @@ bool frmPODetail::SavePO()
         if (!CheckOrderTerm() || gridPO->Rows() < 2) {
             // The series value taken stays used.
             t.commit();
-            ui::MsgBox(incomplete, ui::vbCritical, QStringLiteral("Error Description"));
+            ui::MsgBox(QStringLiteral("Either one of the following has occured.\n\n(a) Incomplete entry.\n"
+                                      "(b) There is a pending entry.\n(c) No PO details to save."),
+                       ui::vbCritical, QStringLiteral("Error Description"));
             return false;
         }
-        if (!isNew) {
-            const std::optional<QString> status = orders::lockStatus(*gConn, number);
-            if (!status)
-                throw db::DbError(QStringLiteral("Purchase order %1 does not exist.").arg(number));
-            if (*status == orders::kPosted)
-                refusal = QStringLiteral("You can no longer edit this PO because it was already posted.");
-            else if (*status == orders::kCancelled)
-                refusal = QStringLiteral("You can no longer edit this PO because it was already cancelled.");
-            // Only over the version the list loaded.
-            if (refusal.isEmpty()) {
-                try {
-                    docversion::claim(*gConn, docversion::kOrder, number, LoadedVersion);
-                    claimed = true;
-                } catch (const docversion::ChangedElsewhere& changed) {
-                    refusal = QString::fromUtf8(changed.what());
-                }
-            }
-        }
-        orders::Header h;
+        if (!isNew)
+            refusal = EditRefusal(number, claimed);
         if (refusal.isEmpty()) {
-            h.number = number;
-            h.date = dtPODate->Value();
-            h.supplierId = txtSupplierID->text().trimmed();
-            h.terms = cboTerm->currentText().trimmed();
-            h.termsId = termsIdOf(cboTerm->currentText());
-            h.total = amountOf(txtTotalCost->text());
-            h.discount = discount;
-            h.net = amountOf(txtNetCost->text());
-            h.remarks = txtRemark->toPlainText().trimmed();
-            h.warranty = txtWarranty->toPlainText().trimmed();
-            h.vat = chkWithVAT->isChecked();
-            h.accredited = chkAccreditedSupplier->isChecked();
-            h.currencyId = QString();
-            h.valueInPeso = GetCurrencyValue(h.currencyId);
-            h.userId = gEmployeeCode;
-            h.type = type == 2 ? orders::kJobOrder : orders::kPurchaseOrder;
-            h.manual = chkIsManualPO->isChecked();
-            h.approvedBy = cboApprovedBy->currentText().trimmed();
+            const orders::Header h = HeaderFromEntry(number, discount, type);
             orders::saveHeader(*gConn, h, isNew);
             if (!isNew) {
                 Reset_RIVWithPO(number);
                 Delete_PODetail(number);
             }
-        }
-        // Each line's sequence is read and the counter advanced in this
-        // transaction: a new order saves the line first, an edited one
-        // advances first.
-        const auto nextSequence = [&am] { return am.GetAuto_POSequence(); };
-        const auto saveWithSequence = [&](auto&& saveLine) {
-            const QString sequence = nextSequence();
-            if (!isNew)
-                orders::advanceLineCounter(*gConn);
-            saveLine(sequence);
-            if (isNew)
-                orders::advanceLineCounter(*gConn);
-        };
-        for (int r = 1; refusal.isEmpty() && r < gridPO->Rows(); ++r) {
-            if (gridPO->GetText(r, cItemID).trimmed().isEmpty())
-                continue;
-            orders::Line l;
-            l.rivNum = gridPO->GetText(r, cRIVNum).trimmed();
-            l.rivSequence = gridPO->GetText(r, cRIVSeq).trimmed();
-            l.requisitionerId = gridPO->GetText(r, cRequisitioner).trimmed();
-            l.departmentId = gridPO->GetText(r, cDeptID).trimmed();
-            l.itemId = gridPO->GetText(r, cItemID).trimmed();
-            l.uomId = gridPO->GetText(r, cUomID).trimmed();
-            l.specification = gridPO->GetText(r, cSpec).trimmed();
-            l.rrType = gridPO->GetText(r, cRRType).trimmed();
-            l.propNum = gridPO->GetText(r, cPropNum).trimmed();
-            l.quantity = amountOf(gridPO->GetText(r, cQty));
-            l.unitCost = amountOf(gridPO->GetText(r, cUnitCost));
-            l.discount = amountOf(gridPO->GetText(r, cDiscount));
-            l.laborCost = amountOf(gridPO->GetText(r, cLabor));
-            saveWithSequence([&](const QString& sequence) { orders::saveLine(*gConn, h, sequence, l); });
-            if (!Update_RIVWithPO(l.rivSequence)) {
-                const QString item = gridPO->GetText(r, cItem).trimmed().isEmpty() ? gridPO->GetText(r, cRequest).trimmed()
-                                                                                    : gridPO->GetText(r, cItem).trimmed();
-                refusal = QStringLiteral("You can no longer add item ") + item + QStringLiteral(" because it was already added.");
+            refusal = SaveLines(h, isNew, am);
+            if (!refusal.isEmpty())
                 refusalIcon = ui::vbCritical;
-            }
-        }
-        for (int r = 1; refusal.isEmpty() && r < gridPOFree->Rows(); ++r) {
-            if (gridPOFree->GetText(r, fItemID).trimmed().isEmpty())
-                continue;
-            orders::Line l;
-            l.departmentId = gridPOFree->GetText(r, fDeptID);
-            l.itemId = gridPOFree->GetText(r, fItemID);
-            l.uomId = gridPOFree->GetText(r, fUomID);
-            l.quantity = amountOf(gridPOFree->GetText(r, fQty));
-            l.unitCost = amountOf(gridPOFree->GetText(r, fUnitCost));
-            l.rrType = TrimTrailingNewLines(gridPOFree->GetText(r, fRRType));
-            saveWithSequence([&](const QString& sequence) { orders::saveFreeLine(*gConn, h, sequence, l); });
         }
         if (refusal.isEmpty()) {
             SaveUserLog((isNew ? QStringLiteral("Saved Purchase Order : ") : QStringLiteral("Edited Purchase Order : ")) + number);
@@ -319,7 +330,7 @@ bool frmPODetail::SavePO()
     if (!refusal.isEmpty()) {
         if (isNew)
             txtPONum->setText(QStringLiteral("NEW"));
-        ui::MsgBox(refusal, refusalIcon, refusalTitle);
+        ui::MsgBox(refusal, refusalIcon, kMessage);
         return false;
     }
     return true;

@@ -4,7 +4,6 @@
 #include "controls/flexgrid.h"
 #include "db/connection.h"
 #include "foundation/toolbar.h"
-#include "foundation/clsUserAccess.h"
 #include "foundation/document_list.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -44,34 +43,10 @@ namespace {
 
 // The window checks no right of its own; the main window's menu item and
 // button are offered under access code "2", and the opener asks it again.
-// A failure to read the rights is shown as the failure it is, not as a
-// missing right; the window stays closed either way.
-std::optional<bool> mayOpen()
-{
-    try {
-        clsUserAccess access;
-        access.LoadSettings(gEmployeeCode.trimmed());
-        return access.CanAccess(QStringLiteral("2"));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
-        return std::nullopt;
-    }
-}
-
-openers::Registrar opener(QStringLiteral("frmPOHeader"), [](const QVariantMap&) {
-    const std::optional<bool> may = mayOpen();
-    if (!may)
-        return;
-    if (!*may) {
-        ui::MsgBox(QStringLiteral("You have no access to the Purchase Orders."), ui::vbExclamation);
-        return;
-    }
-    frmPOHeader::showList();
-});
+openers::Registrar opener(QStringLiteral("frmPOHeader"), [](const QVariantMap&) { frmPOHeader::showList(); },
+                          openers::accessCode(QStringLiteral("2"), QStringLiteral("Purchase Orders")));
 
 const QString kMessage = QStringLiteral("Message");
-const QString kMarker = QStringLiteral("---->");
-const QString kTermBlanks(100, QLatin1Char(' '));
 
 // By position; a null key is a separator.
 const QList<toolbar::Button> kButtons = { { "NEW", "New" },     {}, { "EDIT", "Edit" },       {}, { "PRINT", "Print" }, {},
@@ -134,10 +109,13 @@ frmPOHeader::frmPOHeader()
     RA_NAMED(dtPOCDate2, controls::DTPicker, fraCancelledPO);
     RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelledPO)->setText(QStringLiteral("Search"));
     RA_NAMED(fraRequestLegend, QGroupBox, this)->setTitle(QStringLiteral("Legend"));
-    doclist::layOut(this, Toolbar1, fraPOtList, gridPO,
-                    { chkShowPostedPO, fraPostedPO, dtPODate1, dtPODate2, cmdSearch },
-                    { chkShowCancelledPO, fraCancelledPO, dtPOCDate1, dtPOCDate2, cmdCancelledSearch }, fraRequestLegend,
+    const doclist::DateFilter posted{ chkShowPostedPO, fraPostedPO, dtPODate1, dtPODate2, cmdSearch };
+    const doclist::DateFilter cancelled{ chkShowCancelledPO, fraCancelledPO, dtPOCDate1, dtPOCDate2, cmdCancelledSearch };
+    doclist::layOut(this, Toolbar1, fraPOtList, gridPO, posted, cancelled, fraRequestLegend,
                     { { QColor(0, 255, 0), "Unposted" }, { QColor(255, 128, 0), "Cancelled" }, { QColor(104, 200, 236), "Posted" } });
+    m_list = std::make_unique<doclist::ListCommands>(
+        Toolbar1, gridPO, posted, cancelled, [this] { Initialize_Grid(); },
+        [this](const QString& status, const QString& d1, const QString& d2) { Load_POHeader(status, d1, d2); });
     resize(1100, 640);
 
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
@@ -148,22 +126,20 @@ frmPOHeader::frmPOHeader()
     connect(cmdCancelledSearch, &QPushButton::clicked, this, &frmPOHeader::cmdCancelledSearch_Click);
 }
 
-QAction* frmPOHeader::buttonAt(int position) const
-{
-    const QList<QAction*> all = Toolbar1->actions();
-    return position >= 1 && position <= all.size() ? all[position - 1] : nullptr;
-}
+frmPOHeader::~frmPOHeader() = default;
 
-QAction* frmPOHeader::button(const QString& key) const { return Toolbar1->findChild<QAction*>(key); }
+QAction* frmPOHeader::buttonAt(int position) const { return m_list->buttonAt(position); }
+
+QAction* frmPOHeader::button(const QString& key) const { return m_list->button(key); }
 
 // --- Opening and coming back -------------------------------------------------
 
 void frmPOHeader::Form_Load()
 {
-    DisableRowCommands();
+    m_list->offerNoSelection();
     CenterForm(this);
     Initialize_Grid();
-    ClearRowMarks();
+    m_list->clearMarks();
     chkShowPostedPO->setChecked(false);
     chkShowCancelledPO->setChecked(false);
     fraPostedPO->hide();
@@ -190,7 +166,7 @@ void frmPOHeader::Form_Activate()
     if (!m_reloadOnActivate)
         return;
     m_reloadOnActivate = false;
-    reloadUnposted();
+    m_list->reloadOpen();
 }
 
 bool frmPOHeader::event(QEvent* e)
@@ -205,16 +181,6 @@ bool frmPOHeader::event(QEvent* e)
         });
     }
     return ui::Form::event(e);
-}
-
-void frmPOHeader::reloadUnposted()
-{
-    try {
-        Initialize_Grid();
-        Load_POHeader(QStringLiteral("1"), QString(), QString());
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
-    }
 }
 
 // --- The list ----------------------------------------------------------------
@@ -246,7 +212,7 @@ void frmPOHeader::Load_POHeader(const QString& Status, const QString& Date1, con
     db::Recordset rs = orders::loadList(*gConn, Status, Date1, Date2);
     if (rs.recordCount() <= 0) {
         Initialize_Grid();
-        DisableRowCommands();
+        m_list->offerNoSelection();
         return;
     }
     FlexGrid* g = gridPO;
@@ -291,87 +257,14 @@ void frmPOHeader::Load_POHeader(const QString& Status, const QString& Date1, con
     }
     // Every load clears the markers: a command acts only on a row the user
     // marked in the list as it stands.
-    ClearRowMarks();
+    m_list->clearMarks();
 }
 
-void frmPOHeader::ClearRowMarks()
-{
-    for (int r = 1; r < gridPO->Rows(); ++r)
-        gridPO->setTextMatrix(r, cMark, QString());
-}
-
-void frmPOHeader::DisableRowCommands()
-{
-    for (int p = 2; p <= 11; ++p)
-        buttonAt(p)->setEnabled(false);
-    buttonAt(9)->setEnabled(true);
-    buttonAt(1)->setEnabled(true);
-}
-
-void frmPOHeader::EnableRowCommands()
-{
-    for (int p = 2; p <= 11; ++p)
-        buttonAt(p)->setEnabled(true);
-    buttonAt(1)->setEnabled(true);
-}
-
-void frmPOHeader::gridPO_Click()
-{
-    ClearRowMarks();
-    const int r = gridPO->Row();
-    if (r >= 1 && !gridPO->TextMatrix(r, cPONum).trimmed().isEmpty()) {
-        gridPO->setTextMatrix(r, cMark, kMarker);
-        EnableRowCommands();
-    }
-}
-
-QString frmPOHeader::markedOrder() const
-{
-    const int r = gridPO->Row();
-    if (r < 1 || gridPO->TextMatrix(r, cMark).trimmed().isEmpty())
-        return {};
-    return gridPO->TextMatrix(r, cPONum).trimmed();
-}
-
-void frmPOHeader::chkShowPostedPO_Click()
-{
-    if (chkShowPostedPO->isChecked() && chkShowCancelledPO->isChecked()) {
-        chkShowCancelledPO->setChecked(false);
-        chkShowCancelledPO_Click();
-    }
-    reloadUnposted();
-    fraPostedPO->setVisible(chkShowPostedPO->isChecked());
-}
-
-void frmPOHeader::chkShowCancelledPO_Click()
-{
-    if (chkShowCancelledPO->isChecked() && chkShowPostedPO->isChecked()) {
-        chkShowPostedPO->setChecked(false);
-        chkShowPostedPO_Click();
-    }
-    reloadUnposted();
-    fraCancelledPO->setVisible(chkShowCancelledPO->isChecked());
-}
-
-void frmPOHeader::cmdSearch_Click()
-{
-    try {
-        Load_POHeader(QStringLiteral("3"), dtPODate1->Value().toString(QStringLiteral("MM/dd/yyyy")),
-                      dtPODate2->Value().toString(QStringLiteral("MM/dd/yyyy")));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
-    }
-}
-
-void frmPOHeader::cmdCancelledSearch_Click()
-{
-    try {
-        Load_POHeader(QStringLiteral("2"), dtPOCDate1->Value().toString(QStringLiteral("MM/dd/yyyy")),
-                      dtPOCDate2->Value().toString(QStringLiteral("MM/dd/yyyy")));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
-    }
-}
+void frmPOHeader::gridPO_Click() { m_list->markClicked(true); }
+void frmPOHeader::chkShowPostedPO_Click() { m_list->postedTicked(); }
+void frmPOHeader::chkShowCancelledPO_Click() { m_list->cancelledTicked(); }
+void frmPOHeader::cmdSearch_Click() { m_list->searchPosted(); }
+void frmPOHeader::cmdCancelledSearch_Click() { m_list->searchCancelled(); }
 
 // --- Commands ------------------------------------------------------------------
 
@@ -386,12 +279,6 @@ void frmPOHeader::Toolbar1_ButtonClick(const QString& key)
     const int command = int(commands.indexOf(key));
     if (command >= 0)
         ExecuteCommand(command);
-}
-
-void frmPOHeader::refuse(const QString& text)
-{
-    ui::MsgBox(text, ui::vbExclamation, kMessage);
-    ClearRowMarks();
 }
 
 bool frmPOHeader::IsCancelledPO() const { return gridPO->TextMatrix(gridPO->Row(), cStatus) == orders::kCancelled; }
@@ -417,10 +304,28 @@ bool frmPOHeader::IsPostedPO()
     return now == orders::kPosted;
 }
 
+doclist::Document frmPOHeader::document()
+{
+    doclist::Document d;
+    d.document = d.noun = QStringLiteral("PO");
+    d.postWarning = QStringLiteral("Once PO is posted, it will be forwarded in the list of Receiving Orders.");
+    d.cancelWarning = QStringLiteral("Once PO is cancelled, you can no longer process it.");
+    d.posted = QStringLiteral("PO has been posted in the list of Receiving Orders.");
+    d.cancelledDone = QStringLiteral("The PO has been cancelled.");
+    d.logName = QStringLiteral("Purchase Order");
+    d.cancelledStatus = orders::kCancelled;
+    d.isCancelled = [this] { return IsCancelledPO(); };
+    d.isPosted = [this] { return IsPostedPO(); };
+    d.change = [](bool post, const QString& number) {
+        return post ? orders::post(*gConn, number) : orders::cancel(*gConn, number);
+    };
+    d.isOpen = [](const QString& status) { return orders::isUnposted(status); };
+    return d;
+}
+
 void frmPOHeader::ExecuteCommand(int command)
 {
     try {
-        const int r = gridPO->Row();
         switch (command) {
         case 0: { // New
             gPOAction = QStringLiteral("ADD");
@@ -428,53 +333,29 @@ void frmPOHeader::ExecuteCommand(int command)
             d.ensureLoaded();
             d.chkIsManualPO->setChecked(false);
             d.showModal();
-            reloadUnposted();
+            m_list->reloadOpen();
             break;
         }
-        case 1: { // Edit
+        case 1: // Edit
             gPOAction = QStringLiteral("EDIT");
-            gSelectedPONum = gridPO->TextMatrix(r, cPONum).trimmed();
-            if (IsCancelledPO())
-                return refuse(QStringLiteral("You can no longer edit this PO because it was already cancelled."));
-            if (IsPostedPO())
-                return refuse(QStringLiteral("You can no longer edit this PO because it was already posted."));
-            if (!PrepareEdit())
+            gSelectedPONum = gridPO->TextMatrix(gridPO->Row(), cPONum).trimmed();
+            if (m_list->refusedAsDone(QStringLiteral("edit"), document()) || !PrepareEdit())
                 return;
             gPOAction = QStringLiteral("EDIT");
-            ClearRowMarks();
+            m_list->clearMarks();
             frmPODetail::instance().showModal();
-            reloadUnposted();
+            m_list->reloadOpen();
             break;
-        }
-        case 2: { // Print
-            if (IsCancelledPO())
-                return refuse(QStringLiteral("You can no longer print this PO because it was already cancelled."));
-            const QString number = markedOrder();
-            if (number.isEmpty())
-                return refuse(QStringLiteral("No PO to print."));
-            PrintPO(number);
-            ClearRowMarks();
-            SaveUserLog(QStringLiteral("Printed Purchase Order : ") + number);
+        case 2:
+            m_list->print(document(), [this](const QString& number) { PrintPO(number); },
+                          QStringLiteral("Printed Purchase Order : "));
             break;
-        }
         case 3:
-            postOrCancel(true);
-            break;
         case 4:
-            postOrCancel(false);
+            m_list->postOrCancel(command == 3, document());
             break;
-        case 5: // Refresh
-            Load_POHeader(QStringLiteral("1"), QString(), QString());
-            if (chkShowPostedPO->isChecked()) {
-                chkShowPostedPO->setChecked(false);
-                chkShowPostedPO_Click();
-            }
-            if (chkShowCancelledPO->isChecked()) {
-                chkShowCancelledPO->setChecked(false);
-                chkShowCancelledPO_Click();
-            }
-            ClearRowMarks();
-            DisableRowCommands();
+        case 5:
+            m_list->refresh();
             break;
         case 6:
             Unload();
@@ -487,51 +368,10 @@ void frmPOHeader::ExecuteCommand(int command)
     }
 }
 
-void frmPOHeader::postOrCancel(bool post)
-{
-    const QString verb = post ? QStringLiteral("post") : QStringLiteral("cancel");
-    ui::MsgBox(post ? QStringLiteral("Once PO is posted, it will be forwarded in the list of Receiving Orders.")
-                    : QStringLiteral("Once PO is cancelled, you can no longer process it."),
-               ui::vbInformation, QStringLiteral("Warning"));
-    const auto already = [&verb](const QString& status) {
-        return QStringLiteral("You can no longer %1 this PO because it was already %2.")
-            .arg(verb, status == orders::kCancelled ? QStringLiteral("cancelled") : QStringLiteral("posted"));
-    };
-    if (IsCancelledPO())
-        return refuse(already(orders::kCancelled));
-    if (IsPostedPO())
-        return refuse(already(orders::kPosted));
-    const QString number = markedOrder();
-    if (number.isEmpty())
-        return refuse(QStringLiteral("No PO to %1.").arg(verb));
-    if (ui::MsgBox(QStringLiteral("Do you want to %1 PO #: ").arg(verb) + number + QStringLiteral(" ?"),
-                   ui::vbQuestion | ui::vbYesNo, kMessage) != ui::vbYes)
-        return;
-
-    // One transaction that changes the order only from the status it has
-    // while unposted; an order posted or cancelled on another workstation
-    // since the list was read is left as it is.
-    QString was;
-    {
-        db::Transaction t(*gConn);
-        was = post ? orders::post(*gConn, number) : orders::cancel(*gConn, number);
-        if (orders::isUnposted(was))
-            SaveUserLog((post ? QStringLiteral("Posted Purchase Order : ") : QStringLiteral("Cancelled Purchase Order : ")) +
-                        number);
-        t.commit();
-    }
-    if (orders::isUnposted(was))
-        ui::MsgBox(post ? QStringLiteral("PO has been posted in the list of Receiving Orders.") : QStringLiteral("The PO has been cancelled."),
-                   ui::vbInformation, kMessage);
-    else
-        ui::MsgBox(already(was), ui::vbExclamation, kMessage);
-    reloadUnposted();
-}
-
 bool frmPOHeader::PrepareEdit()
 {
     const int r = gridPO->Row();
-    if (markedOrder().isEmpty()) {
+    if (m_list->marked().isEmpty()) {
         ui::MsgBox(QStringLiteral("No PO to edit."), ui::vbExclamation, kMessage);
         return false;
     }
@@ -547,7 +387,7 @@ bool frmPOHeader::PrepareEdit()
     d.dtPODate->setValue(QDate::fromString(col(cPODate).trimmed(), QStringLiteral("MM/dd/yyyy")));
     d.txtSupplierID->setText(col(cSupplierID));
     d.txtSupplier->setText(col(cSupplier));
-    d.setTermText(col(cTerms) + kTermBlanks + col(cTermsID));
+    d.setTermText(col(cTerms) + orders::kTermBlanks + col(cTermsID));
     d.chkAccreditedSupplier->setChecked(isTrue(col(cIsAccredited)));
     d.chkWithVAT->setChecked(isTrue(col(cIsVAT)));
     d.txtTotalCost->setText(col(cTotal));

@@ -2,6 +2,8 @@
 #include <QHash>
 #include "ui/form.h"
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -11,6 +13,10 @@ namespace controls {
 class DTPicker;
 class FlexGrid;
 } // namespace controls
+namespace doclist {
+class ListCommands;
+struct Document;
+} // namespace doclist
 
 // "PURCHASE ORDER": the list of purchase and job orders, from which they are
 // entered, edited, printed, posted, cancelled or unposted. Each opening
@@ -20,6 +26,7 @@ class frmPOHeader : public ui::Form, public ui::DefaultInstance<frmPOHeader> {
     Q_OBJECT
 public:
     frmPOHeader();
+    ~frmPOHeader() override;
     // Opens the list modally, as the menu item and the tool-bar button do.
     static void showList();
 
@@ -61,19 +68,14 @@ protected:
 private:
     bool m_reloadOnActivate = false;
     QHash<QString, qint64> m_versions; // each listed order's header version, as the list read it
+    std::unique_ptr<doclist::ListCommands> m_list;
 
     void ExecuteCommand(int command);
     bool PrepareEdit();
     bool IsCancelledPO() const;
     bool IsPostedPO();
     void PrintPO(const QString& number);
-    void ClearRowMarks();
-    void DisableRowCommands();
-    void EnableRowCommands();
     QString GetRIVDate(const QString& rivNum);
-    // The marked order's number; empty when the current row carries no marker.
-    QString markedOrder() const;
-    void refuse(const QString& text);
-    void reloadUnposted();
-    void postOrCancel(bool post);
+    // The orders as the list's shared commands name, check and change them.
+    doclist::Document document();
 };

@@ -11,6 +11,7 @@
 #include "procurement/orders/polist_data.h"
 #include "procurement/orders/receiving_host.h"
 #include "ui/entry.h"
+#include "ui/hourglass.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -31,13 +32,6 @@ namespace {
 const QString kMark = QStringLiteral("---->");
 const QColor kFreeColour(192, 255, 192);  // light green
 const QColor kAddedColour(255, 255, 192); // light yellow
-
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
-
-QString mdy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
 
 QString amount2(const db::Currency& v) { return ui::moneyText(v); }
 
@@ -224,10 +218,10 @@ void frmPOList::Search_POList()
             const auto set = [&](int col, const QString& text) { gridPO->setTextMatrix(row, col, text); };
             set(cIsFree, r.field("IsFree").toLongLong() != 0 ? QStringLiteral("1") : QStringLiteral("0"));
             set(cPONum, r.text("PONum"));
-            set(cPODate, mdy(r.field("PODate").toDate()));
+            set(cPODate, vb::MdyText(r.field("PODate").toDate()));
             set(cPOSequence, r.text("POSequence"));
             set(cRIVNum, r.text("RIVNum"));
-            set(cRIVDate, mdy(r.field("RIVDate").toDate()));
+            set(cRIVDate, vb::MdyText(r.field("RIVDate").toDate()));
             set(cRIVSequence, r.text("RIVSequence"));
             set(cItemCode, r.text("ItemID"));
             set(cItem, r.text("ItemName"));
@@ -260,7 +254,7 @@ void frmPOList::Search_POList()
 
 void frmPOList::cpvButton1_Click()
 {
-    Hourglass h;
+    ui::Hourglass h;
     Search_POList();
 }
 
@@ -360,7 +354,7 @@ void frmPOList::cmdAdd_Click()
     }
     bool handed = false;
     {
-        Hourglass h;
+        ui::Hourglass h;
         handed = PassValue_POList();
     }
     IsAdded = handed;
@@ -385,7 +379,7 @@ bool frmPOList::PassValue_POList()
     host->txtPONum->setText(cell(cPONum));
     host->txtSupplierID->setText(cell(cSupplierID));
     host->txtSupplier->setText(cell(cSupplier));
-    *host->PODate = mdy(vb::CDate(cell(cPODate)));
+    *host->PODate = vb::MdyText(vb::CDate(cell(cPODate)));
     *host->POSequence = cell(cPOSequence);
     *host->RIVNum = cell(cRIVNum);
     *host->RIVSequence = cell(cRIVSequence);

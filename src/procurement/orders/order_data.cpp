@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "ui/vb.h"
 
 namespace orders {
 
@@ -12,7 +13,7 @@ QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 QVariantList headerArgs(const Header& h)
 {
     return { h.number,
-             h.date.isValid() ? h.date.toString(QStringLiteral("MM/dd/yyyy")) : QString(),
+             vb::MdyText(h.date),
              h.supplierId,
              h.termsId,
              h.terms,
@@ -125,7 +126,7 @@ bool takeRequisitionLine(db::Connection& c, const QString& rivSequence)
 std::optional<QString> lockStatus(db::Connection& c, const QString& number)
 {
     // An update that changes nothing takes the row's write lock on both engines.
-    c.execute(QStringLiteral("UPDATE tbFAPOHeader SET POStatus = POStatus WHERE PONum = ?"), { number });
+    c.lockRow(QStringLiteral("tbFAPOHeader"), QStringLiteral("PONum"), number);
     const db::Recordset rs = c.query(QStringLiteral("SELECT POStatus FROM tbFAPOHeader WHERE PONum = ?"), { number });
     if (rs.eof())
         return std::nullopt;
@@ -150,10 +151,9 @@ db::Recordset loadJobOrderLine(db::Connection& c, const QString& repairKey)
 QStringList termsEntries(db::Connection& c)
 {
     QStringList out;
-    const QString blanks(100, QLatin1Char(' '));
     for (db::Recordset rs = c.query(QStringLiteral("SELECT Terms, TermsID FROM Inventory.tbInvTerms"));
          !rs.eof(); rs.moveNext())
-        out << rs.field("Terms").text() + blanks + rs.field("TermsID").text();
+        out << rs.field("Terms").text() + kTermBlanks + rs.field("TermsID").text();
     out.sort(); // by the combined text: the name first
     return out;
 }
@@ -189,7 +189,7 @@ std::optional<Stamp> stamp(db::Connection& c, const QString& number)
     if (rs.eof())
         return std::nullopt;
     const QDateTime t = rs.field("TransDate").toDateTime();
-    return Stamp { rs.field("UserID").text(), t.isValid() ? t.toString(QStringLiteral("MM/dd/yyyy")) : QString() };
+    return Stamp { rs.field("UserID").text(), vb::MdyText(t.date()) };
 }
 
 QString orderType(db::Connection& c, const QString& number)
@@ -251,7 +251,7 @@ QString requisitionDate(db::Connection& c, const QString& rivNum)
 {
     const db::Recordset rs = c.query(QStringLiteral("SELECT RIVDate FROM tbFARIVHeader WHERE RIVNum = ?"), { rivNum });
     const QDate d = rs.eof() ? QDate() : rs.field("RIVDate").toDate();
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+    return vb::MdyText(d);
 }
 
 db::Recordset loadRequisitionLines(db::Connection& c, const QString& mode, const QString& date, const QString& rivNum,

@@ -100,7 +100,9 @@ db::Recordset loadLines(db::Connection& c, const QString& number);
 db::Recordset loadFreeLines(db::Connection& c, const QString& number);
 db::Recordset loadJobOrderLine(db::Connection& c, const QString& repairKey);
 
-// The store's terms, each as its name, 100 blanks and its ID, by that text.
+// What parts a terms entry's name from its ID, which the list keeps out of sight.
+inline const QString kTermBlanks(100, QLatin1Char(' '));
+// The store's terms, each as its name, kTermBlanks and its ID, by that text.
 QStringList termsEntries(db::Connection& c);
 // The store's approving officers' names (NULL as empty).
 QStringList approverNames(db::Connection& c);

@@ -35,7 +35,6 @@ const QString kMark = QStringLiteral("---->");
 const QColor kFree(192, 255, 192);
 const QColor kAdded(180, 239, 214);
 
-QString mdy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
 QString oneDecimal(const db::Currency& v) { return ui::moneyText(v, 1); }
 QString twoDecimals(const db::Currency& v) { return ui::moneyText(v); }
 
@@ -179,7 +178,7 @@ void frmBOList::Load_BOList(const QString& mode, const QStringList& filters)
         set(cSupplierID, rs.text("supplierID"));
         set(cSupplier, rs.text("supplierName"));
         set(cPONum, rs.text("PONum"));
-        set(cPODate, mdy(rs.field("PODate").toDate()));
+        set(cPODate, vb::MdyText(rs.field("PODate").toDate()));
         set(cPOSequence, rs.text("POSequence"));
         set(cItemCode, rs.text("ItemID"));
         set(cItem, rs.text("ItemName"));
@@ -188,7 +187,7 @@ void frmBOList::Load_BOList(const QString& mode, const QStringList& filters)
         set(cQty, oneDecimal(rs.field("BackOrder").toCurrency()));
         set(cUnitCost, twoDecimals(rs.field("UnitCost").toCurrency()));
         set(cRIVNum, rs.text("RIVNum"));
-        set(cRIVDate, mdy(rs.field("RIVDate").toDate()));
+        set(cRIVDate, vb::MdyText(rs.field("RIVDate").toDate()));
         set(cRIVSequence, rs.text("RIVSequence"));
         set(cRequisitioner, rs.text("requisitioner"));
         set(cDept, rs.text("DepartmentID"));
@@ -238,7 +237,7 @@ void frmBOList::cboSearchBy_Click()
 void frmBOList::cmdSearch_Click()
 {
     Initialize_BOGrid();
-    const QString day = mdy(dtDate->Value());
+    const QString day = vb::MdyText(dtDate->Value());
     if (m_mode == QLatin1String("6")) {
         Load_BOList(m_mode, { {}, {}, {}, {}, {}, day });
     } else if (m_mode == QLatin1String("7")) {

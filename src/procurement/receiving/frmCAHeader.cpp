@@ -8,7 +8,6 @@
 #include "foundation/toolbar.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/clsCommon.h"
-#include "foundation/clsUserAccess.h"
 #include "foundation/commands.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -18,6 +17,7 @@
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_posting.h"
 #include "ui/entry.h"
+#include "ui/hourglass.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -56,16 +56,6 @@ commands::Registrar reload(QStringLiteral("frmCAHeader.LoadOpenReports"), [] {
         frmCAHeader::instance().Load_CAHeader(QStringLiteral("1"), {}, {}, {}, {});
 });
 
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
-
-QString mdyOf(const db::Field& f)
-{
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
 QString amountCell(const db::Field& f) { return f.isNull() ? QString() : ui::moneyText(f.toCurrency()); }
 QString none(const db::Field&) { return {}; }
 
@@ -74,24 +64,24 @@ constexpr int L = FlexGrid::flexAlignLeftCenter, C = FlexGrid::flexAlignCenterCe
 const QList<GridColumn> kList = {
     { {}, QStringLiteral(" "), 500, FlexGrid::flexAlignGeneral, nullptr, C },
     { QStringLiteral("CANum"), QStringLiteral("RR # "), 1700, L, nullptr, C },
-    { QStringLiteral("CADate"), QStringLiteral("RR Date "), 1000, C, mdyOf, C },
+    { QStringLiteral("CADate"), QStringLiteral("RR Date "), 1000, C, controls::mdyCell, C },
     { QStringLiteral("supplierID"), QStringLiteral("SupplierID "), 0, C },
     { QStringLiteral("supplierName"), QStringLiteral("Supplier "), 2500, L, nullptr, C },
     { QStringLiteral("DRNum"), QStringLiteral("DR # "), 0, C },
     { QStringLiteral("DRDate"), QStringLiteral("DR Date "), 0, C },
     { QStringLiteral("PONum"), QStringLiteral("ORDER # "), 1700, L, nullptr, C },
-    { QStringLiteral("PODate"), QStringLiteral("ORDER Date "), 0, C, mdyOf },
+    { QStringLiteral("PODate"), QStringLiteral("ORDER Date "), 0, C, controls::mdyCell },
     { QStringLiteral("totalCost"), QStringLiteral("Total Amt."), 1300, R, amountCell, C },
     { QStringLiteral("Discount"), QStringLiteral("Discount"), 0, C },
     { QStringLiteral("NetCost"), QStringLiteral("Net Cost "), 0, C, amountCell },
     { QStringLiteral("DeliveryStatusID"), QStringLiteral("DeliveryID "), 0, C },
     { QStringLiteral("Delivery"), QStringLiteral("Delivery Status "), 1500, L, nullptr, C },
     { QStringLiteral("Remarks"), QStringLiteral("Remarks "), 0, C },
-    { QStringLiteral("WarrantyBDate"), QStringLiteral("Warranty BDate "), 0, C, mdyOf },
-    { QStringLiteral("WarrantyEDate"), QStringLiteral("WarrantyEDate "), 0, C, mdyOf },
-    { QStringLiteral("DateReceived"), QStringLiteral("Date Received "), 0, C, mdyOf },
+    { QStringLiteral("WarrantyBDate"), QStringLiteral("Warranty BDate "), 0, C, controls::mdyCell },
+    { QStringLiteral("WarrantyEDate"), QStringLiteral("WarrantyEDate "), 0, C, controls::mdyCell },
+    { QStringLiteral("DateReceived"), QStringLiteral("Date Received "), 0, C, controls::mdyCell },
     { QStringLiteral("CANum"), QStringLiteral("IVNum "), 0, C, none },
-    { QStringLiteral("IVDate"), QStringLiteral("IV Date "), 0, C, mdyOf },
+    { QStringLiteral("IVDate"), QStringLiteral("IV Date "), 0, C, controls::mdyCell },
     { QStringLiteral("CAStatus"), QStringLiteral("Status "), 0, C },
     { QStringLiteral("CANum"), QStringLiteral("Quantity "), 0, L, none, C },
     { QStringLiteral("CANum"), QStringLiteral("RequestedItem "), 0, R, none, C },
@@ -109,19 +99,8 @@ const QList<toolbar::Button> kButtons = {
 
 void frmCAHeader::showList()
 {
-    bool allowed = false;
-    try {
-        clsUserAccess access;
-        access.LoadSettings(gEmployeeCode.trimmed());
-        allowed = access.CanAccess(QStringLiteral("3"));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+    if (!openers::mayOpen(QStringLiteral("3"), QStringLiteral("Receiving Report")))
         return;
-    }
-    if (!allowed) {
-        ui::MsgBox(QStringLiteral("You have no access to the Receiving Report."), ui::vbExclamation);
-        return;
-    }
     release();
     instance().showModal();
     release();
@@ -559,7 +538,7 @@ void frmCAHeader::postSelected()
         return;
     QString refusal;
     try {
-        Hourglass h;
+        ui::Hourglass h;
         db::Transaction t(*gConn);
         bool missing = false;
         const QString status = receiving::claimForPost(*gConn, number, &missing);

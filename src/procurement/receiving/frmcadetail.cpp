@@ -60,7 +60,6 @@ const bool hostRegistered = [] {
 
 QDate logonDate() { return vb::CDate(gServerDate); }
 
-bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
 void upperCaseAsTyped(QLineEdit* box, std::function<bool()> when = {})
 {
@@ -669,7 +668,7 @@ bool frmcadetail::eventFilter(QObject* o, QEvent* e)
     // Numeric boxes: digits, one decimal point and Backspace.
     const bool numeric = o == txtquantity || o == txtUnitCost || o == txtLaborcost || o == txtDiscPerc || o == txtFixedDisc ||
                          o == txtVATPerc;
-    if (numeric && !isEnter(k)) {
+    if (numeric && !ui::isEnter(k)) {
         const QString t = k->text();
         if (!t.isEmpty() && t[0] >= QLatin1Char(' ')) {
             auto* box = static_cast<QLineEdit*>(o);
@@ -686,7 +685,7 @@ bool frmcadetail::eventFilter(QObject* o, QEvent* e)
         txtIVNum[1]->setFocus();
         return true;
     }
-    if (!isEnter(k))
+    if (!ui::isEnter(k))
         return false;
 
     if (o == txtCANum) {

@@ -14,6 +14,7 @@
 #include "procurement/receiving/frmBOList.h"
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
+#include "ui/hourglass.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -33,14 +34,7 @@ using receiving::plainAmount;
 
 namespace {
 
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
-
 constexpr qint32 kJobOrder = 2, kEmergency = 3, kFreeGoods = 4, kDonations = 5;
-
-QString mdy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
 
 } // namespace
 
@@ -48,7 +42,7 @@ QString mdy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM
 
 void frmcadetail::cmdPostedRR_Click()
 {
-    Hourglass h;
+    ui::Hourglass h;
     const qint32 code = transTypeCode();
     if (code == 0) {
         QApplication::restoreOverrideCursor();
@@ -137,7 +131,7 @@ void frmcadetail::IsItemInGrid(const QString& itemCode, bool& found) const
 
 void frmcadetail::cmdPO_Click()
 {
-    Hourglass h;
+    ui::Hourglass h;
     if (transTypeCode() == kJobOrder) {
         const QString search = txtPONum->text().trimmed();
         bool loaded = false;
@@ -220,7 +214,7 @@ void frmcadetail::LoadJobOrderLine(const QString& key1, const QString& key2)
     PurchaseOrderNumber = rs.text("PONum");
     txtSupplierID->setText(rs.text("supplierID"));
     txtSupplier->setText(rs.text("supplierName"));
-    PODate = mdy(rs.field("PODate").toDate());
+    PODate = vb::MdyText(rs.field("PODate").toDate());
     POSequence = rs.text("POSequence");
     RIVNum.clear();
     RIVSequence.clear();
@@ -252,7 +246,7 @@ void frmcadetail::LoadPettyJobOrder(const QString& recordNumber)
     PurchaseOrderNumber = recordNumber.trimmed();
     txtSupplierID->setText(rs.text("Supplier"));
     txtSupplier->setText(rs.text("SupplierName"));
-    PODate = mdy(rs.field("PODate").toDate());
+    PODate = vb::MdyText(rs.field("PODate").toDate());
     if (rs.field("PODate").toDate().isValid())
         dtPODate->setValue(rs.field("PODate").toDate());
     RIVNum = rs.text("rivnumber");

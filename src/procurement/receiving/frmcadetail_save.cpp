@@ -26,7 +26,6 @@
 
 namespace {
 
-QString mdy(const controls::DTPicker* p) { return p->Value().toString(QStringLiteral("MM/dd/yyyy")); }
 
 // A refusal inside the transaction: rolled back, its message shown afterwards.
 struct Refusal {
@@ -246,11 +245,11 @@ void frmcadetail::Save_CA()
             number = am.NewDocumentNumber(QStringLiteral("RECEIVE"));
             txtCANum->setText(number);
         }
-        const QVariantList header{ number, mdy(dtCADate), txtIVNum[0]->text().trimmed(), mdy(dtIVDate), txtDRnum->text().trimmed(),
-                                   mdy(dtDRDate), txtPONum->text().trimmed(), ui::shownNumber(txtTotalCost->text()).toString(),
+        const QVariantList header{ number, vb::MdyText(dtCADate->Value()), txtIVNum[0]->text().trimmed(), vb::MdyText(dtIVDate->Value()), txtDRnum->text().trimmed(),
+                                   vb::MdyText(dtDRDate->Value()), txtPONum->text().trimmed(), ui::shownNumber(txtTotalCost->text()).toString(),
                                    ui::shownNumber(txtDiscount->text()).toString(), ui::shownNumber(txtNetCost->text()).toString(),
-                                   gEmployeeCode, QString(), deliveryID, txtRemark->text().trimmed(), mdy(dtWarrantyBDate),
-                                   mdy(dtWarrantyEDate), mdy(dtDateReceived), gEmployeeCode, manualFlag,
+                                   gEmployeeCode, QString(), deliveryID, txtRemark->text().trimmed(), vb::MdyText(dtWarrantyBDate->Value()),
+                                   vb::MdyText(dtWarrantyEDate->Value()), vb::MdyText(dtDateReceived->Value()), gEmployeeCode, manualFlag,
                                    txtSupplierID->text().trimmed(), ui::shownNumber(txtVAT->text()).toString(),
                                    ui::shownNumber(txtVATPerc->text()).toString(), ui::shownNumber(txtDiscPerc->text()).toString(),
                                    TXTerfnum->text().trimmed(), ui::shownNumber(txtFixedDisc->text()).toString(),

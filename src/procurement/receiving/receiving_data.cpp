@@ -114,8 +114,7 @@ OrderLineClaim claimOrderLine(db::Connection& c, const QString& poSequence, cons
     OrderLineClaim out;
     // The lock first: a second workstation waits here until the first commits,
     // and its next statement then sees what the first stored.
-    const int locked = c.execute(QStringLiteral("UPDATE tbFAPODetail SET IsWithCA = IsWithCA WHERE POSequence = ?"),
-                                 { poSequence.trimmed() });
+    const int locked = c.lockRow(QStringLiteral("tbFAPODetail"), QStringLiteral("POSequence"), poSequence.trimmed());
     if (locked == 0)
         return out;
     // A report's live receipts of the line: its lines that are no purchase

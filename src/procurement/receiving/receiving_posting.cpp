@@ -7,6 +7,7 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/numberseries.h"
 #include "server/stockcard.h"
+#include "ui/vb.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -113,8 +114,6 @@ private:
     QStringList m_numbers;
 };
 
-QString mdy(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
-
 qint32 wholeQuantity(const db::Field& f, const QString& item)
 {
     const qint64 q = f.toLongLong(0);
@@ -188,7 +187,7 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
                 }
                 const QString series = QString::number(++yearCount);
                 const QString propNum =
-                    am.GenerateItemTag(account, lines.text("DeptId").trimmed(), mdy(received),
+                    am.GenerateItemTag(account, lines.text("DeptId").trimmed(), vb::MdyText(received),
                                        s.yearlyPropertySeries ? series : QString(), item);
                 const qint64 after = am.IncDecreSeries(QStringLiteral("I"), account);
                 if (!counts.contains(account))
@@ -295,7 +294,7 @@ UnpostState unpostReport(db::Connection& c, const QString& caNum, const QString&
                               .arg(number, returns.field("RTNum").text()));
     // The report's register rows locked, then read: an acknowledgement that
     // posted one of them first wins, one that comes later finds none.
-    c.execute(QStringLiteral("UPDATE tbFAAssetManager SET CANum = CANum WHERE CANum = ?"), { number });
+    c.lockRow(QStringLiteral("tbFAAssetManager"), QStringLiteral("CANum"), number);
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = ? AND COALESCE(Posted, 0) <> 0"), { number })
             .toLongLong() > 0)
         return UnpostState::Held;

@@ -43,24 +43,18 @@ const QString kIndent = QStringLiteral("     ");
 enum { cControl = 0, cRequisitioner = 1, cDepartment = 2, cTotal = 3, cDate = 4, cRequired = 5, cDepartmentID = 6,
        cRequisitionerID = 8, cRush = 9, cPurpose = 10 };
 
-QString dateText(const db::Field& f)
-{
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
 const QList<GridColumn>& requestColumns()
 {
     static const QList<GridColumn> columns = {
         { QStringLiteral("ControlNum"), QString(), 0 },
-        { QStringLiteral("RequisitionerID"), QStringLiteral("Requisitioner "), 2500, FlexGrid::flexAlignCenterCenter,
-          [](const db::Field& f) { return kIndent + GetEmployeeName(f.text()); } },
+        { QStringLiteral("Requisitioner"), QStringLiteral("Requisitioner "), 2500, FlexGrid::flexAlignCenterCenter,
+          [](const db::Field& f) { return kIndent + f.text(); } },
         { QStringLiteral("DepartmentID"), QStringLiteral("Department "), 2500, FlexGrid::flexAlignCenterCenter,
           [](const db::Field& f) { return kIndent + GetDepartmentName(f.text()); } },
         { QStringLiteral("totalCost"), QStringLiteral("Total Amt. "), 2000, FlexGrid::flexAlignCenterCenter,
           [](const db::Field& f) { return f.isNull() ? QString() : ui::moneyText(f.toCurrency()); } },
-        { QStringLiteral("RIVDate"), QStringLiteral("Date Requested "), 2000, FlexGrid::flexAlignCenterCenter, dateText },
-        { QStringLiteral("RequiredDate"), QStringLiteral("Date Required "), 2500, FlexGrid::flexAlignCenterCenter, dateText },
+        { QStringLiteral("RIVDate"), QStringLiteral("Date Requested "), 2000, FlexGrid::flexAlignCenterCenter, controls::mdyCell },
+        { QStringLiteral("RequiredDate"), QStringLiteral("Date Required "), 2500, FlexGrid::flexAlignCenterCenter, controls::mdyCell },
         { QStringLiteral("DepartmentID"), QString(), 0 },
         { QString(), QString(), 0 },
         { QStringLiteral("RequisitionerID"), QString(), 0 },

@@ -28,12 +28,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Message");
 
-QString dateText(const db::Field& f)
-{
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : f.text();
-}
-
 // Headings "|^PRS #|^Item Name|^Department|^Requsitioner|^PRS Date".
 const QList<GridColumn>& lineColumns()
 {
@@ -46,7 +40,7 @@ const QList<GridColumn>& lineColumns()
           FlexGrid::flexAlignCenterCenter },
         { QStringLiteral("requisitioner"), QStringLiteral("Requsitioner"), 2000, FlexGrid::flexAlignLeftCenter, nullptr,
           FlexGrid::flexAlignCenterCenter },
-        { QStringLiteral("RIVDate"), QStringLiteral("PRS Date"), 1200, FlexGrid::flexAlignCenterCenter, dateText },
+        { QStringLiteral("RIVDate"), QStringLiteral("PRS Date"), 1200, FlexGrid::flexAlignCenterCenter, controls::mdyCellOrText },
     };
     return columns;
 }

@@ -59,14 +59,6 @@ QString amountText(db::Currency v) { return ui::moneyText(v); }
 
 QDate logonDate() { return vb::CDate(gServerDate); }
 
-bool isEnter(QEvent* e)
-{
-    if (e->type() != QEvent::KeyPress)
-        return false;
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    return k == Qt::Key_Return || k == Qt::Key_Enter;
-}
-
 void upperCaseAsTyped(QLineEdit* box)
 {
     QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& t) {
@@ -568,7 +560,7 @@ void frmRIVDetail::cmdDepartment_Click()
 
 bool frmRIVDetail::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && !isEnter(e)) {
+    if (e->type() == QEvent::KeyPress && !ui::isEnter(e)) {
         auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();
         if (!t.isEmpty() && t[0] >= QLatin1Char(' ')) {
@@ -593,7 +585,7 @@ bool frmRIVDetail::eventFilter(QObject* o, QEvent* e)
         }
         return false;
     }
-    if (!isEnter(e))
+    if (!ui::isEnter(e))
         return false;
 
     if (o == dtRIVDate->dateEdit()) {

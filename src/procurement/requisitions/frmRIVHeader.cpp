@@ -38,7 +38,6 @@ openers::Registrar opener(QStringLiteral("frmRIVHeader"), [](const QVariantMap&)
                           openers::accessCode(QStringLiteral("1"), QStringLiteral("Purchase Request Slips")));
 
 const QString kTitle = QStringLiteral("Message");
-const QString kMarker = QStringLiteral("---->");
 
 // By position; a null key is a separator.
 const QList<toolbar::Button> kButtons = { { "NEW", "New" },     {}, { "EDIT", "Edit" },       {}, { "PRINT", "Print" }, {},
@@ -55,14 +54,6 @@ QColor statusColour(const QString& status)
         return ui::vbColor(15517800);
     return {};
 }
-
-QString dateText(const db::Field& f)
-{
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
-QDate mdy(const QString& s) { return QDate::fromString(s.trimmed(), QStringLiteral("MM/dd/yyyy")); }
 
 } // namespace
 
@@ -98,10 +89,13 @@ frmRIVHeader::frmRIVHeader()
     RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelledRIV)->setText(QStringLiteral("Search"));
     auto* legend = new QGroupBox(QStringLiteral("Legend"), this);
     legend->setObjectName(QStringLiteral("fraRequestLegend"));
-    doclist::layOut(this, Toolbar1, fraRequestList, gridRIV,
-                    { chkShowPostedRIV, fraPostedRIV, dtRIVDate1, dtRIVDate2, cmdSearch },
-                    { chkShowCancelledRIV, fraCancelledRIV, dtRIVCDate1, dtRIVCDate2, cmdCancelledSearch }, legend,
+    const doclist::DateFilter posted{ chkShowPostedRIV, fraPostedRIV, dtRIVDate1, dtRIVDate2, cmdSearch };
+    const doclist::DateFilter cancelled{ chkShowCancelledRIV, fraCancelledRIV, dtRIVCDate1, dtRIVCDate2, cmdCancelledSearch };
+    doclist::layOut(this, Toolbar1, fraRequestList, gridRIV, posted, cancelled, legend,
                     { { ui::vbColor(65280), "with PRS" }, { ui::vbColor(33023), "Cancelled" }, { ui::vbColor(15517800), "Posted" } });
+    m_list = std::make_unique<doclist::ListCommands>(
+        Toolbar1, gridRIV, posted, cancelled, [this] { Initialize_Grid(); },
+        [this](const QString& status, const QString& d1, const QString& d2) { Load_RIVHeader(status, d1, d2); });
     resize(1100, 640);
 
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
@@ -112,13 +106,11 @@ frmRIVHeader::frmRIVHeader()
     connect(cmdCancelledSearch, &QPushButton::clicked, this, &frmRIVHeader::cmdCancelledSearch_Click);
 }
 
-QAction* frmRIVHeader::buttonAt(int position) const
-{
-    const QList<QAction*> all = Toolbar1->actions();
-    return position >= 1 && position <= all.size() ? all[position - 1] : nullptr;
-}
+frmRIVHeader::~frmRIVHeader() = default;
 
-QAction* frmRIVHeader::button(const QString& key) const { return Toolbar1->findChild<QAction*>(key); }
+QAction* frmRIVHeader::buttonAt(int position) const { return m_list->buttonAt(position); }
+
+QAction* frmRIVHeader::button(const QString& key) const { return m_list->button(key); }
 
 void frmRIVHeader::Form_Load()
 {
@@ -129,10 +121,10 @@ void frmRIVHeader::Form_Load()
                                                                { "CANCEL", "25" }, { "POST", "33" } };
         for (const auto& [key, code] : codes)
             button(QLatin1String(key))->setVisible(access.CanAccess(QLatin1String(code)));
-        SetNoSelectionButtons();
+        m_list->offerNoSelection();
         CenterForm(this);
         Initialize_Grid();
-        ClearRowMarkers();
+        m_list->clearMarks();
         chkShowPostedRIV->setChecked(false);
         chkShowCancelledRIV->setChecked(false);
         fraPostedRIV->hide();
@@ -167,10 +159,10 @@ void frmRIVHeader::Initialize_Grid()
 
 void frmRIVHeader::Load_RIVHeader(const QString& status, const QString& date1, const QString& date2)
 {
-    db::Recordset rs = requisitions::loadList(*gConn, status, mdy(date1), mdy(date2));
+    db::Recordset rs = requisitions::loadList(*gConn, status, vb::MdyDate(date1), vb::MdyDate(date2));
     if (rs.recordCount() <= 0) {
         Initialize_Grid();
-        SetNoSelectionButtons();
+        m_list->offerNoSelection();
         return;
     }
     FlexGrid* g = gridRIV;
@@ -178,11 +170,11 @@ void frmRIVHeader::Load_RIVHeader(const QString& status, const QString& date1, c
     int r = 1;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++r) {
         g->setTextMatrix(r, 1, rs.field("RIVNum").text());
-        g->setTextMatrix(r, 2, dateText(rs.field("RIVDate")));
-        g->setTextMatrix(r, 3, dateText(rs.field("RequiredDate")));
+        g->setTextMatrix(r, 2, controls::mdyCell(rs.field("RIVDate")));
+        g->setTextMatrix(r, 3, controls::mdyCell(rs.field("RequiredDate")));
         g->setTextMatrix(r, 4, ui::moneyText(rs.field("TotalCost").toCurrency()));
         g->setTextMatrix(r, 5, rs.field("RequisitionerID").text());
-        g->setTextMatrix(r, 6, GetEmployeeName(rs.field("RequisitionerID").text()));
+        g->setTextMatrix(r, 6, rs.field("Requisitioner").text());
         g->setTextMatrix(r, 7, rs.field("DepartmentID").text());
         g->setTextMatrix(r, 8, rs.field("Department").text());
         g->setTextMatrix(r, 9, rs.field("Purpose").text());
@@ -201,107 +193,14 @@ void frmRIVHeader::Load_RIVHeader(const QString& status, const QString& date1, c
     g->setRow(current);
 }
 
-void frmRIVHeader::ClearRowMarkers()
-{
-    for (int r = 1; r < gridRIV->Rows(); ++r)
-        gridRIV->setTextMatrix(r, 0, QString());
-}
-
-void frmRIVHeader::SetNoSelectionButtons()
-{
-    for (int p = 2; p <= 11; ++p)
-        buttonAt(p)->setEnabled(false);
-    buttonAt(9)->setEnabled(true);
-    buttonAt(1)->setEnabled(true);
-}
-
-void frmRIVHeader::SetSelectionButtons()
-{
-    for (int p = 2; p <= 11; ++p)
-        buttonAt(p)->setEnabled(true);
-    buttonAt(1)->setEnabled(false);
-}
-
 bool frmRIVHeader::IsSelectedCancelled() const { return gridRIV->TextMatrix(gridRIV->Row(), 10) == requisitions::kCancelled; }
 bool frmRIVHeader::IsSelectedPosted() const { return gridRIV->TextMatrix(gridRIV->Row(), 10) == requisitions::kPosted; }
 
-void frmRIVHeader::gridRIV_Click()
-{
-    ClearRowMarkers();
-    const int r = gridRIV->Row();
-    if (r >= 1 && !gridRIV->TextMatrix(r, 1).trimmed().isEmpty()) {
-        gridRIV->setTextMatrix(r, 0, kMarker);
-        SetSelectionButtons();
-    }
-}
-
-void frmRIVHeader::chkShowPostedRIV_Click()
-{
-    try {
-        if (chkShowPostedRIV->isChecked()) {
-            if (chkShowCancelledRIV->isChecked()) {
-                chkShowCancelledRIV->setChecked(false);
-                chkShowCancelledRIV_Click();
-            }
-            Initialize_Grid();
-            Load_RIVHeader(QStringLiteral("1"), QString(), QString());
-            fraPostedRIV->show();
-        } else {
-            Initialize_Grid();
-            Load_RIVHeader(QStringLiteral("1"), QString(), QString());
-            fraPostedRIV->hide();
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
-}
-
-void frmRIVHeader::chkShowCancelledRIV_Click()
-{
-    try {
-        if (chkShowCancelledRIV->isChecked()) {
-            if (chkShowPostedRIV->isChecked()) {
-                chkShowPostedRIV->setChecked(false);
-                chkShowPostedRIV_Click();
-            }
-            Initialize_Grid();
-            Load_RIVHeader(QStringLiteral("1"), QString(), QString());
-            fraCancelledRIV->show();
-        } else {
-            Initialize_Grid();
-            Load_RIVHeader(QStringLiteral("1"), QString(), QString());
-            fraCancelledRIV->hide();
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
-}
-
-void frmRIVHeader::cmdSearch_Click()
-{
-    try {
-        Load_RIVHeader(QStringLiteral("3"), dtRIVDate1->Value().toString(QStringLiteral("MM/dd/yyyy")),
-                       dtRIVDate2->Value().toString(QStringLiteral("MM/dd/yyyy")));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
-}
-
-void frmRIVHeader::cmdCancelledSearch_Click()
-{
-    try {
-        Load_RIVHeader(QStringLiteral("2"), dtRIVCDate1->Value().toString(QStringLiteral("MM/dd/yyyy")),
-                       dtRIVCDate2->Value().toString(QStringLiteral("MM/dd/yyyy")));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
-}
-
-void frmRIVHeader::reloadOpen()
-{
-    Initialize_Grid();
-    Load_RIVHeader(QStringLiteral("1"), QString(), QString());
-}
+void frmRIVHeader::gridRIV_Click() { m_list->markClicked(false); }
+void frmRIVHeader::chkShowPostedRIV_Click() { m_list->postedTicked(); }
+void frmRIVHeader::chkShowCancelledRIV_Click() { m_list->cancelledTicked(); }
+void frmRIVHeader::cmdSearch_Click() { m_list->searchPosted(); }
+void frmRIVHeader::cmdCancelledSearch_Click() { m_list->searchCancelled(); }
 
 void frmRIVHeader::openEntry(const QString& action, const QString& number)
 {
@@ -323,51 +222,42 @@ void frmRIVHeader::openEntry(const QString& action, const QString& number)
     d.showModal();
 }
 
+doclist::Document frmRIVHeader::document()
+{
+    doclist::Document d;
+    d.document = QStringLiteral("RIV");
+    d.noun = QStringLiteral("request");
+    d.postWarning = QStringLiteral("Once RIV is posted, it will be forwarded in the Purchase Orders list and you can no longer edit it.");
+    d.cancelWarning = QStringLiteral("Once RIV is cancelled, you can no longer process it.");
+    d.posted = QStringLiteral("The request has been posted in the Purchase Orders list.");
+    d.cancelledDone = QStringLiteral("The request has been cancelled.");
+    d.logName = QStringLiteral("Purchase Requisition");
+    d.cancelledStatus = requisitions::kCancelled;
+    d.isCancelled = [this] { return IsSelectedCancelled(); };
+    d.isPosted = [this] { return IsSelectedPosted(); };
+    d.change = [](bool post, const QString& number) {
+        const QDate today = vb::CDate(gServerDate);
+        return post ? requisitions::post(*gConn, number, today) : requisitions::cancel(*gConn, number, today, gEmployeeCode);
+    };
+    d.isOpen = [](const QString& status) { return requisitions::isOpenStatus(status); };
+    return d;
+}
+
 void frmRIVHeader::Toolbar1_ButtonClick(const QString& key)
 {
-    const int r = gridRIV->Row();
-    const QString number = gridRIV->TextMatrix(r, 1);
     try {
         if (key == QLatin1String("NEW")) {
             openEntry(QStringLiteral("ADD"), QString());
         } else if (key == QLatin1String("EDIT")) {
-            if (IsSelectedCancelled()) {
-                ui::MsgBox(QStringLiteral("You can no longer edit this request because it was already cancelled."), ui::vbExclamation, kTitle);
-                ClearRowMarkers();
-            } else if (IsSelectedPosted()) {
-                ui::MsgBox(QStringLiteral("You can no longer edit this request because it was already posted."), ui::vbExclamation, kTitle);
-                ClearRowMarkers();
-            } else {
-                openEntry(QStringLiteral("EDIT"), number);
-            }
+            if (!m_list->refusedAsDone(QStringLiteral("edit"), document()))
+                openEntry(QStringLiteral("EDIT"), gridRIV->TextMatrix(gridRIV->Row(), 1));
         } else if (key == QLatin1String("PRINT")) {
-            if (IsSelectedCancelled()) {
-                ui::MsgBox(QStringLiteral("You can no longer print this request because it was already cancelled."), ui::vbExclamation, kTitle);
-                ClearRowMarkers();
-            } else if (!gridRIV->TextMatrix(r, 0).trimmed().isEmpty() && !number.trimmed().isEmpty()) {
-                PrintRequisition(number.trimmed());
-                ClearRowMarkers();
-                SaveUserLog(QStringLiteral("Printed Purchase Requisition Report : ") + number.trimmed());
-            } else {
-                ui::MsgBox(QStringLiteral("No RIV to print."), ui::vbExclamation, kTitle);
-                ClearRowMarkers();
-            }
-        } else if (key == QLatin1String("POST")) {
-            postOrCancel(true);
-        } else if (key == QLatin1String("CANCEL")) {
-            postOrCancel(false);
+            m_list->print(document(), [this](const QString& number) { PrintRequisition(number); },
+                          QStringLiteral("Printed Purchase Requisition Report : "));
+        } else if (key == QLatin1String("POST") || key == QLatin1String("CANCEL")) {
+            m_list->postOrCancel(key == QLatin1String("POST"), document());
         } else if (key == QLatin1String("REFRESH")) {
-            Load_RIVHeader(QStringLiteral("1"), QString(), QString());
-            if (chkShowCancelledRIV->isChecked()) {
-                chkShowCancelledRIV->setChecked(false);
-                chkShowCancelledRIV_Click();
-            }
-            if (chkShowPostedRIV->isChecked()) {
-                chkShowPostedRIV->setChecked(false);
-                chkShowPostedRIV_Click();
-            }
-            ClearRowMarkers();
-            SetNoSelectionButtons();
+            m_list->refresh();
         } else if (key == QLatin1String("CLOSE")) {
             Unload();
         }
@@ -376,64 +266,9 @@ void frmRIVHeader::Toolbar1_ButtonClick(const QString& key)
     }
 }
 
-void frmRIVHeader::postOrCancel(bool post)
-{
-    const QString verb = post ? QStringLiteral("post") : QStringLiteral("cancel");
-    ui::MsgBox(post ? QStringLiteral("Once RIV is posted, it will be forwarded in the Purchase Orders list and you can no longer edit it.")
-                    : QStringLiteral("Once RIV is cancelled, you can no longer process it."),
-               ui::vbInformation, QStringLiteral("Warning"));
-    const int r = gridRIV->Row();
-    const QString number = gridRIV->TextMatrix(r, 1);
-    auto refuse = [this](const QString& text) {
-        ui::MsgBox(text, ui::vbExclamation, kTitle);
-        ClearRowMarkers();
-    };
-    auto already = [&verb](const QString& status) {
-        return QStringLiteral("You can no longer %1 this request because it was already %2.")
-            .arg(verb, status == requisitions::kCancelled ? QStringLiteral("cancelled") : QStringLiteral("posted"));
-    };
-    if (IsSelectedCancelled() || IsSelectedPosted())
-        return refuse(already(gridRIV->TextMatrix(r, 10)));
-    if (gridRIV->TextMatrix(r, 0).trimmed().isEmpty() || number.trimmed().isEmpty())
-        return refuse(QStringLiteral("No request to %1.").arg(verb));
-    if (ui::MsgBox(QStringLiteral("Do you want to %1 RIV #: ").arg(verb) + number + QStringLiteral(" ?"),
-                   ui::vbQuestion | ui::vbYesNo, kTitle) != ui::vbYes)
-        return;
-
-    QString was;
-    try {
-        db::Transaction t(*gConn);
-        const QDate today = vb::CDate(gServerDate);
-        was = post ? requisitions::post(*gConn, number, today) : requisitions::cancel(*gConn, number, today, gEmployeeCode);
-        if (requisitions::isOpenStatus(was))
-            SaveUserLog((post ? QStringLiteral("Posted Purchase Requisition : ") : QStringLiteral("Cancelled Purchase Requisition : ")) +
-                        number.trimmed());
-        t.commit();
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-        return;
-    }
-    if (requisitions::isOpenStatus(was)) {
-        ui::MsgBox(post ? QStringLiteral("The request has been posted in the Purchase Orders list.")
-                        : QStringLiteral("The request has been cancelled."),
-                   ui::vbInformation, kTitle);
-    } else {
-        // Posted or cancelled on another workstation since the list was read.
-        ui::MsgBox(already(was), ui::vbExclamation, kTitle);
-    }
-    reloadOpen();
-}
-
 void frmRIVHeader::PrintRequisition(const QString& rivNum)
 {
     const ReportParameters params = { gCompanyName.toUpper(), gHospAddress, gPropertyCustodianName.toUpper(),
                                       gApprovedByName.toUpper(), gNotedByName.toUpper(), rivNum };
-    const QString path = gReportsPath + QStringLiteral("\\RIV.rpt");
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        return;
-    }
-    OpenMainReport(path, params);
-    if (gReportLoaded)
-        ShowReport(false, QStringLiteral("Purchase Request Print Form"), false);
+    OutputReport(QStringLiteral("RIV.rpt"), params, { .caption = QStringLiteral("Purchase Request Print Form") });
 }

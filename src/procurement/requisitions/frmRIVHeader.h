@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/form.h"
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -10,6 +12,10 @@ namespace controls {
 class DTPicker;
 class FlexGrid;
 } // namespace controls
+namespace doclist {
+class ListCommands;
+struct Document;
+} // namespace doclist
 
 // "PURCHASE REQUISITION": the list of requisitions, from which they are
 // raised, edited, printed, posted and cancelled. Each opening starts afresh.
@@ -17,6 +23,7 @@ class frmRIVHeader : public ui::Form, public ui::DefaultInstance<frmRIVHeader> {
     Q_OBJECT
 public:
     frmRIVHeader();
+    ~frmRIVHeader() override;
     // Opens the list modally, as the menus do.
     static void showList();
 
@@ -50,13 +57,12 @@ protected:
     void Form_Load() override;
 
 private:
+    std::unique_ptr<doclist::ListCommands> m_list;
+
     bool IsSelectedCancelled() const;
     bool IsSelectedPosted() const;
-    void ClearRowMarkers();
-    void SetNoSelectionButtons();
-    void SetSelectionButtons();
     void PrintRequisition(const QString& rivNum);
-    void postOrCancel(bool post);
+    // The requisitions as the list's shared commands name, check and change them.
+    doclist::Document document();
     void openEntry(const QString& action, const QString& number);
-    void reloadOpen();
 };

@@ -12,6 +12,7 @@
 #include "procurement/requisitions/requisition_check.h"
 #include "procurement/requisitions/requisition_data.h"
 #include "procurement/requisitions/requisition_text.h"
+#include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/sendkeys.h"
@@ -56,7 +57,6 @@ const char* const kModeCaptions[] = { "New", "Regular", "Repair", "Spare Parts" 
 QString quantityText(db::Currency v) { return ui::moneyText(v, 1); }
 QString amountText(db::Currency v) { return ui::moneyText(v); }
 
-bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
 void warn(const QString& text) { ui::MsgBox(text, ui::vbExclamation, kTitle); }
 
@@ -541,7 +541,7 @@ bool frmRequest::eventFilter(QObject* o, QEvent* e)
         return false;
     auto* k = static_cast<QKeyEvent*>(e);
 
-    if (!isEnter(k)) {
+    if (!ui::isEnter(k)) {
         const QString t = k->text();
         if (t.isEmpty() || t[0] < QLatin1Char(' '))
             return false;

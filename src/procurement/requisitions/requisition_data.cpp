@@ -3,6 +3,8 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
+#include "server/employee_name.h"
+#include "ui/vb.h"
 
 namespace requisitions {
 
@@ -95,7 +97,7 @@ void markDepartmentRequest(db::Connection& c, const QString& controlNumber)
 std::optional<QString> lockStatus(db::Connection& c, const QString& number)
 {
     // An update that changes nothing takes the row's write lock on both engines.
-    c.execute(QStringLiteral("UPDATE tbFARIVHeader SET RIVStatus = RIVStatus WHERE RIVNum = ?"), { number });
+    c.lockRow(QStringLiteral("tbFARIVHeader"), QStringLiteral("RIVNum"), number);
     const db::Recordset rs = c.query(QStringLiteral("SELECT RIVStatus FROM tbFARIVHeader WHERE RIVNum = ?"), { number });
     if (rs.eof())
         return std::nullopt;
@@ -111,10 +113,11 @@ db::Recordset loadList(db::Connection& c, const QString& status, const QDate& fr
 {
     QString sql = QStringLiteral(
         "SELECT h.RIVNum, h.RIVDate, h.RequiredDate, h.TotalCost, h.DepartmentID, d.Description AS Department, "
-        "COALESCE(h.Purpose, '') AS Purpose, h.RequisitionerID, h.UserID, h.RIVStatus, "
+        "COALESCE(h.Purpose, '') AS Purpose, h.RequisitionerID, %1 AS Requisitioner, h.UserID, h.RIVStatus, "
         "CASE WHEN COALESCE(h.IsRush, '0') IN ('1', 'True', 'true') THEN '1' ELSE '0' END AS IsRush, "
         "(SELECT COUNT(*) FROM tbFARIVDetail x WHERE x.RIVNum = h.RIVNum) AS TotalItems "
-        "FROM tbFARIVHeader h LEFT JOIN vw_department d ON d.Code = h.DepartmentID ");
+        "FROM tbFARIVHeader h LEFT JOIN vw_department d ON d.Code = h.DepartmentID ")
+                      .arg(server::employeeNameOf(c, QStringLiteral("h.RequisitionerID")));
     QVariantList v;
     if (status == kOpenToo) {
         sql += QStringLiteral("WHERE h.RIVStatus IN ('0', '1') ");
@@ -143,7 +146,7 @@ std::optional<Stamp> stamp(db::Connection& c, const QString& number)
     if (rs.eof())
         return std::nullopt;
     const QDateTime t = rs.field("TransDate").toDateTime();
-    return Stamp { rs.field("UserID").text(), t.isValid() ? t.toString(QStringLiteral("MM/dd/yyyy")) : QString() };
+    return Stamp { rs.field("UserID").text(), vb::MdyText(t.date()) };
 }
 
 void incrementInventoryRIVNumber(db::Connection& c)

@@ -1,13 +1,12 @@
 // Server procedures that carry a property tag's barcode text: the tag sheet
-// of a period and the asset of a scanned tag. They are registered here, by
-// the program, because the barcode text has one definition
-// (PropertyBarcodeText) and these procedures must agree with every tag the
-// program prints. The client name is read from the hospital's own record, as
-// start-up reads it.
+// of a period and the asset of a scanned tag. The barcode text has one
+// definition (server/barcode_text.h), so these procedures agree with every
+// tag the program prints. The client name is read from the hospital's own
+// record, as start-up reads it.
 #include "db/connection.h"
 #include "db/dialect.h"
 #include "db/procedures.h"
-#include "foundation/propertytag.h"
+#include "server/barcode_text.h"
 
 #include <QDate>
 
@@ -24,14 +23,8 @@ QString clientName(db::Connection& c)
 // a date the row does not have.
 QString barcodeOf(const QString& client, const db::Recordset& r)
 {
-    const QDate acquired = r.field(QStringLiteral("DateAcquired")).toDate();
-    try {
-        return PropertyBarcodeText(client, r.text(QStringLiteral("PropNum")),
-                                   acquired.isValid() ? acquired.toString(QStringLiteral("MM/dd/yyyy")) : QString(),
-                                   r.text(QStringLiteral("DeptID")));
-    } catch (const std::exception&) {
-        return QString();
-    }
+    return PropertyBarcodeTextOf(client, r.text(QStringLiteral("PropNum")), r.field(QStringLiteral("DateAcquired")).toDate(),
+                                 r.text(QStringLiteral("DeptID")));
 }
 
 // spFA_Load_PropertyTags (start date, end date): the posted, uncancelled,
@@ -102,15 +95,10 @@ db::Recordset loadAssetDetails(db::Connection& c, const db::ProcArgs& a)
         { db::Dialect::likePattern(tail, true, false) });
     QVector<QVariantList> rows;
     for (db::Recordset r = candidates; !r.eof(); r.moveNext()) {
-        const QDate acquired = r.field(QStringLiteral("DateAcquired")).toDate();
-        QString code;
-        try {
-            code = PropertyBarcodeText(client, r.text(QStringLiteral("propNum")),
-                                       acquired.isValid() ? acquired.toString(QStringLiteral("MM/dd/yyyy")) : QString(),
-                                       r.text(QStringLiteral("DeptID")));
-        } catch (const std::exception&) {
+        const QString code = PropertyBarcodeTextOf(client, r.text(QStringLiteral("propNum")),
+                                                   r.field(QStringLiteral("DateAcquired")).toDate(), r.text(QStringLiteral("DeptID")));
+        if (code.isEmpty())
             continue;
-        }
         if (code.compare(text, Qt::CaseInsensitive) == 0) {
             rows << candidates.rows().at(r.absolutePosition() - 1);
             break;

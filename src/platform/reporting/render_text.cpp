@@ -1,0 +1,280 @@
+// Text measures and value formats of the report renderer.
+#include "reporting/renderer.h"
+
+#include "db/recordset.h"
+#include "ui/vb.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace reporting::detail {
+
+namespace {
+
+// Texts are measured at 72 dots per inch, so one unit is one point.
+const QImage& measureDevice()
+{
+    static QImage img = [] {
+        QImage i(4, 4, QImage::Format_RGB32);
+        i.setDotsPerMeterX(int(72 / 0.0254 + 0.5));
+        i.setDotsPerMeterY(int(72 / 0.0254 + 0.5));
+        return i;
+    }();
+    return img;
+}
+
+// Whether the text holds one of the (ASCII) letters; every cell asks, so no pattern matching.
+bool hasAnyOf(const QString& f, const char* letters)
+{
+    for (const QChar c : f)
+        if (c.unicode() < 128 && c.unicode() && std::strchr(letters, char(c.unicode())))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QHash<QString, RowsSource>& rowsSources()
+{
+    static QHash<QString, RowsSource> sources;
+    return sources;
+}
+
+const QFontMetricsF& metricsOf(const TextStyle& st)
+{
+    thread_local QHash<QString, QFontMetricsF> cache;
+    const QString key = st.family + QLatin1Char('|') + QString::number(st.size) + QLatin1Char('|')
+        + QLatin1Char(st.bold ? 'b' : '-') + QLatin1Char(st.italic ? 'i' : '-') + QLatin1Char(st.underline ? 'u' : '-');
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, QFontMetricsF(fontOf(st), &measureDevice()));
+    return *it;
+}
+
+int qtAlign(Align a)
+{
+    switch (a) {
+    case Align::Center: return Qt::AlignHCenter;
+    case Align::Right: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+// The declared parameter of that name (any case); -1 when there is none.
+int parameterIndex(const ReportDefinition& def, const QString& name)
+{
+    for (int i = 0; i < def.parameters.size(); ++i)
+        if (def.parameters[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// Word wrap, and a break inside a word that is wider than the space.
+int wrapFlags(const QFontMetricsF& fm, const QString& text, double width)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& w : text.split(blanks, Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(w) > width)
+            return Qt::TextWrapAnywhere;
+    return Qt::TextWordWrap;
+}
+
+const AsciiAdvances& asciiAdvances(const TextStyle& st)
+{
+    thread_local QHash<QString, AsciiAdvances> cache;
+    const QString key = st.family + QLatin1Char('|') + QString::number(st.size) + QLatin1Char('|')
+        + QLatin1Char(st.bold ? 'b' : '-') + QLatin1Char(st.italic ? 'i' : '-') + QLatin1Char(st.underline ? 'u' : '-');
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        AsciiAdvances a{};
+        const QFontMetricsF& fm = metricsOf(st);
+        for (int c = 0; c < 128; ++c)
+            a[c] = c >= 32 && c < 127 ? fm.horizontalAdvance(QChar(c)) : -1;
+        it = cache.insert(key, a);
+    }
+    return *it;
+}
+
+bool surelyFits(const AsciiAdvances& adv, const QString& text, double width)
+{
+    double w = 1.0;
+    for (const QChar ch : text) {
+        const ushort u = ch.unicode();
+        if (u >= 128 || adv[u] < 0)
+            return false;
+        w += adv[u] * 1.05;
+        if (w > width)
+            return false;
+    }
+    return true;
+}
+
+double textBlockHeight(const QFontMetricsF& fm, const QString& text, double width, int* wrap,
+                       const AsciiAdvances* adv)
+{
+    if ((adv && surelyFits(*adv, text, width)) || fm.horizontalAdvance(text) <= width) {
+        *wrap = Qt::TextWordWrap;
+        return qMax(fm.lineSpacing(), fm.height());
+    }
+    *wrap = wrapFlags(fm, text, width);
+    return fm.boundingRect(QRectF(0, 0, width, 1e6), *wrap, text).height();
+}
+
+bool isNumberFormat(const QString& f)
+{
+    return !f.isEmpty() && (f.contains('#') || f.contains('0')) && !hasAnyOf(f, "dDyYhHsS");
+}
+
+bool isDateFormat(const QString& f)
+{
+    return !f.isEmpty() && !isNumberFormat(f) && hasAnyOf(f, "dDyYmM");
+}
+
+QDateTime asDateTime(const QVariant& v)
+{
+    // The common forms first: a date, or ISO text as the engines return it
+    // (parsing each value against every known pattern is slow on long lists).
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        if ((t.size() == 10 || t.size() == 19) && t[4] == '-' && t[7] == '-') {
+            const QDate d(t.mid(0, 4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
+            if (d.isValid() && t.size() == 10)
+                return QDateTime(d, QTime(0, 0));
+            if (d.isValid() && (t[10] == ' ' || t[10] == 'T')) {
+                const QTime tm(t.mid(11, 2).toInt(), t.mid(14, 2).toInt(), t.mid(17, 2).toInt());
+                if (tm.isValid())
+                    return QDateTime(d, tm);
+            }
+        }
+    }
+    return db::Field(QString(), v).toDateTime();
+}
+
+bool asNumber(const QVariant& v, double* out)
+{
+    if (v.isNull() || !v.isValid())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+        *out = v.toDouble();
+        return true;
+    default:
+        break;
+    }
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (ok)
+        *out = d;
+    return ok;
+}
+
+ValueType typeOfValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float:
+        return ValueType::Number;
+    case QMetaType::QDate: case QMetaType::QDateTime:
+        return ValueType::Date;
+    default:
+        return ValueType::Text;
+    }
+}
+
+QString ordinal(int n)
+{
+    const int tens = n % 100;
+    const char* suffix = (tens >= 11 && tens <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+    return QString::number(n) + QLatin1String(suffix);
+}
+
+} // namespace reporting::detail
+
+namespace reporting {
+
+using namespace detail;
+
+namespace {
+
+// The number as text without a pattern: whole numbers without decimals.
+QString plainNumber(double d)
+{
+    if (std::fabs(d) < 1e15 && d == std::floor(d))
+        return QString::number(qint64(d));
+    return QString::number(d, 'g', 15);
+}
+
+// A number in a pattern. Formatting is slow and a long list repeats its
+// amounts (zeros, the same cost on many lines), so the texts of each pattern
+// are kept, up to a bound, on the thread that formats them.
+QString formattedNumber(double d, const QString& format)
+{
+    struct Memo {
+        QString format;
+        QHash<quint64, QString> texts;
+    };
+    thread_local std::array<Memo, 8> memos;
+    thread_local unsigned next = 0;
+    Memo* memo = nullptr;
+    for (Memo& m : memos)
+        if (!m.format.isNull() && m.format == format) {
+            memo = &m;
+            break;
+        }
+    if (!memo) {
+        memo = &memos[next++ % memos.size()];
+        memo->format = format;
+        memo->texts.clear();
+    }
+    const quint64 key = std::bit_cast<quint64>(d);
+    const auto it = memo->texts.constFind(key);
+    if (it != memo->texts.constEnd())
+        return *it;
+    const QString text = vb::Format(d, format);
+    if (memo->texts.size() >= 65536)
+        memo->texts.clear();
+    memo->texts.insert(key, text);
+    return text;
+}
+
+} // namespace
+
+QString displayValue(const QVariant& v, ValueType type, const QString& format)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    ValueType t = type;
+    if (t == ValueType::Auto) {
+        if (isNumberFormat(format)) t = ValueType::Number;
+        else if (isDateFormat(format)) t = ValueType::Date;
+        else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) t = ValueType::Date;
+        else t = ValueType::Text;
+    }
+    switch (t) {
+    case ValueType::Number: {
+        double d = 0;
+        if (!asNumber(v, &d))
+            return v.toString();
+        return format.isEmpty() ? plainNumber(d) : formattedNumber(d, format);
+    }
+    case ValueType::Date: {
+        const QDateTime dt = asDateTime(v);
+        if (!dt.isValid())
+            return v.toString();
+        return vb::Format(dt, format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : format);
+    }
+    case ValueType::Boolean:
+        return db::Field(QString(), v).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
+    default:
+        if (v.typeId() == QMetaType::QStringList)
+            return v.toStringList().join(QStringLiteral(", "));
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            return format.isEmpty() ? plainNumber(v.toDouble()) : vb::Format(v, format);
+        return format.isEmpty() ? v.toString() : vb::Format(v, format);
+    }
+}
+
+} // namespace reporting

@@ -1,0 +1,334 @@
+#pragma once
+// The renderer's own pieces, shared by the files that lay a report out
+// (render_*.cpp): the text measures and value formats, and the class that
+// walks a report's bands. Nothing outside the report engine includes it.
+#include "reporting/render.h"
+#include "reporting/reader.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QRegularExpression>
+#include <array>
+
+namespace reporting::detail {
+
+inline const QString kPagesMark = QStringLiteral("\x01PAGES\x01");
+constexpr double kCellPad = 2.5;     // points left and right of a cell's text
+constexpr double kRowPad = 1.5;      // points above and below a row
+constexpr QRgb kHeadingFill = 0xffe4e4e4;
+constexpr QRgb kRuleColor = 0xff404040;
+constexpr QRgb kBlack = 0xff000000;
+constexpr double kMinModule = 0.54;     // points: the narrowest bar a scanner reads well (7.5 mil)
+constexpr int kMaxRepeat = 200;
+
+// The metrics of a style, made once: they keep the font's engine loaded, so
+// that a long report does not load its fonts again and again.
+const QFontMetricsF& metricsOf(const TextStyle& st);
+int qtAlign(Align a);
+// Word wrap, and a break inside a word that is wider than the space.
+int wrapFlags(const QFontMetricsF& fm, const QString& text, double width);
+
+// The advances of the printable ASCII characters in a style, measured once:
+// an ASCII text whose summed advances, with room for kerning, stay inside a
+// width surely fits on one line without being shaped (long lists measure a
+// great many short cells).
+using AsciiAdvances = std::array<double, 128>;
+const AsciiAdvances& asciiAdvances(const TextStyle& st);
+// The height of a text in the width, and its wrap flags; a text that fits on
+// one line is not laid out at all.
+double textBlockHeight(const QFontMetricsF& fm, const QString& text, double width, int* wrap,
+                       const AsciiAdvances* adv = nullptr);
+
+bool isNumberFormat(const QString& f);
+bool isDateFormat(const QString& f);
+QDateTime asDateTime(const QVariant& v);
+bool asNumber(const QVariant& v, double* out);
+// The type a value of a row or a master field is bound as.
+ValueType typeOfValue(const QVariant& v);
+
+// The declared parameter of that name (any case); -1 when there is none.
+int parameterIndex(const ReportDefinition& def, const QString& name);
+// 1st, 2nd, 3rd, 4th, ... 11th, 12th, 13th, ... 21st.
+QString ordinal(int n);
+// The rows sources registered with the engine, by name (lower case).
+QHash<QString, RowsSource>& rowsSources();
+
+// The text with every match of the pattern replaced by what `f` makes of it.
+template <typename F>
+QString replaceMatches(const QString& text, const QRegularExpression& re, F&& f)
+{
+    QString out;
+    qsizetype last = 0;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        out += f(m);
+        last = m.capturedEnd();
+    }
+    out += text.mid(last);
+    return out;
+}
+
+class Renderer {
+public:
+    Renderer(const ReportDefinition& def, const RenderInput& in, db::Connection& conn, const ProgressFn& progress);
+    Renderer(const Renderer&) = delete;
+    Document run();
+
+private:
+    const ReportDefinition& m_def;
+    const RenderInput& m_in;
+    db::Connection& m_conn;
+    const ProgressFn& m_progress;
+    Document m_doc;
+    QDateTime m_printTime;
+    double m_pageW = 0, m_pageH = 0, m_left = 0, m_contentW = 0;
+    double m_pageHeaderH = 0, m_pageFooterH = 0, m_bottom = 0;
+    double m_y = 0;
+    double m_frameX = 0, m_frameW = 0;   // the band's left edge and width (the label's on a label sheet)
+    double m_reserve = 0;                // room kept at the foot of a page for page totals
+
+    // The master row.
+    db::Recordset m_master;
+    QHash<QString, int> m_masterCol;
+    int m_masterRow = -1;
+
+    // Documents and their pages.
+    int m_docIndex = 0;
+    QVector<int> m_docFirstPage;         // first page of each document
+    QVector<int> m_pageDoc;              // document of each page
+    int m_pageIndexForBands = -1;
+
+    // The body being printed.
+    const Body* m_body = nullptr;
+    QList<Column> m_cols;                // its columns, repeats made, conditions on parameters applied
+    QStringList m_headings;              // their headings, templates expanded
+    QVector<double> m_colX;              // per printed column: its left edge
+    QVector<int> m_colLine;              // per printed column: its line under the row (0 = the row's own)
+    int m_colLines = 1;
+    db::Recordset m_rs;
+    QHash<QString, int> m_col;           // lower-case column name -> index
+    int m_row = -1;                      // row whose fields templates show
+    bool m_headingsOnPage = false;       // column headings printed on the current page
+    bool m_showHeadings = false;
+    bool m_inDetail = false;             // between the first and the last row of a body
+    int m_lastRowDone = -1;              // the last row printed
+    int m_pageFirstRow = 0;              // the first row on the current page
+    int m_labelNext = -1;                // the next label position on the sheet
+    QHash<int, QVector<double>> m_running; // running totals by column (m_cols index)
+    int m_aggFrom = 0, m_aggTo = 0;
+    QHash<QString, QImage> m_pictures;
+    QueryReader m_reader;
+    // Whether a text shows {Pages}, which is filled in when the pages are counted.
+    mutable bool m_pagesMarked = false;
+    mutable bool m_pagesMarkedInBody = false;
+    bool m_inPageBand = false;           // laying out or measuring a page header or footer
+    // The look of each kind of cell text (the report's font): flags, emphasis and colour -> look.
+    QHash<quint64, int> m_cellLooks;
+    // The headings' line heights of the body, measured once.
+    mutable QVector<double> m_headingLineH;
+
+    // ------------------------------------------------------------ data
+    QString fileLabel() const;
+    db::Recordset fetch(const DataSource& src, const QString& what, bool underMaster);
+    db::Recordset computedRows(const RowsSource& source, const QString& what, bool underMaster);
+
+    // A procedure source: its arguments are the report's parameter values
+    // (?Name), master fields (@Name) or texts, in order; it runs read-only on
+    // the caller's connection, as the program's own calls of it do.
+    db::Recordset callProcedure(const DataSource& src, const QString& what, bool underMaster);
+
+    // The query in a read-only transaction: a report never changes the data.
+    db::Recordset readOnly(const BoundQuery& q) { return m_reader.query(q.sql, q.values); }
+
+    // ------------------------------------------------------------ pages
+    int pageNumberOf(int index) const;
+    int pagesOf(int index) const;
+    int currentPageIndex() const { return m_pageIndexForBands >= 0 ? m_pageIndexForBands : int(m_doc.pages.size()) - 1; }
+    double pageTop(int pageIndex) const;
+    int pageHeaderFrom() const { return m_def.pageHeader.isEmpty() ? 1 << 30 : m_def.pageHeader.fromPage; }
+    double limit() const { return m_bottom - m_reserve; }
+    void startPage();
+    void newPage();
+    Page& page() { return m_doc.pages.last(); }
+    bool atPageTop() const;
+    void ensureRoom(double h);
+
+    // The bottom band: at the foot of the document's last page, above the page footer.
+    void placeBottom();
+    void finishPages();
+
+    // ------------------------------------------------------------ templates
+    TextStyle resolve(const TextStyle& st) const;
+    int lookOf(const TextStyle& st, QRgb color, int flags) { return m_doc.lookIndex(TextLook{ st, color, flags }); }
+
+    // The look of a cell's text: the report's font, bold where the cell is
+    // highlighted so, its colour and flags. Made once per kind of cell.
+    int cellLook(const TextStyle& st, QRgb color, bool bold, int flags);
+    int columnIndex(const QString& name) const;
+
+    // The query's column of that name; an error naming the field when there is none.
+    int queryColumn(const QString& name, const char* use) const;
+
+    // A field of the body's row, else of the master row; an error when neither has it.
+    QVariant fieldValue(const QString& name, int row) const;
+    QVariant lookup(const QString& name, bool parameter) const;
+    bool holds(const Predicate& p) const;
+    bool itemShown(const BandItem& it) const { return holds(it.condition); }
+    const Column* columnFor(const QString& field) const;
+    QVariant aggregate(const QString& fn, const QString& field) const;
+    QString parameterText(const QString& name, const QString& format) const;
+    QString expand(const QString& tpl) const;
+
+    // ------------------------------------------------------------ bands
+    double itemX(const BandItem& it) const { return m_frameX + (it.x >= 0 ? it.x : 0); }
+    double itemW(const BandItem& it) const;
+    void addBorders(Page* out, const QRectF& r, int sides, double pen = 0.5) const;
+
+    // A picture of the program folder, read once per render.
+    QImage pictureFile(const QString& name, int line);
+    QImage pictureOf(const BandItem& it);
+    void warnOnce(const QString& w);
+
+    // A barcode in the box (x, top, w, h); a value that cannot be encoded prints
+    // as its text with a mark, and is listed among the warnings.
+    double placeBarcode(const QString& code, Symbology sym, double x, double top, double w, double h, Align align,
+                        bool withText, Page* out, int line);
+
+    struct Laid {
+        const BandItem* item;
+        QString text;
+        double x, w;
+    };
+
+    // Lays the band out from y; returns its height. Items go to `out` when given.
+    double layoutBand(const Band& band, double y, Page* out);
+
+    // Items on one line share it: a right-aligned text takes the room its
+    // text needs at the right, a left text the room up to it.
+    void sideBySide(QList<Laid>& line) const;
+
+    // One item at `top`; returns its height. `fill` >= 0: the height it is
+    // stretched to (items as high as the band); else such items are deferred.
+    double layoutItem(const Laid& l, double top, double fill, Page* out, QList<std::pair<Laid, double>>* deferred);
+    double layoutText(const Laid& l, double top, double fill, Page* out, QList<std::pair<Laid, double>>* deferred);
+    double layoutPicture(const Laid& l, double top, double fill, Page* out);
+    double measureBand(const Band& band);
+    void emitBand(const Band& band);
+
+    // A band that must not be split: on a new page when it does not fit.
+    void placeBand(const Band& band, double extraBelow = 0);
+
+    // ------------------------------------------------------------ columns
+    // The printed columns of the body and their left edges.
+    QList<int> printedIdx() const;
+    QList<const Column*> printed() const;
+    // Columns that do not fit the page's width wrap under the row: a new
+    // line of columns starts at the body's wrap indent. Headings, rows and
+    // totals are laid out line by line.
+    void placeColumns();
+    QList<double> columnX() const { return QList<double>(m_colX.begin(), m_colX.end()); }
+    int lineOf(int printedIndex) const { return m_colLine.value(printedIndex); }
+    double columnsRight() const;
+    // The tops of the lines from their heights; the last entry is the total.
+    static QVector<double> lineTops(const QVector<double>& heights);
+    TextStyle headingStyle() const;
+
+    // The height of each line of headings.
+    QVector<double> headingLineHeights() const;
+    double headingsHeight() const;
+    void emitHeadings();
+    QVariant cellValue(int colIndex, int row) const;
+    QString cellText(const Column& c, const QVariant& v) const { return displayValue(v, c.type, c.format); }
+    bool cellShown(const Column& c) const { return !c.condition.readsFields() || holds(c.condition); }
+
+    // The texts of a row's printed cells, their wrap flags and the row's
+    // height, made once per row.
+    struct RowCells {
+        int row = -1;
+        const Body* body = nullptr;
+        QStringList texts;
+        QVector<int> wrap;
+        QVector<double> lineTop;   // per line of columns, from the row's top
+        QVector<double> lineHeight;
+        double height = 0;
+    };
+    mutable RowCells m_cells;
+    const RowCells& rowCells(int row) const;
+    double columnsRowHeight(int row) const;
+
+    // The height a row takes: its cells, then its record band.
+    double detailHeight(int row);
+    void emitRow(int row);
+    void emitRecord(int row);
+
+    // One label of a label sheet.
+    void placeLabel(int row);
+
+    // A number of the file, a ?Parameter's value or a master field's.
+    int wholeNumber(const QString& what, const QString& use) const;
+    bool hasTotals() const;
+
+    // The label of a total row stands left of the first column that totals.
+    double totalsLabelWidth() const;
+
+    // The height of a total row; a label wider than its room wraps.
+    // The heights of the lines of a total row (down to the last line with a
+    // total); a label wider than its room wraps. The last line takes one
+    // point more.
+    QVector<double> totalLineHeights(const QString& label) const;
+    double totalsHeight(const QString& label = {}) const;
+
+    // A row of subtotals or grand totals under the columns that total, over rows [from, to).
+    void emitTotals(const QString& label, int from, int to, bool checkRoom = true);
+
+    // ------------------------------------------------------------ bodies
+    bool conditionHolds(const Condition& w) const;
+    QString groupKey(const Group& g, int row) const;
+    QList<TreeNode>* treeLevel(int level);
+
+    // The body's columns as printed: column sets repeated, columns whose
+    // condition on parameters fails left out.
+    void makeColumns(const Body& b);
+    DataTable dataTableFor(const Body& b) const;
+    QVariant typedValue(const QVariant& v, ValueType& type) const;
+
+    // The export row of a detail row; `details` false: only the groups' values (a group without rows).
+    QVariantList exportRow(DataTable& table, const Body& b, int row, int groupLevels, bool details);
+    bool groupShown(int g) const { return m_groupOn.value(g, true); }
+    bool subtotalShown(const Group& grp) const { return !grp.noSubtotal && holds(grp.subtotal); }
+    QVector<bool> m_groupOn;
+
+    // The height of what closes after `row` at levels from `level` inward: subtotals and footers.
+    double closingHeight(const Body& b, int row, int level, const QVector<int>& start);
+
+    // The outermost level whose value changes after `row`; the level count when none does.
+    int changeAfter(const Body& b, int row, int n) const;
+
+    // The walk's state of each group level: its value, its first row, and
+    // whether a row of the sheet shows it yet.
+    struct GroupWalk {
+        explicit GroupWalk(int levels) : keys(levels), start(levels, 0), exported(levels, false) {}
+        QStringList keys;
+        QVector<int> start;
+        QVector<bool> exported;
+    };
+    void runBody(const Body& b);
+    // The steps of a body: its rows and columns loaded (the row count), its
+    // opening bands, each row entered and printed, its close.
+    int loadBody(const Body& b);
+    void makeRunningTotals(int n);
+    void openBody(const Body& b, int n);
+    void enterRow(const Body& b, int r, int n, GroupWalk& walk, DataTable& table);
+    void closeGroupsFrom(const Body& b, int from, int end, GroupWalk& walk, DataTable& table);
+    void printRow(const Body& b, int r, int n, GroupWalk& walk, DataTable& table);
+    void closeBody(const Body& b, int n, DataTable& table);
+    void releaseBody();
+    void openGroup(const Body& b, int g, int row, int n, const QVector<int>& start);
+    void closeGroup(const Body& b, int g, int from, int to);
+    QString expandWithScope(const QString& tpl, int from, int to);
+};
+
+} // namespace reporting::detail
