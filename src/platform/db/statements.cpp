@@ -581,6 +581,7 @@ public:
             rows->columns(names);
             PgRow row(res, kinds);
             const int count = PQntuples(res);
+            rows->expect(count);
             for (row.at = 0; row.at < count; ++row.at)
                 rows->row(row, n);
         }
