@@ -136,23 +136,21 @@ void BM_Report_GroupedListToPdf(benchmark::State& state)
 void BM_Report_GroupedListToWorkbook(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("asset-list"), seed);
-    int pages = 0;
     double render = 0, write = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         auto r = openList();
-        const reporting::Document& d = r->document();
+        const auto d = r->exportDocument(); // the export's rows, no pages laid out
         render += t.restart();
-        pages = d.pageCount();
-        reporting::exportWorkbook(d, "Assets", QDir(folder().path()).filePath("list.xls"));
+        reporting::exportWorkbook(*d, "Assets", QDir(folder().path()).filePath("list.xls"));
         write += t.elapsed();
     }
-    label(state, pages);
+    label(state, 0); // no pages are laid out
     state.counters["render_ms"] = render / state.iterations();
     state.counters["write_ms"] = write / state.iterations();
-    // The rendering against its query through the raw engine.
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { benchmark::DoNotOptimize(openList()->document().pageCount()); }, 1));
+    // The export's reading against its query through the raw engine.
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { benchmark::DoNotOptimize(openList()->exportDocument()->data.size()); }, 1));
 }
 
 BENCHMARK(BM_Report_GroupedListToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -8,9 +8,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 
@@ -265,6 +267,27 @@ public:
     // a per-account number that another workstation has taken meanwhile, the
     // take is refused with an error, so that no number is issued twice.
     std::int64_t IncDecreSeries(const QString& mode, const QString& accountCode);
+    // The property-number format: the active fields of TBFABUILDPROPTAG in
+    // their order, read on `c` once for the many numbers of one post.
+    struct PropertyTagFormat {
+        QStringList fields; // field IDs
+    };
+    static PropertyTagFormat ReadPropertyTagFormat(db::Connection& c);
+    // The property number of `series` in `format`, as GenerateItemTag builds it.
+    static QString ComposeItemTag(const PropertyTagFormat& format, const QString& accountCode, const QString& departmentId,
+                                  const QString& dateAcquired, const QString& series, const QString& itemText);
+    // The register-wide series (setting "19") counts on from this: for
+    // client "WQS" the highest numeric property number ("56010" and "55001"
+    // left out), for every other client the highest record number; none
+    // when the register has no such number.
+    static std::optional<std::int64_t> GeneralSeriesHighest(db::Connection& c);
+    // That series' next number after `highest` ("1" after none), as a
+    // property number's series (for every client but "WQS" padded when
+    // padding is on).
+    static QString GeneralSeriesNext(std::optional<std::int64_t> highest);
+    // A per-account series as a property number's series: zero-filled to
+    // the configured width when padding is on.
+    static QString AccountSeriesText(std::int64_t series);
     // The field pick list of the property-tag format editor: "True" when a
     // field was picked (its ID in Code), else "False".
     QString searchPropertyTagFormats(const QString& searchText);

@@ -14,6 +14,7 @@
 #include "ui/vb.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -47,7 +48,6 @@ struct FormatRow {
 QString clsAssetManager::propertySeries(const QString& accountCode, const QString& dateAcquired)
 {
     db::Connection& c = sharedConnection();
-    const db::Dialect& d = c.dialect();
     m_proposedAccount.clear();
     m_proposedCount = 0;
 
@@ -60,19 +60,7 @@ QString clsAssetManager::propertySeries(const QString& accountCode, const QStrin
     }
 
     if (gGeneralPropertyCount) {
-        const bool wqs = gClientName == QLatin1String("WQS");
-        // WQS: the highest numeric property number, leaving out 56010 and
-        // 55001; every other client: the highest record number.
-        const db::Recordset rs =
-            wqs ? c.query(QStringLiteral("SELECT MAX(%1) AS Highest FROM tbFAAssetManager "
-                                         "WHERE TRIM(PropNum) NOT IN ('56010', '55001')")
-                              .arg(d.wholeNumber(QStringLiteral("PropNum"))))
-                : c.query(QStringLiteral("SELECT MAX(%1) AS Highest FROM tbFAAssetManager")
-                              .arg(d.wholeNumber(QStringLiteral("RecordNumber"))));
-        if (rs.eof() || rs.field("Highest").isNull())
-            return QStringLiteral("1");
-        const QString next = QString::number(rs.field("Highest").toLongLong() + 1);
-        return (!wqs && gPadPropertySeries) ? padded(next) : next;
+        return GeneralSeriesNext(GeneralSeriesHighest(c));
     }
 
     // Per account: the account's count plus one.
@@ -83,22 +71,38 @@ QString clsAssetManager::propertySeries(const QString& accountCode, const QStrin
         return QStringLiteral("1");
     m_proposedAccount = account;
     m_proposedCount = next;
-    return gPadPropertySeries ? padded(QString::number(next)) : QString::number(next);
+    return AccountSeriesText(next);
 }
 
-QString clsAssetManager::GenerateItemTag(const QString& accountCode, const QString& departmentId,
-                                         const QString& dateAcquired, const QString& seriesOverride,
-                                         const QString& itemText)
+QString clsAssetManager::AccountSeriesText(std::int64_t series)
 {
-    QString series = propertySeries(accountCode, dateAcquired);
-    if (!seriesOverride.isEmpty()) {
-        series = seriesOverride;
-        m_proposedAccount.clear();
-        m_proposedCount = 0;
-    }
+    return gPadPropertySeries ? padded(QString::number(series)) : QString::number(series);
+}
 
-    gSQL = QStringLiteral("SELECT ID, SEQUENCE FROM RidovAdedu..TBFABUILDPROPTAG WHERE COALESCE(ACTIVE, '0') = '1'");
-    db::Recordset rs = sharedConnection().query(gSQL);
+std::optional<std::int64_t> clsAssetManager::GeneralSeriesHighest(db::Connection& c)
+{
+    const db::Dialect& d = c.dialect();
+    const db::Recordset rs =
+        gClientName == QLatin1String("WQS")
+            ? c.query(QStringLiteral("SELECT MAX(%1) AS Highest FROM tbFAAssetManager WHERE TRIM(PropNum) NOT IN ('56010', '55001')")
+                          .arg(d.wholeNumber(QStringLiteral("PropNum"))))
+            : c.query(QStringLiteral("SELECT MAX(%1) AS Highest FROM tbFAAssetManager").arg(d.wholeNumber(QStringLiteral("RecordNumber"))));
+    if (rs.eof() || rs.field("Highest").isNull())
+        return std::nullopt;
+    return rs.field("Highest").toLongLong();
+}
+
+QString clsAssetManager::GeneralSeriesNext(std::optional<std::int64_t> highest)
+{
+    if (!highest)
+        return QStringLiteral("1");
+    const QString next = QString::number(*highest + 1);
+    return (gClientName != QLatin1String("WQS") && gPadPropertySeries) ? padded(next) : next;
+}
+
+clsAssetManager::PropertyTagFormat clsAssetManager::ReadPropertyTagFormat(db::Connection& c)
+{
+    db::Recordset rs = c.query(QStringLiteral("SELECT ID, SEQUENCE FROM RidovAdedu..TBFABUILDPROPTAG WHERE COALESCE(ACTIVE, '0') = '1'"));
     QList<FormatRow> rows;
     for (; !rs.eof(); rs.moveNext()) {
         FormatRow r;
@@ -108,7 +112,6 @@ QString clsAssetManager::GenerateItemTag(const QString& accountCode, const QStri
         r.numbered = ok;
         rows << r;
     }
-    gSQL.clear();
     // Ascending position; rows sharing a position by field ID; a position
     // that is not a number last.
     std::stable_sort(rows.begin(), rows.end(), [](const FormatRow& a, const FormatRow& b) {
@@ -118,13 +121,22 @@ QString clsAssetManager::GenerateItemTag(const QString& accountCode, const QStri
             return a.position < b.position;
         return a.id < b.id;
     });
+    PropertyTagFormat format;
+    for (const FormatRow& r : std::as_const(rows))
+        format.fields << r.id;
+    return format;
+}
 
+QString clsAssetManager::ComposeItemTag(const PropertyTagFormat& format, const QString& accountCode,
+                                        const QString& departmentId, const QString& dateAcquired, const QString& series,
+                                        const QString& itemText)
+{
     QString number;
-    if (rows.isEmpty()) {
+    if (format.fields.isEmpty()) {
         number = series;
     } else {
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const QString& id = rows[i].id;
+        for (qsizetype i = 0; i < format.fields.size(); ++i) {
+            const QString& id = format.fields[i];
             if (id == QLatin1String("1"))
                 number += accountCode;
             else if (id == QLatin1String("2"))
@@ -137,13 +149,29 @@ QString clsAssetManager::GenerateItemTag(const QString& accountCode, const QStri
                 number += gPadPropertySeries ? padded(series) : series;
             else if (id == QLatin1String("7"))
                 number += itemText.trimmed();
-            if (i + 1 < rows.size())
+            if (i + 1 < format.fields.size())
                 number += gAssetTagSeparator;
         }
     }
     if (gUseClientCodeAssetPrefix)
         number = gClientName + gAssetTagSeparator + number;
     return number;
+}
+
+QString clsAssetManager::GenerateItemTag(const QString& accountCode, const QString& departmentId,
+                                         const QString& dateAcquired, const QString& seriesOverride,
+                                         const QString& itemText)
+{
+    QString series;
+    if (seriesOverride.isEmpty()) {
+        series = propertySeries(accountCode, dateAcquired);
+    } else {
+        // The caller's series: nothing is proposed.
+        series = seriesOverride;
+        m_proposedAccount.clear();
+        m_proposedCount = 0;
+    }
+    return ComposeItemTag(ReadPropertyTagFormat(sharedConnection()), accountCode, departmentId, dateAcquired, series, itemText);
 }
 
 std::int64_t clsAssetManager::IncDecreSeries(const QString& mode, const QString& accountCode)

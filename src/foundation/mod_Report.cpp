@@ -179,7 +179,7 @@ void ExportReportToExcel(const QString& name)
             if (!report)
                 throw reporting::ReportError(QStringLiteral("no report is loaded"));
             reporting::RenderProgress progress(QStringLiteral("Preparing the report..."));
-            doc = report->sharedDocument(progress.callback());
+            doc = report->exportDocument(progress.callback());
         } catch (const std::exception& e) {
             throw reporting::ReportError(reporting::cannotWrite(file, description(e)));
         }

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "server/counters.h"
 
 namespace {
 
@@ -68,28 +69,9 @@ db::Recordset searchEmployee(db::Connection& conn, const db::ProcArgs& a)
 // the last of them.
 db::Recordset takeStockCardNo(db::Connection& conn, const db::ProcArgs& args)
 {
-    qint64 count = 1;
-    if (!args.isNull(0)) {
-        bool ok = false;
-        count = args.value(0).toLongLong(&ok);
-        if (!ok || count < 1)
-            throw db::DbError(QStringLiteral("spFA_TakeStockCardNo takes a count of 1 or more."));
-    }
-    // One step of the index on the record numbers' whole-number value.
-    const QString value = conn.dialect().wholeNumber(QStringLiteral("RecordNumber"));
-    const QString highest = QStringLiteral("(SELECT COALESCE((SELECT %1 FROM tbFAStockCard WHERE %1 IS NOT NULL "
-                                           "ORDER BY %1 DESC%2), 0))")
-                                .arg(value, conn.dialect().limit(1));
-    const QString sql = QStringLiteral(
-        "UPDATE tbFAStockCardNumber SET LastNumber = "
-        "(CASE WHEN %1 > LastNumber THEN %1 ELSE LastNumber END) + %2 "
-        "WHERE CounterID = 'STOCKCARD' RETURNING LastNumber AS RecordNumber").arg(highest).arg(count);
-    db::Recordset rs = conn.returning(sql);
-    if (rs.recordCount() > 0)
-        return rs;
-    conn.execute(conn.dialect().insertIgnoring(QStringLiteral("tbFAStockCardNumber"), { "CounterID", "LastNumber" }),
-                 { QStringLiteral("STOCKCARD"), 0 });
-    rs = conn.returning(sql);
+    const db::Recordset rs = server::drawFromCounter(conn, QStringLiteral("tbFAStockCardNumber"), QStringLiteral("STOCKCARD"),
+                                                     QStringLiteral("tbFAStockCard"),
+                                                     server::drawCount(args, 0, "spFA_TakeStockCardNo"));
     if (rs.recordCount() == 0)
         throw db::DbError(QStringLiteral("The stock-card counter cannot be read."));
     return rs;

@@ -5,6 +5,7 @@
 #include "db/dberror.h"
 #include "db/currency.h"
 #include "db/procedures.h"
+#include "server/counters.h"
 #include "server/depreciation_units.h"
 
 #include <QDate>
@@ -12,29 +13,18 @@
 
 namespace {
 
-// spFA_TakeRecordNumber: the record number of a new register row, as a
-// 64-bit whole number (column RecordNumber), taken in the caller's
-// transaction. The counter row is locked by the update until that
+// spFA_TakeRecordNumber (optional count): the record number of a new
+// register row, as a 64-bit whole number (column RecordNumber), taken in the
+// caller's transaction. With a count, that many consecutive numbers at once,
+// and RecordNumber is the last of them. The counter row is locked until that
 // transaction ends, so two workstations never draw the same number, and the
-// update first brings the counter level with the highest number stored, so a
-// row numbered some other way is never numbered again. The highest number is
-// one step of the index on the numbers' whole-number value.
-db::Recordset takeRecordNumber(db::Connection& conn, const db::ProcArgs&)
+// draw never falls behind the highest number stored, so a row numbered some
+// other way is never numbered again.
+db::Recordset takeRecordNumber(db::Connection& conn, const db::ProcArgs& args)
 {
-    const QString value = conn.dialect().wholeNumber(QStringLiteral("RecordNumber"));
-    const QString highest = QStringLiteral("(SELECT COALESCE((SELECT %1 FROM tbFAAssetManager WHERE %1 IS NOT NULL "
-                                           "ORDER BY %1 DESC%2), 0))")
-                                .arg(value, conn.dialect().limit(1));
-    const QString sql = QStringLiteral(
-        "UPDATE tbFARecordNumber SET LastNumber = "
-        "(CASE WHEN %1 > LastNumber THEN %1 ELSE LastNumber END) + 1 "
-        "WHERE CounterID = 'REGISTER' RETURNING LastNumber AS RecordNumber").arg(highest);
-    db::Recordset rs = conn.returning(sql);
-    if (rs.recordCount() > 0)
-        return rs;
-    conn.execute(conn.dialect().insertIgnoring(QStringLiteral("tbFARecordNumber"), { "CounterID", "LastNumber" }),
-                 { QStringLiteral("REGISTER"), 0 });
-    rs = conn.returning(sql);
+    const db::Recordset rs = server::drawFromCounter(conn, QStringLiteral("tbFARecordNumber"), QStringLiteral("REGISTER"),
+                                                     QStringLiteral("tbFAAssetManager"),
+                                                     server::drawCount(args, 0, "spFA_TakeRecordNumber"));
     if (rs.recordCount() == 0)
         throw db::DbError(QStringLiteral("The register's record-number counter cannot be read."));
     return rs;
@@ -319,13 +309,16 @@ db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& 
     db::Recordset periods = c.query(QStringLiteral("SELECT DISTINCT period FROM tbFADepreciationLogs WHERE period >= ? "
                                                    "ORDER BY period"),
                                     { unit.acquired.toString(QStringLiteral("yyyyMM")) });
-    const QDateTime now = c.serverNow();
+    QDateTime now; // read once, when a period takes the unit
     for (; !periods.eof(); periods.moveNext()) {
         const QString period = periods.field(QStringLiteral("period")).text();
         const QDate first = QDate::fromString(period.left(6) + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
         const depreciation::Month* month = first.isValid() ? depreciation::monthAt(schedule, first) : nullptr;
-        if (month && month->amount > db::Currency())
+        if (month && month->amount > db::Currency()) {
+            if (!now.isValid())
+                now = c.serverNow();
             depreciation::writeLogMonth(c, period, field, unit, *month, now);
+        }
     }
     return {};
 }

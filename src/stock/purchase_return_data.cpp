@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "server/document_version.h"
+#include "server/posting_record.h"
 #include "server/stock_documents.h"
 
 #include <QHash>
@@ -27,18 +28,6 @@ std::optional<Marks> lockReturn(db::Connection& c, const QString& number)
     if (rs.isEmpty())
         return std::nullopt;
     return Marks{ rs.field(QStringLiteral("posted")).toLongLong() == 1, rs.field(QStringLiteral("cancelled")).toLongLong() == 1 };
-}
-
-void record(db::Connection& c, const QString& number, const char* kind, const QString& key, const QString& column,
-            const QVariant& before, const QVariant& after)
-{
-    const QString owner = postingRecordKey(number);
-    const qint64 entry = c.scalar(QStringLiteral("SELECT COALESCE(MAX(EntryNo), 0) FROM tbFACAPostingRecord WHERE CANum = ?"), { owner })
-                             .toLongLong() + 1;
-    const auto text = [](const QVariant& v) { return v.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(v.toString()); };
-    c.execute(QStringLiteral("INSERT INTO tbFACAPostingRecord (CANum, EntryNo, Kind, KeyValue, ColumnName, BeforeValue, AfterValue) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              { owner, entry, QString::fromLatin1(kind), key, column, text(before), text(after) });
 }
 
 } // namespace
@@ -143,6 +132,8 @@ QString postReturn(db::Connection& c, const QString& number, const QString& user
         return QStringLiteral("CANCELLED");
     if (m->posted)
         return QStringLiteral("POSTED");
+    // The record's key right after the return itself, before the stock card.
+    postingrecord::Writer record(c, postingRecordKey(number));
     struct Line {
         QString item, caNum;
         db::Currency unitCost;
@@ -177,10 +168,11 @@ QString postReturn(db::Connection& c, const QString& number, const QString& user
                        { QStringLiteral("DeptID"), QStringLiteral("") } };
         mv.setUnitCost = l.unitCost;
         const stockcard::Posted p = stockcard::post(c, mv);
-        record(c, number, "STOCK", QString::number(p.recordNumber), QStringLiteral("RecordNumber"), {}, p.recordNumber);
-        record(c, number, "UNITCOST", l.item, QStringLiteral("UnitCost"),
+        record.add("STOCK", QString::number(p.recordNumber), QStringLiteral("RecordNumber"), {}, p.recordNumber);
+        record.add("UNITCOST", l.item, QStringLiteral("UnitCost"),
                before.isNull() ? QVariant() : QVariant(db::Currency::fromVariant(before).toString()), l.unitCost.toString());
     }
+    record.flush();
     c.execute(QStringLiteral("UPDATE tbFACAHeader SET posted = 1 WHERE RTNum = ? AND transType = 'RET'"), { number });
     c.execute(QStringLiteral("UPDATE tbFACADetail SET posted = 1 WHERE RTNum = ?"), { number });
     return {};

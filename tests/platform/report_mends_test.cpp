@@ -3,6 +3,7 @@
 // whose pages outlive changes of the report, lines laid out side by side,
 // group footers kept with their group, and progress while a query runs.
 #include "reporting/printing.h"
+#include "reporting/reader.h"
 #include "reporting/progress.h"
 #include "reporting/report.h"
 #include "reporting/safefile.h"
@@ -18,6 +19,8 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -295,26 +298,45 @@ end
 
 TEST_F(ReportMendsTest, TheProgressWindowTurnsWhileASlowQueryRuns)
 {
-    const QString slow = "    WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 1500000)\n"
-                         "    SELECT MAX(x) AS Tag FROM c";
-    auto r = open(file("Slow.rpt", listing(slow)));
+    conn().execute("DELETE FROM tbMendItem");
+    conn().execute("INSERT INTO tbMendItem VALUES ('A', 'T-1', 'x', 1)");
+    auto r = open(file("Slow.rpt", listing("    SELECT Tag FROM tbMendItem")));
     RenderProgress::setThreshold(0);
-    bool busy = false, ticked = false;
-    QTimer timer;
-    timer.setInterval(20);
+
+    // The query is held on the reading thread until the window thread has
+    // shown the busy indicator, however fast the engine is; a thread that
+    // answered no event would never let it go.
+    std::promise<void> shown;
+    std::shared_future<void> released = shown.get_future().share();
+    std::atomic<bool> held{ false };
+    QueryReader::setReadingHook([&] {
+        held = true;
+        // Only a guard against a window thread that never runs again: the
+        // test is decided by what the window thread saw, not by this.
+        released.wait_for(std::chrono::minutes(2));
+    });
+    bool busy = false;
+    int passes = 0;
+    QTimer timer; // a zero timer: one call per pass of the event loop
+    timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        ticked = true; // the program goes on answering while the query runs
+        if (busy)
+            return;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible() && d->maximum() == 0)
-                busy = true;
+                busy = held;
+        // A window thread that shows no indicator fails the test instead of holding it.
+        if (busy || ++passes == 10000)
+            shown.set_value();
     });
     timer.start();
     {
         RenderProgress progress("Preparing the report...");
-        EXPECT_TRUE(r->sharedDocument(progress.callback())->pageTexts(0).contains("1500000"));
+        EXPECT_TRUE(r->sharedDocument(progress.callback())->pageTexts(0).contains("T-1"));
     }
     timer.stop();
-    EXPECT_TRUE(ticked);
+    QueryReader::setReadingHook({});
+    EXPECT_TRUE(held);
     EXPECT_TRUE(busy);
 }
 

@@ -33,12 +33,12 @@ TEST(ReceivingPostChild, PostsUntilKilled)
     db::Connection c;
     c.open(profile);
     gConn = &c;
-    const db::Procedure original = *db::ProcedureRegistry::find("spFA_TakeRecordNumber");
-    int calls = 0;
-    db::ProcedureRegistry::add("spFA_TakeRecordNumber", [&](db::Connection& conn, const db::ProcArgs& a) {
-        if (++calls == 500)
+    // Held halfway through its writes: after the numbers were drawn and
+    // half of the register rows inserted.
+    int inserts = 0;
+    c.setStatementObserver([&](const QString& text, const QVariantList&) {
+        if (text.startsWith("INSERT INTO tbFAAssetManager", Qt::CaseInsensitive) && ++inserts == 8)
             testsupport::holdUntilKilled();
-        return original(conn, a);
     });
     db::Transaction t(c);
     ASSERT_EQ(receiving::claimForPost(c, "RR-26-00001"), "");

@@ -227,22 +227,17 @@ TEST_F(ReceivingListTest, PostsEachLineByItsTypeOrNothing)
     EXPECT_EQ(rowsOf("SELECT isRepair FROM tbFAAssetManager WHERE PropNum IN ('PN-0001', 'PN-0002')"), QStringList({ "0", "0" }));
 }
 
-// A failure at the third of four units leaves nothing; a second post of a
-// posted report writes nothing and says so.
+// A failure after the units' numbers were drawn and their rows written
+// leaves nothing; a second post of a posted report writes nothing and says so.
 TEST_F(ReceivingListTest, AFailedUnitRollsTheWholePostBackAndAPostHappensOnce)
 {
     saveReport("RR-26-00001", { { "1", "1", "4", "100" } });
-    {
-        const db::Procedure original = *db::ProcedureRegistry::find("spFA_TakeRecordNumber");
-        int calls = 0;
-        db::ProcedureRegistry::add("spFA_TakeRecordNumber", [&](db::Connection& c, const db::ProcArgs& a) {
-            if (++calls == 3)
-                throw db::DbError("the register is full");
-            return original(c, a);
-        });
-        post("RR-26-00001");
-        db::ProcedureRegistry::add("spFA_TakeRecordNumber", original);
-    }
+    conn().setStatementObserver([](const QString& text, const QVariantList&) {
+        if (text.startsWith("INSERT INTO tbFACAPostingRecord", Qt::CaseInsensitive))
+            throw db::DbError("the register is full");
+    });
+    post("RR-26-00001");
+    conn().setStatementObserver({});
     EXPECT_TRUE(ui::seam::messageTexts().contains("the register is full"));
     EXPECT_EQ(status("RR-26-00001"), "1");
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager"), "0");

@@ -1,7 +1,8 @@
 // The status and period lists of the report files: the caller's list text
 // becomes bound values, and each report selects the rows whose status or
 // period is one of them (every status for an empty status list, no period for
-// an empty period list), on both engines.
+// an empty period list; a text that is no list matches nothing), on both
+// engines.
 #include "reporting/render.h"
 #include "reporting/report.h"
 #include "support/db_fixture.h"
@@ -125,22 +126,16 @@ TEST_F(ReportListsTest, TheYearsScheduleSelectsThePeriodsOfItsList)
     }
 }
 
-TEST_F(ReportListsTest, AListTextThatIsNoListIsRefusedNamingTheParameter)
+TEST_F(ReportListsTest, ATextThatIsNoListIsOneValueThatMatchesNoStatus)
 {
-    auto report = reporting::Report::open(builtReportsFolder() + "/AssetReportByCategory.rpt");
-    for (reporting::ParameterField& f : report->parameterFields()) {
-        if (f.name() != "StatusList")
-            continue;
-        for (const char* bad : { "''1'') OR (''1''=''1''", "''1", "'1' '2'", "1,O'Brien" }) {
-            SCOPED_TRACE(bad);
-            try {
-                f.addCurrentValue(QString::fromUtf8(bad));
-                ADD_FAILURE() << "the text was taken as a list";
-            } catch (const reporting::ReportError& e) {
-                EXPECT_TRUE(QString::fromUtf8(e.what()).contains("StatusList")) << e.what();
-            }
-        }
+    // Not every status (as an empty list would be), not the statuses it names:
+    // the whole text is one value, which no status equals.
+    for (const char* bad : { "''1'') OR (''1''=''1''", "''1", "'1' '2'", "1,O'Brien", "''0''); DELETE FROM tbFAAssetManager; --" }) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(printed("AssetReportByCategory.rpt", { { "StatusList", QString::fromUtf8(bad) } }), QStringList());
+        EXPECT_EQ(counted("AssetSummarytByCategorySheetCount.rpt", { { "StatusList", QString::fromUtf8(bad) } }), 0);
     }
+    EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM tbFAAssetManager"), QStringList({ "6" }));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "reporting/printing.h"
 #include "reporting/render.h"
 #include "reporting/report.h"
+#include "reporting/spreadsheet.h"
 #include "support/db_fixture.h"
 #include "support/reports.h"
 #include "support/upgrade_fixture.h"
@@ -142,9 +143,8 @@ protected:
         gCompanyName = "Saint Luke General Hospital";
     }
 
-    // The report rendered as its callers render it, at a fixed print time,
-    // written to a PDF file.
-    QString writeReport(const QString& file)
+    // The report loaded as its callers load it.
+    std::shared_ptr<reporting::Report> openReport(const QString& file)
     {
         auto report = reporting::Report::open(builtReportsFolder() + "/" + file);
         reporting::repointTables(*report, QStringLiteral("RIDOVADEDU"), {});
@@ -158,6 +158,14 @@ protected:
             report->setRows(QStringLiteral("GatePass"), rows);
             report->setRows(QStringLiteral("Lines"), rows);
         }
+        report->setConnection(&conn());
+        return report;
+    }
+
+    // The report rendered at a fixed print time, written to a PDF file.
+    QString writeReport(const QString& file)
+    {
+        auto report = openReport(file);
         reporting::RenderInput in = report->renderInput();
         in.printTime = QDateTime(QDate(2026, 3, 15), QTime(9, 30));
         const reporting::Document doc = reporting::renderReport(report->definition(), in, conn());
@@ -200,6 +208,48 @@ TEST_F(ReportReadbackTest, EveryReportFileReadsBackItsWordsAndPages)
     EXPECT_EQ(baseline.size(), size_t(files.size())) << "a baseline names a report file that is gone";
     if (qEnvironmentVariableIsSet("RA_READBACK_WRITE"))
         writeTextFile(baselinePath, written.join('\n') + '\n');
+}
+
+} // namespace
+
+namespace {
+
+// The parts of a workbook that hold what it shows: the sheets' names, the
+// shared texts and every sheet's cells, widths and panes.
+QStringList workbookParts(const QString& xlsx)
+{
+    QStringList parts{ zipEntry(xlsx, "xl/workbook.xml"), zipEntry(xlsx, "xl/sharedStrings.xml"),
+                       zipEntry(xlsx, "xl/styles.xml") };
+    for (int sheet = 1;; ++sheet) {
+        const QString part = zipEntry(xlsx, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet));
+        if (part.isEmpty())
+            break;
+        parts << part;
+    }
+    return parts;
+}
+
+TEST_F(ReportReadbackTest, EveryReportExportsTheSameWorkbookWithoutLayingOutPages)
+{
+    const QStringList files = QDir(builtReportsFolder()).entryList({ "*.rpt" }, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString laid = tempFolder() + "/laid.xlsx", rows = tempFolder() + "/rows.xlsx";
+        try {
+            auto viewed = openReport(file);
+            reporting::exportWorkbook(viewed->document(), viewed->title(), laid);
+            auto exported = openReport(file);
+            const auto doc = exported->exportDocument();
+            EXPECT_FALSE(exported->isRendered());
+            reporting::exportWorkbook(*doc, exported->title(), rows);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        const QStringList want = workbookParts(laid), got = workbookParts(rows);
+        EXPECT_GE(want.size(), 4);
+        EXPECT_EQ(got, want);
+    }
 }
 
 } // namespace

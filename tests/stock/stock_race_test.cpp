@@ -156,4 +156,55 @@ TEST_F(StockRaceTest, TwoWorkstationsReturningAgainstOneReport)
     }
 }
 
+// A purchase return and a receiving report posted at once, both of the same
+// item: each post's record holds every change it made, numbered from 1
+// without a gap, and the stock card agrees with the on-hand. The second
+// report is numbered "RET <n>", the key of the return's own record: its post
+// must wait for the return's and number its entries after them.
+TEST_F(StockRaceTest, AReturnAndAReceiptPostedAtOnceEachKeepTheirWholeRecord)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    for (int round = 0; round < kRounds; ++round) {
+        const QString ca = QString("CP-%1").arg(round);
+        report(ca, { { "A100", 5 }, { "N300", 5 } }, true);
+        stock::ReturnHeader h;
+        h.date = QDate(2026, 12, 21);
+        h.supplierId = "S01";
+        h.invoice = "INV-7";
+        const db::Currency two = db::Currency::fromDouble(2);
+        QString number;
+        {
+            db::Transaction t(conn());
+            number = stock::saveReturn(conn(), h,
+                                       { { ca, "A100", two, db::Currency::fromDouble(1), two, two },
+                                         { ca, "N300", two, db::Currency::fromDouble(1), two, two } },
+                                       {}, "E001");
+            t.commit();
+        }
+        const QString key = stock::postingRecordKey(number);
+        report(key, { { "A100", 3 }, { "N300", 4 } }, false);
+        const auto r = race(*a, *b, [&](db::Connection& c, int who) {
+            db::Transaction t(c);
+            if (who == 0) {
+                if (const QString refused = stock::postReturn(c, number, "E001"); !refused.isEmpty())
+                    throw std::runtime_error(refused.toStdString());
+            } else {
+                if (const QString status = receiving::claimForPost(c, key); !status.isEmpty())
+                    throw std::runtime_error(status.toStdString());
+                receiving::postReport(c, key, { "E001", false });
+            }
+            t.commit();
+        });
+        ASSERT_EQ(winners(r), 2) << r[0].toStdString() << " / " << r[1].toStdString();
+        // Two lines each: a stock row and a unit cost per line, under one key.
+        EXPECT_EQ(rowsOf("SELECT EntryNo FROM tbFACAPostingRecord WHERE CANum = ? ORDER BY EntryNo", { key }),
+                  QStringList({ "1", "2", "3", "4", "5", "6", "7", "8" }))
+            << "round " << round;
+        ASSERT_EQ(disagreements(conn()), QStringList()) << "round " << round;
+    }
+}
+
 } // namespace

@@ -60,6 +60,13 @@ QStringList disagreements(db::Connection& c)
                                 "GROUP BY d.CANum, d.ItemID HAVING SUM(d.RetQty) > (SELECT COALESCE(SUM(x.Quantity), 0) "
                                 "FROM tbFACADetail x WHERE x.CANum = d.CANum AND x.ItemID = d.ItemID AND COALESCE(x.RTNum, '') = '')"),
                  out);
+    rowsDisagree(c, QStringLiteral("two register rows of one record number"),
+                 QStringLiteral("SELECT TRIM(RecordNumber), COUNT(*) FROM tbFAAssetManager WHERE COALESCE(TRIM(RecordNumber), '') <> '' "
+                                "GROUP BY TRIM(RecordNumber) HAVING COUNT(*) > 1"),
+                 out);
+    rowsDisagree(c, QStringLiteral("two posting-record entries of one number"),
+                 QStringLiteral("SELECT CANum, EntryNo, COUNT(*) FROM tbFACAPostingRecord GROUP BY CANum, EntryNo HAVING COUNT(*) > 1"),
+                 out);
     rowsDisagree(c, QStringLiteral("two depreciation rows of one unit and period"),
                  QStringLiteral("SELECT period, RecordNumber, COUNT(*) FROM tbFADepreciationLogs GROUP BY period, RecordNumber "
                                 "HAVING COUNT(*) > 1"),

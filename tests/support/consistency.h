@@ -13,6 +13,8 @@ namespace testsupport {
 // - a material's on-hand is its stock card's balance, and never below zero;
 // - an order line has received no more than ordered (live reports only);
 // - a report's item is returned no more than it was received;
+// - no two register rows share a record number, no two entries of one
+//   posting record share an entry number;
 // - every generated period has one depreciation row per unit that
 //   depreciates in it, and no unit has two.
 QStringList disagreements(db::Connection& c);

@@ -70,22 +70,21 @@ void updateMasterQuantities(db::Connection& c, const AssetEntry& e)
         }
     }
     const QString uom = found ? lines.field(QStringLiteral("UomID")).text() : QString();
-    if (c.scalar(QStringLiteral("SELECT ItemCode FROM tbFAMaster WHERE ItemCode = ?"), { item }).isValid())
-        c.execute(QStringLiteral("UPDATE tbFAMaster SET Quantity = COALESCE(Quantity, 0) + 1 WHERE ItemCode = ?"), { item });
-    else
+    // The count rises where the item has its row; an item without one gets it.
+    if (c.execute(QStringLiteral("UPDATE tbFAMaster SET Quantity = COALESCE(Quantity, 0) + 1 WHERE ItemCode = ?"), { item }) == 0)
         c.callProcedure(QStringLiteral("RidovAdedu..spFA_SaveIntoMaster"),
                         { item, e.itemName.trimmed(), uom, QStringLiteral("1"), e.employeeCode });
     if (!found)
         return;
     const QString caNum = lines.field(QStringLiteral("CANum")).text();
     const QString dept = lines.field(QStringLiteral("DepartmentID")).text();
-    if (masterDepartmentExists(c, caNum, dept, item)) {
-        c.execute(QStringLiteral("UPDATE tbFAMasterDepartment SET Quantity = COALESCE(Quantity, 0) + 1 WHERE KeyNum = "
+    // The first row of the report, department and item counts the unit; the
+    // first unit of them makes the row.
+    if (c.execute(QStringLiteral("UPDATE tbFAMasterDepartment SET Quantity = COALESCE(Quantity, 0) + 1 WHERE KeyNum = "
                                  "(SELECT MIN(KeyNum) FROM tbFAMasterDepartment WHERE CANum = ? "
                                  "AND COALESCE(DepartmentID, '') = ? AND Itemcode = ?)"),
-                  { caNum, dept, item });
+                  { caNum, dept, item }) > 0)
         return;
-    }
     const db::Recordset seq = c.callProcedure(QStringLiteral("RidovAdedu..spFA_IncrementSequence"), { QStringLiteral("4") });
     const QString keyNum = QStringLiteral("%1").arg(e.transDate.year(), 4, 10, QChar('0')) + seq.field(QStringLiteral("Sequence")).text();
     c.callProcedure(QStringLiteral("RidovAdedu..spFA_SaveIntoMasterDepartment"),

@@ -4,13 +4,15 @@
 
 namespace posting {
 
-std::int64_t takeRecordNumber(db::Connection& conn)
+std::int64_t takeRecordNumber(db::Connection& conn) { return takeRecordNumbers(conn, 1); }
+
+std::int64_t takeRecordNumbers(db::Connection& conn, std::int64_t count)
 {
-    const db::Recordset rs = conn.callProcedure(QStringLiteral("RidovAdedu..spFA_TakeRecordNumber"));
-    const qint64 n = rs.recordCount() > 0 ? rs.field(QStringLiteral("RecordNumber")).toLongLong(0) : 0;
-    if (n <= 0)
+    const db::Recordset rs = conn.callProcedure(QStringLiteral("RidovAdedu..spFA_TakeRecordNumber"), { qint64(count) });
+    const qint64 last = rs.recordCount() > 0 ? rs.field(QStringLiteral("RecordNumber")).toLongLong(0) : 0;
+    if (last < count || count < 1)
         throw db::DbError(QStringLiteral("The register's record-number counter cannot be read."));
-    return n;
+    return last - count + 1;
 }
 
 bool propertyNumberTaken(db::Connection& conn, const QString& propNum, const QString& recordNumber)

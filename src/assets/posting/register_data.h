@@ -16,6 +16,10 @@ namespace posting {
 // acknowledgement) takes its number here, immediately before its insert; a
 // rolled-back transaction leaves a gap.
 std::int64_t takeRecordNumber(db::Connection& conn);
+// A block of `count` record numbers for the units of one line, drawn in one
+// statement as takeRecordNumber draws one: returns the first, the block is
+// first .. first + count - 1, handed out in that order.
+std::int64_t takeRecordNumbers(db::Connection& conn, std::int64_t count);
 
 // True when a register row other than `recordNumber` carries `propNum`
 // (both trimmed). An empty property number is never taken.

@@ -80,7 +80,7 @@ void OutsideViewerWindow::exportReport()
     if (!path)
         return;
     try {
-        exportWorkbook(m_report->document(), m_report->title(), *path);
+        exportWorkbook(*m_report->exportDocument(), m_report->title(), *path);
         ui::MsgBox(QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(*path), ui::vbInformation,
                    QStringLiteral("Information"));
     } catch (const std::exception& e) {

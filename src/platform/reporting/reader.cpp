@@ -47,6 +47,28 @@ db::Recordset readOnlyCall(db::Connection& conn, const QString& procedure, const
     return readOnly(conn, [&] { return conn.callProcedure(procedure, values); });
 }
 
+namespace {
+std::mutex hookMutex;
+std::function<void()> readingHook;
+
+void runReadingHook()
+{
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> lock(hookMutex);
+        hook = readingHook;
+    }
+    if (hook)
+        hook();
+}
+} // namespace
+
+void QueryReader::setReadingHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> lock(hookMutex);
+    readingHook = std::move(hook);
+}
+
 // The reading thread: it opens its own connection with the caller's profile
 // and runs one job at a time.
 struct QueryReader::Worker {
@@ -134,6 +156,7 @@ db::Recordset QueryReader::query(const QString& sql, const QVariantList& values)
     bool opened = false;
     m_worker->start([&](db::Connection& c) {
         opened = true;
+        runReadingHook();
         rs = readOnlyQuery(c, sql, values);
     });
     while (!m_worker->done()) {

@@ -33,6 +33,9 @@ public:
     db::Recordset query(const QString& sql, const QVariantList& values);
     // Whether the last query ran on the reading thread (tests).
     bool ranAside() const { return m_ranAside; }
+    // Runs on the reading thread just before each of its queries; empty: none.
+    // Tests hold a query there until the window thread has shown its progress.
+    static void setReadingHook(std::function<void()> hook);
 
 private:
     struct Worker;

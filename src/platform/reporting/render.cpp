@@ -30,6 +30,7 @@ Renderer::Renderer(const ReportDefinition& def, const RenderInput& in, db::Conne
     m_printTime = in.printTime.isValid() ? in.printTime : QDateTime::currentDateTime();
     m_frameX = m_left;
     m_frameW = m_contentW;
+    m_layout = in.layPages;
 }
 
 Document Renderer::run()
@@ -54,7 +55,8 @@ Document Renderer::run()
         m_docFirstPage << int(m_doc.pages.size());
         startPage();
         if (!m_def.reportHeader.isEmpty()) {
-            emitBand(m_def.reportHeader);
+            if (m_layout)
+                emitBand(m_def.reportHeader);
             if (d == 0)
                 for (const BandItem& it : m_def.reportHeader.items)
                     if (it.kind == BandItem::Text && itemShown(it)) {
@@ -69,13 +71,16 @@ Document Renderer::run()
                     ++m_doc.bodiesPrinted;
                 runBody(b);
             }
+        if (!m_layout)
+            continue;
         if (!m_def.reportFooter.isEmpty()) {
             ensureRoom(measureBand(m_def.reportFooter));
             emitBand(m_def.reportFooter);
         }
         placeBottom();
     }
-    finishPages();
+    if (m_layout)
+        finishPages();
     return std::move(m_doc);
 }
 

@@ -27,6 +27,9 @@ struct RenderInput {
     QDateTime printTime;                      // {PrintDate}; the present time when invalid
     QHash<QString, db::Recordset> rows;       // rows the program hands over, by name (lower case)
     QString pictureFolder;                    // where picture files are found; the program folder when empty
+    // False: only what an export writes (its tables and the report header's
+    // texts), the pages not laid out; the document then has empty pages.
+    bool layPages = true;
 };
 
 // Rows the program computes from the report's own values, for a `rows`

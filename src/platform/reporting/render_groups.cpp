@@ -260,6 +260,9 @@ void Renderer::makeRunningTotals(int n)
 // The body's header, its column headings, and its text when it has no rows.
 void Renderer::openBody(const Body& b, int n)
 {
+    m_groupOn = QVector<bool>(int(b.groups.size()), true);
+    if (!m_layout)
+        return;
     m_headingsOnPage = false; // the headings of an earlier body are not this body's
     placeBand(b.header, headingsHeight());
     m_showHeadings = !printed().isEmpty();
@@ -276,7 +279,6 @@ void Renderer::openBody(const Body& b, int n)
         empty.items << it;
         emitBand(empty);
     }
-    m_groupOn = QVector<bool>(int(b.groups.size()), true);
 }
 
 // Before row `r`: the groups whose value changed close, and they and the
@@ -320,27 +322,34 @@ void Renderer::printRow(const Body& b, int r, int n, GroupWalk& walk, DataTable&
     m_row = r;
     if (!b.skipWhenNull.isEmpty() && fieldValue(b.skipWhenNull, r).isNull())
         return;
-    if (b.labels.isSet()) {
-        placeLabel(r);
-    } else {
-        // The last row of a group keeps its subtotals and footers with it.
-        const int closing = changeAfter(b, r, n);
-        if (closing < levels)
-            ensureRoom(detailHeight(r) + closingHeight(b, r, closing, walk.start));
-        m_row = r;
-        emitRow(r);
-        emitRecord(r);
-    }
+    if (m_layout)
+        layRow(b, r, n, walk);
     m_lastRowDone = r;
     table.appendRow(exportRow(table, b, r, levels, true));
     for (int k = 0; k < levels; ++k)
         walk.exported[k] = true;
 }
 
+// Row `r` on the page: a label, or a detail line that keeps the subtotals
+// and footers that close after it with it.
+void Renderer::layRow(const Body& b, int r, int n, const GroupWalk& walk)
+{
+    if (b.labels.isSet()) {
+        placeLabel(r);
+        return;
+    }
+    const int closing = changeAfter(b, r, n);
+    if (closing < int(b.groups.size()))
+        ensureRoom(detailHeight(r) + closingHeight(b, r, closing, walk.start));
+    m_row = r;
+    emitRow(r);
+    emitRecord(r);
+}
+
 // After the rows: the last page's totals, the grand totals and the footer.
 void Renderer::closeBody(const Body& b, int n, DataTable& table)
 {
-    if (b.pageTotals && hasTotals() && m_lastRowDone >= m_pageFirstRow) {
+    if (m_layout && b.pageTotals && hasTotals() && m_lastRowDone >= m_pageFirstRow) {
         m_reserve = 0;
         emitTotals(b.pageTotalLabel, m_pageFirstRow, m_lastRowDone + 1, false);
     }
@@ -352,12 +361,13 @@ void Renderer::closeBody(const Body& b, int n, DataTable& table)
     m_row = n > 0 ? n - 1 : -1;
     m_aggFrom = 0;
     m_aggTo = n;
-    if (n > 0 && !b.labels.isSet())
+    if (m_layout && n > 0 && !b.labels.isSet())
         emitTotals(b.grandTotalLabel, 0, n);
     m_aggFrom = 0;
     m_aggTo = n;
     m_showHeadings = false;
-    placeBand(b.footer);
+    if (m_layout)
+        placeBand(b.footer);
     table.squeeze();
     m_doc.data << table;
 }
@@ -394,7 +404,7 @@ void Renderer::openGroup(const Body& b, int g, int row, int n, const QVector<int
     m_aggFrom = row;
     m_aggTo = end;
     m_groupOn[g] = holds(grp.condition);
-    if (!m_groupOn[g])
+    if (!m_groupOn[g] || !m_layout)
         return;
     if (grp.newPage && !atPageTop())
         newPage();
@@ -423,7 +433,7 @@ void Renderer::closeGroup(const Body& b, int g, int from, int to)
     m_row = to - 1;
     m_aggFrom = from;
     m_aggTo = to;
-    if (!groupShown(g))
+    if (!groupShown(g) || !m_layout)
         return;
     if (subtotalShown(grp))
         emitTotals(grp.totalLabel.contains('{') ? expandWithScope(grp.totalLabel, from, to) : grp.totalLabel, from, to);

@@ -24,7 +24,7 @@ QString bindList(const ParameterDecl& p, const QVariant& value, bool count, cons
 {
     if (!p.list)
         throw ReportError(QStringLiteral("the query counts the values of the parameter %1, which is not a list").arg(p.name));
-    const QStringList values = listValues(value, p.name);
+    const QStringList values = listValues(value);
     if (count) {
         bound << qlonglong(values.size());
         return dialect.typedPlaceholder(QStringLiteral("INTEGER"));

@@ -125,6 +125,7 @@ private:
     mutable bool m_pagesMarked = false;
     mutable bool m_pagesMarkedInBody = false;
     bool m_inPageBand = false;           // laying out or measuring a page header or footer
+    bool m_layout = true;                // laying out pages, not only the export's tables
     // The look of each kind of cell text (the report's font): flags, emphasis and colour -> look.
     QHash<quint64, int> m_cellLooks;
     // The headings' line heights of the body, measured once.
@@ -324,6 +325,7 @@ private:
     void enterRow(const Body& b, int r, int n, GroupWalk& walk, DataTable& table);
     void closeGroupsFrom(const Body& b, int from, int end, GroupWalk& walk, DataTable& table);
     void printRow(const Body& b, int r, int n, GroupWalk& walk, DataTable& table);
+    void layRow(const Body& b, int r, int n, const GroupWalk& walk);
     void closeBody(const Body& b, int n, DataTable& table);
     void releaseBody();
     void openGroup(const Body& b, int g, int row, int n, const QVector<int>& start);

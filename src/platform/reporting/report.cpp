@@ -48,7 +48,13 @@ QVariant convert(const QVariant& v, ValueType type, const QString& name)
 
 void ParameterField::addCurrentValue(const QVariant& value)
 {
-    m_value = m_decl.list ? QVariant(listValues(value, m_decl.name)) : convert(value, m_decl.type, m_decl.name);
+    // A list keeps the value as handed over (its text, as the caller wrote
+    // it); the engine reads its values when it binds them.
+    if (m_decl.list) {
+        m_value = value;
+        return;
+    }
+    m_value = convert(value, m_decl.type, m_decl.name);
 }
 
 QVariant ParameterField::currentValue() const
@@ -56,9 +62,8 @@ QVariant ParameterField::currentValue() const
     if (m_value)
         return *m_value;
     if (m_decl.hasDefault)
-        return m_decl.list ? QVariant(listValues(m_decl.defaultText, m_decl.name))
-                           : convert(m_decl.defaultText, m_decl.type, m_decl.name);
-    return m_decl.list ? QVariant(QStringList()) : QVariant();
+        return m_decl.list ? QVariant(m_decl.defaultText) : convert(m_decl.defaultText, m_decl.type, m_decl.name);
+    return QVariant();
 }
 
 std::shared_ptr<Report> Report::open(const QString& path)
@@ -95,6 +100,17 @@ std::shared_ptr<const Document> Report::sharedDocument(const ProgressFn& progres
         m_doc = std::make_shared<const Document>(renderReport(m_def, renderInput(), *m_conn, progress));
     }
     return m_doc;
+}
+
+std::shared_ptr<const Document> Report::exportDocument(const ProgressFn& progress)
+{
+    if (m_doc)
+        return m_doc;
+    if (!m_conn)
+        throw ReportError(QStringLiteral("the report %1 has no connection to its database").arg(m_def.name));
+    RenderInput in = renderInput();
+    in.layPages = false;
+    return std::make_shared<const Document>(renderReport(m_def, in, *m_conn, progress));
 }
 
 void Report::setRows(const QString& name, db::Recordset rows)

@@ -90,6 +90,10 @@ public:
     // report renders anew.
     std::shared_ptr<const Document> sharedDocument(const ProgressFn& progress = {});
     Document document(const ProgressFn& progress = {}) { return *sharedDocument(progress); }
+    // What an export writes (the tables and the report header's texts): the
+    // rendered document when there is one, else the report's rows read
+    // without laying out its pages. Throws ReportError.
+    std::shared_ptr<const Document> exportDocument(const ProgressFn& progress = {});
     bool isRendered() const { return m_doc != nullptr; }
     void invalidate() { m_doc.reset(); }
     RenderInput renderInput() const;

@@ -757,7 +757,7 @@ bool readListValue(const QString& t, qsizetype& i, QString* out)
 
 } // namespace
 
-QStringList listValues(const QString& text, const QString& parameter)
+QStringList listValues(const QString& text)
 {
     QStringList values;
     if (text.trimmed().isEmpty())
@@ -766,7 +766,7 @@ QStringList listValues(const QString& text, const QString& parameter)
     for (;;) {
         QString v;
         if (!readListValue(text, i, &v))
-            throw ReportError(QStringLiteral("the value \"%1\" of the parameter %2 is not a list").arg(text, parameter));
+            return { text };
         values << (v.isNull() ? QStringLiteral("") : v); // the empty value, not none
         if (i >= text.size())
             return values;
@@ -774,13 +774,13 @@ QStringList listValues(const QString& text, const QString& parameter)
     }
 }
 
-QStringList listValues(const QVariant& value, const QString& parameter)
+QStringList listValues(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return {};
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList();
-    return listValues(value.toString(), parameter);
+    return listValues(value.toString());
 }
 
 } // namespace reporting

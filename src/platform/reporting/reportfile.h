@@ -59,11 +59,11 @@ struct ParameterDecl {
 // The values of a list parameter handed over as one text: values separated by
 // commas, each bare, in quotes ('1') or in doubled quotes (''1'', as the
 // program's callers write them), a quote inside a quoted value doubled. An
-// empty text is the empty list. Throws ReportError naming the parameter when
-// the text is no such list.
-QStringList listValues(const QString& text, const QString& parameter);
+// empty text is the empty list; a text that is no such list is one value,
+// itself (so that it matches only what equals it, which no code does).
+QStringList listValues(const QString& text);
 // A list parameter's value as its values: a list as it is, a text read as above.
-QStringList listValues(const QVariant& value, const QString& parameter);
+QStringList listValues(const QVariant& value);
 
 // Sides of a cell border.
 enum BorderSide { BorderTop = 1, BorderRight = 2, BorderBottom = 4, BorderLeft = 8, BorderAll = 15 };

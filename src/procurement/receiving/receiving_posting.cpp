@@ -5,14 +5,19 @@
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "foundation/clsAssetManager.h"
+#include "foundation/globals.h"
 #include "foundation/numberseries.h"
+#include "server/posting_record.h"
+#include "server/row_blocks.h"
 #include "server/stockcard.h"
 #include "ui/vb.h"
 
 #include <QDateTime>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace receiving {
 
@@ -20,51 +25,9 @@ namespace {
 
 const QString kNotReturn = QStringLiteral("COALESCE(transType, '') <> 'RET'");
 
-// The report's posting record, written entry by entry.
-class Recorder {
-public:
-    Recorder(db::Connection& c, const QString& caNum) : m_c(c), m_caNum(caNum)
-    {
-        m_next = int(c.scalar(QStringLiteral("SELECT COALESCE(MAX(EntryNo), 0) FROM tbFACAPostingRecord WHERE CANum = ?"), { caNum })
-                         .toLongLong()) + 1;
-    }
-    ~Recorder() = default;
-    // Entries are written a block at a time (flush), in the post's transaction.
-    void add(const char* kind, const QString& key, const QString& column, const QVariant& before, const QVariant& after)
-    {
-        m_pending << m_caNum << m_next++ << QString::fromLatin1(kind) << key << column << text(before) << text(after);
-        if (m_pending.size() >= 7 * 100)
-            flush();
-    }
-    void flush()
-    {
-        const int rows = int(m_pending.size() / 7);
-        if (rows == 0)
-            return;
-        m_c.execute(QStringLiteral("INSERT INTO tbFACAPostingRecord (CANum, EntryNo, Kind, KeyValue, ColumnName, BeforeValue, "
-                                   "AfterValue) VALUES ") +
-                        QStringList(rows, QStringLiteral("(?, ?, ?, ?, ?, ?, ?)")).join(QStringLiteral(", ")),
-                    m_pending);
-        m_pending.clear();
-    }
-
-private:
-    static QVariant text(const QVariant& v)
-    {
-        if (v.isNull() || !v.isValid())
-            return QVariant(QMetaType(QMetaType::QString));
-        if (v.metaType().id() == QMetaType::QDate)
-            return v.toDate().toString(Qt::ISODate);
-        return v.toString();
-    }
-    db::Connection& m_c;
-    QString m_caNum;
-    int m_next = 1;
-    QVariantList m_pending;
-};
-
 // New register rows, inserted a block at a time. A property number that
 // another row carries is refused with the register's own message.
+constexpr int kRegisterColumns = 19;
 class RegisterRows {
 public:
     explicit RegisterRows(db::Connection& c) : m_c(c) {}
@@ -72,7 +35,7 @@ public:
     {
         m_rows << row;
         m_numbers << propNum;
-        if (m_numbers.size() >= 200)
+        if (m_numbers.size() >= 256)
             flush();
     }
     void flush()
@@ -87,18 +50,19 @@ public:
                                                  "Please generate the property number again.").arg(n));
             seen.insert(n);
         }
-        const QString marks = QStringLiteral("(?, ?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        const QString sql = QStringLiteral("INSERT INTO tbFAAssetManager (RecordNumber, CANum, PONum, RIVNum, ItemID, Quantity, "
-                                           "Cancelled, WarrantyStart, WarrantyEnd, DateAcquired, RequestedItem, EmpID, DeptID, "
-                                           "PropNum, TransDate, SupplierID, IVNum, PropertySeries, UnitCost, DRNum, UomID) VALUES ") +
-                            QStringList(int(m_numbers.size()), marks).join(QStringLiteral(", "));
+        const QString head = QStringLiteral("INSERT INTO tbFAAssetManager (RecordNumber, CANum, PONum, RIVNum, ItemID, Quantity, "
+                                            "Cancelled, WarrantyStart, WarrantyEnd, DateAcquired, RequestedItem, EmpID, DeptID, "
+                                            "PropNum, TransDate, SupplierID, IVNum, PropertySeries, UnitCost, DRNum, UomID)");
         const QString first = m_numbers.first();
         const QVariantList rows = m_rows;
         const QStringList numbers = m_numbers;
         m_rows.clear();
         m_numbers.clear();
         try {
-            numberseries::writePropertyNumber(m_c, first, [&] { m_c.execute(sql, rows); });
+            numberseries::writePropertyNumber(m_c, first, [&] {
+                server::insertRowBlocks(m_c, head, QStringLiteral("(?, ?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                        kRegisterColumns, rows, 16);
+            });
         } catch (const db::DbError&) {
             for (const QString& n : numbers)
                 if (!m_c.query(QStringLiteral("SELECT PropNum FROM tbFAAssetManager WHERE PropNum = ?"), { n }).eof())
@@ -113,6 +77,21 @@ private:
     QVariantList m_rows;
     QStringList m_numbers;
 };
+
+// What a unit adds to the register-wide series (setting "19"): its record
+// number, or for client "WQS" its property number when that is a whole
+// number the series counts.
+std::optional<qint64> generalSeriesValue(qint64 recordNumber, const QString& propNum)
+{
+    if (gClientName != QLatin1String("WQS"))
+        return recordNumber;
+    const QString t = propNum.trimmed();
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (!ok || t == QLatin1String("56010") || t == QLatin1String("55001"))
+        return std::nullopt;
+    return v;
+}
 
 qint32 wholeQuantity(const db::Field& f, const QString& item)
 {
@@ -147,7 +126,7 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
 {
     PostResult result;
     const QString number = caNum.trimmed();
-    Recorder record(c, number);
+    postingrecord::Writer record(c, number);
     const db::Recordset header = c.query(
         QStringLiteral("SELECT WarrantyBDate, WarrantyEDate, DateReceived, DRNum FROM tbFACAHeader WHERE CANum = ? AND ") + kNotReturn,
         { number });
@@ -157,9 +136,16 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
     const QString delivery = header.eof() ? QString() : header.text("DRNum").trimmed();
     const QDateTime now = c.serverNow();
 
-    clsAssetManager am;
+    const clsAssetManager::PropertyTagFormat format = clsAssetManager::ReadPropertyTagFormat(c);
+    const QString acquired = vb::MdyText(received);
     RegisterRows registerRows(c);
     qint64 yearCount = -1;
+    // Setting "19": the series counts on from the highest number of the
+    // register, read once, and then of the units before (none: from 1).
+    const bool generalSeries = !s.yearlyPropertySeries && gGeneralPropertyCount;
+    bool highestRead = false;
+    bool anyHighest = false; // the register and the units before hold a number of the series
+    qint64 highest = 0;
     QMap<QString, QPair<qint64, qint64>> counts; // account: count before the post, count after
     db::Recordset lines = c.callProcedure(QStringLiteral("spFA_LoadPO_forBreakdown"), { number });
     for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
@@ -175,25 +161,54 @@ PostResult postReport(db::Connection& c, const QString& caNum, const PostSetting
                 c.scalar(QStringLiteral("SELECT AcctCode FROM tbFAMaster WHERE ItemCode = ?"), { item }).toString().trimmed();
             if (account.isEmpty())
                 throw PostRefused(QStringLiteral("Account code not found.Item:") + item);
-            for (qint32 u = 0; u < units; ++u) {
-                const qint64 recordNumber = posting::takeRecordNumber(c);
-                if (yearCount < 0) {
-                    // Counted once, after the first draw: every writer of
-                    // register rows draws first, so the count stays true
-                    // while this transaction holds the counter.
-                    // The units are acquired on the day received: the count
-                    // is of that year, the year their numbers show.
-                    yearCount = numberseries::yearlySeriesCount(c, received.isValid() ? received.year() : now.date().year());
-                }
-                const QString series = QString::number(++yearCount);
-                const QString propNum =
-                    am.GenerateItemTag(account, lines.text("DeptId").trimmed(), vb::MdyText(received),
-                                       s.yearlyPropertySeries ? series : QString(), item);
-                const qint64 after = am.IncDecreSeries(QStringLiteral("I"), account);
+            // The line's numbers in one draw each, in the lock order of
+            // every writer: the record numbers, then the account's count.
+            const qint64 firstRecord = posting::takeRecordNumbers(c, units);
+            if (yearCount < 0) {
+                // Counted once, after the first draw: every writer of
+                // register rows draws first, so the count stays true
+                // while this transaction holds the counter.
+                // The units are acquired on the day received: the count
+                // is of that year, the year their numbers show.
+                yearCount = numberseries::yearlySeriesCount(c, received.isValid() ? received.year() : now.date().year());
+            }
+            bool accountFound = false;
+            const qint64 after = numberseries::moveAccountSeries(c, account, units, accountFound);
+            if (accountFound) {
                 if (!counts.contains(account))
-                    counts.insert(account, { after - 1, after });
+                    counts.insert(account, { after - units, after });
                 else
                     counts[account].second = after;
+            }
+            if (generalSeries && !highestRead) {
+                const std::optional<qint64> stored = clsAssetManager::GeneralSeriesHighest(c);
+                anyHighest = stored.has_value();
+                highest = stored.value_or(0);
+                highestRead = true;
+            }
+            const QString dept = lines.text("DeptId").trimmed();
+            for (qint32 u = 0; u < units; ++u) {
+                const qint64 recordNumber = firstRecord + u;
+                const QString series = QString::number(++yearCount);
+                // The property series by the rule in force: the yearly count;
+                // the register-wide one, counting on past the units before
+                // this one; or the account's, one of the block just taken.
+                QString propertySeries;
+                if (s.yearlyPropertySeries)
+                    propertySeries = series;
+                else if (generalSeries)
+                    propertySeries = clsAssetManager::GeneralSeriesNext(anyHighest ? std::optional<qint64>(highest) : std::nullopt);
+                else
+                    propertySeries = accountFound ? clsAssetManager::AccountSeriesText(after - units + 1 + u)
+                                                   : QStringLiteral("1");
+                const QString propNum = clsAssetManager::ComposeItemTag(format, account, dept, acquired, propertySeries, item);
+                if (generalSeries) {
+                    const std::optional<qint64> counted = generalSeriesValue(recordNumber, propNum);
+                    if (counted && (!anyHighest || highest < *counted)) {
+                        highest = *counted;
+                        anyHighest = true;
+                    }
+                }
                 // The unit carries the documents' numbers (the order's and the
                 // requisition's, not their line sequences) and what was received.
                 registerRows.add({ QString::number(recordNumber), number, lines.text("PONum").trimmed(),
