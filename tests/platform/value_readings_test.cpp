@@ -133,6 +133,7 @@ TEST_F(ValueReadingsTest, TwoDigitYearsAreReadAroundTheServersYear)
         { 2030, "02/29/32", QDate(2032, 2, 29) },
         { 2030, "02/30/26", QDate() },       // no date
         { 2030, "01/15/2030", QDate(2030, 1, 15) },
+        { 2050, "03/04/46", QDate(2046, 3, 4) }, // read before around 2026: the new year holds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in " + std::to_string(c.reference));

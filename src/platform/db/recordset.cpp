@@ -117,16 +117,26 @@ QDateTime Field::toDateTime() const
     if (m_value.typeId() == QMetaType::QDate)
         return m_value.toDate().startOfDay();
     const QString t = m_value.toString().trimmed();
+    // Making a local date-time looks the time zone up (a read of the zone
+    // file); a text read again (the server's clock within one second, a
+    // column of equal dates) is given the value it gave last time.
+    thread_local QString lastText;
+    thread_local QDateTime lastValue;
+    if (!lastText.isNull() && t == lastText)
+        return lastValue;
     static const char* formats[] = { "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                      "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd", "MM/dd/yyyy", "M/d/yyyy",
                                      "MM/dd/yyyy HH:mm:ss", "M/d/yyyy h:mm:ss AP" };
     for (const char* f : formats) {
         QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
         if (dt.isValid()) {
+            lastText = t;
+            lastValue = dt;
             return dt;
         }
     }
-    // A two-digit year, by the program's one rule.
+    // A two-digit year, by the program's one rule (whose reference year may
+    // move, so not kept).
     const QDate d = shortYearDate(t);
     return d.isValid() ? d.startOfDay() : QDateTime();
 }
