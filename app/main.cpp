@@ -1,4 +1,5 @@
 #include "add_user.h"
+#include "db/dates.h"
 #include "foundation/mod_Main.h"
 #include "import_command.h"
 #include "openers.h"
@@ -27,6 +28,7 @@ bool anyWindowOpen()
 
 int main(int argc, char** argv)
 {
+    db::readTimeZoneOnce();
     if (const int rc = renderReportCommand(argc, argv); rc >= 0) return rc;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);

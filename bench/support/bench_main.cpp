@@ -5,6 +5,7 @@
 // Each benchmark's peak memory ("peak_MB") is its own: the peak starts
 // afresh after each benchmark is reported.
 #include "support/bench_support.h"
+#include "db/dates.h"
 #include "ui/seam.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    db::readTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ui::seam::enable(true);

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QDate>
 #include <QRegularExpression>
+#include <ctime>
 
 namespace db {
 
@@ -37,6 +38,15 @@ QDate shortYearDate(const QString& text)
     if (!m.hasMatch())
         return {};
     return QDate(fullYear(m.captured(4).toInt()), m.captured(1).toInt(), m.captured(3).toInt());
+}
+
+void readTimeZoneOnce()
+{
+    if (qEnvironmentVariableIsSet("TZ"))
+        return;
+    // The system's own zone, named so that the C library keeps what it read.
+    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+    tzset();
 }
 
 } // namespace db

@@ -17,4 +17,10 @@ void setTwoDigitYearReference(int year);
 // invalid for any other text and for a day the month does not have.
 QDate shortYearDate(const QString& text);
 
+// Called first thing in main(): the C library then reads the computer's time
+// zone once for the run. Left alone (no TZ set), it looks at the zone file
+// again for every local date and time made, which on a long report or a
+// large posting is a large part of the work. A TZ the user set is kept.
+void readTimeZoneOnce();
+
 } // namespace db
