@@ -205,3 +205,28 @@ TEST_F(ConnectionTest, RowLockCountsTheRowsChangesNothingAndHoldsASecondWorkstat
 }
 
 } // namespace
+
+// Narrow and wide results find a column alike: by its name in any case, the
+// first of two equal names, nothing for a near miss.
+TEST(RecordsetNames, NarrowAndWideResultsFindColumnsAlike)
+{
+    for (const int width : { 1, 3, 12, 13, 40 }) {
+        SCOPED_TRACE(width);
+        QStringList columns;
+        QVariantList row;
+        for (int i = 0; i < width; ++i) {
+            columns << QStringLiteral("Col%1").arg(i);
+            row << i;
+        }
+        columns << QStringLiteral("COL0"); // a repeated name
+        row << -1;
+        const db::Recordset rs = db::Recordset::fromRows(columns, { row });
+        EXPECT_EQ(rs.field("col0").toInt(), 0);
+        EXPECT_EQ(rs.field(QStringLiteral("cOL%1").arg(width - 1)).toInt(), width - 1);
+        EXPECT_EQ(rs.field("COL0").toInt(), 0);
+        EXPECT_FALSE(rs.hasField("Col"));
+        EXPECT_FALSE(rs.hasField("Col0 "));
+        EXPECT_FALSE(rs.hasField(QStringLiteral("Col%1").arg(width)));
+        EXPECT_THROW(rs.field("NoSuchColumn"), db::DbError);
+    }
+}

@@ -39,6 +39,24 @@ TEST(VbConversions, DatesInTheProgramsTextForms)
     EXPECT_FALSE(vb::IsDate(""));
 }
 
+// A date box's text ("mm/dd/yyyy", perhaps padded, perhaps half typed)
+// reads as the pattern reads it, whichever way it is read.
+TEST(VbConversions, MaskedDatesReadAsTheirPattern)
+{
+    const char* typed[] = { "03/15/2023", " 12/31/1999 ", "02/29/2024", "02/29/2023", "00/10/2023", "13/01/2023",
+                            "04/31/2023", "01/01/0000", "3/15/2023", "03/5/2023", "__/__/____", "03/15/20_3",
+                            "1a/15/2023", "03-15-2023", "", "03/15/2023x" };
+    for (const char* t : typed) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(vb::MdyDate(QString::fromLatin1(t)),
+                  QDate::fromString(QString::fromLatin1(t).trimmed(), QStringLiteral("MM/dd/yyyy")));
+    }
+    EXPECT_EQ(vb::MdyDate("03/15/2023"), QDate(2023, 3, 15));
+    // A digit of another script is left to the pattern.
+    const QString arabicIndic = QString::fromUtf8("0\u0663/15/2023");
+    EXPECT_EQ(vb::MdyDate(arabicIndic), QDate::fromString(arabicIndic, QStringLiteral("MM/dd/yyyy")));
+}
+
 TEST(VbFormat, PatternsThePartsUse)
 {
     const QDateTime dt(QDate(2026, 3, 4), QTime(14, 5, 6));

@@ -10,9 +10,14 @@
 
 namespace db {
 
+namespace {
+// Up to this many columns a name is found by comparing the names in turn.
+constexpr int kScannedColumns = 12;
+} // namespace
+
 struct Recordset::Data {
     QStringList columns;
-    QHash<QString, int> index; // lower-case name -> column
+    QHash<QString, int> index; // lower-case name -> column; only for wide results
     QVector<QVariantList> rows;
 };
 
@@ -153,11 +158,14 @@ void Recordset::setData(std::shared_ptr<Data> data)
 {
     d = std::move(data);
     d->index.clear();
-    for (int i = 0; i < d->columns.size(); ++i) {
-        const QString key = d->columns[i].toLower();
-        if (!d->index.contains(key))
-            d->index.insert(key, i);
-    }
+    // A few columns are found by comparing their names (no lower-case copy of
+    // each name for every result); a wide result keeps an index.
+    if (d->columns.size() > kScannedColumns)
+        for (int i = 0; i < d->columns.size(); ++i) {
+            const QString key = d->columns[i].toLower();
+            if (!d->index.contains(key))
+                d->index.insert(key, i);
+        }
     m_open = true;
     m_pos = d->rows.isEmpty() ? 0 : 0;
 }
@@ -234,7 +242,12 @@ int Recordset::indexOf(const QString& name) const
 {
     if (!m_open)
         return -1;
-    return d->index.value(name.toLower(), -1);
+    if (d->columns.size() > kScannedColumns)
+        return d->index.value(name.toLower(), -1);
+    for (int i = 0; i < d->columns.size(); ++i)
+        if (d->columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i; // the first of equal names, as the index keeps
+    return -1;
 }
 
 Field Recordset::field(const QString& name) const

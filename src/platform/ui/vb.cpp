@@ -157,7 +157,27 @@ QString FormatNumber(double value, int decimals, bool grouping)
 
 QString MdyText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
 
-QDate MdyDate(const QString& s) { return QDate::fromString(s.trimmed(), QStringLiteral("MM/dd/yyyy")); }
+QDate MdyDate(const QString& s)
+{
+    const QString t = s.trimmed();
+    // The form the date boxes give ("03/15/2023") read digit by digit; any
+    // other text as the pattern reads it.
+    const auto digits = [&](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (!t[i].isDigit() || t[i].unicode() > '9')
+                return -1;
+            v = v * 10 + (t[i].unicode() - '0');
+        }
+        return v;
+    };
+    if (t.size() == 10 && t[2] == QLatin1Char('/') && t[5] == QLatin1Char('/')) {
+        const int m = digits(0, 2), d = digits(3, 2), y = digits(6, 4);
+        if (m >= 0 && d >= 0 && y >= 0)
+            return QDate(y, m, d);
+    }
+    return QDate::fromString(t, QStringLiteral("MM/dd/yyyy"));
+}
 
 QString GeneralDate(const QDateTime& dt)
 {
