@@ -4,6 +4,7 @@
 #include "support/workstation.h"
 
 #include <QSet>
+#include <algorithm>
 #include <future>
 
 using testsupport::DbTest;
@@ -228,5 +229,14 @@ TEST(RecordsetNames, NarrowAndWideResultsFindColumnsAlike)
         EXPECT_FALSE(rs.hasField("Col0 "));
         EXPECT_FALSE(rs.hasField(QStringLiteral("Col%1").arg(width)));
         EXPECT_THROW(rs.field("NoSuchColumn"), db::DbError);
+        // The same names in another order are read by their own places.
+        std::reverse(columns.begin(), columns.end());
+        std::reverse(row.begin(), row.end());
+        const db::Recordset reversed = db::Recordset::fromRows(columns, { row });
+        EXPECT_EQ(reversed.field("col0").toInt(), -1);
+        if (width > 1) {
+            EXPECT_EQ(reversed.field(QStringLiteral("Col%1").arg(width - 1)).toInt(), width - 1);
+        }
+        EXPECT_EQ(rs.field("col0").toInt(), 0);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <array>
 #include <cmath>
 
 namespace db {
@@ -13,11 +14,36 @@ namespace db {
 namespace {
 // Up to this many columns a name is found by comparing the names in turn.
 constexpr int kScannedColumns = 12;
+
+using ColumnIndex = QHash<QString, int>; // lower-case name -> its first column
+
+// The index of a wide result's names. The same statement gives the same
+// names again and again, so the indexes of the last few lists of names are
+// kept (per thread) and shared, not built anew for every result.
+std::shared_ptr<const ColumnIndex> indexOfNames(const QStringList& columns)
+{
+    constexpr int kKept = 16;
+    thread_local std::array<std::pair<QStringList, std::shared_ptr<const ColumnIndex>>, kKept> kept;
+    thread_local int next = 0;
+    for (const auto& k : kept)
+        if (k.second && k.first == columns)
+            return k.second;
+    auto index = std::make_shared<ColumnIndex>();
+    index->reserve(columns.size());
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString key = columns[i].toLower();
+        if (!index->contains(key))
+            index->insert(key, i);
+    }
+    kept[size_t(next)] = { columns, index };
+    next = (next + 1) % kKept;
+    return index;
+}
 } // namespace
 
 struct Recordset::Data {
     QStringList columns;
-    QHash<QString, int> index; // lower-case name -> column; only for wide results
+    std::shared_ptr<const ColumnIndex> index; // only for wide results
     QVector<QVariantList> rows;
 };
 
@@ -157,15 +183,9 @@ Recordset::~Recordset() = default;
 void Recordset::setData(std::shared_ptr<Data> data)
 {
     d = std::move(data);
-    d->index.clear();
     // A few columns are found by comparing their names (no lower-case copy of
-    // each name for every result); a wide result keeps an index.
-    if (d->columns.size() > kScannedColumns)
-        for (int i = 0; i < d->columns.size(); ++i) {
-            const QString key = d->columns[i].toLower();
-            if (!d->index.contains(key))
-                d->index.insert(key, i);
-        }
+    // each name for every result); a wide result has an index.
+    d->index = d->columns.size() > kScannedColumns ? indexOfNames(d->columns) : nullptr;
     m_open = true;
     m_pos = d->rows.isEmpty() ? 0 : 0;
 }
@@ -242,8 +262,8 @@ int Recordset::indexOf(const QString& name) const
 {
     if (!m_open)
         return -1;
-    if (d->columns.size() > kScannedColumns)
-        return d->index.value(name.toLower(), -1);
+    if (d->index)
+        return d->index->value(name.toLower(), -1);
     for (int i = 0; i < d->columns.size(); ++i)
         if (d->columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i; // the first of equal names, as the index keeps
