@@ -8,7 +8,6 @@
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
 #include "maintenance/frmGatePassDetails.h"
-#include "maintenance/gatepass_print.h"
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
 #include "maintenance/maintenance_window.h"
@@ -254,12 +253,8 @@ void frmGatePassHeader::Toolbar1_ButtonClick(const QString& key)
     } else if (key == QLatin1String("PRINT")) {
         if (status == maintenance::kCancelled)
             return refuse(QStringLiteral("You can no longer print because it was already cancelled."));
-        try {
-            if (maintenance::printGatePass(number))
-                SaveUserLog(QStringLiteral("Printed gate pass : ") + number);
-        } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-        }
+        if (maintenance::printGatePassShown(number))
+            SaveUserLog(QStringLiteral("Printed gate pass : ") + number);
     } else if (key == QLatin1String("REFRESH")) {
         Load_GatePass(QStringLiteral("1"));
     } else if (key == QLatin1String("CLOSE")) {
@@ -294,26 +289,17 @@ void frmGatePassHeader::changeStatus(bool post)
             ui::vbYes)
             return;
     }
-    QString was;
-    try {
-        db::Transaction t(*gConn);
-        // Posted or cancelled on another workstation since the list was read?
-        was = maintenance::lockGatePassStatus(*gConn, number).value_or(maintenance::kCancelled);
-        if (maintenance::isOpenStatus(was)) {
-            maintenance::setGatePassStatus(*gConn, number, post ? maintenance::kFinished : maintenance::kCancelled);
-            SaveUserLog((post ? QStringLiteral("Posted gate pass : ") : QStringLiteral("Cancelled gate pass : ")) + number);
-            t.commit();
-        } else {
-            t.rollback();
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    // Posted or cancelled on another workstation since the list was read?
+    const std::optional<QString> was = maintenance::changeOpenGatePass(number, [&] {
+        maintenance::setGatePassStatus(*gConn, number, post ? maintenance::kFinished : maintenance::kCancelled);
+        SaveUserLog((post ? QStringLiteral("Posted gate pass : ") : QStringLiteral("Cancelled gate pass : ")) + number);
+    });
+    if (!was)
         return;
-    }
-    if (maintenance::isOpenStatus(was))
+    if (maintenance::isOpenStatus(*was))
         ui::MsgBox(post ? QStringLiteral("Item(s) updated.") : QStringLiteral("Gate pass details has been cancelled."),
                    ui::vbInformation, kTitle);
     else
-        ui::MsgBox(refusal(was), ui::vbExclamation, kTitle);
+        ui::MsgBox(refusal(*was), ui::vbExclamation, kTitle);
     Load_GatePass(QStringLiteral("1"));
 }

@@ -3,7 +3,10 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "foundation/clsAssetManager.h"
+#include "db/connection.h"
 #include "foundation/globals.h"
+#include "maintenance/gatepass_print.h"
+#include "maintenance/maintenance_data.h"
 #include "ui/msgbox.h"
 #include "ui/sendkeys.h"
 #include "ui/vb.h"
@@ -106,6 +109,75 @@ void pickDepartment(QLineEdit* code, QLineEdit* name, const QString& noneMessage
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Message"));
     }
+}
+
+// --- Gate passes ---------------------------------------------------------------
+
+GatePass gatePassFrom(const QLineEdit* requisitionerId, const QLineEdit* departmentId, const controls::DTPicker* requestDate,
+                      const controls::DTPicker* returnDate)
+{
+    GatePass g;
+    g.userId = gEmployeeCode.trimmed();
+    g.requisitionerId = requisitionerId->text().trimmed();
+    g.departmentId = departmentId->text().trimmed();
+    g.returnDepartmentId = g.departmentId;
+    g.requestDate = requestDate->Value();
+    g.returnDate = returnDate->Value();
+    return g;
+}
+
+void showGatePassHeader(const db::Recordset& rs, QLineEdit* requisitionerId, QLineEdit* requisitioner, QLineEdit* departmentId,
+                        QLineEdit* department, controls::DTPicker* requestDate, controls::DTPicker* returnDate)
+{
+    requisitionerId->setText(rs.field("RequisitionerID").text());
+    requisitioner->setText(rs.field("employeename").text());
+    departmentId->setText(rs.field("DepartmentID").text());
+    department->setText(rs.field("department").text());
+    if (rs.field("RequestDate").toDate().isValid())
+        requestDate->setValue(rs.field("RequestDate").toDate());
+    if (rs.field("ReturnDate").toDate().isValid())
+        returnDate->setValue(rs.field("ReturnDate").toDate());
+}
+
+bool printGatePassShown(const QString& number)
+{
+    try {
+        return printGatePass(number);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Message"));
+        return false;
+    }
+}
+
+void offerGatePassPrint(const QString& number)
+{
+    if (ui::MsgBox(QStringLiteral("Data Successfully Saved.\nDo you want to print the Request now?"), ui::vbQuestion | ui::vbYesNo,
+                   QStringLiteral("Confirmation")) == ui::vbYes)
+        printGatePassShown(number);
+}
+
+std::optional<QString> changeOpenGatePass(const QString& number, const std::function<void()>& change)
+{
+    try {
+        db::Transaction t(*gConn);
+        const QString was = lockGatePassStatus(*gConn, number).value_or(kCancelled);
+        if (isOpenStatus(was)) {
+            change();
+            t.commit();
+        } else {
+            t.rollback();
+        }
+        return was;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Message"));
+        return std::nullopt;
+    }
+}
+
+QString noLongerOpen(const QString& verb, const QString& status)
+{
+    return QStringLiteral("You can no longer ") + verb +
+           (status == kFinished ? QStringLiteral(" because it was already returned.") : QStringLiteral(" because it was already cancelled."));
 }
 
 } // namespace maintenance

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QGroupBox;
@@ -17,6 +18,9 @@ namespace controls {
 class DTPicker;
 class FlexGrid;
 } // namespace controls
+namespace db {
+class Recordset;
+}
 
 namespace maintenance {
 
@@ -44,5 +48,34 @@ void pickRequisitioner(QLineEdit* id, QLineEdit* name);
 // The department pick list: fills code and name and moves on, or empties
 // both and shows `noneMessage`.
 void pickDepartment(QLineEdit* code, QLineEdit* name, const QString& noneMessage);
+
+// --- Gate passes ---------------------------------------------------------------
+
+struct GatePass;
+
+// A new pass's header from the entry boxes: the requisitioner, the
+// department (returning to itself until the caller says otherwise), the
+// dates and the logged-on user.
+GatePass gatePassFrom(const QLineEdit* requisitionerId, const QLineEdit* departmentId, const controls::DTPicker* requestDate,
+                      const controls::DTPicker* returnDate);
+
+// A stored pass's header shown from the first row of its report rows.
+void showGatePassHeader(const db::Recordset& rs, QLineEdit* requisitionerId, QLineEdit* requisitioner, QLineEdit* departmentId,
+                        QLineEdit* department, controls::DTPicker* requestDate, controls::DTPicker* returnDate);
+
+// Prints the pass; a failure is shown. True when the report loaded.
+bool printGatePassShown(const QString& number);
+// After a save: "Data Successfully Saved." with the offer to print it.
+void offerGatePassPrint(const QString& number);
+
+// The change of a pass that must still be open, in one transaction: its
+// status is locked and read again; `change` runs and commits only while it
+// is open, else nothing is written. The status found (kCancelled for a pass
+// that is gone), or nothing when it failed (the error shown).
+std::optional<QString> changeOpenGatePass(const QString& number, const std::function<void()>& change);
+
+// The refusal for a pass no longer open: "You can no longer <verb> because
+// it was already returned." (or "cancelled.").
+QString noLongerOpen(const QString& verb, const QString& status);
 
 } // namespace maintenance
