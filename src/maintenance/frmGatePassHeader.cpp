@@ -65,18 +65,7 @@ frmGatePassHeader::frmGatePassHeader()
     Toolbar1 = toolbar::make(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
 
     RA_NAMED(Frame5, QGroupBox, this)->setTitle(QStringLiteral("Display Options"));
-    RA_NAMED(chkCancelled, QCheckBox, Frame5)->setText(QStringLiteral("Show &Cancelled"));
-    RA_NAMED(chkDone, QCheckBox, Frame5)->setText(QStringLiteral("Show &Done"));
-    RA_NAMED(fraCancelled, QGroupBox, this);
-    RA_NAMED(fraDone, QGroupBox, this);
-    RA_NAMED(dtCDate1, controls::DTPicker, fraCancelled);
-    RA_NAMED(dtCDate2, controls::DTPicker, fraCancelled);
-    RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelled);
-    RA_NAMED(dtDDate1, controls::DTPicker, fraDone);
-    RA_NAMED(dtDDate2, controls::DTPicker, fraDone);
-    RA_NAMED(cmdSearch, QPushButton, fraDone);
-    maintenance::layDateRange(fraCancelled, dtCDate1, dtCDate2, cmdCancelledSearch);
-    maintenance::layDateRange(fraDone, dtDDate1, dtDDate2, cmdSearch);
+    makeStatusRanges(Frame5, this, QStringLiteral("Show &Cancelled"), QStringLiteral("Show &Done"));
     auto* boxes = new QVBoxLayout(Frame5);
     boxes->addWidget(chkCancelled);
     boxes->addWidget(chkDone);
@@ -108,20 +97,12 @@ frmGatePassHeader::frmGatePassHeader()
     connect(cmdSearch, &QPushButton::clicked, this, [this] { Load_GatePass(QStringLiteral("3")); });
 }
 
-QAction* frmGatePassHeader::button(const QString& key) const { return Toolbar1->findChild<QAction*>(key); }
-
 void frmGatePassHeader::Form_Load()
 {
     CenterForm(this);
     prepareGrid();
     ClearRowMarkers();
-    chkCancelled->setChecked(false);
-    chkDone->setChecked(false);
-    fraCancelled->hide();
-    fraDone->hide();
-    const QDate today = vb::CDate(gServerDate);
-    for (controls::DTPicker* p : { dtCDate1, dtCDate2, dtDDate1, dtDDate2 })
-        p->setValue(today);
+    resetStatusRanges();
     Load_GatePass(QStringLiteral("1"));
 }
 
@@ -169,12 +150,6 @@ void frmGatePassHeader::Load_GatePass(const QString& mode)
     const double widths[] = { 400, 1000, 0, 4000, 0, 3000, 1800, 1800, 0, 3000, 3000, 0 };
     for (int c = 0; c < kColumns; ++c)
         g->setColWidth(c, widths[c]);
-}
-
-void frmGatePassHeader::ClearRowMarkers()
-{
-    for (int r = 1; r < gridMaintenance->Rows(); ++r)
-        gridMaintenance->setTextMatrix(r, 0, QString());
 }
 
 void frmGatePassHeader::gridMaintenance_Click()

@@ -8,10 +8,12 @@
 #include "maintenance/gatepass_print.h"
 #include "maintenance/maintenance_data.h"
 #include "ui/msgbox.h"
+#include "ui/named.h"
 #include "ui/sendkeys.h"
 #include "ui/vb.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +23,41 @@
 #include <QToolBar>
 
 namespace maintenance {
+
+QAction* StatusList::button(const QString& key) const { return Toolbar1->findChild<QAction*>(key); }
+
+void StatusList::makeStatusRanges(QWidget* checks, QWidget* ranges, const QString& cancelledCaption, const QString& doneCaption)
+{
+    RA_NAMED(chkCancelled, QCheckBox, checks)->setText(cancelledCaption);
+    RA_NAMED(chkDone, QCheckBox, checks)->setText(doneCaption);
+    RA_NAMED(fraCancelled, QGroupBox, ranges);
+    RA_NAMED(fraDone, QGroupBox, ranges);
+    RA_NAMED(dtCDate1, controls::DTPicker, fraCancelled);
+    RA_NAMED(dtCDate2, controls::DTPicker, fraCancelled);
+    RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelled);
+    RA_NAMED(dtDDate1, controls::DTPicker, fraDone);
+    RA_NAMED(dtDDate2, controls::DTPicker, fraDone);
+    RA_NAMED(cmdSearch, QPushButton, fraDone);
+    layDateRange(fraCancelled, dtCDate1, dtCDate2, cmdCancelledSearch);
+    layDateRange(fraDone, dtDDate1, dtDDate2, cmdSearch);
+}
+
+void StatusList::resetStatusRanges()
+{
+    chkCancelled->setChecked(false);
+    chkDone->setChecked(false);
+    fraCancelled->hide();
+    fraDone->hide();
+    const QDate today = vb::CDate(gServerDate);
+    for (controls::DTPicker* p : { dtCDate1, dtCDate2, dtDDate1, dtDDate2 })
+        p->setValue(today);
+}
+
+void StatusList::ClearRowMarkers()
+{
+    for (int r = 1; r < gridMaintenance->Rows(); ++r)
+        gridMaintenance->setTextMatrix(r, 0, QString());
+}
 
 void layDateRange(QGroupBox* frame, controls::DTPicker* from, controls::DTPicker* to, QPushButton* search)
 {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+class QAction;
+class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +25,35 @@ class Recordset;
 }
 
 namespace maintenance {
+
+// The list windows' controls: the tool bar, the grid with its row marker in
+// column 0, and the "show cancelled" and "show done" check boxes, each with
+// its date range and Search button.
+struct StatusList {
+    QCheckBox* chkCancelled = nullptr;
+    QCheckBox* chkDone = nullptr;
+    QGroupBox* fraCancelled = nullptr;
+    QGroupBox* fraDone = nullptr;
+    controls::DTPicker* dtCDate1 = nullptr;
+    controls::DTPicker* dtCDate2 = nullptr;
+    controls::DTPicker* dtDDate1 = nullptr;
+    controls::DTPicker* dtDDate2 = nullptr;
+    QPushButton* cmdCancelledSearch = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    controls::FlexGrid* gridMaintenance = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+
+    QAction* button(const QString& key) const;
+
+protected:
+    // The check boxes with their captions in `checks`, the date-range
+    // frames in `ranges`, each range laid out.
+    void makeStatusRanges(QWidget* checks, QWidget* ranges, const QString& cancelledCaption, const QString& doneCaption);
+    // As a fresh opening shows them: unticked, the ranges hidden and set to
+    // the logon day.
+    void resetStatusRanges();
+    void ClearRowMarkers();
+};
 
 // "From" date, "To" date and the Search button, side by side in the frame.
 void layDateRange(QGroupBox* frame, controls::DTPicker* from, controls::DTPicker* to, QPushButton* search);
