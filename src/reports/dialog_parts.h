@@ -1,7 +1,9 @@
 #pragma once
 // Pieces the report dialogs share: the server's date as a date, Enter in a
-// date picker moving on, and the note frame with its information icon.
+// date picker moving on, the note frame with its information icon, and the
+// layout, presetting and check of the date-range dialogs.
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class QGroupBox;
@@ -17,5 +19,19 @@ QDate dateOrToday(const QString& text);
 void enterSendsTab(controls::DTPicker* picker);
 // The frame "Messages" with an information icon and the note.
 QGroupBox* noteFrame(QWidget* parent, const char* name, const QString& title, const QString& note);
+
+// The date-range dialogs' note frame "fraMessages": the date entered decides
+// which transactions the report takes in.
+QGroupBox* dateNoteFrame(QWidget* parent);
+// The date-range dialogs' two columns: `left` from the top, and `buttons`
+// from the top with `exportBox` at the foot.
+void layRangeDialog(QWidget* dialog, const QList<QWidget*>& left, const QList<QWidget*>& buttons, QWidget* exportBox);
+// The pickers set to the date texts (today when one is not a date), then
+// none of them, `others` with them, later than the server's date.
+void presetRange(controls::DTPicker* start, const QString& startText, controls::DTPicker* end, const QString& endText,
+                 const QList<controls::DTPicker*>& others = {});
+// False, having said "The Start Date must not be greater than End Date.",
+// when the end picker is enabled and before the start.
+bool rangeInOrder(const controls::DTPicker* start, const controls::DTPicker* end);
 
 } // namespace reports

@@ -4,13 +4,10 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "reports/dialog_parts.h"
-#include "ui/msgbox.h"
 #include "ui/named.h"
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 frmSelectDate::frmSelectDate(QWidget* parent)
     : ui::Form(parent)
@@ -48,9 +45,7 @@ frmSelectDate::frmSelectDate(QWidget* parent)
     lblPopUp->setStyleSheet(QStringLiteral("background: #ffffe1"));
     lblPopUp->installEventFilter(this);
     lblPopUp->hide();
-    fraMessages = reports::noteFrame(this, "fraMessages", QStringLiteral("Messages"),
-                                     QStringLiteral("NOTE: The Date Entered Determines  the date of transaction to be  "
-                                                    "included in the report."));
+    fraMessages = reports::dateNoteFrame(this);
     RA_NAMED(cmdOption0, QPushButton, this)->setText(QStringLiteral("&Ok"));
     RA_NAMED(cmdOption1, QPushButton, this)->setText(QStringLiteral("&Close"));
     RA_NAMED(cmdOption3, QPushButton, this)->setText(QStringLiteral("&Help"));
@@ -74,20 +69,7 @@ frmSelectDate::frmSelectDate(QWidget* parent)
     grid->addWidget(lblItem, 3, 1, 1, 2);
     grid->addWidget(cmdItem, 3, 3);
     grid->setColumnStretch(2, 1);
-    auto* left = new QVBoxLayout;
-    left->addWidget(fraDateRange);
-    left->addWidget(lblPopUp);
-    left->addWidget(fraMessages);
-    left->addStretch(1);
-    auto* options = new QVBoxLayout;
-    options->addWidget(cmdOption0);
-    options->addWidget(cmdOption1);
-    options->addWidget(cmdOption3);
-    options->addStretch(1);
-    options->addWidget(chkExport);
-    auto* lay = new QHBoxLayout(this);
-    lay->addLayout(left, 1);
-    lay->addLayout(options);
+    reports::layRangeDialog(this, { fraDateRange, lblPopUp, fraMessages }, { cmdOption0, cmdOption1, cmdOption3 }, chkExport);
 
     reports::enterSendsTab(dtpStartDate);
     reports::enterSendsTab(dtpEndDate);
@@ -123,23 +105,14 @@ void frmSelectDate::Form_Load()
     StartDate1 = today;
     lblEndDate->setEnabled(EnableEndDate);
     dtpEndDate->setEnabled(EnableEndDate);
-    // The range first, so that the values below are not cut to an old maximum.
-    for (controls::DTPicker* p : { dtpStartDate, dtpEndDate, dtpAnnual })
-        p->setMaxDate(QDate(9999, 12, 31));
-    dtpStartDate->setValue(reports::dateOrToday(StartDate));
-    dtpEndDate->setValue(reports::dateOrToday(EndDate));
-    const QDate server = reports::dateOrToday(gServerDate2);
-    for (controls::DTPicker* p : { dtpStartDate, dtpEndDate, dtpAnnual })
-        p->setMaxDate(server);
+    reports::presetRange(dtpStartDate, StartDate, dtpEndDate, EndDate, { dtpAnnual });
 }
 
 void frmSelectDate::ok()
 {
     gExportReport = chkExport->isChecked();
-    if (dtpEndDate->isEnabled() && dtpStartDate->Value() > dtpEndDate->Value()) {
-        ui::MsgBox(QStringLiteral("The Start Date must not be greater than End Date."), ui::vbExclamation);
+    if (!reports::rangeInOrder(dtpStartDate, dtpEndDate))
         return;
-    }
     StartDate = dtpStartDate->Value().toString(QStringLiteral("MM/dd/yyyy"));
     EndDate = dtpEndDate->Value().toString(QStringLiteral("MM/dd/yyyy"));
     StartDate1 = dtpAnnual->Value().toString(QStringLiteral("yyyy"));
