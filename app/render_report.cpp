@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
@@ -107,14 +108,15 @@ int run(const Options& o)
             values << p;
         reporting::setParameterValues(*report, values);
         report->setConnection(&conn);
-        const std::shared_ptr<const reporting::Document> rendered = report->sharedDocument();
-        const reporting::Document& doc = *rendered;
-        if (doc.bodiesPrinted == 0)
+        // The pages go to the file as they are laid out.
+        const reporting::Report::Written written = report->writePdf(o.pdf);
+        if (written.bodiesPrinted == 0) {
+            QFile::remove(o.pdf);
             throw reporting::ReportError(QStringLiteral("no body of %1 prints with these values").arg(QDir::toNativeSeparators(o.file)));
-        for (const QString& w : doc.warnings)
+        }
+        for (const QString& w : written.warnings)
             err << "Warning: " << w << Qt::endl;
-        reporting::writePdf(doc, o.pdf, report->title());
-        out << doc.pageCount() << (doc.pageCount() == 1 ? " page" : " pages") << " written to "
+        out << written.pages << (written.pages == 1 ? " page" : " pages") << " written to "
             << QDir::toNativeSeparators(o.pdf) << Qt::endl;
         return 0;
     } catch (const std::exception& e) {

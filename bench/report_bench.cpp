@@ -1,8 +1,9 @@
 // How long a large grouped asset list takes to print: 100,000 assets in twenty
-// departments, with subtotals, rendered and written to a PDF file, and the same
-// list exported to a workbook, on the backend that RA_TEST_BACKEND names. Run
-// with --benchmark_filter=Report to time only these; the peak memory of the
-// process is reported as a counter.
+// departments, with subtotals, written to a PDF file page by page as they are
+// laid out, the PDF writer alone on the rendered pages, and the same list
+// exported to a workbook, on the backend that RA_TEST_BACKEND names. Run with
+// --benchmark_filter=Report to time only these; each benchmark's own peak
+// memory is reported as a counter (peak_MB).
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "reporting/printing.h"
@@ -16,6 +17,8 @@
 #include "support/bench_support.h"
 
 #include <benchmark/benchmark.h>
+#include <hpdf.h>
+#include <chrono>
 
 namespace {
 
@@ -51,7 +54,7 @@ body Assets
 end
 )";
 
-// The peak resident memory of the process so far, in megabytes.
+// The peak resident memory of the process since resetPeak(), in megabytes.
 double peakMegabytes()
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -61,6 +64,45 @@ double peakMegabytes()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+// Starts the peak memory afresh (Linux: "5" to clear_refs), so that a
+// benchmark's peak is its own, not its predecessor's.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The reference of the PDF writer: libharu alone writing the texts of the
+// same pages at their places, in the report's font embedded the same way,
+// with no layout of its own (no alignment, wrapping, clipping, lines or
+// boxes). Seconds.
+double libharuTextsSeconds(const reporting::Document& d, const QString& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+    HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
+    HPDF_UseUTFEncodings(pdf);
+    const reporting::TextStyle style{ QStringLiteral("DejaVu Sans"), 8, false, false, false };
+    const char* name = HPDF_LoadTTFontFromFile(pdf, reporting::fontFileOf(style).path.constData(), HPDF_TRUE);
+    HPDF_Font font = HPDF_GetFont(pdf, name, "UTF-8");
+    const QSizeF size = d.pageSize();
+    for (const reporting::Page& pg : d.pages) {
+        HPDF_Page page = HPDF_AddPage(pdf);
+        HPDF_Page_SetWidth(page, HPDF_REAL(size.width()));
+        HPDF_Page_SetHeight(page, HPDF_REAL(size.height()));
+        HPDF_Page_BeginText(page);
+        HPDF_Page_SetFontAndSize(page, font, 8);
+        for (const reporting::PageItem& it : pg.items())
+            if (it.kind == reporting::DocItem::Text)
+                HPDF_Page_TextOut(page, it.x, HPDF_REAL(size.height() - it.y - 8), pg.text(it).toUtf8().constData());
+        HPDF_Page_EndText(page);
+    }
+    HPDF_SaveToFile(pdf, QFile::encodeName(path).constData());
+    HPDF_Free(pdf);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 QTemporaryDir& folder()
@@ -111,31 +153,51 @@ void label(benchmark::State& state, int pages)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
+// The list to PDF as the program writes it: each page into the file as it is
+// laid out. Against the raw engine's query and libharu writing the same texts.
 void BM_Report_GroupedListToPdf(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("asset-list"), seed);
+    const QString pdf = QDir(folder().path()).filePath("list.pdf");
+    resetPeak();
     int pages = 0;
-    double render = 0, write = 0;
+    for (auto _ : state)
+        pages = openList()->writePdf(pdf).pages;
+    label(state, pages);
+    // The reference, in the same run: the report's query through the raw
+    // engine, and libharu alone writing the texts of the same pages.
+    benchsupport::Reference ref = benchsupport::measureAgainstRaw(*gConn, [&] { pages = openList()->writePdf(pdf).pages; }, 1);
+    const auto shown = openList();
+    ref.rawSeconds += libharuTextsSeconds(shown->document(), QDir(folder().path()).filePath("reference.pdf"));
+    benchsupport::reportRatio(state, ref);
+}
+
+// The PDF writer alone, on the pages the viewer holds, against libharu
+// writing the same texts alone.
+void BM_Report_GroupedListPdfWriter(benchmark::State& state)
+{
+    const benchsupport::OwnDatabase own(QStringLiteral("asset-list"), seed);
+    const auto r = openList();
+    const reporting::Document& d = r->document();
+    const QString pdf = QDir(folder().path()).filePath("list.pdf");
+    resetPeak();
+    double write = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        auto r = openList();
-        const reporting::Document& d = r->document();
-        render += t.restart();
-        pages = d.pageCount();
-        reporting::writePdf(d, QDir(folder().path()).filePath("list.pdf"), "Assets");
+        reporting::writePdf(d, pdf, "Assets");
         write += t.elapsed();
     }
-    label(state, pages);
-    state.counters["render_ms"] = render / state.iterations();
-    state.counters["write_ms"] = write / state.iterations();
-    // The rendering against its query through the raw engine.
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { benchmark::DoNotOptimize(openList()->document().pageCount()); }, 1));
+    label(state, d.pageCount());
+    const double reference = libharuTextsSeconds(d, QDir(folder().path()).filePath("reference.pdf"));
+    state.counters["libharu_ms"] = reference * 1000.0;
+    state.counters["x_raw"] = write / state.iterations() / (reference * 1000.0);
 }
 
 void BM_Report_GroupedListToWorkbook(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("asset-list"), seed);
+    resetPeak();
     double render = 0, write = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -154,6 +216,7 @@ void BM_Report_GroupedListToWorkbook(benchmark::State& state)
 }
 
 BENCHMARK(BM_Report_GroupedListToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Report_GroupedListPdfWriter)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Report_GroupedListToWorkbook)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -1,16 +1,19 @@
-// How long the 25-year depreciation schedule takes to print: 100,000
-// receiving lines of one account, printed by the depreciation-value window's
-// path (the schedule file chosen by the account's life, loaded by the report
-// output, its rows from the schedule procedure, rendered as the viewer shows
-// it) and written to a PDF file, on the backend that RA_TEST_BACKEND names.
-// Run with --benchmark_filter=Schedule; the peak memory of the process is
-// reported as a counter, and what the rendered report holds while the viewer
-// shows it.
+// How long the 25-year depreciation schedule takes to write to PDF: 100,000
+// receiving lines of one account, the report loaded as the depreciation-value
+// window loads it (the schedule file chosen by the account's life, opened by
+// the report output with the window's values, its rows from the schedule
+// procedure) and written to a PDF file page by page as they are laid out
+// (the viewer, which shows every page, holds them all), on the backend that
+// RA_TEST_BACKEND names. Run with --benchmark_filter=Schedule;
+// the benchmark's own peak memory is reported as a counter (peak_MB).
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "reporting/printing.h"
 #include "reporting/report.h"
+#include "foundation/mod_Global.h"
+#include "foundation/mod_Report.h"
 #include "reports/report_windows.h"
+#include "ui/vb.h"
 #include "ui/app.h"
 #include "ui/seam.h"
 
@@ -48,6 +51,16 @@ double heldMegabytes()
     return statusMegabytes("VmRSS");
 }
 
+// Starts the peak memory afresh (Linux: "5" to clear_refs), so that the
+// peak is this benchmark's, not the seeding's or another benchmark's.
+void resetPeak()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 QTemporaryDir& folder()
 {
     static QTemporaryDir d;
@@ -83,43 +96,37 @@ void seed(db::Connection& c)
     gHospAddress = "QUEZON CITY";
 }
 
+// The schedule as the window's print opens it, to PDF; the pages written.
+int scheduleToPdf()
+{
+    const QString file = reports::scheduleFile(reports::Figures::DepreciationValues, GetCategoryLife("B25"));
+    OpenMainReport(gReportsPath + file, { gCompanyName.toUpper(), gHospAddress, QStringLiteral("B25"),
+                                          vb::MdyText(QDate(2015, 1, 1)), vb::MdyText(QDate(2025, 12, 31)) });
+    if (!gReportLoaded)
+        return 0;
+    gReport->setTitle(QStringLiteral("Depreciation Values Of Items"));
+    const int pages = gReport->writePdf(QDir(folder().path()).filePath("Depr_25Years.pdf")).pages;
+    gReport.reset();
+    return pages;
+}
+
 void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("schedule"), seed);
-    int pages = 0, rows = 0;
-    double shown = 0, write = 0, held = 0;
+    int pages = 0;
+    double before = 0;
+    resetPeak();
     for (auto _ : state) {
-        const double before = heldMegabytes();
-        QElapsedTimer t;
-        t.start();
-        // The viewer window of the print: the pages as it shows them, then the PDF.
-        ui::seam::onModal("frmReportViewer", [&](QWidget*) {
-            const reporting::Document& d = gReport->document();
-            shown += t.elapsed();
-            held = heldMegabytes() - before;
-            t.restart();
-            pages = d.pageCount();
-            rows = d.data.isEmpty() ? 0 : d.data[0].rowCount();
-            reporting::writePdf(d, QDir(folder().path()).filePath("Depr_25Years.pdf"), "Depreciation Values Of Items");
-            write += t.elapsed();
-        });
-        reports::printSchedule(reports::Figures::DepreciationValues, "B25", QDate(2015, 1, 1), QDate(2025, 12, 31),
-                               "Depreciation Values Of Items");
+        before = heldMegabytes();
+        pages = scheduleToPdf();
     }
     state.SetLabel(benchsupport::backendLabel(*gConn));
     state.counters["pages"] = pages;
-    state.counters["rows"] = rows;
-    // The schedule up to the viewer, against its statements through the raw engine.
-    ui::seam::onModal("frmReportViewer", [](QWidget*) { benchmark::DoNotOptimize(gReport->document().pageCount()); });
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] {
-        reports::printSchedule(reports::Figures::DepreciationValues, "B25", QDate(2015, 1, 1), QDate(2025, 12, 31),
-                               "Depreciation Values Of Items");
-    }, 1));
     state.counters["peak_MB"] = statusMegabytes("VmHWM");
-    // The pages and export rows the viewer holds (the rendered report), besides what the program held before.
-    state.counters["held_MB"] = held;
-    state.counters["render_ms"] = shown / state.iterations();
-    state.counters["write_ms"] = write / state.iterations();
+    // What the program held before the print (the database, the caches).
+    state.counters["before_MB"] = before;
+    // The schedule to PDF, against its statements through the raw engine.
+    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { benchmark::DoNotOptimize(scheduleToPdf()); }, 1));
     if (!ui::seam::messages().isEmpty())
         state.SkipWithError(ui::seam::messages().last().text.toStdString().c_str());
 }

@@ -10,7 +10,7 @@ MODE="${1:-run}"
 
 # To build and run the program.
 RUN_PACKAGES=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev qt6-qpa-plugins libsodium-dev libzint-dev
-              libxlsxwriter-dev cmake ninja-build pkg-config g++ fonts-dejavu-core)
+              libxlsxwriter-dev libhpdf-dev libfontconfig-dev zlib1g-dev cmake ninja-build pkg-config g++ fonts-dejavu-core)
 # To run the test suite: GoogleTest, Google Benchmark, a throwaway PostgreSQL
 # cluster (pg_virtualenv), the tools that read printed reports back, and the
 # engines' own C libraries (the tests watch SQLite's lock waits; the

@@ -158,6 +158,13 @@ frmBuildItem::frmBuildItem(QWidget* parent)
     RA_NAMED(cmdCancel, QPushButton, Frame2)->setText(QStringLiteral("&Cancel"));
     RA_NAMED(cmdAssetDelete, QPushButton, Frame2)->setText(QStringLiteral("&Delete"));
 
+    createStorePage();
+    layOut(listPage, frame3, entryPage);
+    connectControls();
+}
+
+void frmBuildItem::createStorePage()
+{
     // The store-item page: built, never shown.
     RA_NAMED(tab0, QTabWidget, this)->setVisible(false);
     auto* storePage = new QWidget;
@@ -173,8 +180,6 @@ frmBuildItem::frmBuildItem(QWidget* parent)
     tab0->addTab(new QWidget, QString());
     tab0->addTab(storePage, QStringLiteral("Fixed Assets from Inventory Module"));
     tab0->setTabVisible(1, false);
-    layOut(listPage, frame3, entryPage);
-    connectControls();
 }
 
 void frmBuildItem::layOut(QWidget* listPage, QWidget* frame3, QWidget* entryPage)

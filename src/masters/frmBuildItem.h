@@ -91,6 +91,8 @@ private:
     // (the pages are laid out inside the window's tabs) and their signals.
     void layOut(QWidget* listPage, QWidget* frame3, QWidget* entryPage);
     void connectControls();
+    // The store-item page: built, never shown.
+    void createStorePage();
     // The boxes of the Add/Edit page in their grid.
     void layOutEntryFrame();
     QString EntryMode;           // "2" adding or taking over, "1" editing, empty otherwise

@@ -117,6 +117,8 @@ TEST_F(ReportListsTest, TheYearsScheduleSelectsThePeriodsOfItsList)
     } cases[] = {
         { "''201912'',''202012''", { "PN-P201912", "PN-P202012" } },
         { "''202003''", { "PN-P202003" } },
+        // Bare and once-quoted values read alike.
+        { "201912, '202003'", { "PN-P201912", "PN-P202003" } },
         { "", {} },
         { "''2020''", {} },
     };

@@ -22,6 +22,12 @@ QFont fontOf(const TextStyle& style)
     return f;
 }
 
+const QString& pagesMark()
+{
+    static const QString mark = QStringLiteral("\x01PAGES\x01");
+    return mark;
+}
+
 // ---------------------------------------------------------------- page
 
 double PageItem::pen() const

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 class QPainter;
 
@@ -159,7 +160,26 @@ public:
     DocItem item(int page, int index) const;
 };
 
+// Takes a render's pages as they are finished, so that a long report never
+// holds its whole document (a PDF file written page by page). A page's texts
+// may still show pagesMark(): the number of pages is known at finish().
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    // Before the first page: the paper, orientation and margins.
+    virtual void startDocument(const QPageLayout& layout) = 0;
+    // The next page, whole but for the number of pages; `looks` are what its
+    // texts index (they grow as the render goes on).
+    virtual void addPage(const Page& page, const QVector<TextLook>& looks) = 0;
+    // After the last page: `pagesOf` gives the number of pages that page
+    // (0-based) counts in (its document's, when each master row restarts them).
+    virtual void finish(const std::function<int(int page)>& pagesOf) = 0;
+};
+
 // The font of a resolved style.
 QFont fontOf(const TextStyle& style);
+
+// What a text shows in place of the number of pages until the pages are counted.
+const QString& pagesMark();
 
 } // namespace reporting

@@ -186,21 +186,4 @@ bool printDocument(const Document& doc, bool prompt, int copies, const QString& 
     return true;
 }
 
-void writePdf(const Document& doc, const QString& path, const QString& title)
-{
-    if (doc.pageCount() == 0)
-        throw ReportError(QStringLiteral("the report has no page to write"));
-    const QString saved = printOutputFile();
-    setPrintOutputFile(path);
-    try {
-        PrintJob job(title);
-        setPrintOutputFile(saved);
-        setUpPages(job.printer(), doc);
-        paintPages(job, doc, 1);
-    } catch (...) {
-        setPrintOutputFile(saved);
-        throw;
-    }
-}
-
 } // namespace reporting

@@ -2,6 +2,7 @@
 // Printing through QPrinter: a print job that either completes or leaves
 // nothing behind, and the printing of a rendered report.
 #include "reporting/document.h"
+#include "reporting/pdfwriter.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -54,8 +55,5 @@ bool printerInstalled();
 // printer the document is offered as a PDF file instead (the export's file
 // dialog; false when the user cancels it). Throws ReportError.
 bool printDocument(const Document& doc, bool prompt, int copies, const QString& jobName);
-
-// Writes the document as a PDF file, whole or not at all.
-void writePdf(const Document& doc, const QString& path, const QString& title);
 
 } // namespace reporting

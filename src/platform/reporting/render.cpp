@@ -10,8 +10,9 @@
 
 namespace reporting::detail {
 
-Renderer::Renderer(const ReportDefinition& def, const RenderInput& in, db::Connection& conn, const ProgressFn& progress)
-    : m_def(def), m_in(in), m_conn(conn), m_progress(progress),
+Renderer::Renderer(const ReportDefinition& def, const RenderInput& in, db::Connection& conn, const ProgressFn& progress,
+                   PageSink* sink)
+    : m_def(def), m_in(in), m_conn(conn), m_progress(progress), m_sink(sink),
       m_reader(conn, progress ? std::function<void()>([this] { m_progress(0, 0); }) : std::function<void()>())
 {
     const QPageSize size = def.paperSize.isEmpty()
@@ -52,7 +53,7 @@ Document Renderer::run()
         m_docIndex = d;
         if (m_def.master.each)
             m_masterRow = m_master.rows().isEmpty() ? -1 : d;
-        m_docFirstPage << int(m_doc.pages.size());
+        m_docFirstPage << m_pageCount;
         startPage();
         if (!m_def.reportHeader.isEmpty()) {
             if (m_layout)
@@ -219,6 +220,14 @@ Document renderReport(const ReportDefinition& def, const RenderInput& input, db:
     if (!conn.isOpen())
         throw ReportError(QStringLiteral("the report has no open connection to its database"));
     return Renderer(def, input, conn, progress).run();
+}
+
+Document renderReport(const ReportDefinition& def, const RenderInput& input, db::Connection& conn, PageSink& sink,
+                      const ProgressFn& progress)
+{
+    if (!conn.isOpen())
+        throw ReportError(QStringLiteral("the report has no open connection to its database"));
+    return Renderer(def, input, conn, progress, &sink).run();
 }
 
 } // namespace reporting

@@ -45,6 +45,12 @@ struct RowsSourceRegistrar {
 
 Document renderReport(const ReportDefinition& def, const RenderInput& input, db::Connection& conn,
                       const ProgressFn& progress = {});
+// The same render with each page handed to `sink` as soon as it is finished
+// and then dropped: the document returned holds no pages and no export rows
+// (its tree, warnings and bodies printed as usual); the sink is finished
+// when the render completes. Throws ReportError.
+Document renderReport(const ReportDefinition& def, const RenderInput& input, db::Connection& conn, PageSink& sink,
+                      const ProgressFn& progress = {});
 
 // The query text of a body as the engine runs it, and its bound values.
 struct BoundQuery {

@@ -243,7 +243,7 @@ void Renderer::placeLabel(int row)
         const int start = wholeNumber(l.start, QStringLiteral("the starting label"));
         if (start < 1 || start > perSheet)
             throw ReportError(QStringLiteral("the starting label %1 is not on the sheet (1 to %2)").arg(start).arg(perSheet));
-        if (!page().isEmpty() || m_y > pageTop(int(m_doc.pages.size()) - 1) + 0.01)
+        if (!page().isEmpty() || m_y > pageTop(m_pageCount - 1) + 0.01)
             newPage();
         m_labelNext = start - 1;
     } else if (m_labelNext % perSheet == 0) {
@@ -252,7 +252,7 @@ void Renderer::placeLabel(int row)
     const int pos = m_labelNext++ % perSheet;
     const int col = pos % l.across, line = pos / l.across;
     const double x = m_left + col * (l.width + l.gapX);
-    const double y = pageTop(int(m_doc.pages.size()) - 1) + line * (l.height + l.gapY);
+    const double y = pageTop(m_pageCount - 1) + line * (l.height + l.gapY);
     const double fx = m_frameX, fw = m_frameW;
     m_frameX = x;
     m_frameW = l.width;

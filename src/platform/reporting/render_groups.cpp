@@ -308,7 +308,8 @@ void Renderer::closeGroupsFrom(const Body& b, int from, int end, GroupWalk& walk
         closeGroup(b, g, walk.start[g], end);
         if (!walk.exported[g]) {
             // A group printed without rows is a row of the sheet too.
-            table.appendRow(exportRow(table, b, end - 1, g + 1, false));
+            if (!m_sink)
+                table.appendRow(exportRow(table, b, end - 1, g + 1, false));
             for (int k = 0; k <= g; ++k)
                 walk.exported[k] = true;
         }
@@ -325,7 +326,8 @@ void Renderer::printRow(const Body& b, int r, int n, GroupWalk& walk, DataTable&
     if (m_layout)
         layRow(b, r, n, walk);
     m_lastRowDone = r;
-    table.appendRow(exportRow(table, b, r, levels, true));
+    if (!m_sink)
+        table.appendRow(exportRow(table, b, r, levels, true));
     for (int k = 0; k < levels; ++k)
         walk.exported[k] = true;
 }
@@ -369,7 +371,8 @@ void Renderer::closeBody(const Body& b, int n, DataTable& table)
     if (m_layout)
         placeBand(b.footer);
     table.squeeze();
-    m_doc.data << table;
+    if (!m_sink)
+        m_doc.data << table;
 }
 
 void Renderer::releaseBody()
@@ -423,7 +426,7 @@ void Renderer::openGroup(const Body& b, int g, int row, int n, const QVector<int
     m_aggFrom = row;
     m_aggTo = end;
     m_row = row;
-    treeLevel(g)->append(TreeNode{ expand(grp.treeLabel), int(m_doc.pages.size()) - 1, {} });
+    treeLevel(g)->append(TreeNode{ expand(grp.treeLabel), m_pageCount - 1, {} });
     emitBand(grp.header);
 }
 

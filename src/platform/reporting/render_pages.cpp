@@ -13,9 +13,9 @@ int Renderer::pageNumberOf(int index) const
 int Renderer::pagesOf(int index) const
 {
     if (!m_def.master.restartPages)
-        return int(m_doc.pages.size());
+        return m_pageCount;
     const int d = m_pageDoc[index];
-    const int next = d + 1 < m_docFirstPage.size() ? m_docFirstPage[d + 1] : int(m_doc.pages.size());
+    const int next = d + 1 < m_docFirstPage.size() ? m_docFirstPage[d + 1] : m_pageCount;
     return next - m_docFirstPage[d];
 }
 
@@ -26,12 +26,29 @@ double Renderer::pageTop(int pageIndex) const
 
 void Renderer::startPage()
 {
-    if (!m_doc.pages.isEmpty())
+    if (m_sink && m_pageCount == 0)
+        m_sink->startDocument(m_doc.layout);
+    if (m_sink && !m_doc.pages.isEmpty())
+        handOverPage();
+    else if (!m_doc.pages.isEmpty())
         m_doc.pages.last().squeeze();
     m_doc.pages.append(Page{});
+    ++m_pageCount;
     m_pageDoc << m_docIndex;
-    m_y = pageTop(int(m_doc.pages.size()) - 1);
+    m_y = pageTop(m_pageCount - 1);
     m_headingsOnPage = false;
+}
+
+void Renderer::handOverPage()
+{
+    // The page bands of the page are laid out as its document's, then the
+    // page goes; the renderer never looks back at an earlier page.
+    const int index = m_pageCount - 1;
+    const int row = m_masterRow;
+    finishPage(index, m_doc.pages.last());
+    m_masterRow = row;
+    m_sink->addPage(m_doc.pages.last(), m_doc.looks);
+    m_doc.pages.clear();
 }
 
 void Renderer::newPage()
@@ -56,7 +73,7 @@ void Renderer::newPage()
 
 bool Renderer::atPageTop() const
 {
-    return m_y <= pageTop(int(m_doc.pages.size()) - 1) + 0.01 + (m_headingsOnPage ? headingsHeight() : 0);
+    return m_y <= pageTop(m_pageCount - 1) + 0.01 + (m_headingsOnPage ? headingsHeight() : 0);
 }
 
 void Renderer::ensureRoom(double h)
@@ -76,33 +93,42 @@ void Renderer::placeBottom()
     m_y = m_bottom;
 }
 
+void Renderer::finishPage(int index, Page& pg)
+{
+    const bool inBand = m_inPageBand;
+    m_inPageBand = true;
+    m_pageIndexForBands = index;
+    if (m_def.master.each)
+        m_masterRow = m_master.rows().isEmpty() ? -1 : m_pageDoc[index];
+    const int first = pg.itemCount();
+    if (pageNumberOf(index) >= pageHeaderFrom())
+        layoutBand(m_def.pageHeader, m_def.margins.top(), &pg);
+    if (!m_def.pageFooter.isEmpty())
+        layoutBand(m_def.pageFooter, m_pageH - m_def.margins.bottom() - m_pageFooterH, &pg);
+    // {Pages} is known now when the document keeps its pages; only page bands show it.
+    if (m_pagesMarked && !m_sink) {
+        const QString pages = QString::number(pagesOf(index));
+        for (int k = 0; k < pg.itemCount(); ++k) {
+            const PageItem& it = pg.items()[k];
+            if (it.kind == DocItem::Text && (k >= first || m_pagesMarkedInBody) && pg.text(it).contains(kPagesMark))
+                pg.setText(k, pg.text(it).toString().replace(kPagesMark, pages));
+        }
+    }
+    pg.squeeze();
+    m_pageIndexForBands = -1;
+    m_inPageBand = inBand;
+}
+
 void Renderer::finishPages()
 {
-    m_inPageBand = true;
-    const int total = int(m_doc.pages.size());
-    for (int i = 0; i < total; ++i) {
-        m_pageIndexForBands = i;
-        if (m_def.master.each)
-            m_masterRow = m_master.rows().isEmpty() ? -1 : m_pageDoc[i];
-        Page& pg = m_doc.pages[i];
-        const int first = pg.itemCount();
-        if (pageNumberOf(i) >= pageHeaderFrom())
-            layoutBand(m_def.pageHeader, m_def.margins.top(), &pg);
-        if (!m_def.pageFooter.isEmpty())
-            layoutBand(m_def.pageFooter, m_pageH - m_def.margins.bottom() - m_pageFooterH, &pg);
-        // {Pages} is known now; only page bands show it.
-        if (m_pagesMarked) {
-            const QString pages = QString::number(pagesOf(i));
-            for (int k = 0; k < pg.itemCount(); ++k) {
-                const PageItem& it = pg.items()[k];
-                if (it.kind == DocItem::Text && (k >= first || m_pagesMarkedInBody) && pg.text(it).contains(kPagesMark))
-                    pg.setText(k, pg.text(it).toString().replace(kPagesMark, pages));
-            }
-        }
-        pg.squeeze();
+    if (m_sink) {
+        if (!m_doc.pages.isEmpty())
+            handOverPage();
+        m_sink->finish([this](int page) { return pagesOf(page); });
+        return;
     }
-    m_inPageBand = false;
-    m_pageIndexForBands = -1;
+    for (int i = 0; i < m_pageCount; ++i)
+        finishPage(i, m_doc.pages[i]);
 }
 
 } // namespace reporting::detail

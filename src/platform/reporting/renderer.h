@@ -13,7 +13,7 @@
 
 namespace reporting::detail {
 
-inline const QString kPagesMark = QStringLiteral("\x01PAGES\x01");
+inline const QString& kPagesMark = pagesMark();
 constexpr double kCellPad = 2.5;     // points left and right of a cell's text
 constexpr double kRowPad = 1.5;      // points above and below a row
 constexpr QRgb kHeadingFill = 0xffe4e4e4;
@@ -73,7 +73,8 @@ QString replaceMatches(const QString& text, const QRegularExpression& re, F&& f)
 
 class Renderer {
 public:
-    Renderer(const ReportDefinition& def, const RenderInput& in, db::Connection& conn, const ProgressFn& progress);
+    Renderer(const ReportDefinition& def, const RenderInput& in, db::Connection& conn, const ProgressFn& progress,
+             PageSink* sink = nullptr);
     Renderer(const Renderer&) = delete;
     Document run();
 
@@ -83,6 +84,8 @@ private:
     db::Connection& m_conn;
     const ProgressFn& m_progress;
     Document m_doc;
+    PageSink* m_sink = nullptr;          // takes each finished page; the document then keeps only the current one
+    int m_pageCount = 0;                 // pages started
     QDateTime m_printTime;
     double m_pageW = 0, m_pageH = 0, m_left = 0, m_contentW = 0;
     double m_pageHeaderH = 0, m_pageFooterH = 0, m_bottom = 0;
@@ -147,11 +150,15 @@ private:
     // ------------------------------------------------------------ pages
     int pageNumberOf(int index) const;
     int pagesOf(int index) const;
-    int currentPageIndex() const { return m_pageIndexForBands >= 0 ? m_pageIndexForBands : int(m_doc.pages.size()) - 1; }
+    int currentPageIndex() const { return m_pageIndexForBands >= 0 ? m_pageIndexForBands : m_pageCount - 1; }
     double pageTop(int pageIndex) const;
     int pageHeaderFrom() const { return m_def.pageHeader.isEmpty() ? 1 << 30 : m_def.pageHeader.fromPage; }
     double limit() const { return m_bottom - m_reserve; }
     void startPage();
+    // Lays out the page bands of page `index`; without a sink, {Pages} is filled in.
+    void finishPage(int index, Page& page);
+    // Hands the finished current page to the sink and drops it.
+    void handOverPage();
     void newPage();
     Page& page() { return m_doc.pages.last(); }
     bool atPageTop() const;

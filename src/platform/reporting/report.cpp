@@ -1,6 +1,7 @@
 #include "reporting/report.h"
 
 #include "db/recordset.h"
+#include "reporting/pdfwriter.h"
 #include "ui/vb.h"
 
 #include <QFileInfo>
@@ -100,6 +101,20 @@ std::shared_ptr<const Document> Report::sharedDocument(const ProgressFn& progres
         m_doc = std::make_shared<const Document>(renderReport(m_def, renderInput(), *m_conn, progress));
     }
     return m_doc;
+}
+
+Report::Written Report::writePdf(const QString& path, const ProgressFn& progress)
+{
+    const QString title = m_title.isEmpty() ? m_def.name : m_title;
+    if (m_doc) {
+        reporting::writePdf(*m_doc, path, title);
+        return Written{ m_doc->pageCount(), m_doc->bodiesPrinted, m_doc->warnings };
+    }
+    if (!m_conn)
+        throw ReportError(QStringLiteral("the report %1 has no connection to its database").arg(m_def.name));
+    PdfWriter writer(path, title);
+    const Document summary = renderReport(m_def, renderInput(), *m_conn, writer, progress);
+    return Written{ writer.pageCount(), summary.bodiesPrinted, summary.warnings };
 }
 
 std::shared_ptr<const Document> Report::exportDocument(const ProgressFn& progress)

@@ -95,6 +95,17 @@ public:
     // without laying out its pages. Throws ReportError.
     std::shared_ptr<const Document> exportDocument(const ProgressFn& progress = {});
     bool isRendered() const { return m_doc != nullptr; }
+    // Writes the report as a PDF file, whole or not at all: the pages already
+    // rendered, or else each page into the file as it is laid out, keeping
+    // none (a long report never holds its whole document). Returns what the
+    // render gives besides its pages: the warnings and the bodies printed.
+    // Throws ReportError.
+    struct Written {
+        int pages = 0;
+        int bodiesPrinted = 0;
+        QStringList warnings;
+    };
+    Written writePdf(const QString& path, const ProgressFn& progress = {});
     void invalidate() { m_doc.reset(); }
     RenderInput renderInput() const;
 

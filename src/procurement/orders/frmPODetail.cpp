@@ -64,35 +64,7 @@ frmPODetail::frmPODetail()
     setObjectName(QStringLiteral("frmPODetail"));
     setCaption(QStringLiteral("PURCHASE ORDER"));
 
-    RA_NAMED(frameButtons, QGroupBox, this);
-    RA_NAMED(comboTrans, QComboBox, frameButtons);
-    RA_NAMED(chkIsManualPO, QCheckBox, frameButtons)->setText(QStringLiteral("< Manual  Entry >"));
-    chkIsManualPO->setToolTip(QStringLiteral("Fo non-linked purchase requests"));
-    RA_NAMED(cmdPostedRR, QPushButton, frameButtons)->setText(QStringLiteral("Proceed Entry"));
-    RA_NAMED(lblTitle1, QLabel, frameButtons)->setText(QStringLiteral("Purchase Order Details"));
-    QFont big = lblTitle1->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    lblTitle1->setFont(big);
-    RA_NAMED(Image1, QLabel, frameButtons)->setPixmap(orderPicture());
-
-    RA_NAMED(Frame2, QGroupBox, this);
-    RA_NAMED(txtPONum, QLineEdit, Frame2);
-    RA_NAMED(dtPODate, controls::DTPicker, Frame2);
-    RA_NAMED(txtSupplierID, QLineEdit, Frame2);
-    RA_NAMED(cmdSupplier, QPushButton, Frame2)->setText(QStringLiteral("..."));
-    RA_NAMED(txtSupplier, QLineEdit, Frame2)->setReadOnly(true);
-    txtSupplier->setEnabled(false);
-    RA_NAMED(chkAccreditedSupplier, QCheckBox, Frame2)->setText(QStringLiteral("Accredited Supplier"));
-    RA_NAMED(chkWithVAT, QCheckBox, Frame2)->setText(QStringLiteral("With VAT?"));
-    RA_NAMED(cboTerm, QComboBox, Frame2);
-    cboTerm->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboTerm->setMinimumContentsLength(22);
-    RA_NAMED(txtRemark, QPlainTextEdit, Frame2)->setMaximumHeight(56);
-    txtRemark->setTabChangesFocus(true);
-    RA_NAMED(txtWarranty, QPlainTextEdit, Frame2)->setMaximumHeight(56);
-    txtWarranty->setTabChangesFocus(true);
-    RA_NAMED(cmdRIV, QPushButton, Frame2)->setText(QStringLiteral("Purchase Requisitions"));
+    createHeaderControls();
 
     RA_NAMED(Frame3, QGroupBox, this);
     RA_NAMED(gridPO, ctlGrid, Frame3);
@@ -136,6 +108,40 @@ frmPODetail::frmPODetail()
     frmFooter->setEnabled(false);
 
     connectControls();
+}
+
+// The top band (order type, manual entry) and the header boxes.
+void frmPODetail::createHeaderControls()
+{
+    RA_NAMED(frameButtons, QGroupBox, this);
+    RA_NAMED(comboTrans, QComboBox, frameButtons);
+    RA_NAMED(chkIsManualPO, QCheckBox, frameButtons)->setText(QStringLiteral("< Manual  Entry >"));
+    chkIsManualPO->setToolTip(QStringLiteral("Fo non-linked purchase requests"));
+    RA_NAMED(cmdPostedRR, QPushButton, frameButtons)->setText(QStringLiteral("Proceed Entry"));
+    RA_NAMED(lblTitle1, QLabel, frameButtons)->setText(QStringLiteral("Purchase Order Details"));
+    QFont big = lblTitle1->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    lblTitle1->setFont(big);
+    RA_NAMED(Image1, QLabel, frameButtons)->setPixmap(orderPicture());
+
+    RA_NAMED(Frame2, QGroupBox, this);
+    RA_NAMED(txtPONum, QLineEdit, Frame2);
+    RA_NAMED(dtPODate, controls::DTPicker, Frame2);
+    RA_NAMED(txtSupplierID, QLineEdit, Frame2);
+    RA_NAMED(cmdSupplier, QPushButton, Frame2)->setText(QStringLiteral("..."));
+    RA_NAMED(txtSupplier, QLineEdit, Frame2)->setReadOnly(true);
+    txtSupplier->setEnabled(false);
+    RA_NAMED(chkAccreditedSupplier, QCheckBox, Frame2)->setText(QStringLiteral("Accredited Supplier"));
+    RA_NAMED(chkWithVAT, QCheckBox, Frame2)->setText(QStringLiteral("With VAT?"));
+    RA_NAMED(cboTerm, QComboBox, Frame2);
+    cboTerm->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboTerm->setMinimumContentsLength(22);
+    RA_NAMED(txtRemark, QPlainTextEdit, Frame2)->setMaximumHeight(56);
+    txtRemark->setTabChangesFocus(true);
+    RA_NAMED(txtWarranty, QPlainTextEdit, Frame2)->setMaximumHeight(56);
+    txtWarranty->setTabChangesFocus(true);
+    RA_NAMED(cmdRIV, QPushButton, Frame2)->setText(QStringLiteral("Purchase Requisitions"));
 }
 
 // The top band and the order's header boxes.
@@ -383,15 +389,20 @@ void frmPODetail::LoadPOFooter(const QString& number)
     }
 }
 
-void frmPODetail::setApproverText(const QString& text)
+namespace {
+// Selects the entry with the text, adding it first when the box lacks it.
+void selectAdding(QComboBox* box, const QString& text)
 {
-    int i = cboApprovedBy->findText(text);
+    int i = box->findText(text);
     if (i < 0) {
-        cboApprovedBy->addItem(text);
-        i = cboApprovedBy->count() - 1;
+        box->addItem(text);
+        i = box->count() - 1;
     }
-    cboApprovedBy->setCurrentIndex(i);
+    box->setCurrentIndex(i);
 }
+} // namespace
+
+void frmPODetail::setApproverText(const QString& text) { selectAdding(cboApprovedBy, text); }
 
 // The terms box shows the list's entries; a stored entry no longer listed is
 // added, so that the order keeps its terms.
@@ -401,12 +412,7 @@ void frmPODetail::setTermText(const QString& text)
         cboTerm->setCurrentIndex(-1);
         return;
     }
-    int i = cboTerm->findText(text);
-    if (i < 0) {
-        cboTerm->addItem(text);
-        i = cboTerm->count() - 1;
-    }
-    cboTerm->setCurrentIndex(i);
+    selectAdding(cboTerm, text);
 }
 
 bool frmPODetail::Check_PONumberUsed(const QString& number)

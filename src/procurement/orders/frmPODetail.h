@@ -166,7 +166,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    // The constructor's steps after creating the controls.
+    // The constructor's steps: the header's controls, then (after the
+    // others) the layout and the signals.
+    void createHeaderControls();
     void layOutHeader();
     void layOut();
     void connectControls();
