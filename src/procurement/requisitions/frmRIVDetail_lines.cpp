@@ -6,8 +6,10 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "foundation/pick_into.h"
 #include "procurement/requisitions/requisition_data.h"
 #include "procurement/requisitions/requisition_text.h"
+#include "procurement/requisitions/requisition_window.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -210,25 +212,16 @@ void frmRIVDetail::cmdRemove_Click()
         warn(QStringLiteral("No item to remove."));
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Do you want to remove item ") + gridRIV->TextMatrix(r, cItem) + QStringLiteral("?"),
-                   ui::vbQuestion | ui::vbYesNo, kTitle) == ui::vbYes) {
+    if (requisitions::confirmRemove(gridRIV->TextMatrix(r, cItem), cmdRemove)) {
         gridRIV->RemoveRow(r);
         showTotal();
-    } else {
-        cmdRemove->setFocus();
     }
 }
 
 void frmRIVDetail::cmdUOM_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseUOM(txtUOM->text().trimmed(), gUseInventoryMasters)) {
-        txtUOMID->setText(am.Code);
-        txtUOM->setText(am.Description);
-    } else {
-        txtUOMID->clear();
-        txtUOM->clear();
-    }
+    const QString typed = txtUOM->text().trimmed();
+    picklist::pickInto(txtUOMID, txtUOM, [&](clsAssetManager& am) { return am.BrowseUOM(typed, gUseInventoryMasters); });
 }
 
 void frmRIVDetail::LoadRequisitionLines(const QString& number)

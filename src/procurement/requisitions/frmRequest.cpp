@@ -12,6 +12,7 @@
 #include "procurement/requisitions/requisition_check.h"
 #include "procurement/requisitions/requisition_data.h"
 #include "procurement/requisitions/requisition_text.h"
+#include "procurement/requisitions/requisition_window.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
@@ -496,12 +497,9 @@ void frmRequest::cmdRemove_Click()
         warn(QStringLiteral("No item to remove."));
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Do you want to remove item ") + item + QStringLiteral("?"), ui::vbQuestion | ui::vbYesNo,
-                   kTitle) == ui::vbYes) {
+    if (requisitions::confirmRemove(item, cmdRemove)) {
         gridRIV->RemoveItem(r);
         showTotal();
-    } else {
-        cmdRemove->setFocus();
     }
 }
 
@@ -509,11 +507,8 @@ void frmRequest::cmdRemove_Click()
 
 void frmRequest::cmdSave_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Do you want to save the request now?"), ui::vbQuestion | ui::vbYesNo, kTitle) != ui::vbYes) {
-        ui::MsgBox(QStringLiteral("Request no yet saved."), ui::vbInformation, kTitle);
-        cmdSave->setFocus();
+    if (!requisitions::confirmSave(cmdSave))
         return;
-    }
     // The request itself is kept nowhere: the save only wakes the main
     // window's requisition check, while the main window is open.
     gRIVCheckFlag = QStringLiteral("1");
