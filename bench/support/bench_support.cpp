@@ -3,6 +3,7 @@
 #include "foundation/globals.h"
 #include "support/db_fixture.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSqlDriver>
 #include <chrono>
@@ -319,6 +320,26 @@ double rawCellsReference(int rows, int cols)
             best = s;
     }
     return best;
+}
+
+// Linux keeps the peak as VmHWM and starts it again from the present size when
+// "5" is written to clear_refs.
+void restartPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double peakMegabytes()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 } // namespace benchsupport

@@ -85,6 +85,16 @@ Reference measureAgainstRaw(db::Connection& c, const std::function<void()>& acti
 // as rawCellsReference).
 void reportRatio(benchmark::State& state, const Reference& r);
 
+// --- Memory -------------------------------------------------------------------
+
+// Starts the process's peak resident memory afresh, so that the next reading
+// is the peak of what runs from now on (each benchmark's own: the benchmarks'
+// program restarts it after each one).
+void restartPeakMemory();
+// The peak resident memory since the last restart, in megabytes; 0 where the
+// system does not tell.
+double peakMegabytes();
+
 // For work that runs no statements of its own (filling a grid): the raw
 // engine stepping a query of `rows` rows of `cols` text columns in memory,
 // read cell by cell; seconds.

@@ -2,6 +2,7 @@
 
 #include "controls/dtpicker.h"
 #include "foundation/globals.h"
+#include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
 
@@ -28,7 +29,7 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (ui::isEnterKey(key)) {
                 QWidget* next = m_picker->nextInFocusChain();
                 int guard = 0;
                 while (next && next != m_picker && guard++ < 500

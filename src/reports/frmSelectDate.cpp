@@ -5,6 +5,7 @@
 #include "foundation/globals.h"
 #include "reports/dialog_parts.h"
 #include "ui/named.h"
+#include "ui/vb.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -97,7 +98,7 @@ void frmSelectDate::Form_Load()
     lblDept->clear();
     lblItem->clear();
     chkExport->setChecked(false);
-    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const QString today = vb::MdyText(QDate::currentDate());
     if (StartDate.isEmpty())
         StartDate = today;
     if (EndDate.isEmpty())
@@ -113,8 +114,8 @@ void frmSelectDate::ok()
     gExportReport = chkExport->isChecked();
     if (!reports::rangeInOrder(dtpStartDate, dtpEndDate))
         return;
-    StartDate = dtpStartDate->Value().toString(QStringLiteral("MM/dd/yyyy"));
-    EndDate = dtpEndDate->Value().toString(QStringLiteral("MM/dd/yyyy"));
+    StartDate = vb::MdyText(dtpStartDate->Value());
+    EndDate = vb::MdyText(dtpEndDate->Value());
     StartDate1 = dtpAnnual->Value().toString(QStringLiteral("yyyy"));
     Valid = true;
     Unload();

@@ -4,6 +4,7 @@
 #include "foundation/globals.h"
 #include "reports/dialog_parts.h"
 #include "ui/named.h"
+#include "ui/vb.h"
 
 #include <QGridLayout>
 
@@ -51,7 +52,7 @@ frmSelectPeriod::frmSelectPeriod(QWidget* parent)
 void frmSelectPeriod::Form_Load()
 {
     Valid = false;
-    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const QString today = vb::MdyText(QDate::currentDate());
     if (StartDate.isEmpty())
         StartDate = today;
     if (EndDate.isEmpty())
