@@ -149,14 +149,8 @@ frmRIVDetail::frmRIVDetail()
     h->addWidget(dtRIVDate, 0, 3);
     h->addWidget(new QLabel(QStringLiteral("Date Required: ")), 0, 4);
     h->addWidget(dtRequiredDate, 0, 5);
-    h->addWidget(new QLabel(QStringLiteral("Requisitioner:")), 1, 0);
-    h->addWidget(txtRequisitionerID, 1, 1);
-    h->addWidget(cmdRequisitioner, 1, 2);
-    h->addWidget(txtRequisitioner, 1, 3, 1, 3);
-    h->addWidget(new QLabel(QStringLiteral("Department:")), 2, 0);
-    h->addWidget(txtDepartmentID, 2, 1);
-    h->addWidget(cmdDepartment, 2, 2);
-    h->addWidget(txtDepartment, 2, 3, 1, 3);
+    requisitions::layRequisitionerRows(h, 1, txtRequisitionerID, cmdRequisitioner, txtRequisitioner, txtDepartmentID, cmdDepartment,
+                                       txtDepartment, 3);
     h->addWidget(new QLabel(QStringLiteral("Purpose/Reason:")), 3, 0);
     h->addWidget(txtPurpose, 3, 1, 1, 5);
     h->addWidget(Label20, 4, 0);

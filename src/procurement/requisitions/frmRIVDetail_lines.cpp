@@ -171,15 +171,8 @@ void frmRIVDetail::cmdAdd_Click()
 
     const int r = gridRIV->Rows() - 1;
     gridRIV->setRow(r);
-    gridRIV->setTextMatrix(r, cItem, TrimTrailingNewLines(txtItem->text()));
-    gridRIV->setTextMatrix(r, cSpec, TrimTrailingNewLines(txtSpecification->toPlainText()));
-    gridRIV->setTextMatrix(r, cQty, quantityText(*quantity));
-    gridRIV->setTextMatrix(r, cCost, amountText(*unitCost));
-    gridRIV->setTextMatrix(r, cUomID, txtUOMID->text().trimmed());
-    gridRIV->setTextMatrix(r, cUom, txtUOM->text().trimmed());
-    gridRIV->setTextMatrix(r, cSeq, txtRIVSequence->text().isEmpty() ? QStringLiteral("0") : txtRIVSequence->text());
-    gridRIV->setTextMatrix(r, cEdited, txtIsEdited->text() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
-    gridRIV->setTextMatrix(r, cMode, QStringLiteral("1"));
+    requisitions::putLine(gridRIV, r, cItem, { txtItem, txtSpecification, txtUOMID, txtUOM, txtRIVSequence, txtIsEdited },
+                          quantityText(*quantity), amountText(*unitCost), QStringLiteral("1"));
     gridRIV->setTextMatrix(r, cItemID, txtItemID->text());
     showTotal();
     gridRIV->setRows(gridRIV->Rows() + 1);
