@@ -98,6 +98,16 @@ void layRangeDialog(QWidget* dialog, const QList<QWidget*>& left, const QList<QW
     lay->addLayout(options);
 }
 
+QString fillRange(QString& start, QString& end, bool endFollowsStart)
+{
+    const QString today = vb::MdyText(QDate::currentDate());
+    if (start.isEmpty())
+        start = today;
+    if (end.isEmpty())
+        end = endFollowsStart ? start : today;
+    return today;
+}
+
 void presetRange(controls::DTPicker* start, const QString& startText, controls::DTPicker* end, const QString& endText,
                  const QList<controls::DTPicker*>& others)
 {

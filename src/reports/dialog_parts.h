@@ -26,6 +26,9 @@ QGroupBox* dateNoteFrame(QWidget* parent);
 // The date-range dialogs' two columns: `left` from the top, and `buttons`
 // from the top with `exportBox` at the foot.
 void layRangeDialog(QWidget* dialog, const QList<QWidget*>& left, const QList<QWidget*>& buttons, QWidget* exportBox);
+// The range an opener left empty, as "MM/dd/yyyy": the start today, the end
+// the start (`endFollowsStart`) or today. Returns today's text.
+QString fillRange(QString& start, QString& end, bool endFollowsStart);
 // The pickers set to the date texts (today when one is not a date), then
 // none of them, `others` with them, later than the server's date.
 void presetRange(controls::DTPicker* start, const QString& startText, controls::DTPicker* end, const QString& endText,

@@ -98,12 +98,7 @@ void frmSelectDate::Form_Load()
     lblDept->clear();
     lblItem->clear();
     chkExport->setChecked(false);
-    const QString today = vb::MdyText(QDate::currentDate());
-    if (StartDate.isEmpty())
-        StartDate = today;
-    if (EndDate.isEmpty())
-        EndDate = StartDate;
-    StartDate1 = today;
+    StartDate1 = reports::fillRange(StartDate, EndDate, true);
     lblEndDate->setEnabled(EnableEndDate);
     dtpEndDate->setEnabled(EnableEndDate);
     reports::presetRange(dtpStartDate, StartDate, dtpEndDate, EndDate, { dtpAnnual });

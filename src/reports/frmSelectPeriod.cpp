@@ -52,12 +52,7 @@ frmSelectPeriod::frmSelectPeriod(QWidget* parent)
 void frmSelectPeriod::Form_Load()
 {
     Valid = false;
-    const QString today = vb::MdyText(QDate::currentDate());
-    if (StartDate.isEmpty())
-        StartDate = today;
-    if (EndDate.isEmpty())
-        EndDate = today;
-    StartDate1 = today;
+    StartDate1 = reports::fillRange(StartDate, EndDate, false);
     lblEndDate->setVisible(EnableEndPeriod);
     dtpEndDate->setVisible(EnableEndPeriod);
     lblEndDate->setEnabled(EnableEndDate);
