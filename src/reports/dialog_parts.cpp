@@ -7,6 +7,7 @@
 #include "ui/vb.h"
 
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -80,6 +81,17 @@ QGroupBox* dateNoteFrame(QWidget* parent)
     return noteFrame(parent, "fraMessages", QStringLiteral("Messages"),
                      QStringLiteral("NOTE: The Date Entered Determines  the date of transaction to be  "
                                     "included in the report."));
+}
+
+QGridLayout* layRange(QGroupBox* frame, QWidget* startLabel, QWidget* start, QWidget* beside, QWidget* endLabel, QWidget* end)
+{
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(startLabel, 0, 0);
+    grid->addWidget(start, 0, 1);
+    grid->addWidget(beside, 0, 2);
+    grid->addWidget(endLabel, 1, 0);
+    grid->addWidget(end, 1, 1);
+    return grid;
 }
 
 void layRangeDialog(QWidget* dialog, const QList<QWidget*>& left, const QList<QWidget*>& buttons, QWidget* exportBox)

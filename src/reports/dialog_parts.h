@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class QGridLayout;
 class QGroupBox;
 class QWidget;
 
@@ -23,6 +24,9 @@ QGroupBox* noteFrame(QWidget* parent, const char* name, const QString& title, co
 // The date-range dialogs' note frame "fraMessages": the date entered decides
 // which transactions the report takes in.
 QGroupBox* dateNoteFrame(QWidget* parent);
+// The range frame's grid: the start label and picker with `beside` next to
+// them, the end label and picker under them. More rows may follow.
+QGridLayout* layRange(QGroupBox* frame, QWidget* startLabel, QWidget* start, QWidget* beside, QWidget* endLabel, QWidget* end);
 // The date-range dialogs' two columns: `left` from the top, and `buttons`
 // from the top with `exportBox` at the foot.
 void layRangeDialog(QWidget* dialog, const QList<QWidget*>& left, const QList<QWidget*>& buttons, QWidget* exportBox);

@@ -57,12 +57,7 @@ frmSelectDate::frmSelectDate(QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{ lblLabel2[1], lblLabel2[2], lblDept, lblItem, cmdDept, cmdItem })
         w->hide();
 
-    auto* grid = new QGridLayout(fraDateRange);
-    grid->addWidget(lblLabel2[0], 0, 0);
-    grid->addWidget(dtpStartDate, 0, 1);
-    grid->addWidget(dtpAnnual, 0, 2);
-    grid->addWidget(lblEndDate, 1, 0);
-    grid->addWidget(dtpEndDate, 1, 1);
+    QGridLayout* grid = reports::layRange(fraDateRange, lblLabel2[0], dtpStartDate, dtpAnnual, lblEndDate, dtpEndDate);
     grid->addWidget(lblLabel2[1], 2, 0);
     grid->addWidget(lblDept, 2, 1, 1, 2);
     grid->addWidget(cmdDept, 2, 3);

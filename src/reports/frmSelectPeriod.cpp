@@ -28,13 +28,7 @@ frmSelectPeriod::frmSelectPeriod(QWidget* parent)
     RA_NAMED(cmdOption1, QPushButton, this)->setText(QStringLiteral("&Close"));
     RA_NAMED(chkExport, QCheckBox, this)->setText(QStringLiteral("&Export to Excel"));
 
-    auto* grid = new QGridLayout(fraDateRange);
-    grid->addWidget(lblLabel2[0], 0, 0);
-    grid->addWidget(dtpStartDate, 0, 1);
-    grid->addWidget(chkByYear, 0, 2);
-    grid->addWidget(lblEndDate, 1, 0);
-    grid->addWidget(dtpEndDate, 1, 1);
-    grid->setColumnStretch(2, 1);
+    reports::layRange(fraDateRange, lblLabel2[0], dtpStartDate, chkByYear, lblEndDate, dtpEndDate)->setColumnStretch(2, 1);
     reports::layRangeDialog(this, { fraDateRange, fraMessages }, { cmdOption0, cmdOption1 }, chkExport);
 
     reports::enterSendsTab(dtpStartDate);
