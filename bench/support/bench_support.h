@@ -55,8 +55,10 @@ private:
 };
 
 // Runs the statements on the connection's own engine handle through the
-// engine's C interface: SQLite's sqlite3_prepare/bind/step, every row stepped
-// and every value read; PostgreSQL's libpq, every value of every row read.
+// engine's C interface, each distinct statement prepared once and run again
+// with new values: SQLite's sqlite3_prepare/bind/step, every row stepped and
+// every value read; PostgreSQL's libpq (PQprepare, then PQexecPrepared; a
+// statement without values through PQexec), every value of every row read.
 // Returns the seconds taken; throws std::runtime_error naming a statement the
 // engine refused.
 double runRaw(db::Connection& c, const QVector<Statement>& statements);
