@@ -142,7 +142,7 @@ QString listWhere(db::Connection& c, const ListFilters& f, QVariantList& params)
 }
 
 // spFA_Load_AssetManagerList: the posted, uncancelled assets of the register
-// under the browser's filters (see docs/architecture.md, "Register browser").
+// under the browser's filters (see docs/assets.md, "Register browser").
 // A caller that takes the rows as they come gets them so.
 db::Recordset loadAssetManagerList(db::Connection& c, const db::ProcArgs& a)
 {
