@@ -217,7 +217,23 @@ QDateTime asDateTime(const QVariant& v, bool* ok)
 }
 
 // Translates a date pattern of the runtime into Qt's.
+QString translatedDatePattern(const QString& p);
+
+// The pattern's translation, kept for the pattern last asked: a report asks
+// for the same one for every value of its column.
 QString datePattern(const QString& p)
+{
+    thread_local bool kept = false;
+    thread_local QString lastPattern, lastTranslation;
+    if (!kept || p != lastPattern) {
+        lastTranslation = translatedDatePattern(p);
+        lastPattern = p;
+        kept = true;
+    }
+    return lastTranslation;
+}
+
+QString translatedDatePattern(const QString& p)
 {
     struct Tok { QChar letter; qsizetype n; QString literal; };
     QList<Tok> toks;
