@@ -12,6 +12,7 @@
 #include "ui/vb.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace depreciation {
@@ -51,7 +52,10 @@ namespace {
 // its unit's schedule (the months are dropped once the years are summed, so a
 // large account holds a few hundred bytes a line).
 struct Line {
-    QVariantList head; // CANum, DateReceived, itemCode, itemdesc
+    QString caNum;
+    QDate received;
+    QString itemCode;
+    QString desc;
     Schedule schedule;
     qint64 quantity = 1;
     db::Currency cost;
@@ -59,6 +63,23 @@ struct Line {
 
 const QStringList kHeadColumns{ "CANum", "DateReceived", "itemCode", "itemdesc", "Quantity", "UnitCost", "TotalValue",
                                 "ScrapValue", "DeprAmount", "StartDate", "EndDate", "DeprMonthly", "DeprYearly" };
+
+// Texts that repeat from line to line (an item's code and description, a
+// period covered) kept once and shared by every row that shows them.
+class SharedTexts {
+public:
+    QString operator()(const QString& text)
+    {
+        const auto at = m_texts.constFind(text);
+        if (at != m_texts.constEnd())
+            return *at;
+        m_texts.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QString> m_texts;
+};
 
 // The receiving lines of the search (mode, account, receiving report, first
 // and last date), checked as the procedure `name` reports them.
@@ -89,15 +110,19 @@ QVector<Line> readLines(db::Connection& c, const QString& name, const QStringLis
             .arg(unitColumns(), unitJoins(), unitAccount(), where),
         values);
     // Column names as either engine spells them (PostgreSQL folds them to lower case).
-    QHash<QString, int> index;
     const QStringList names = rs.columns();
-    for (int i = 0; i < names.size(); ++i)
-        index.insert(names[i].toLower(), i);
+    const auto columnOf = [&](QStringView name) {
+        for (int i = 0; i < names.size(); ++i)
+            if (QStringView(names[i]).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
     // Units alike in receiving report, item, date, cost and stored figures are one line.
     QHash<QString, int> lineOf;
+    SharedTexts shared;
     lines.reserve(rs.recordCount());
     for (const QVariantList& row : rs.rows()) {
-        const auto value = [&](const QString& name) { return row.value(index.value(name.toLower(), -1)); };
+        const auto value = [&](const QString& name) { return row.value(columnOf(name)); };
         const auto f = [&](const char* name) { return db::Field(QString(), value(QLatin1String(name))); };
         const Unit u = unitOf(value);
         const QString key = QStringList{ f("CANum").text().trimmed(), f("ItemID").text().trimmed(),
@@ -113,8 +138,7 @@ QVector<Line> readLines(db::Connection& c, const QString& name, const QStringLis
         }
         QString desc = f("Item").text();
         desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        Line line{ { f("CANum").text(), u.acquired.isValid() ? QVariant(u.acquired) : QVariant(), f("ItemID").text(), desc },
-                   schedule(u), 1, u.cost };
+        Line line{ f("CANum").text(), u.acquired, shared(f("ItemID").text()), shared(desc), schedule(u), 1, u.cost };
         requireComputable(u, line.schedule);
         line.schedule.months = {};
         lineOf.insert(key, int(lines.size()));
@@ -123,16 +147,19 @@ QVector<Line> readLines(db::Connection& c, const QString& name, const QStringLis
     return lines;
 }
 
-// A line's row up to DeprYearly: every amount times its count.
-QVariantList headOf(const Line& l)
+QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+// A line's row up to DeprYearly, every amount times its count, with room for
+// `more` columns.
+QVariantList headOf(const Line& l, int more)
 {
     const Schedule& s = l.schedule;
     const qint64 q = l.quantity;
-    QVariantList row = l.head;
-    row << q << l.cost.toDouble() << (l.cost * q).toDouble() << (s.salvage * q).toDouble() << (s.depreciable * q).toDouble()
-        << (s.firstMonth.isValid() ? QVariant(s.firstMonth) : QVariant())
-        << (s.fullDate.isValid() ? QVariant(s.fullDate) : QVariant()) << (s.first.monthly * q).toDouble()
-        << (s.first.annual * q).toDouble();
+    QVariantList row;
+    row.reserve(kHeadColumns.size() + more);
+    row << l.caNum << dateOrNull(l.received) << l.itemCode << l.desc << q << l.cost.toDouble() << (l.cost * q).toDouble()
+        << (s.salvage * q).toDouble() << (s.depreciable * q).toDouble() << dateOrNull(s.firstMonth) << dateOrNull(s.fullDate)
+        << (s.first.monthly * q).toDouble() << (s.first.annual * q).toDouble();
     return row;
 }
 
@@ -150,7 +177,7 @@ QString procedureName(Kind kind)
 
 db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& args)
 {
-    const QVector<Line> lines = readLines(c, procedureName(kind), args);
+    QVector<Line> lines = readLines(c, procedureName(kind), args);
     int years = kLeastYears;
     for (const Line& l : lines)
         years = std::max(years, l.schedule.years());
@@ -159,12 +186,12 @@ db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& arg
         columns << QStringLiteral("D_%1Year").arg(k);
     QVector<QVariantList> out;
     out.reserve(lines.size());
-    for (const Line& l : lines) {
-        QVariantList row = headOf(l);
-        row.reserve(row.size() + years);
+    for (Line& l : lines) {
+        QVariantList row = headOf(l, years);
         for (int k = 1; k <= years; ++k)
             row << (yearFigure(kind, l.schedule, k) * l.quantity).toDouble();
         out << std::move(row);
+        l = Line(); // its row holds what it showed
     }
     return db::Recordset::fromRows(columns, std::move(out));
 }
@@ -172,7 +199,7 @@ db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& arg
 db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account, const QDate& from, const QDate& to)
 {
     const QString mdy = QStringLiteral("MM/dd/yyyy");
-    const QVector<Line> lines =
+    QVector<Line> lines =
         readLines(c, procedureName(kind), { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) });
     // As many year columns as the rows need, and never fewer than the life and one.
     const db::Recordset life = c.query(QStringLiteral("SELECT Life FROM tbFACategory WHERE CategoryID = ?"), { account.trimmed() });
@@ -197,13 +224,14 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
         columns << QStringLiteral("D_%1Year").arg(k);
     QVector<QVariantList> out;
     out.reserve(lines.size());
-    for (const Line& l : lines) {
-        QVariantList row = headOf(l);
-        row.reserve(row.size() + 1 + need);
-        row << periodCovered(l.schedule.firstMonth, l.schedule.fullDate);
+    SharedTexts shared;
+    for (Line& l : lines) {
+        QVariantList row = headOf(l, 1 + need);
+        row << shared(periodCovered(l.schedule.firstMonth, l.schedule.fullDate));
         for (int k = 1; k <= need; ++k)
             row << (yearFigure(kind, l.schedule, k) * l.quantity).toDouble();
         out << std::move(row);
+        l = Line(); // its row holds what it showed
     }
     return db::Recordset::fromRows(columns, std::move(out));
 }
