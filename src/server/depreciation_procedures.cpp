@@ -81,10 +81,16 @@ private:
     QSet<QString> m_texts;
 };
 
-// The receiving lines of the search (mode, account, receiving report, first
-// and last date), checked as the procedure `name` reports them.
-QVector<Line> readLines(db::Connection& c, const QString& name, const QStringList& args)
+QString procedureName(Kind kind)
 {
+    return kind == Kind::Depreciation ? QStringLiteral("spFA_SearchDepreciationValues") : QStringLiteral("spFA_SearchBookValues");
+}
+
+// The receiving lines of the search (mode, account, receiving report, first
+// and last date), checked as the procedure of `kind` reports them.
+QVector<Line> readLines(db::Connection& c, Kind kind, const QStringList& args)
+{
+    const QString name = procedureName(kind);
     const QString mode = args.value(0).trimmed();
     const QString account = args.value(1).trimmed();
     if (mode != QLatin1String("1") && mode != QLatin1String("2"))
@@ -117,15 +123,23 @@ QVector<Line> readLines(db::Connection& c, const QString& name, const QStringLis
                 return i;
         return -1;
     };
-    // Units alike in receiving report, item, date, cost and stored figures are one line.
+    // Units alike in receiving report, item, date, cost and stored figures are
+    // one line. The rows come in order of the receiving report, so the lines
+    // of one report are all that need to be looked up.
     QHash<QString, int> lineOf;
+    QString report;
     SharedTexts shared;
     lines.reserve(rs.recordCount());
     for (const QVariantList& row : rs.rows()) {
         const auto value = [&](const QString& name) { return row.value(columnOf(name)); };
         const auto f = [&](const char* name) { return db::Field(QString(), value(QLatin1String(name))); };
         const Unit u = unitOf(value);
-        const QString key = QStringList{ f("CANum").text().trimmed(), f("ItemID").text().trimmed(),
+        const QString caNum = f("CANum").text().trimmed();
+        if (caNum != report) {
+            lineOf.clear();
+            report = caNum;
+        }
+        const QString key = QStringList{ caNum, f("ItemID").text().trimmed(),
                                          u.acquired.toString(Qt::ISODate), u.cost.toString(),
                                          f("DepreMonthly").isNull() ? QStringLiteral("-") : f("DepreMonthly").toCurrency().toString(),
                                          u.storedSalvage ? u.storedSalvage->toString() : QStringLiteral("-"),
@@ -141,6 +155,8 @@ QVector<Line> readLines(db::Connection& c, const QString& name, const QStringLis
         Line line{ f("CANum").text(), u.acquired, shared(f("ItemID").text()), shared(desc), schedule(u), 1, u.cost };
         requireComputable(u, line.schedule);
         line.schedule.months = {};
+        if (kind == Kind::Depreciation)
+            line.schedule.yearBookValue = {}; // only the book values read them
         lineOf.insert(key, int(lines.size()));
         lines << std::move(line);
     }
@@ -168,16 +184,11 @@ db::Currency yearFigure(Kind kind, const Schedule& s, int k)
     return kind == Kind::Depreciation ? s.depreciationOfYear(k) : s.bookValueOfYear(k);
 }
 
-QString procedureName(Kind kind)
-{
-    return kind == Kind::Depreciation ? QStringLiteral("spFA_SearchDepreciationValues") : QStringLiteral("spFA_SearchBookValues");
-}
-
 } // namespace
 
 db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& args)
 {
-    QVector<Line> lines = readLines(c, procedureName(kind), args);
+    QVector<Line> lines = readLines(c, kind, args);
     int years = kLeastYears;
     for (const Line& l : lines)
         years = std::max(years, l.schedule.years());
@@ -200,7 +211,7 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
 {
     const QString mdy = QStringLiteral("MM/dd/yyyy");
     QVector<Line> lines =
-        readLines(c, procedureName(kind), { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) });
+        readLines(c, kind, { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) });
     // As many year columns as the rows need, and never fewer than the life and one.
     const db::Recordset life = c.query(QStringLiteral("SELECT Life FROM tbFACategory WHERE CategoryID = ?"), { account.trimmed() });
     int need = life.eof() ? 1 : lifeMonths(life.field(QStringLiteral("Life")).text()) / 12 + 1;

@@ -211,11 +211,14 @@ int Renderer::loadBody(const Body& b)
     m_body = &b;
     m_cols.clear();
     m_col.clear();
+    m_colAsSpelt.clear();
     m_cells = RowCells{};
     m_rs = fetch(b.source, b.name, true);
     const QStringList cols = m_rs.columns();
     for (int i = 0; i < cols.size(); ++i)
         m_col.insert(cols[i].toLower(), i);
+    for (const QString& name : cols)
+        m_colAsSpelt.insert(name, m_col.value(name.toLower()));
     const int n = int(m_rs.rows().size());
     m_row = n > 0 ? 0 : -1;
     makeColumns(b);
@@ -380,6 +383,7 @@ void Renderer::releaseBody()
     m_body = nullptr;
     m_rs.close();
     m_col.clear();
+    m_colAsSpelt.clear();
     m_cols.clear();
     m_colX.clear();
     m_colLine.clear();

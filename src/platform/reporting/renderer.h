@@ -113,6 +113,7 @@ private:
     int m_colLines = 1;
     db::Recordset m_rs;
     QHash<QString, int> m_col;           // lower-case column name -> index
+    QHash<QString, int> m_colAsSpelt;    // each column's name as the query spells it -> the index m_col gives
     int m_row = -1;                      // row whose fields templates show
     bool m_headingsOnPage = false;       // column headings printed on the current page
     bool m_showHeadings = false;
