@@ -1,9 +1,11 @@
 // How long filling a grid takes, as the windows fill it: cell by cell through
-// TextMatrix, and in one step from a recordset through a column list. The
-// sizes are the code look-up's limit (32,766 rows of 10 columns) and a
-// register list (100,000 rows of 15 columns). Each iteration fills a new,
-// shown grid and lets it paint. The grid runs no statements; its ratio is to
-// the raw SQLite engine stepping a query of the same cells, read one by one.
+// TextMatrix, in one step from a recordset through a column list, and row by
+// row from texts as an engine hands them (GridLoader). The sizes are the code
+// look-up's limit (32,766 rows of 10 columns) and a register list (100,000
+// rows of 15 columns). Each iteration fills a new, shown grid and lets it
+// paint; BM_Reload fills the same shown grid again, as a second search does.
+// The grid runs no statements; its ratio is to the raw SQLite engine stepping
+// a query of the same cells, read one by one.
 #include "controls/flexgrid.h"
 #include "db/recordset.h"
 
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -87,7 +90,81 @@ void BM_Recordset(benchmark::State& state)
     reportRatio(state, rows, cols, fill);
 }
 
+// The cells as UTF-8 texts, one block per row, as an engine steps them.
+struct TextRows {
+    QStringList names;
+    std::vector<QByteArray> texts; // row by row, column by column
+    std::vector<db::TextCell> cells;
+    int cols = 0;
+};
+
+TextRows textRows(int rows, int cols, QList<controls::GridColumn>& columns)
+{
+    TextRows t;
+    t.cols = cols;
+    columns.clear();
+    for (int c = 0; c < cols; ++c) {
+        t.names << QStringLiteral("f%1").arg(c);
+        columns.push_back({ t.names.last(), QStringLiteral("Column %1").arg(c), 1000 });
+    }
+    t.texts.reserve(size_t(rows) * size_t(cols));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            t.texts.push_back(QStringLiteral("R%1C%2").arg(r).arg(c).toUtf8());
+    for (const QByteArray& b : t.texts)
+        t.cells.push_back({ b.constData(), int(b.size()), false });
+    return t;
+}
+
+void feed(const TextRows& t, db::RowSink& sink)
+{
+    sink.begin(t.names);
+    for (size_t at = 0; at < t.cells.size(); at += size_t(t.cols))
+        sink.row(&t.cells[at], t.cols);
+    sink.end();
+}
+
+void BM_RowLoader(benchmark::State& state)
+{
+    const int rows = int(state.range(0)), cols = int(state.range(1));
+    QList<controls::GridColumn> columns;
+    const TextRows t = textRows(rows, cols, columns);
+    const auto fill = [&] {
+        controls::FlexGrid g;
+        g.resize(800, 600);
+        g.show();
+        controls::GridLoader load(g, columns);
+        feed(t, load);
+        QApplication::processEvents();
+    };
+    for (auto _ : state)
+        fill();
+    reportRatio(state, rows, cols, fill);
+}
+
+// One shown grid filled again and again: what each search after the first costs.
+void BM_Reload(benchmark::State& state)
+{
+    const int rows = int(state.range(0)), cols = int(state.range(1));
+    QList<controls::GridColumn> columns;
+    const TextRows t = textRows(rows, cols, columns);
+    controls::FlexGrid g;
+    g.resize(800, 600);
+    g.show();
+    const auto fill = [&] {
+        controls::GridLoader load(g, columns);
+        feed(t, load);
+        QApplication::processEvents();
+    };
+    fill();
+    for (auto _ : state)
+        fill();
+    reportRatio(state, rows, cols, fill);
+}
+
 BENCHMARK(BM_CellByCell)->Args({ 32766, 10 })->Args({ 100000, 15 })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recordset)->Args({ 32766, 10 })->Args({ 100000, 15 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowLoader)->Args({ 32766, 10 })->Args({ 100000, 15 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reload)->Args({ 100000, 15 })->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -54,26 +54,8 @@ body Assets
 end
 )";
 
-// The peak resident memory of the process since resetPeak(), in megabytes.
-double peakMegabytes()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+using benchsupport::peakMegabytes; // this benchmark's own peak
 
-// Starts the peak memory afresh (Linux: "5" to clear_refs), so that a
-// benchmark's peak is its own, not its predecessor's.
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 // The reference of the PDF writer: libharu alone writing the texts of the
 // same pages at their places, in the report's font embedded the same way,
@@ -159,7 +141,7 @@ void BM_Report_GroupedListToPdf(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("asset-list"), seed);
     const QString pdf = QDir(folder().path()).filePath("list.pdf");
-    resetPeak();
+    benchsupport::restartPeakMemory();
     int pages = 0;
     for (auto _ : state)
         pages = openList()->writePdf(pdf).pages;
@@ -180,7 +162,7 @@ void BM_Report_GroupedListPdfWriter(benchmark::State& state)
     const auto r = openList();
     const reporting::Document& d = r->document();
     const QString pdf = QDir(folder().path()).filePath("list.pdf");
-    resetPeak();
+    benchsupport::restartPeakMemory();
     double write = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -197,7 +179,7 @@ void BM_Report_GroupedListPdfWriter(benchmark::State& state)
 void BM_Report_GroupedListToWorkbook(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("asset-list"), seed);
-    resetPeak();
+    benchsupport::restartPeakMemory();
     double render = 0, write = 0;
     for (auto _ : state) {
         QElapsedTimer t;

@@ -3,7 +3,8 @@
 # prints one table: each benchmark's time per iteration on both engines and,
 # beside it, how many times longer it takes than the engine's own C library
 # running the same statements in the same process (x raw). The ratio is the
-# figure to compare between machines and between runs on a busy machine.
+# figure to compare between machines and between runs on a busy machine; and
+# the peak resident memory while that benchmark alone ran (MB).
 #   scripts/bench.sh            every benchmark
 #   scripts/bench.sh FILTER     those whose name matches FILTER (a regular
 #                               expression, as --benchmark_filter takes it)
@@ -33,13 +34,14 @@ awk -F '\t' '
         engine = (FILENAME ~ /sqlite\.tsv$/) ? 1 : 2
         name = $1; sub(/\/iterations:[0-9]+$/, "", name)
         if (!(name in seen)) { seen[name] = 1; order[++n] = name }
-        cell[name, engine] = ($3 == "error") ? sprintf("%12s %8s", "error", "") : sprintf("%12.3f %8s", $3, $4)
+        peak = ($5 == "") ? "-" : $5
+        cell[name, engine] = ($3 == "error") ? sprintf("%12s %8s %7s", "error", "", "") : sprintf("%12.3f %8s %7s", $3, $4, peak)
     }
     END {
-        printf "%-45s %12s %8s   %12s %8s\n", "Benchmark", "SQLite ms", "x raw", "PgSQL ms", "x raw"
+        printf "%-45s %12s %8s %7s   %12s %8s %7s\n", "Benchmark", "SQLite ms", "x raw", "MB", "PgSQL ms", "x raw", "MB"
         for (i = 1; i <= n; i++) {
-            s = ((order[i], 1) in cell) ? cell[order[i], 1] : sprintf("%12s %8s", "-", "")
-            p = ((order[i], 2) in cell) ? cell[order[i], 2] : sprintf("%12s %8s", "-", "")
+            s = ((order[i], 1) in cell) ? cell[order[i], 1] : sprintf("%12s %8s %7s", "-", "", "")
+            p = ((order[i], 2) in cell) ? cell[order[i], 2] : sprintf("%12s %8s %7s", "-", "", "")
             printf "%-45s %s   %s\n", order[i], s, p
         }
     }' "$out/sqlite.tsv" "$out/postgresql.tsv"

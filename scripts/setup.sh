@@ -8,15 +8,13 @@ cd "$(dirname "$0")/.."
 
 MODE="${1:-run}"
 
-# To build and run the program.
-RUN_PACKAGES=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev qt6-qpa-plugins libsodium-dev libzint-dev
+# To build and run the program (the data layer runs its statements through
+# the engines' own C libraries, libsqlite3 and libpq).
+RUN_PACKAGES=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev libsqlite3-dev qt6-qpa-plugins libsodium-dev libzint-dev
               libxlsxwriter-dev libhpdf-dev libfontconfig-dev zlib1g-dev cmake ninja-build pkg-config g++ fonts-dejavu-core)
 # To run the test suite: GoogleTest, Google Benchmark, a throwaway PostgreSQL
-# cluster (pg_virtualenv), the tools that read printed reports back, and the
-# engines' own C libraries (the tests watch SQLite's lock waits; the
-# benchmarks run their reference statements through SQLite and libpq).
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev postgresql postgresql-common poppler-utils zbar-tools unzip
-               libsqlite3-dev libpq-dev)
+# cluster (pg_virtualenv) and the tools that read printed reports back.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev postgresql postgresql-common poppler-utils zbar-tools unzip)
 
 PACKAGES=("${RUN_PACKAGES[@]}")
 if [ "$MODE" = "--tests" ]; then
@@ -53,7 +51,7 @@ if [ "$MODE" = "--tests" ]; then
 else
   # Without GoogleTest the program is built alone; with it, as the tests left it.
   TESTS=()
-  { installed libgtest-dev && installed libsqlite3-dev && installed libpq-dev; } || TESTS=(-DRA_BUILD_TESTS=OFF -DRA_BUILD_BENCH=OFF)
+  { installed libgtest-dev && installed libbenchmark-dev; } || TESTS=(-DRA_BUILD_TESTS=OFF -DRA_BUILD_BENCH=OFF)
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${TESTS[@]}" > /dev/null
   cmake --build build -j "$(nproc)" --target RidovAdedu ra_reports
 fi

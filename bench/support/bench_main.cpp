@@ -1,7 +1,9 @@
 // The benchmarks' program: the application and dialog seam the windows
 // need, Google Benchmark's console table, and with RA_BENCH_TABLE set one
 // line per run appended to that file (name, label, milliseconds per
-// iteration, ratio to the raw engine) for scripts/bench.sh.
+// iteration, ratio to the raw engine, peak memory) for scripts/bench.sh.
+// Each benchmark's peak memory ("peak_MB") is its own: the peak starts
+// afresh after each benchmark is reported.
 #include "support/bench_support.h"
 #include "ui/seam.h"
 
@@ -13,9 +15,21 @@ namespace {
 
 class TableReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    void ReportRuns(const std::vector<Run>& reported) override
     {
+        std::vector<Run> runs = reported;
+        const double peak = benchsupport::peakMegabytes();
+        for (Run& r : runs)
+            if (!r.counters.count("peak_MB") && peak > 0)
+                r.counters["peak_MB"] = peak;
         ConsoleReporter::ReportRuns(runs);
+        write(runs);
+        benchsupport::restartPeakMemory();
+    }
+
+private:
+    static void write(const std::vector<Run>& runs)
+    {
         const QString path = qEnvironmentVariable("RA_BENCH_TABLE");
         if (path.isEmpty())
             return;
@@ -31,6 +45,8 @@ public:
                 line += QByteArray::number(ms, 'f', 3) + '\t';
                 const auto ratio = r.counters.find("x_raw");
                 line += ratio == r.counters.end() ? QByteArray("-") : QByteArray::number(ratio->second.value, 'f', 2);
+                const auto peak = r.counters.find("peak_MB");
+                line += '\t' + (peak == r.counters.end() ? QByteArray("-") : QByteArray::number(peak->second.value, 'f', 0));
             }
             f.write(line + '\n');
         }
@@ -46,6 +62,7 @@ int main(int argc, char** argv)
     ui::seam::enable(true);
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
+    benchsupport::restartPeakMemory();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     benchsupport::releaseDatabases();

@@ -3,6 +3,7 @@
 #include "foundation/globals.h"
 #include "support/db_fixture.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSqlDriver>
 #include <chrono>
@@ -58,13 +59,40 @@ bool isWhole(const QVariant& v)
 // Every value read, so that the reading cannot be left out.
 volatile std::size_t g_sink = 0;
 
-void runSqlite(sqlite3* h, const Statement& st)
+// The statements of one replay, each prepared once and run again with new
+// values, as a program written on the engine's own interface keeps them.
+class SqliteKept {
+public:
+    explicit SqliteKept(sqlite3* h) : m_handle(h) {}
+    ~SqliteKept()
+    {
+        for (sqlite3_stmt* s : std::as_const(m_kept))
+            sqlite3_finalize(s);
+    }
+    sqlite3_stmt* get(const QString& text)
+    {
+        if (sqlite3_stmt* s = m_kept.value(text))
+            return s;
+        const QByteArray sql = text.toUtf8();
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(m_handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(m_handle)) + " | " + sql.toStdString());
+        m_kept.insert(text, s);
+        return s;
+    }
+
+private:
+    sqlite3* m_handle;
+    QHash<QString, sqlite3_stmt*> m_kept;
+};
+
+void runSqlite(sqlite3* h, SqliteKept& kept, const Statement& st)
 {
-    const QByteArray sql = st.text.toUtf8();
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
-        throw std::runtime_error(std::string(sqlite3_errmsg(h)) + " | " + sql.toStdString());
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(s, sqlite3_finalize);
+    sqlite3_stmt* s = kept.get(st.text);
+    struct Reset {
+        sqlite3_stmt* s;
+        ~Reset() { sqlite3_reset(s); sqlite3_clear_bindings(s); }
+    } reset{ s };
     for (int i = 0; i < st.bound.size(); ++i) {
         const QVariant& v = st.bound[i];
         if (v.isNull())
@@ -106,7 +134,7 @@ void runSqlite(sqlite3* h, const Statement& st)
     }
     g_sink = g_sink + sink;
     if (rc != SQLITE_DONE)
-        throw std::runtime_error(std::string(sqlite3_errmsg(h)) + " | " + sql.toStdString());
+        throw std::runtime_error(std::string(sqlite3_errmsg(h)) + " | " + st.text.toStdString());
 }
 
 // `?` places outside quotes as $1, $2, ... as libpq numbers them.
@@ -133,7 +161,43 @@ QByteArray numberedPlaces(const QString& text)
     return out.toUtf8();
 }
 
-void runPq(PGconn* h, const Statement& st)
+// The statements of one replay that take values, each prepared once (by its
+// text and the types of its values) and run again with one round trip.
+class PqKept {
+public:
+    explicit PqKept(PGconn* h) : m_handle(h) {}
+    ~PqKept()
+    {
+        if (m_kept.isEmpty() || PQtransactionStatus(m_handle) == PQTRANS_INERROR)
+            return;
+        QByteArray sql;
+        for (const QByteArray& name : std::as_const(m_kept))
+            sql += "DEALLOCATE " + name + ";";
+        PQclear(PQexec(m_handle, sql.constData()));
+    }
+    const QByteArray& get(const QByteArray& sql, const std::vector<Oid>& types)
+    {
+        QByteArray key = sql;
+        for (Oid t : types)
+            key += ',' + QByteArray::number(t);
+        const auto it = m_kept.constFind(key);
+        if (it != m_kept.constEnd())
+            return it.value();
+        static int serial = 0;
+        const QByteArray name = "ra_raw" + QByteArray::number(++serial);
+        PGresult* r = PQprepare(m_handle, name.constData(), sql.constData(), int(types.size()), types.data());
+        std::unique_ptr<PGresult, void (*)(PGresult*)> guard(r, PQclear);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            throw std::runtime_error(std::string(PQresultErrorMessage(r)) + " | " + sql.toStdString());
+        return m_kept.insert(key, name).value();
+    }
+
+private:
+    PGconn* m_handle;
+    QHash<QByteArray, QByteArray> m_kept;
+};
+
+void runPq(PGconn* h, PqKept& kept, const Statement& st)
 {
     const QByteArray sql = numberedPlaces(st.text);
     PGresult* r;
@@ -166,7 +230,7 @@ void runPq(PGconn* h, const Statement& st)
             pointers[i] = values[i].constData();
             lengths[i] = int(values[i].size());
         }
-        r = PQexecParams(h, sql.constData(), n, types.data(), pointers.data(), lengths.data(), formats.data(), 0);
+        r = PQexecPrepared(h, kept.get(sql, types).constData(), n, pointers.data(), lengths.data(), formats.data(), 0);
     }
     std::unique_ptr<PGresult, void (*)(PGresult*)> guard(r, PQclear);
     const ExecStatusType status = PQresultStatus(r);
@@ -186,12 +250,14 @@ void runAll(db::Connection& c, const QVector<Statement>& statements)
 {
     if (c.backend() == db::Backend::SQLite) {
         sqlite3* h = engineHandle<sqlite3>(c, "sqlite3*");
+        SqliteKept kept(h);
         for (const Statement& s : statements)
-            runSqlite(h, s);
+            runSqlite(h, kept, s);
     } else {
         PGconn* h = engineHandle<PGconn>(c, "pg_conn*");
+        PqKept kept(h);
         for (const Statement& s : statements)
-            runPq(h, s);
+            runPq(h, kept, s);
     }
 }
 
@@ -313,12 +379,33 @@ double rawCellsReference(int rows, int cols)
     double best = 0;
     for (int round = 0; round < 3; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        runSqlite(h, { select, {} });
+        SqliteKept kept(h);
+        runSqlite(h, kept, { select, {} });
         const double s = secondsSince(start);
         if (round == 0 || s < best)
             best = s;
     }
     return best;
+}
+
+// Linux keeps the peak as VmHWM and starts it again from the present size when
+// "5" is written to clear_refs.
+void restartPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double peakMegabytes()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 } // namespace benchsupport

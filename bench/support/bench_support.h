@@ -55,8 +55,10 @@ private:
 };
 
 // Runs the statements on the connection's own engine handle through the
-// engine's C interface: SQLite's sqlite3_prepare/bind/step, every row stepped
-// and every value read; PostgreSQL's libpq, every value of every row read.
+// engine's C interface, each distinct statement prepared once and run again
+// with new values: SQLite's sqlite3_prepare/bind/step, every row stepped and
+// every value read; PostgreSQL's libpq (PQprepare, then PQexecPrepared; a
+// statement without values through PQexec), every value of every row read.
 // Returns the seconds taken; throws std::runtime_error naming a statement the
 // engine refused.
 double runRaw(db::Connection& c, const QVector<Statement>& statements);
@@ -84,6 +86,16 @@ Reference measureAgainstRaw(db::Connection& c, const std::function<void()>& acti
 // when the action ran no statements (give such work a reference of its own,
 // as rawCellsReference).
 void reportRatio(benchmark::State& state, const Reference& r);
+
+// --- Memory -------------------------------------------------------------------
+
+// Starts the process's peak resident memory afresh, so that the next reading
+// is the peak of what runs from now on (each benchmark's own: the benchmarks'
+// program restarts it after each one).
+void restartPeakMemory();
+// The peak resident memory since the last restart, in megabytes; 0 where the
+// system does not tell.
+double peakMegabytes();
 
 // For work that runs no statements of its own (filling a grid): the raw
 // engine stepping a query of `rows` rows of `cols` text columns in memory,

@@ -7,6 +7,7 @@
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "ui/msgbox.h"
+#include "ui/vb.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -160,8 +161,8 @@ void ListCommands::cancelledTicked() { ticked(m_cancelled, m_posted, &ListComman
 void ListCommands::search(const QString& status, const DateFilter& f)
 {
     try {
-        m_load(status, f.from->Value().toString(QStringLiteral("MM/dd/yyyy")),
-               f.to->Value().toString(QStringLiteral("MM/dd/yyyy")));
+        m_load(status, vb::MdyText(f.from->Value()),
+               vb::MdyText(f.to->Value()));
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
     }

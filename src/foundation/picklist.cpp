@@ -134,10 +134,10 @@ db::Recordset firstRowsAndCount(db::Connection& conn, const List& list, const QS
     for (int c = 1; c <= columns; ++c)
         if (c != sort.column)
             order << QString::number(c);
-    const db::Recordset rs = conn.query(QStringLiteral("SELECT shown.*, COUNT(*) OVER () AS RowsFound FROM (%1) shown ORDER BY %2")
-                                                .arg(found.sql, order.join(QStringLiteral(", ")))
-                                            + conn.dialect().limit(maxRows),
-                                        found.params);
+    const QString sql = QStringLiteral("SELECT shown.*, COUNT(*) OVER () AS RowsFound FROM (%1) shown ORDER BY %2")
+                            .arg(found.sql, order.join(QStringLiteral(", ")))
+        + conn.dialect().limit(maxRows);
+    const db::Recordset rs = conn.query(sql, found.params);
     QStringList names = rs.columns();
     names.removeLast();
     QVector<QVariantList> rows = rs.rows();

@@ -2,6 +2,7 @@
 
 #include "foundation/globals.h"
 #include "foundation/clsCommon.h"
+#include "ui/entry.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
 
@@ -437,7 +438,7 @@ bool ctlGrid::editorKey(QKeyEvent* e)
         cancelEdit();
         return true; // the host window does not see it
     }
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool enter = ui::isEnterKey(e->key());
     const QString typed = e->text();
     if (!enter && typed.isEmpty())
         return false;
@@ -599,7 +600,7 @@ bool ctlGrid::eventFilter(QObject* watched, QEvent* event)
             // A key in the grid opens the editor; a typed character other than
             // Enter goes to the host.
             ShowEntry();
-            const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+            const bool enter = ui::isEnterKey(ke->key());
             if (!enter && !ke->text().isEmpty()) {
                 std::int16_t ascii = std::int16_t(ke->text().at(0).unicode());
                 Q_EMIT KeyPress(ascii);

@@ -166,7 +166,7 @@ frmCodeLookUp::frmCodeLookUp(QWidget* parent)
     connect(cmdMaintenance, &QPushButton::clicked, this, [this] { cmdMaintenance_Click(); });
     connect(grid1, &controls::FlexGrid::Click, this, [this] { pick(); });
     connect(grid1, &controls::FlexGrid::KeyDown, this, [this](int key, int) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        if (ui::isEnterKey(key))
             pick();
     });
 }

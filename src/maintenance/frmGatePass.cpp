@@ -222,7 +222,7 @@ bool frmGatePass::eventFilter(QObject* o, QEvent* e)
     if (e->type() != QEvent::KeyPress)
         return ui::Form::eventFilter(o, e);
     const auto* k = static_cast<QKeyEvent*>(e);
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    const bool enter = ui::isEnterKey(k->key());
     if (o == txtGatePassNum && enter) {
         txtGatePassNum_Enter();
         return true;

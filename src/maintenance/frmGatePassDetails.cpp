@@ -186,7 +186,7 @@ bool frmGatePassDetails::eventFilter(QObject* o, QEvent* e)
     }
     if (box == txtRequisitionerID && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (ui::isEnterKey(k)) {
             cmdRequisitioner_Click();
             return true;
         }

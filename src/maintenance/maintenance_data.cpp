@@ -21,7 +21,8 @@ std::int64_t counterValue(db::Connection& c, const QString& column)
 
 db::Recordset loadSchedules(db::Connection& c, const QString& mode, const QDate& from, const QDate& to)
 {
-    return c.callProcedure(QStringLiteral("RidovAdedu..spFA_LoadMaintenanceHeader"), { mode, vb::MdyText(from), vb::MdyText(to) });
+    return c.callProcedure(QStringLiteral("RidovAdedu..spFA_LoadMaintenanceHeader"),
+                           { mode, vb::MdyText(from), vb::MdyText(to) });
 }
 
 db::Recordset openRowsOf(db::Connection& c, const QString& number)
@@ -55,7 +56,8 @@ void saveScheduledAsset(db::Connection& c, const Schedule& s, const ScheduledAss
 std::optional<QString> lockScheduleStatus(db::Connection& c, const QString& number, const QString& propNum)
 {
     // An update that changes nothing takes the row's write lock on both engines.
-    c.lockRow(QStringLiteral("tbfaAssetMaintenance"), { QStringLiteral("AMNum"), QStringLiteral("PropNum") }, { number, propNum });
+    c.lockRow(QStringLiteral("tbfaAssetMaintenance"), { QStringLiteral("AMNum"), QStringLiteral("PropNum") },
+              { number, propNum });
     return scheduleStatus(c, number, propNum);
 }
 

@@ -163,7 +163,7 @@ void frmBuildAccount::connectControls()
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(gridAccount, &controls::FlexGrid::DblClick, this, [this] { cmdEdit_Click(); });
     connect(gridAccount, &controls::FlexGrid::KeyDown, this, [this](int key, int) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        if (ui::isEnterKey(key))
             cmdEdit_Click();
     });
 }

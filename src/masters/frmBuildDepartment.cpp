@@ -231,7 +231,7 @@ void frmBuildDepartment::connectControls()
     connect(gridPDepartment, &controls::FlexGrid::DblClick, this, [this] { cmdEdit_Click(); });
     connect(gridDepartment, &controls::FlexGrid::DblClick, this, [this] { cmdEdit0_Click(); });
     connect(gridDepartment, &controls::FlexGrid::KeyDown, this, [this](int key, int) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        if (ui::isEnterKey(key))
             cmdEdit0_Click();
     });
 }

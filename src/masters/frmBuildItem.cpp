@@ -326,7 +326,7 @@ void frmBuildItem::connectControls()
     });
     connect(gridItem, &controls::FlexGrid::DblClick, this, [this] { cmdEdit_Click(); });
     connect(gridItem, &controls::FlexGrid::KeyDown, this, [this](int key, int) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        if (ui::isEnterKey(key))
             cmdEdit_Click();
     });
 }

@@ -273,7 +273,7 @@ void frmBuildMajorCategory::connectControls()
     auto editOnEnter = [](controls::FlexGrid* g, std::function<void()> edit) {
         connect(g, &controls::FlexGrid::DblClick, g, edit);
         connect(g, &controls::FlexGrid::KeyDown, g, [edit](int key, int) {
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            if (ui::isEnterKey(key))
                 edit();
         });
     };
@@ -908,7 +908,7 @@ bool frmBuildMajorCategory::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return ui::Form::eventFilter(watched, event);
     auto* ke = static_cast<QKeyEvent*>(event);
-    const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    const bool enter = ui::isEnterKey(ke->key());
     if (ke->key() == Qt::Key_Down && (watched == txtMCC || watched == txtAccountCode || watched == txtMajorCode)) {
         controls::FlexGrid* g = watched == txtMCC ? grid1 : gridMajorCategory;
         g->setFocus();

@@ -225,7 +225,7 @@ bool frmBuildUOM::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtUOM && event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+        if (ui::isEnterKey(ke->key())) {
             InitUnitGrid();
             LoadUnitList(txtUOM->text());
             return true;

@@ -1,6 +1,7 @@
 #include "reports/dialog_parts.h"
 
 #include "controls/dtpicker.h"
+#include "ui/entry.h"
 #include "ui/vb.h"
 
 #include <QDateEdit>
@@ -25,7 +26,7 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (ui::isEnterKey(key)) {
                 QWidget* next = m_picker->nextInFocusChain();
                 int guard = 0;
                 while (next && next != m_picker && guard++ < 500

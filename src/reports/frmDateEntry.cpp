@@ -8,6 +8,7 @@
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/sendkeys.h"
+#include "ui/vb.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -202,10 +203,10 @@ void frmDateEntry::ok()
     const bool departmentVariant = gReportTitle == kDepartmentTitle;
     const QString kFirst = QStringLiteral("01/01/1990");
     if (departmentVariant || DTPicker1->isEnabled())
-        gDateFrom = DTPicker1->Value().toString(QStringLiteral("MM/dd/yyyy"));
+        gDateFrom = vb::MdyText(DTPicker1->Value());
     else
         gDateFrom = kFirst;
-    gDateTo = DTPicker2->Value().toString(QStringLiteral("MM/dd/yyyy"));
+    gDateTo = vb::MdyText(DTPicker2->Value());
     gReportProceed = true;
     gReportSortOrder = optAsc->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
     gExportReport = chkExport->isChecked();

@@ -5,6 +5,7 @@
 #include "foundation/globals.h"
 #include "foundation/mod_Report.h"
 #include "ui/named.h"
+#include "ui/vb.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -93,7 +94,7 @@ void frmReportEntry::ok()
         // The receipt always goes to the program's own viewer; the dialog
         // stays open for the next department.
         OpenMainReport(gReportsPath + QStringLiteral("\\PAR_byDept.rpt"),
-                       { Description, SelectedId, dtpDate->Value().toString(QStringLiteral("MM/dd/yyyy")) });
+                       { Description, SelectedId, vb::MdyText(dtpDate->Value()) });
         if (gReportLoaded)
             ShowReport(false, QStringLiteral("Property Acknowledgement Receipt."), false);
     } else if (SearchBy == 1) {

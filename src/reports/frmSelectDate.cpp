@@ -6,6 +6,7 @@
 #include "reports/dialog_parts.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
+#include "ui/vb.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -115,7 +116,7 @@ void frmSelectDate::Form_Load()
     lblDept->clear();
     lblItem->clear();
     chkExport->setChecked(false);
-    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const QString today = vb::MdyText(QDate::currentDate());
     if (StartDate.isEmpty())
         StartDate = today;
     if (EndDate.isEmpty())
@@ -140,8 +141,8 @@ void frmSelectDate::ok()
         ui::MsgBox(QStringLiteral("The Start Date must not be greater than End Date."), ui::vbExclamation);
         return;
     }
-    StartDate = dtpStartDate->Value().toString(QStringLiteral("MM/dd/yyyy"));
-    EndDate = dtpEndDate->Value().toString(QStringLiteral("MM/dd/yyyy"));
+    StartDate = vb::MdyText(dtpStartDate->Value());
+    EndDate = vb::MdyText(dtpEndDate->Value());
     StartDate1 = dtpAnnual->Value().toString(QStringLiteral("yyyy"));
     Valid = true;
     Unload();

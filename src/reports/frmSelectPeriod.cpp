@@ -5,6 +5,7 @@
 #include "reports/dialog_parts.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
+#include "ui/vb.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -67,7 +68,7 @@ frmSelectPeriod::frmSelectPeriod(QWidget* parent)
 void frmSelectPeriod::Form_Load()
 {
     Valid = false;
-    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const QString today = vb::MdyText(QDate::currentDate());
     if (StartDate.isEmpty())
         StartDate = today;
     if (EndDate.isEmpty())

@@ -6,6 +6,7 @@
 #include "foundation/mod_Global.h"
 #include "foundation/mod_Report.h"
 #include "lookups/frmCodeLookUp.h"
+#include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
 
@@ -52,7 +53,7 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (ui::isEnterKey(key)) {
                 m_action();
                 return true;
             }

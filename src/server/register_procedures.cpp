@@ -5,6 +5,7 @@
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/procedures.h"
+#include "db/rowsource.h"
 #include "server/depreciation_units.h"
 #include "server/register_list.h"
 #include "server/schema.h"
@@ -141,7 +142,8 @@ QString listWhere(db::Connection& c, const ListFilters& f, QVariantList& params)
 }
 
 // spFA_Load_AssetManagerList: the posted, uncancelled assets of the register
-// under the browser's filters (see docs/architecture.md, "Register browser").
+// under the browser's filters (see docs/assets.md, "Register browser").
+// A caller that takes the rows as they come gets them so.
 db::Recordset loadAssetManagerList(db::Connection& c, const db::ProcArgs& a)
 {
     const ListFilters f = readFilters(a);
@@ -167,6 +169,10 @@ db::Recordset loadAssetManagerList(db::Connection& c, const db::ProcArgs& a)
         "a.WarrantyEnd AS WarrantyEnd, st.FAStatus AS FAStatus, a.RIVNum AS RIVNum, a.UnitCost AS UnitCost "
         "%4 ORDER BY %5a.PropNum%6, a.RecordNumber")
                             .arg(kItemName, kAccount, kMajor, where, order, direction);
+    if (a.sink()) {
+        c.readTexts(sql, params, *a.sink());
+        return {};
+    }
     return c.query(sql, params);
 }
 

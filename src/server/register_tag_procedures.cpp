@@ -96,7 +96,8 @@ db::Recordset loadAssetDetails(db::Connection& c, const db::ProcArgs& a)
     QVector<QVariantList> rows;
     for (db::Recordset r = candidates; !r.eof(); r.moveNext()) {
         const QString code = PropertyBarcodeTextOf(client, r.text(QStringLiteral("propNum")),
-                                                   r.field(QStringLiteral("DateAcquired")).toDate(), r.text(QStringLiteral("DeptID")));
+                                                   r.field(QStringLiteral("DateAcquired")).toDate(),
+                                                   r.text(QStringLiteral("DeptID")));
         if (code.isEmpty())
             continue;
         if (code.compare(text, Qt::CaseInsensitive) == 0) {

@@ -1,7 +1,7 @@
 // The upgrade steps, in their order. Every change of a schema module that the
 // modules cannot carry to an existing database by themselves (a column's
 // type, a constraint, an index of the same name over other columns, rows to
-// move) comes with the next step here; docs/architecture.md says how to write
+// move) comes with the next step here; docs/server.md says how to write
 // one. A step never changes when it has shipped: a later change is a new step.
 #include "server/schema.h"
 

@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "server/employee_name.h"
 #include "server/procedure_args.h"
 #include "server/stock_documents.h"
 
@@ -133,7 +134,8 @@ db::Recordset takeStockDocNo(db::Connection& c, const db::ProcArgs& a)
 // spFA_LoadSRHeader (status, from, to [, requisitioner]): "1" the open
 // requests; "3" the posted ones by posting date and "2" the cancelled ones by
 // cancel date, from and to both included. With a fourth value only that
-// requisitioner's own requests. Newest number last.
+// requisitioner's own requests. Newest number last; each with its
+// requisitioner's name (Requisitioner, empty for an unknown number).
 db::Recordset loadSRHeader(db::Connection& c, const db::ProcArgs& a)
 {
     const QString status = a.trimmed(0);
@@ -153,10 +155,11 @@ db::Recordset loadSRHeader(db::Connection& c, const db::ProcArgs& a)
     return c.query(QStringLiteral("SELECT h.SRNum AS RIVNum, h.SRDate AS RIVDate, h.RequiredDate, "
                                   "(SELECT SUM(COALESCE(l.Qty, 0) * COALESCE(l.UnitCost, 0)) FROM tbFASRDetail l "
                                   "WHERE l.SRNum = h.SRNum) AS totalCost, "
-                                  "h.RequisitionerID, h.DepartmentID, "
+                                  "h.RequisitionerID, %1 AS Requisitioner, h.DepartmentID, "
                                   "(SELECT MIN(l.Purpose) FROM tbFASRDetail l WHERE l.SRNum = h.SRNum) AS Purpose, "
                                   "COALESCE(h.SRStatus, '1') AS RIVStatus, h.IsRush "
                                   "FROM tbFASRHeader h WHERE ")
+                           .arg(server::employeeNameOf(c, QStringLiteral("h.RequisitionerID")))
                        + where + QStringLiteral(" ORDER BY %1, h.SRNum").arg(c.dialect().wholeNumber(QStringLiteral("h.SRNum"))),
                    params);
 }

@@ -13,6 +13,7 @@
 #include "logon/passwordhash.h"
 #include "shell/mdiRidovAdedu.h"
 #include "shell/settings_data.h"
+#include "ui/entry.h"
 #include "ui/keystate.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
@@ -837,7 +838,7 @@ bool frmUserSettings::eventFilter(QObject* o, QEvent* e)
 {
     const bool isKey = e->type() == QEvent::KeyPress;
     const auto* key = isKey ? static_cast<QKeyEvent*>(e) : nullptr;
-    const bool enter = key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    const bool enter = key && ui::isEnterKey(key->key());
     if (o == txtUserID) {
         if (enter) {
             cmdEmp_Click();

@@ -43,7 +43,7 @@ const QList<GridColumn>& listColumns()
         { QStringLiteral("IVNum"), QStringLiteral("RR Invoice"), 2500 },
         { QStringLiteral("supplierID"), QStringLiteral("Supplier ID"), 0 },
         { QStringLiteral("SupplierName"), QStringLiteral("Supplier Name"), 2500 },
-        { QStringLiteral("Transdate"), QStringLiteral("RT Trans Date"), 1300, FlexGrid::flexAlignGeneral, stock::mdyCell },
+        { QStringLiteral("Transdate"), QStringLiteral("RT Trans Date"), 1300, FlexGrid::flexAlignGeneral, controls::mdyCellOrText },
         { QStringLiteral("Purpose"), QStringLiteral("Purpose"), 4500 },
     };
     return columns;

@@ -468,7 +468,7 @@ bool frmStockTransReqDetail::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return ui::Form::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    const bool enter = ui::isEnterKey(k->key());
     if (enter) {
         if (watched == txtRequisitionerID) {
             cmdRequisitioner_Click();

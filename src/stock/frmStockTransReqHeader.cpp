@@ -159,11 +159,11 @@ void frmStockTransReqHeader::Load_RIVHeader(const QString& status, const QString
     for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++r) {
         g->setRowHeight(r, 400);
         g->setTextMatrix(r, 1, rs.field(QStringLiteral("RIVNum")).text());
-        g->setTextMatrix(r, 2, stock::mdyCell(rs.field(QStringLiteral("RIVDate"))));
-        g->setTextMatrix(r, 3, stock::mdyCell(rs.field(QStringLiteral("RequiredDate"))));
+        g->setTextMatrix(r, 2, controls::mdyCellOrText(rs.field(QStringLiteral("RIVDate"))));
+        g->setTextMatrix(r, 3, controls::mdyCellOrText(rs.field(QStringLiteral("RequiredDate"))));
         g->setTextMatrix(r, 4, ui::moneyText(rs.field(QStringLiteral("totalCost")).toCurrency()));
         g->setTextMatrix(r, 5, rs.field(QStringLiteral("RequisitionerID")).text());
-        g->setTextMatrix(r, 6, GetEmployeeName(rs.field(QStringLiteral("RequisitionerID")).text()) + QStringLiteral("     "));
+        g->setTextMatrix(r, 6, rs.field(QStringLiteral("Requisitioner")).text() + QStringLiteral("     "));
         g->setTextMatrix(r, 7, rs.field(QStringLiteral("DepartmentID")).text());
         g->setTextMatrix(r, 8, GetDepartmentName(rs.field(QStringLiteral("DepartmentID")).text()) + QStringLiteral("     "));
         g->setTextMatrix(r, 9, rs.field(QStringLiteral("Purpose")).text());
@@ -221,14 +221,14 @@ void frmStockTransReqHeader::chkShowCancelledRIV_Click()
 
 void frmStockTransReqHeader::cmdSearch_Click()
 {
-    Load_RIVHeader(kPosted, dtRIVDate1->Value().toString(QStringLiteral("MM/dd/yyyy")),
-                   dtRIVDate2->Value().toString(QStringLiteral("MM/dd/yyyy")));
+    Load_RIVHeader(kPosted, vb::MdyText(dtRIVDate1->Value()),
+                   vb::MdyText(dtRIVDate2->Value()));
 }
 
 void frmStockTransReqHeader::cmdCancelledSearch_Click()
 {
-    Load_RIVHeader(kCancelled, dtRIVCDate1->Value().toString(QStringLiteral("MM/dd/yyyy")),
-                   dtRIVCDate2->Value().toString(QStringLiteral("MM/dd/yyyy")));
+    Load_RIVHeader(kCancelled, vb::MdyText(dtRIVCDate1->Value()),
+                   vb::MdyText(dtRIVCDate2->Value()));
 }
 
 QString frmStockTransReqHeader::selectedStatus() const { return gridRIV->TextMatrix(gridRIV->Row(), 10); }

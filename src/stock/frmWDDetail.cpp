@@ -7,6 +7,7 @@
 #include "foundation/globals.h"
 #include "stock/stock_windows.h"
 #include "stock/withdrawal_data.h"
+#include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -373,7 +374,7 @@ bool frmWDDetail::eventFilter(QObject* watched, QEvent* event)
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (ui::isEnterKey(k->key())) {
             focusNextChild();
             return true;
         }

@@ -44,8 +44,8 @@ const QList<GridColumn>& listColumns()
     static const QList<GridColumn> columns = {
         { {}, QString(), 100 },
         { QStringLiteral("WDNum"), QStringLiteral("Trans No"), 1000 },
-        { QStringLiteral("TransferDate"), QStringLiteral("Transfer Date"), 1000, FlexGrid::flexAlignGeneral, stock::mdyCell },
-        { QStringLiteral("Transdate"), QStringLiteral("Trans Date"), 1000, FlexGrid::flexAlignGeneral, stock::mdyCell },
+        { QStringLiteral("TransferDate"), QStringLiteral("Transfer Date"), 1000, FlexGrid::flexAlignGeneral, controls::mdyCellOrText },
+        { QStringLiteral("Transdate"), QStringLiteral("Trans Date"), 1000, FlexGrid::flexAlignGeneral, controls::mdyCellOrText },
         { QStringLiteral("propNum"), QStringLiteral("Property No."), 1500 },
         { QStringLiteral("EmpID"), QStringLiteral("Employee ID"), 0 },
         { QStringLiteral("Employee"), QStringLiteral("Employee"), 2500 },

@@ -14,9 +14,8 @@ namespace stock {
 // opens.
 bool mayOpenStockWindow(const QString& what);
 
-// Cell texts: a date as "mm/dd/yyyy", an amount in the regional number
-// format with two decimals.
-QString mdyCell(const db::Field& f);
+// Cell text: an amount in the regional number format with two decimals (a
+// date's is controls::mdyCellOrText).
 QString amountCell(const db::Field& f);
 
 // An amount as plain number text, without trailing zeros ("2.5", "3").

@@ -198,6 +198,18 @@ TEST_F(StatementTest, KeptStatementSeesItsTableChange)
     }
     conn().rollbackTrans();
     EXPECT_EQ(conn().query(all, { 1 }).fieldCount(), 3);
+
+    // The server forgot the connection's prepared statements: prepared anew
+    // where no transaction is open; inside one the error reaches the caller.
+    if (backend() == db::Backend::PostgreSQL) {
+        conn().execute("DEALLOCATE ALL");
+        EXPECT_EQ(conn().query(all, { 1 }).text("Label"), "again");
+        conn().execute("DEALLOCATE ALL");
+        conn().beginTrans();
+        EXPECT_THROW(conn().query(all, { 1 }), db::DbError);
+        conn().rollbackTrans();
+        EXPECT_EQ(conn().query(all, { 1 }).text("Label"), "again");
+    }
 }
 
 // Runs of one text keep apart: each sees its own values and rows, a failed

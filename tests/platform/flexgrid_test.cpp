@@ -8,6 +8,9 @@
 #include <QItemSelectionModel>
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <optional>
+#include <vector>
 
 TEST(FlexGrid, RowsCountTheHeadingAndDataStartsAtFixedRows)
 {
@@ -142,4 +145,207 @@ TEST(FlexGrid, AHeadingActsOnTheCompleteClickNotOnThePress)
     EXPECT_EQ(clicked, QList<int>{ 1 });
     EXPECT_EQ(g.MouseRow(), 0);
     EXPECT_EQ(g.MouseCol(), 1);
+}
+
+namespace {
+
+// Rows handed to a loader as an engine would hand them: each text UTF-8,
+// valid for the call only; a missing value (std::nullopt) is NULL.
+using TextRow = std::vector<std::optional<QByteArray>>;
+
+void feed(db::RowSink& sink, const QStringList& names, const std::vector<TextRow>& rows)
+{
+    sink.begin(names);
+    for (const TextRow& row : rows) {
+        std::vector<db::TextCell> cells;
+        for (const auto& v : row)
+            cells.push_back(v ? db::TextCell{ v->constData(), int(v->size()), false } : db::TextCell{ nullptr, 0, true });
+        sink.row(cells.data(), int(cells.size()));
+    }
+    sink.end();
+}
+
+QStringList rowTexts(const controls::FlexGrid& g, int row)
+{
+    QStringList l;
+    for (int c = 0; c < g.Cols(); ++c)
+        l << g.TextMatrix(row, c);
+    return l;
+}
+
+} // namespace
+
+// The grid keeps its model from one list to the next: the second list shows
+// only its own rows, and no colour, weight or current cell of the first.
+TEST(FlexGrid, ASecondLoadShowsOnlyItsOwnRowsAndNoneOfTheFirstsMarks)
+{
+    controls::FlexGrid g;
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QAbstractItemModel* model = g.model();
+    g.setRecordset(db::Recordset::fromRows({ "ItemName", "qty" }, { { "Pump", 2 }, { "Bed", 1 }, { "Axe", 10 } }),
+                   kPumpList);
+    g.setRowBackColor(2, Qt::red);
+    g.setRow(3);
+    g.setCol(1);
+    g.setCellFontBold(true);
+    g.setCellForeColor(Qt::blue);
+
+    struct Load {
+        const char* how;
+        std::function<void()> load;
+    };
+    const std::vector<Load> loads = {
+        { "recordset", [&] { g.setRecordset(db::Recordset::fromRows({ "ItemName", "qty" }, { { "Lamp", 5 } }), kPumpList); } },
+        { "row loader", [&] {
+              controls::GridLoader load(g, kPumpList);
+              feed(load, { "ITEMNAME", "QTY" }, { { QByteArray("Lamp"), QByteArray("5") } });
+          } },
+    };
+    for (const Load& l : loads) {
+        l.load();
+        EXPECT_EQ(g.model(), model) << l.how;
+        ASSERT_EQ(g.Rows(), 2) << l.how;
+        EXPECT_EQ(rowTexts(g, 1), (QStringList{ "", "Lamp", "5 pc", "" })) << l.how;
+        EXPECT_EQ(g.TextMatrix(2, 1), "") << l.how;
+        for (int c = 0; c < g.Cols(); ++c) {
+            const QModelIndex i = model->index(0, c);
+            EXPECT_FALSE(i.data(Qt::BackgroundRole).isValid()) << l.how << " column " << c;
+            EXPECT_FALSE(i.data(Qt::ForegroundRole).isValid()) << l.how << " column " << c;
+            EXPECT_FALSE(i.data(Qt::FontRole).isValid()) << l.how << " column " << c;
+        }
+        EXPECT_EQ(g.Row(), 1) << l.how;
+        // Mark the row for the next load to drop.
+        g.setRowBackColor(1, Qt::red);
+        g.setCellFontBold(true);
+    }
+}
+
+// Sorting, colouring and editing a reloaded list; a sort moves each row's
+// marks with it, and a laid-out state taken after a reload puts back that
+// list, not an earlier one.
+TEST(FlexGrid, AReloadedListSortsAndResetsToItsOwnLaidOutState)
+{
+    controls::FlexGrid g;
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto load = [&g](const std::vector<TextRow>& rows) {
+        controls::GridLoader loader(g, kPumpList);
+        feed(loader, { "ItemName", "qty" }, rows);
+    };
+    load({ { QByteArray("Zeta"), QByteArray("1") }, { QByteArray("Alpha"), QByteArray("2") } });
+    g.sortByColumn(1, controls::FlexGrid::flexSortStringAscending);
+    load({ { QByteArray("Pump"), QByteArray("3") }, { QByteArray("Bed"), QByteArray("10") },
+           { QByteArray("Axe"), QByteArray("2") } });
+    g.setCellBackColor(1, 1, Qt::yellow); // Pump
+    g.sortByColumn(1, controls::FlexGrid::flexSortStringAscending);
+    EXPECT_EQ(g.columnTexts(1), (QStringList{ "Axe", "Bed", "Pump" }));
+    EXPECT_EQ(g.CellBackColor(3, 1), QColor(Qt::yellow));
+    EXPECT_FALSE(g.CellBackColor(1, 1).isValid());
+
+    const auto reset = g.captureLaidOut();
+    g.setTextMatrix(1, 1, "Changed");
+    g.AddItem("\tNew\t1 pc");
+    load({ { QByteArray("Other"), QByteArray("1") } });
+    reset();
+    EXPECT_EQ(g.columnTexts(1), (QStringList{ "Axe", "Bed", "Pump" }));
+    EXPECT_EQ(g.columnTexts(2), (QStringList{ "2 pc", "10 pc", "3 pc" }));
+    EXPECT_EQ(g.CellBackColor(3, 1), QColor(Qt::yellow));
+    g.sortByColumn(1, controls::FlexGrid::flexSortStringDescending);
+    EXPECT_EQ(g.columnTexts(1), (QStringList{ "Pump", "Bed", "Axe" }));
+    EXPECT_EQ(g.CellBackColor(1, 1), QColor(Qt::yellow));
+}
+
+// The texts people and engines really hand over: each reaches its cell as
+// it came; a NULL reads as a null text, an empty text as "", and a format
+// sees a NULL as NULL.
+TEST(FlexGrid, LoadsEveryKindOfTextAsItCame)
+{
+    const QList<controls::GridColumn> columns = {
+        { QStringLiteral("t"), QStringLiteral("Text"), 1000 },
+        { QStringLiteral("t"), QStringLiteral("Shown"), 1000, controls::FlexGrid::flexAlignGeneral,
+          [](const db::Field& f) { return f.isNull() ? QStringLiteral("(none)") : QStringLiteral("[%1]").arg(f.text()); } },
+    };
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> text;
+        QString cell;
+        QString formatted;
+    };
+    const std::vector<Case> cases = {
+        { "NULL", std::nullopt, QString(), "(none)" },
+        { "empty", QByteArray(""), "", "[]" },
+        { "apostrophe", QByteArray("O'BRIEN'S"), "O'BRIEN'S", "[O'BRIEN'S]" },
+        { "twenty digits", QByteArray("12345678901234567890"), "12345678901234567890", "[12345678901234567890]" },
+        { "negative", QByteArray("-0.0001"), "-0.0001", "[-0.0001]" },
+        { "date-shaped name", QByteArray("12/21/26"), "12/21/26", "[12/21/26]" },
+        { "non-ASCII", QByteArray("Caf\xc3\xa9 \xe2\x80\x93 \xf0\x9f\x8f\xa5"), QString::fromUtf8("Caf\u00e9 \u2013 \U0001F3E5"),
+          QString::fromUtf8("[Caf\u00e9 \u2013 \U0001F3E5]") },
+        { "spaces kept", QByteArray("  A  "), "  A  ", "[  A  ]" },
+    };
+    controls::FlexGrid g;
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    std::vector<TextRow> rows;
+    for (const Case& k : cases)
+        rows.push_back({ k.text });
+    controls::GridLoader load(g, columns);
+    feed(load, { "T" }, rows);
+    ASSERT_EQ(g.Rows(), int(cases.size()) + 1);
+    for (int i = 0; i < int(cases.size()); ++i) {
+        const Case& k = cases[size_t(i)];
+        EXPECT_EQ(g.TextMatrix(i + 1, 0), k.cell) << k.what;
+        EXPECT_EQ(g.TextMatrix(i + 1, 0).isNull(), k.cell.isNull()) << k.what;
+        EXPECT_EQ(g.TextMatrix(i + 1, 1), k.formatted) << k.what;
+    }
+}
+
+// A result dropped on the way (the engine failing between rows) leaves the
+// grid without data rows, its headings in place, and ready for the next.
+TEST(FlexGrid, AResultDroppedOnTheWayLeavesNoDataRows)
+{
+    controls::FlexGrid g;
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    g.setRecordset(db::Recordset::fromRows({ "ItemName", "qty" }, { { "Pump", 2 } }), kPumpList);
+    {
+        controls::GridLoader load(g, kPumpList);
+        load.begin({ "ItemName", "qty" });
+        const QByteArray bed("Bed");
+        const db::TextCell cells[] = { { bed.constData(), int(bed.size()), false }, { "1", 1, false } };
+        load.row(cells, 2);
+    } // never ended
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_EQ(g.TextMatrix(0, 1), "Item");
+    controls::GridLoader again(g, kPumpList);
+    feed(again, { "ItemName", "qty" }, { { QByteArray("Axe"), QByteArray("4") } });
+    EXPECT_EQ(rowTexts(g, 1), (QStringList{ "", "Axe", "4 pc", "" }));
+}
+
+// Cells rewritten many times over, rows removed and columns changed: every
+// cell keeps its own text while the grid gathers up the space it left.
+TEST(FlexGrid, CellsKeepTheirTextsThroughRewritesRemovalsAndNewColumns)
+{
+    controls::FlexGrid g;
+    g.setCols(3);
+    g.setRows(201);
+    const auto expected = [](int r, int c, int round) { return QStringLiteral("r%1c%2-%3").arg(r).arg(c).arg(round).repeated(round % 7 + c + 1); };
+    for (int round = 0; round < 60; ++round)
+        for (int r = 1; r <= 200; ++r)
+            for (int c = 0; c < 3; ++c)
+                g.setTextMatrix(r, c, expected(r, c, round));
+    for (int r = 200; r >= 1; r -= 2)
+        g.RemoveItem(r);
+    ASSERT_EQ(g.Rows(), 101);
+    g.setCols(4);
+    g.setTextMatrix(1, 3, "new");
+    g.setCols(2);
+    for (int i = 1; i <= 100; ++i) {
+        const int r = 2 * i - 1;
+        ASSERT_EQ(g.TextMatrix(i, 0), expected(r, 0, 59)) << "row " << i;
+        ASSERT_EQ(g.TextMatrix(i, 1), expected(r, 1, 59)) << "row " << i;
+    }
+    EXPECT_EQ(g.TextMatrix(1, 2), "");
+    // A shorter text in place of a longer one, then an empty one.
+    g.setTextMatrix(1, 0, "x");
+    EXPECT_EQ(g.TextMatrix(1, 0), "x");
+    g.setTextMatrix(1, 0, "");
+    EXPECT_EQ(g.TextMatrix(1, 0), "");
+    EXPECT_FALSE(g.TextMatrix(1, 0).isNull());
 }

@@ -427,7 +427,7 @@ bool frmMemoReceipt::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        if (ui::isEnterKey(key->key()))
             return enterKey(watched);
         if ((watched == txtCANum || watched == txtDepartmentID || watched == txtRecipientID) &&
             lookups::typeInUpperCase(static_cast<QWidget*>(watched), key))

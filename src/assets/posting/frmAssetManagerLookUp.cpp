@@ -65,17 +65,7 @@ openers::Registrar opener(QStringLiteral("frmAssetManagerLookUp"), [](const QVar
 
 namespace acknowledgement {
 
-QString serverDateText()
-{
-    const QDate d = vb::CDate(gServerDate2);
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
-QString dateText(const db::Field& f)
-{
-    const QDate d = f.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
+QString serverDateText() { return vb::MdyText(vb::CDate(gServerDate2)); }
 
 QString plainNumber(const QString& stored)
 {
@@ -161,7 +151,7 @@ void frmAssetManagerLookUp::wireEvents()
     connect(gridItem, &controls::FlexGrid::Click, this, [this] { gridItem_Click(); });
     connect(gridItem, &controls::FlexGrid::DblClick, this, [this] { gridItem_DblClick(); });
     connect(gridItem, &controls::FlexGrid::KeyDown, this, [this](int keyCode, int) {
-        if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter || keyCode == 13)
+        if (ui::isEnterKey(keyCode) || keyCode == 13)
             gridItem_DblClick();
     });
     connect(lvwPosted, &controls::CheckListView::ItemCheck, this,

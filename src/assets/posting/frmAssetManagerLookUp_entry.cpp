@@ -26,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-using acknowledgement::dateText;
 using acknowledgement::plainNumber;
 using acknowledgement::serverDateText;
 
@@ -55,9 +54,9 @@ void frmAssetManagerLookUp::LoadReceivedItem()
         txtPropertyNum->setText(rs.text(QStringLiteral("propNum")));
         txtManufacturer->setText(rs.text(QStringLiteral("Manufacturer")));
         txtSpecification->setText(rs.text(QStringLiteral("Specification")));
-        if (const QString d = dateText(rs.field(QStringLiteral("WarrantyBDate"))); !d.isEmpty())
+        if (const QString d = vb::MdyText(rs.field(QStringLiteral("WarrantyBDate")).toDate()); !d.isEmpty())
             dtpWarrantyStart->setText(d);
-        if (const QString d = dateText(rs.field(QStringLiteral("WarrantyEDate"))); !d.isEmpty())
+        if (const QString d = vb::MdyText(rs.field(QStringLiteral("WarrantyEDate")).toDate()); !d.isEmpty())
             dtpWarrantyEnd->setText(d);
         const QString emp = rs.text(QStringLiteral("EmployeeID"));
         txtEmpID->setText(emp);
@@ -73,7 +72,7 @@ void frmAssetManagerLookUp::LoadReceivedItem()
         }
         txtquantity->setText(QStringLiteral("1"));
         txtUnitCost->setText(ui::moneyText(rs.field(QStringLiteral("UnitCost")).toCurrency()));
-        if (const QString d = dateText(rs.field(QStringLiteral("AcqDate"))); !d.isEmpty())
+        if (const QString d = vb::MdyText(rs.field(QStringLiteral("AcqDate")).toDate()); !d.isEmpty())
             dtpDateAcquired->setText(d);
         txtRemarks->setText(rs.text(QStringLiteral("Remarks")));
         txtKeyNum->setText(rs.text(QStringLiteral("KeyNum")));
@@ -129,7 +128,7 @@ void frmAssetManagerLookUp::txtCANum_Validate()
         rs.moveFirst();
         txtCANum->setText(rs.text(QStringLiteral("CANum")));
         txtPONum->setText(rs.text(QStringLiteral("PONum")));
-        if (const QString d = dateText(rs.field(QStringLiteral("DateReceived"))); !d.isEmpty())
+        if (const QString d = vb::MdyText(rs.field(QStringLiteral("DateReceived")).toDate()); !d.isEmpty())
             dtpDateAcquired->setText(d);
         txtUnitCost->setText(plainNumber(rs.text(QStringLiteral("UnitCost"))));
         txtquantity->setText(QStringLiteral("1"));
@@ -551,7 +550,7 @@ void frmAssetManagerLookUp::boxEnter(QWidget* w)
 // True when the key is consumed.
 bool frmAssetManagerLookUp::boxKey(QWidget* w, QKeyEvent* ke)
 {
-    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+    if (ui::isEnterKey(ke->key())) {
         boxEnter(w);
         return true;
     }

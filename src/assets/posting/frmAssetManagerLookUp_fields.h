@@ -9,8 +9,6 @@ namespace acknowledgement {
 
 // The log-on date as the date boxes show it; empty when it is no date.
 QString serverDateText();
-// A date column as the date boxes show it; empty for NULL.
-QString dateText(const db::Field& f);
 // A stored amount as the program writes a number: without trailing zeros,
 // whichever engine read it ("1000.0000" and "1000" both give "1000"). Text
 // that is not a number stays as it is.

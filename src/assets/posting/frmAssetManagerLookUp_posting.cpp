@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-using acknowledgement::dateText;
 using acknowledgement::plainNumber;
 
 bool frmAssetManagerLookUp::ValidateBeforePost()
@@ -251,7 +250,7 @@ bool frmAssetManagerLookUp::LoadAssetForEdit()
         }
         auto text = [&rs](const char* name) { return NullToEmpty(rs.field(QString::fromLatin1(name))); };
         auto date = [&rs](controls::MaskEdBox* box, const char* name) {
-            const QString d = dateText(rs.field(QString::fromLatin1(name)));
+            const QString d = vb::MdyText(rs.field(QString::fromLatin1(name)).toDate());
             if (!d.isEmpty())
                 box->setText(d);
         };
@@ -289,7 +288,7 @@ bool frmAssetManagerLookUp::LoadAssetForEdit()
         txtSection->setText(text("SectionID"));
         txtSectDesc->setText(text("SectionDescription"));
         chkRetired->setChecked(rs.field(QStringLiteral("IsRetired")).toBool());
-        const QString retired = dateText(rs.field(QStringLiteral("RetirementDate")));
+        const QString retired = vb::MdyText(rs.field(QStringLiteral("RetirementDate")).toDate());
         dtpRetired->setText(retired.isEmpty() ? QStringLiteral("01/01/1900") : retired);
         txtRetiredAmt->setText(plainNumber(rs.field(QStringLiteral("RetiredAmount")), QStringLiteral("0.00")));
         clsAssetManager am;

@@ -3,6 +3,7 @@
 #include "assets/posting/register_data.h"
 #include "db/currency.h"
 #include "db/dberror.h"
+#include "ui/vb.h"
 
 namespace posting {
 
@@ -28,7 +29,7 @@ QVariant maskedDate(const QString& text)
 {
     if (text.contains(QLatin1Char('_')) || text.trimmed().isEmpty())
         return {};
-    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("MM/dd/yyyy"));
+    const QDate d = vb::MdyDate(text);
     return d.isValid() ? QVariant(d) : QVariant();
 }
 

@@ -153,14 +153,32 @@ void frmAssetManager::buildLayout()
     auto* outer = new QVBoxLayout(this);
     RA_NAMED(menuBar, QMenuBar, this);
     outer->setMenuBar(menuBar);
+    buildHeading();
+    outer->addWidget(lblHeading);
+    buildToolBar();
+    outer->addWidget(TBAssetManager);
+    buildSearchFrame();
+    outer->addWidget(fraSearch);
+    outer->addLayout(buildLists(), 1);
+    buildHiddenButtons();
+    connectButtons();
+    connectSearchFields();
+    resize(1100, 700);
+}
 
+// The caption over the window, larger and bold.
+void frmAssetManager::buildHeading()
+{
     RA_NAMED(lblHeading, QLabel, this)->setText(QStringLiteral("Fixed Asset List"));
     QFont headingFont = lblHeading->font();
     headingFont.setBold(true);
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
     lblHeading->setFont(headingFont);
-    outer->addWidget(lblHeading);
+}
 
+// The tool bar's eight buttons (Index 1 to 8) and the menus of buttons 5 and 6.
+void frmAssetManager::buildToolBar()
+{
     RA_NAMED(TBAssetManager, QToolBar, this);
     const struct { const char* caption; const char* tip; } buttons[] = {
         { "Search [F5]", "Search Entered Parameter" },
@@ -195,8 +213,12 @@ void frmAssetManager::buildLayout()
     buttonMenu(mnuButton5, 5, { { "Repairs", true }, { "Multi Asset Repair", false }, { "Asset Repair Request", true } });
     buttonMenu(mnuButton6, 6, { { "Transfer", true }, { "Multi Asset Transfer", false } });
     connect(mnuButton5->actions().at(0), &QAction::triggered, this, [this] { Repair(); });
-    outer->addWidget(TBAssetManager);
+}
 
+// The search fields: texts, look-up boxes with their "..." buttons, the
+// limit, condition and sort lists, the sort direction and the barcode switch.
+void frmAssetManager::buildSearchFrame()
+{
     RA_NAMED(fraSearch, QGroupBox, this);
     fraSearch->setTitle(QStringLiteral("ADVANCE SEARCH FIELDS"));
     auto* g = new QGridLayout(fraSearch);
@@ -262,8 +284,11 @@ void frmAssetManager::buildLayout()
     g->addWidget(chkEnableBarcode, 4, 1);
     RA_NAMED(cmbSearchDate, QComboBox, fraSearch);
     cmbSearchDate->setVisible(false);
-    outer->addWidget(fraSearch);
+}
 
+// The register grid and the picking list above the count, beside the side panel.
+QHBoxLayout* frmAssetManager::buildLists()
+{
     auto* middle = new QHBoxLayout;
     auto* lists = new QVBoxLayout;
     RA_NAMED(gridDepartment, controls::FlexGrid, this);
@@ -287,8 +312,12 @@ void frmAssetManager::buildLayout()
     SaveMode->setFrameShape(QFrame::StyledPanel);
     SaveMode->setFixedWidth(40);
     middle->addWidget(SaveMode);
-    outer->addLayout(middle, 1);
 
+    return middle;
+}
+
+void frmAssetManager::buildHiddenButtons()
+{
     // Buttons of the stored layout that are never shown.
     const auto hidden = [&](QPushButton*& b, const char* name, const char* text, bool disabled) {
         b = ui::named<QPushButton>(this, name);
@@ -305,6 +334,11 @@ void frmAssetManager::buildLayout()
     hidden(FcmdEdit, "FcmdEdit", "", false);
     hidden(FcmdRefresh, "FcmdRefresh", "", false);
     hidden(hideClose, "hideClose", "HideButtClose", false);
+}
+
+// The hidden buttons' clicks and the search box's paste.
+void frmAssetManager::connectButtons()
+{
     // The cancel button: Esc closes the window (QDialog's reject).
     connect(FcmdSearch, &QPushButton::clicked, this, [this] { LoadGrid(); });
     // A paste (or any edit that is no key press) over the placeholder: the box
@@ -339,7 +373,11 @@ void frmAssetManager::buildLayout()
         SortField.clear();
         txtItemCode->clear();
     });
+}
 
+// The look-up buttons, the lists and switches of the search frame, and the grid.
+void frmAssetManager::connectSearchFields()
+{
     connect(cmdAccount, &QPushButton::clicked, this, [this] { lookUp(QStringLiteral("account")); });
     connect(cmdMajor, &QPushButton::clicked, this, [this] { lookUp(QStringLiteral("major")); });
     connect(cmdDeptID, &QPushButton::clicked, this, [this] { lookUp(QStringLiteral("dept")); });
@@ -370,7 +408,6 @@ void frmAssetManager::buildLayout()
     });
     connect(gridDepartment, &controls::FlexGrid::HeadingClick, this, [this](int c) { SortGridByColumn(c); });
     connect(gridDepartment, &controls::FlexGrid::DblClick, this, [this] { gridDepartment_DblClick(); });
-    resize(1100, 700);
 }
 
 void frmAssetManager::buildMenus()
@@ -633,44 +670,12 @@ void frmAssetManager::LoadGrid()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_lastCall = listCallValues();
-        db::Recordset rs = registerbrowser::loadAssetList(*gConn, m_lastCall);
         if (m_layoutPicking) {
+            db::Recordset rs = registerbrowser::loadAssetList(*gConn, m_lastCall);
             if (!loadItemListForManagement(rs))
                 throw db::DbError(QStringLiteral("The list could not be filled."));
-        } else if (rs.recordCount() == 0) {
-            // No row: the list keeps its headings.
-            gridDepartment->clearRows();
-            gridDepartment->setColumns(gridColumns());
-            gridDepartment->setRows(2);
-            button(2)->setEnabled(false);
-            button(3)->setEnabled(false);
-            button(4)->setEnabled(false);
-            lblCount->setText(QStringLiteral("Asset Count : 0"));
         } else {
-            gridDepartment->setVisible(false);
-            QCoreApplication::processEvents();
-            gridDepartment->setRecordset(rs, gridColumns());
-            gridDepartment->setColAlignment(5, controls::FlexGrid::flexAlignLeftCenter);
-            gridDepartment->setVisible(true);
-            for (int i = 2; i <= 6; ++i)
-                button(i)->setEnabled(true);
-            // The marks; the current cell ends on the last marked row, as
-            // when each row is made current to be marked.
-            const QColor window = palette().color(QPalette::Base);
-            int lastMarked = -1;
-            for (int r = 1; r < gridDepartment->Rows(); ++r) {
-                const QString dep = gridDepartment->TextMatrix(r, 18).trimmed();
-                if (dep != QLatin1String("0") && dep != QLatin1String("1"))
-                    continue;
-                gridDepartment->setCellBackColor(r, 0, dep == QLatin1String("1") ? kDepreciated : window);
-                lastMarked = r;
-            }
-            if (lastMarked > 0) {
-                gridDepartment->setRow(lastMarked);
-                gridDepartment->setCol(0);
-            }
-            button(4)->setEnabled(gCanUpdateAssetStatus);
-            lblCount->setText(QStringLiteral("Asset Count : %1").arg(rs.recordCount()));
+            fillGrid();
         }
     } catch (const std::exception& e) {
         if (m_layoutPicking) {
@@ -678,12 +683,59 @@ void frmAssetManager::LoadGrid()
             gridDepartment->Clear();
         } else {
             gridDepartment->setRows(2);
+            gridDepartment->setVisible(true);
         }
         QApplication::restoreOverrideCursor();
         ui::MsgBox(QString::fromUtf8(e.what()) + QStringLiteral(" Load Grid."), ui::vbCritical);
         return;
     }
     QApplication::restoreOverrideCursor();
+}
+
+void frmAssetManager::fillGrid()
+{
+    // The list is filled hidden and shown whole, its rows taken as the
+    // engine steps them.
+    gridDepartment->setVisible(false);
+    QCoreApplication::processEvents();
+    controls::GridLoader load(*gridDepartment, gridColumns());
+    registerbrowser::readAssetList(*gConn, m_lastCall, load);
+    const int count = load.rowCount();
+    if (count == 0) {
+        // No row: the list keeps its headings.
+        gridDepartment->clearRows();
+        gridDepartment->setColumns(gridColumns());
+        gridDepartment->setRows(2);
+        gridDepartment->setColAlignment(5, controls::FlexGrid::flexAlignLeftCenter);
+        gridDepartment->setVisible(true);
+        button(2)->setEnabled(false);
+        button(3)->setEnabled(false);
+        button(4)->setEnabled(false);
+        lblCount->setText(QStringLiteral("Asset Count : 0"));
+        return;
+    }
+    gridDepartment->setColAlignment(5, controls::FlexGrid::flexAlignLeftCenter);
+    // The marks; the current cell ends on the last marked row, as when each
+    // row is made current to be marked.
+    const QColor window = palette().color(QPalette::Base);
+    const controls::FlexGridModel& cells = *gridDepartment->gridModel();
+    int lastMarked = -1;
+    gridDepartment->setColBackColors(0, [&](int r) {
+        const QStringView dep = cells.textView(r - 1, 18).trimmed();
+        if (dep != QLatin1String("0") && dep != QLatin1String("1"))
+            return QColor();
+        lastMarked = r;
+        return dep == QLatin1String("1") ? kDepreciated : window;
+    });
+    gridDepartment->setVisible(true);
+    for (int i = 2; i <= 6; ++i)
+        button(i)->setEnabled(true);
+    if (lastMarked > 0) {
+        gridDepartment->setRow(lastMarked);
+        gridDepartment->setCol(0);
+    }
+    button(4)->setEnabled(gCanUpdateAssetStatus);
+    lblCount->setText(QStringLiteral("Asset Count : %1").arg(count));
 }
 
 bool frmAssetManager::loadItemListForManagement(db::Recordset& rs)
@@ -842,7 +894,7 @@ bool frmAssetManager::eventFilter(QObject* o, QEvent* e)
         txtItemCode->setCursorPosition(0);
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        const bool enter = ui::isEnterKey(k->key());
         if (lookupBox && !k->text().isEmpty() && (k->key() == Qt::Key_Backspace || k->text().at(0).isPrint())) {
             lookUpBoxKey(box, k->key());
             return true;

@@ -18,6 +18,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -164,7 +165,16 @@ protected:
 
 private:
     void buildLayout();
+    void buildHeading();
+    void buildToolBar();
+    void buildSearchFrame();
+    QHBoxLayout* buildLists();
+    void buildHiddenButtons();
+    void connectButtons();
+    void connectSearchFields();
     void buildMenus();
+    // The register list's search into the grid (the browsing mode's LoadGrid).
+    void fillGrid();
     bool isPicking() const;
     QString searchText() const;
     bool showsPlaceholder() const;

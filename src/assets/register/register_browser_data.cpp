@@ -1,17 +1,32 @@
 #include "assets/register/register_browser_data.h"
 
+#include "db/procedures.h"
 #include "foundation/globals.h"
 
 #include <QSysInfo>
 
 namespace registerbrowser {
 
-db::Recordset loadAssetList(db::Connection& conn, const QStringList& values)
+namespace {
+
+QVariantList callValues(const QStringList& values)
 {
     QVariantList args;
     for (const QString& v : values)
         args << v;
-    return conn.callProcedure(QStringLiteral("RidovAdedu..spFA_Load_AssetManagerList"), args);
+    return args;
+}
+
+} // namespace
+
+db::Recordset loadAssetList(db::Connection& conn, const QStringList& values)
+{
+    return conn.callProcedure(QStringLiteral("RidovAdedu..spFA_Load_AssetManagerList"), callValues(values));
+}
+
+void readAssetList(db::Connection& conn, const QStringList& values, db::RowSink& sink)
+{
+    db::readProcedure(conn, QStringLiteral("RidovAdedu..spFA_Load_AssetManagerList"), callValues(values), sink);
 }
 
 QStringList assetStatusNames(db::Connection& conn)

@@ -4,6 +4,7 @@
 // the preparation of a search's property numbers for tag printing. Each runs
 // on the caller's connection, inside the caller's transaction.
 #include "db/connection.h"
+#include "db/rowsource.h"
 
 #include <QDate>
 #include <QString>
@@ -14,6 +15,8 @@ namespace registerbrowser {
 // spFA_Load_AssetManagerList with the values in their call order (seven,
 // eleven or twelve texts).
 db::Recordset loadAssetList(db::Connection& conn, const QStringList& values);
+// The same rows, handed to `sink` as the engine steps them.
+void readAssetList(db::Connection& conn, const QStringList& values, db::RowSink& sink);
 
 // The status names of tbFAAssetStatus in the order of their codes (FAStatID):
 // the order in which the list procedure counts the condition's position.

@@ -2,6 +2,7 @@
 
 #include "controls/flexgrid_model.h"
 #include "db/recordset.h"
+#include "ui/entry.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
 
@@ -77,10 +78,8 @@ void FlexGrid::setColumns(const QList<GridColumn>& columns)
     }
 }
 
-void FlexGrid::setRecordset(const db::Recordset& rs, const QList<GridColumn>& columns)
+QVector<int> FlexGrid::sourcesOf(const QList<GridColumn>& columns, const QStringList& names)
 {
-    setColumns(columns);
-    const QStringList names = rs.isOpen() ? rs.columns() : QStringList();
     QVector<int> source(columns.size(), -1);
     for (int c = 0; c < columns.size(); ++c)
         if (columns[c].position >= 0)
@@ -91,33 +90,84 @@ void FlexGrid::setRecordset(const db::Recordset& rs, const QList<GridColumn>& co
                     source[c] = f;
                     break;
                 }
-    std::vector<QStringList> rows;
-    if (rs.isOpen()) {
-        const QVector<QVariantList>& data = rs.rows();
-        rows.reserve(size_t(data.size()));
-        for (const QVariantList& record : data) {
-            QStringList cells;
-            cells.reserve(columns.size());
-            for (int c = 0; c < columns.size(); ++c) {
-                const int f = source[c];
-                if (f < 0 || f >= record.size()) {
-                    cells << QString();
-                    continue;
-                }
-                const QVariant& v = record[f];
-                if (!columns[c].format && v.typeId() == QMetaType::QString)
-                    cells << v.toString(); // shares the text, no copy
-                else if (!columns[c].format)
-                    cells << db::Field(QString(), v).text();
-                else
-                    cells << columns[c].format(db::Field(names[f], v));
-            }
-            rows.push_back(std::move(cells));
-        }
-    }
-    m_model->replaceRows(std::move(rows));
+    return source;
+}
+
+void FlexGrid::afterFill()
+{
     if (m_model->rowCount() > 0)
         setCurrentCell(0, std::min(m_fixedCols, std::max(0, Cols() - 1)));
+}
+
+void FlexGrid::setRecordset(const db::Recordset& rs, const QList<GridColumn>& columns)
+{
+    setColumns(columns);
+    const QStringList names = rs.isOpen() ? rs.columns() : QStringList();
+    const QVector<int> source = sourcesOf(columns, names);
+    FlexGridModel::Fill fill(*m_model);
+    for (const QVariantList& record : rs.rows()) {
+        fill.newRow();
+        for (int c = 0; c < columns.size(); ++c) {
+            const int f = source[c];
+            if (f < 0 || f >= record.size())
+                continue;
+            const QVariant& v = record[f];
+            if (columns[c].format)
+                fill.setCell(c, columns[c].format(db::Field(names[f], v)));
+            else if (v.typeId() == QMetaType::QString)
+                fill.setCell(c, *static_cast<const QString*>(v.constData())); // no copy
+            else
+                fill.setCell(c, db::Field(QString(), v).text());
+        }
+    }
+    fill.finish();
+    afterFill();
+}
+
+GridLoader::GridLoader(FlexGrid& grid, QList<GridColumn> columns)
+    : m_grid(grid)
+    , m_columns(std::move(columns))
+{
+}
+
+GridLoader::~GridLoader() = default;
+
+void GridLoader::begin(const QStringList& columns)
+{
+    m_grid.setColumns(m_columns);
+    m_names = columns;
+    m_source = FlexGrid::sourcesOf(m_columns, m_names);
+    m_fill.reset(); // a result begun again starts over
+    m_fill = std::make_unique<FlexGridModel::Fill>(*m_grid.m_model);
+    m_rows = 0;
+}
+
+void GridLoader::row(const db::TextCell* cells, int count)
+{
+    if (!m_fill)
+        return;
+    m_fill->newRow();
+    ++m_rows;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const int f = m_source[c];
+        if (f < 0 || f >= count)
+            continue;
+        const db::TextCell& cell = cells[f];
+        if (m_columns[c].format)
+            m_fill->setCell(c, m_columns[c].format(db::Field(
+                                   m_names[f], cell.null ? QVariant() : QVariant(QString::fromUtf8(cell.data, cell.size)))));
+        else if (!cell.null)
+            m_fill->setCellUtf8(c, cell.data, cell.size);
+    }
+}
+
+void GridLoader::end()
+{
+    if (!m_fill)
+        return;
+    m_fill->finish();
+    m_fill.reset();
+    m_grid.afterFill();
 }
 
 // ---------------------------------------------------------------- shape
@@ -366,6 +416,11 @@ void FlexGrid::setRowBackColor(int row, const QColor& c)
         m_model->setBackground(tableRow(row), col, c);
 }
 
+void FlexGrid::setColBackColors(int col, const std::function<QColor(int row)>& colourOf)
+{
+    m_model->setColumnBackgrounds(col, [&](int r) { return colourOf(r + headingRows()); });
+}
+
 void FlexGrid::setCellBackColor(int row, int col, const QColor& c) { m_model->setBackground(tableRow(row), col, c); }
 
 QColor FlexGrid::CellBackColor(int row, int col) const
@@ -456,7 +511,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
     Q_EMIT KeyDown(e->key(), shift);
     if (!e->text().isEmpty()) {
         int ascii = e->text().at(0).unicode();
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        if (ui::isEnterKey(e->key()))
             ascii = 13;
         Q_EMIT KeyPress(ascii);
         if (ascii == 0)

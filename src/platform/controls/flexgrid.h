@@ -5,7 +5,12 @@
 #include <QStringList>
 #include <QTableView>
 
+#include "controls/flexgrid_model.h"
+#include "db/rowsource.h"
 #include "ui/laidout.h"
+
+#include <functional>
+#include <memory>
 
 namespace db {
 class Field;
@@ -14,7 +19,6 @@ class Recordset;
 
 namespace controls {
 
-class FlexGridModel;
 struct GridColumn;
 
 // The program's flex grid: a table view over a FlexGridModel. Rows and columns
@@ -22,8 +26,10 @@ struct GridColumn;
 // is row 0 and data starts at row FixedRows. With one fixed row the headings
 // are the table's frozen header.
 //
-// A list is loaded in one step from a recordset through a column list declared
-// once (setRecordset); TextMatrix reads and writes single cells.
+// A list is loaded in one step through a column list declared once: from a
+// recordset (setRecordset), or as the engine steps the rows (GridLoader);
+// TextMatrix reads and writes single cells. The grid keeps its model and its
+// storage from one list to the next.
 class FlexGrid : public QTableView, public ui::LaidOutControl {
     Q_OBJECT
 public:
@@ -46,6 +52,7 @@ public:
     // showing its field's text (or its format's). The current row is the first.
     void setRecordset(const db::Recordset& rs, const QList<GridColumn>& columns);
     FlexGridModel* gridModel() const { return m_model; }
+
 
     // The table's own counting (data rows only, 0-based), for code that
     // works in view terms.
@@ -110,6 +117,9 @@ public:
     void setCellFontBold(bool bold);
     // Every cell of a row.
     void setRowBackColor(int row, const QColor& c);
+    // One column's colour for every data row at once: `colourOf` gives each
+    // row's (row FixedRows first); an invalid colour leaves that cell as it is.
+    void setColBackColors(int col, const std::function<QColor(int row)>& colourOf);
     // One cell, by row and column; an invalid colour takes the colour away.
     void setCellBackColor(int row, int col, const QColor& c);
     QColor CellBackColor(int row, int col) const;
@@ -148,6 +158,10 @@ private:
     QString m_formatString;
     int headingRows() const { return m_fixedRows >= 1 ? 1 : 0; }
     int tableRow(int row) const { return row - headingRows(); }
+    // Where each column's text comes from among a result's `names`.
+    static QVector<int> sourcesOf(const QList<GridColumn>& columns, const QStringList& names);
+    void afterFill();
+    friend class GridLoader;
 };
 
 // One column of a list: the recordset field it shows (empty for a column left
@@ -170,5 +184,29 @@ struct GridColumn {
 // stored value that is no date as it is stored.
 QString mdyCell(const db::Field& f);
 QString mdyCellOrText(const db::Field& f);
+
+// Fills a grid as setRecordset does, from a result handed over row by row
+// (db::Connection::readTexts): each cell shows the engine's text of its
+// field, or its format's text of that field. The rows before go when the
+// result begins; the grid shows the new ones when it ends. A result dropped
+// on the way (an error of the engine) leaves the grid without data rows.
+class GridLoader : public db::RowSink {
+public:
+    GridLoader(FlexGrid& grid, QList<GridColumn> columns);
+    ~GridLoader() override;
+    void begin(const QStringList& columns) override;
+    void row(const db::TextCell* cells, int count) override;
+    void end() override;
+    // The rows loaded so far.
+    int rowCount() const { return m_rows; }
+
+private:
+    FlexGrid& m_grid;
+    QList<GridColumn> m_columns;
+    QStringList m_names;
+    QVector<int> m_source;
+    std::unique_ptr<FlexGridModel::Fill> m_fill;
+    int m_rows = 0;
+};
 
 } // namespace controls

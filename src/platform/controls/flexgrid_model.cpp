@@ -1,12 +1,28 @@
 #include "controls/flexgrid_model.h"
 
-#include <optional>
-
 #include <QFont>
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <stdexcept>
 
 namespace controls {
+
+namespace {
+
+// Text and cells left unreached are gathered up past this much, and only when
+// they are more than half of the block.
+constexpr size_t kWasteFloor = 1 << 16;
+
+bool isAscii(const char* data, int size)
+{
+    unsigned char any = 0;
+    for (int i = 0; i < size; ++i)
+        any |= static_cast<unsigned char>(data[i]);
+    return any < 0x80;
+}
+
+} // namespace
 
 FlexGridModel::FlexGridModel(QObject* parent)
     : QAbstractTableModel(parent)
@@ -78,17 +94,155 @@ Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
+// ---------------------------------------------------------------- storage
+
+FlexGridModel::RowRef FlexGridModel::newRowRef()
+{
+    RowRef r;
+    if (m_cells.size() + size_t(m_cols) > std::numeric_limits<quint32>::max())
+        throw std::length_error("The grid holds more cells than it can count.");
+    r.first = quint32(m_cells.size());
+    m_cells.resize(m_cells.size() + size_t(m_cols));
+    return r;
+}
+
+void FlexGridModel::putText(CellRef& cell, QStringView text)
+{
+    const auto* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    const size_t n = size_t(text.size());
+    if (text.isNull() || n == 0) {
+        m_deadText += cell.size;
+        cell.at = text.isNull() ? kNullText : 0;
+        cell.size = 0;
+        return;
+    }
+    if (n <= cell.size) {
+        // Fits where the old text was.
+        std::copy(chars, chars + n, m_text.begin() + cell.at);
+        m_deadText += cell.size - n;
+        cell.size = quint32(n);
+        return;
+    }
+    if (m_text.size() + n > std::numeric_limits<quint32>::max())
+        throw std::length_error("The grid holds more text than it can count.");
+    m_deadText += cell.size;
+    cell.at = quint32(m_text.size());
+    cell.size = quint32(n);
+    m_text.insert(m_text.end(), chars, chars + n);
+}
+
+void FlexGridModel::putUtf8(CellRef& cell, const char* data, int size)
+{
+    if (size <= 0) {
+        putText(cell, QStringView(u"", 0));
+        return;
+    }
+    if (!isAscii(data, size)) {
+        putText(cell, QString::fromUtf8(data, size));
+        return;
+    }
+    if (m_text.size() + size_t(size) > std::numeric_limits<quint32>::max())
+        throw std::length_error("The grid holds more text than it can count.");
+    m_deadText += cell.size;
+    cell.at = quint32(m_text.size());
+    cell.size = quint32(size);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    m_text.insert(m_text.end(), bytes, bytes + size);
+}
+
+void FlexGridModel::clearRowsStorage()
+{
+    // clear() keeps each block's capacity for the next list.
+    m_text.clear();
+    m_cells.clear();
+    m_rows.clear();
+    m_styles.clear();
+    m_deadText = 0;
+    m_deadCells = 0;
+}
+
+void FlexGridModel::dropRowStyle(RowRef& row)
+{
+    if (row.style >= 0)
+        m_styles[size_t(row.style)].clear();
+    row.style = -1;
+}
+
+void FlexGridModel::compact(int cols)
+{
+    std::vector<char16_t> text;
+    std::vector<CellRef> cells;
+    std::vector<RowStyle> styles;
+    text.reserve(m_text.size() - std::min(m_deadText, m_text.size()));
+    cells.reserve(m_rows.size() * size_t(cols));
+    for (RowRef& row : m_rows) {
+        const quint32 first = quint32(cells.size());
+        for (int c = 0; c < cols; ++c) {
+            CellRef to;
+            if (c < m_cols) {
+                const CellRef& from = m_cells[row.first + quint32(c)];
+                if (from.size == 0) {
+                    to = from;
+                } else {
+                    to.at = quint32(text.size());
+                    to.size = from.size;
+                    text.insert(text.end(), m_text.begin() + from.at, m_text.begin() + from.at + from.size);
+                }
+            }
+            cells.push_back(to);
+        }
+        row.first = first;
+        if (row.style >= 0) {
+            RowStyle kept;
+            for (const StyledCell& s : m_styles[size_t(row.style)])
+                if (s.col < cols)
+                    kept.append(s);
+            row.style = kept.isEmpty() ? -1 : qint32(styles.size());
+            if (!kept.isEmpty())
+                styles.push_back(std::move(kept));
+        }
+    }
+    m_text = std::move(text);
+    m_cells = std::move(cells);
+    m_styles = std::move(styles);
+    m_deadText = 0;
+    m_deadCells = 0;
+}
+
+void FlexGridModel::compactIfWasteful()
+{
+    if ((m_deadText > kWasteFloor && m_deadText * 2 > m_text.size())
+        || (m_deadCells > kWasteFloor && m_deadCells * 2 > m_cells.size()))
+        compact(m_cols);
+}
+
+// ---------------------------------------------------------------- shape
+
 void FlexGridModel::setRowCount(int rows)
 {
     rows = std::max(0, rows);
     const int old = int(m_rows.size());
     if (rows > old) {
         beginInsertRows({}, old, rows - 1);
-        m_rows.resize(size_t(rows));
+        m_rows.reserve(size_t(rows));
+        for (int r = old; r < rows; ++r)
+            m_rows.push_back(newRowRef());
         endInsertRows();
     } else if (rows < old) {
         beginRemoveRows({}, rows, old - 1);
-        m_rows.resize(size_t(rows));
+        if (rows == 0) {
+            clearRowsStorage();
+        } else {
+            for (int r = rows; r < old; ++r) {
+                RowRef& row = m_rows[size_t(r)];
+                for (int c = 0; c < m_cols; ++c)
+                    m_deadText += m_cells[row.first + quint32(c)].size;
+                m_deadCells += size_t(m_cols);
+                dropRowStyle(row);
+            }
+            m_rows.resize(size_t(rows));
+            compactIfWasteful();
+        }
         endRemoveRows();
     }
 }
@@ -105,19 +259,15 @@ void FlexGridModel::setColumnCount(int cols)
     cols = std::max(0, cols);
     if (cols > m_cols) {
         beginInsertColumns({}, m_cols, cols - 1);
+        compact(cols);
         m_cols = cols;
         resizeColumnLists(cols);
         endInsertColumns();
     } else if (cols < m_cols) {
         beginRemoveColumns({}, cols, m_cols - 1);
+        compact(cols);
         m_cols = cols;
         resizeColumnLists(cols);
-        for (Row& row : m_rows) {
-            if (row.cells.size() > cols)
-                row.cells.resize(cols);
-            if (row.styles)
-                row.styles->removeIf([cols](const auto& it) { return it.key() >= cols; });
-        }
         endRemoveColumns();
     }
 }
@@ -130,25 +280,33 @@ void FlexGridModel::setFixedColumns(int n, const QColor& back)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1));
 }
 
-QString FlexGridModel::text(int row, int col) const
+// ---------------------------------------------------------------- cells
+
+QStringView FlexGridModel::textView(int row, int col) const
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= m_cols)
         return {};
-    const QStringList& cells = m_rows[size_t(row)].cells;
-    return col < cells.size() ? cells[col] : QString();
+    const CellRef& c = m_cells[m_rows[size_t(row)].first + quint32(col)];
+    if (c.at == kNullText)
+        return {};
+    if (c.size == 0)
+        return QStringView(u"", 0);
+    return QStringView(m_text.data() + c.at, qsizetype(c.size));
 }
+
+QString FlexGridModel::text(int row, int col) const { return textView(row, col).toString(); }
 
 void FlexGridModel::setText(int row, int col, const QString& text)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= m_cols)
         return;
-    QStringList& cells = m_rows[size_t(row)].cells;
-    if (col >= cells.size()) {
-        if (text.isEmpty())
-            return;
-        cells.resize(col + 1);
-    }
-    cells[col] = text;
+    CellRef& cell = m_cells[m_rows[size_t(row)].first + quint32(col)];
+    // An empty text leaves a cell never set as it is (null), as a row of
+    // cells set one by one always read.
+    if (cell.at == kNullText && text.isEmpty())
+        return;
+    putText(cell, text);
+    compactIfWasteful();
     const QModelIndex i = index(row, col);
     Q_EMIT dataChanged(i, i, { Qt::DisplayRole, Qt::EditRole });
 }
@@ -182,67 +340,34 @@ void FlexGridModel::setAlignment(int col, int qtAlignment)
         Q_EMIT dataChanged(index(0, col), index(rowCount() - 1, col), { Qt::TextAlignmentRole });
 }
 
-struct FlexGridModel::Layout {
-    std::vector<std::pair<QStringList, std::optional<QHash<int, CellStyle>>>> rows;
-    int cols = 0;
-    QStringList headings;
-    QVector<int> headingAlign;
-    QVector<int> align;
-    int fixedCols = 0;
-    QColor fixedBack;
-};
-
-std::shared_ptr<const FlexGridModel::Layout> FlexGridModel::layout() const
-{
-    auto l = std::make_shared<Layout>();
-    l->rows.reserve(m_rows.size());
-    for (const Row& r : m_rows)
-        l->rows.emplace_back(r.cells, r.styles ? std::optional(*r.styles) : std::nullopt);
-    l->cols = m_cols;
-    l->headings = m_headings;
-    l->headingAlign = m_headingAlign;
-    l->align = m_align;
-    l->fixedCols = m_fixedCols;
-    l->fixedBack = m_fixedBack;
-    return l;
-}
-
-void FlexGridModel::setLayout(const Layout& l)
-{
-    beginResetModel();
-    m_rows.clear();
-    m_rows.resize(l.rows.size());
-    for (size_t i = 0; i < l.rows.size(); ++i) {
-        m_rows[i].cells = l.rows[i].first;
-        if (l.rows[i].second)
-            m_rows[i].styles = std::make_unique<QHash<int, CellStyle>>(*l.rows[i].second);
-    }
-    m_cols = l.cols;
-    m_headings = l.headings;
-    m_headingAlign = l.headingAlign;
-    m_align = l.align;
-    m_fixedCols = l.fixedCols;
-    m_fixedBack = l.fixedBack;
-    endResetModel();
-}
+// ---------------------------------------------------------------- styles
 
 FlexGridModel::CellStyle* FlexGridModel::style(int row, int col)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= m_cols)
         return nullptr;
-    Row& r = m_rows[size_t(row)];
-    if (!r.styles)
-        r.styles = std::make_unique<QHash<int, CellStyle>>();
-    return &(*r.styles)[col];
+    RowRef& r = m_rows[size_t(row)];
+    if (r.style < 0) {
+        r.style = qint32(m_styles.size());
+        m_styles.emplace_back();
+    }
+    RowStyle& s = m_styles[size_t(r.style)];
+    for (StyledCell& cell : s)
+        if (cell.col == col)
+            return &cell.style;
+    s.append(StyledCell{ col, {} });
+    return &s.last().style;
 }
 
 const FlexGridModel::CellStyle* FlexGridModel::styleOf(int row, int col) const
 {
-    const Row& r = m_rows[size_t(row)];
-    if (!r.styles)
+    const RowRef& r = m_rows[size_t(row)];
+    if (r.style < 0)
         return nullptr;
-    auto it = r.styles->constFind(col);
-    return it == r.styles->cend() ? nullptr : &it.value();
+    for (const StyledCell& cell : m_styles[size_t(r.style)])
+        if (cell.col == col)
+            return &cell.style;
+    return nullptr;
 }
 
 void FlexGridModel::setBackground(int row, int col, const QColor& c)
@@ -272,13 +397,28 @@ void FlexGridModel::setBold(int row, int col, bool bold)
     }
 }
 
+void FlexGridModel::setColumnBackgrounds(int col, const std::function<QColor(int row)>& colourOf)
+{
+    if (col < 0 || col >= m_cols || m_rows.empty())
+        return;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QColor c = colourOf(r);
+        if (c.isValid())
+            style(r, col)->back = c;
+    }
+    Q_EMIT dataChanged(index(0, col), index(rowCount() - 1, col), { Qt::BackgroundRole });
+}
+
+// ---------------------------------------------------------------- rows
+
 void FlexGridModel::insertRowTexts(int row, const QStringList& cells)
 {
     row = std::clamp(row, 0, rowCount());
     beginInsertRows({}, row, row);
-    Row r;
-    r.cells = cells.mid(0, m_cols);
-    m_rows.insert(m_rows.begin() + row, std::move(r));
+    RowRef r = newRowRef();
+    for (int c = 0; c < cells.size() && c < m_cols; ++c)
+        putText(m_cells[r.first + quint32(c)], cells[c]);
+    m_rows.insert(m_rows.begin() + row, r);
     endInsertRows();
 }
 
@@ -287,14 +427,22 @@ void FlexGridModel::removeRowAt(int row)
     if (row < 0 || row >= rowCount())
         return;
     beginRemoveRows({}, row, row);
+    RowRef& r = m_rows[size_t(row)];
+    for (int c = 0; c < m_cols; ++c)
+        m_deadText += m_cells[r.first + quint32(c)].size;
+    m_deadCells += size_t(m_cols);
+    dropRowStyle(r);
     m_rows.erase(m_rows.begin() + row);
+    compactIfWasteful();
     endRemoveRows();
 }
 
 void FlexGridModel::clearTexts()
 {
-    for (Row& r : m_rows)
-        r.cells.clear();
+    for (CellRef& c : m_cells)
+        c = CellRef();
+    m_text.clear();
+    m_deadText = 0;
     for (QString& h : m_headings)
         h.clear();
     if (!m_rows.empty() && m_cols > 0)
@@ -303,17 +451,15 @@ void FlexGridModel::clearTexts()
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
 }
 
-void FlexGridModel::replaceRows(std::vector<QStringList> rows)
+void FlexGridModel::replaceRows(const std::vector<QStringList>& rows)
 {
-    beginResetModel();
-    m_rows.clear();
-    m_rows.resize(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].size() > m_cols)
-            rows[i].resize(m_cols);
-        m_rows[i].cells = std::move(rows[i]);
+    Fill fill(*this);
+    for (const QStringList& row : rows) {
+        fill.newRow();
+        for (int c = 0; c < row.size() && c < m_cols; ++c)
+            fill.setCell(c, row[c]);
     }
-    endResetModel();
+    fill.finish();
 }
 
 void FlexGridModel::sortRows(const std::function<bool(const QString&, const QString&)>& less, int col)
@@ -331,12 +477,12 @@ void FlexGridModel::sortRowsBy(const std::function<bool(int, int)>& less)
     std::vector<int> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), less);
-    std::vector<Row> sorted;
+    std::vector<RowRef> sorted;
     sorted.reserve(m_rows.size());
     std::vector<int> newRowOf(m_rows.size());
     for (size_t i = 0; i < order.size(); ++i) {
         newRowOf[size_t(order[i])] = int(i);
-        sorted.push_back(std::move(m_rows[size_t(order[i])]));
+        sorted.push_back(m_rows[size_t(order[i])]);
     }
     m_rows = std::move(sorted);
     const QModelIndexList from = persistentIndexList();
@@ -355,6 +501,95 @@ QStringList FlexGridModel::columnTexts(int col) const
     for (int r = 0; r < rowCount(); ++r)
         l << text(r, col);
     return l;
+}
+
+// ---------------------------------------------------------------- a fill
+
+FlexGridModel::Fill::Fill(FlexGridModel& model)
+    : m_model(model)
+{
+    m_model.beginResetModel();
+    m_model.clearRowsStorage();
+}
+
+FlexGridModel::Fill::~Fill()
+{
+    if (m_done)
+        return;
+    m_model.clearRowsStorage();
+    m_model.endResetModel();
+}
+
+void FlexGridModel::Fill::newRow() { m_model.m_rows.push_back(m_model.newRowRef()); }
+
+void FlexGridModel::Fill::setCell(int col, QStringView text)
+{
+    if (col >= 0 && col < m_model.m_cols && !m_model.m_rows.empty())
+        m_model.putText(m_model.m_cells[m_model.m_rows.back().first + quint32(col)], text);
+}
+
+void FlexGridModel::Fill::setCellUtf8(int col, const char* data, int size)
+{
+    if (col >= 0 && col < m_model.m_cols && !m_model.m_rows.empty())
+        m_model.putUtf8(m_model.m_cells[m_model.m_rows.back().first + quint32(col)], data, size);
+}
+
+void FlexGridModel::Fill::finish()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_model.endResetModel();
+}
+
+// ---------------------------------------------------------------- layout
+
+struct FlexGridModel::Layout {
+    std::vector<char16_t> text;
+    std::vector<CellRef> cells;
+    std::vector<RowRef> rows;
+    std::vector<RowStyle> styles;
+    int cols = 0;
+    QStringList headings;
+    QVector<int> headingAlign;
+    QVector<int> align;
+    int fixedCols = 0;
+    QColor fixedBack;
+};
+
+std::shared_ptr<const FlexGridModel::Layout> FlexGridModel::layout() const
+{
+    auto l = std::make_shared<Layout>();
+    l->text = m_text;
+    l->cells = m_cells;
+    l->rows = m_rows;
+    l->styles = m_styles;
+    l->cols = m_cols;
+    l->headings = m_headings;
+    l->headingAlign = m_headingAlign;
+    l->align = m_align;
+    l->fixedCols = m_fixedCols;
+    l->fixedBack = m_fixedBack;
+    return l;
+}
+
+void FlexGridModel::setLayout(const Layout& l)
+{
+    beginResetModel();
+    // Assignment reuses the blocks' capacity where it suffices.
+    m_text = l.text;
+    m_cells = l.cells;
+    m_rows = l.rows;
+    m_styles = l.styles;
+    m_deadText = 0;
+    m_deadCells = 0;
+    m_cols = l.cols;
+    m_headings = l.headings;
+    m_headingAlign = l.headingAlign;
+    m_align = l.align;
+    m_fixedCols = l.fixedCols;
+    m_fixedBack = l.fixedBack;
+    endResetModel();
 }
 
 } // namespace controls

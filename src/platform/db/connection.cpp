@@ -292,10 +292,10 @@ void Connection::open(const ConnectionProfile& profile)
             execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), { sqliteFile(profile.dataFolder, name) });
         }
         // The write-ahead journal: readers do not wait for a writer, and a
-        // writer waits for another only as long as the busy timeout.
-        // The register's browsing reads its whole table and indexes: a page
-        // cache of 64 MiB per database (the engine's default is 2 MiB) keeps
-        // them in memory between searches.
+        // writer waits for another only as long as the busy timeout. The
+        // register's browsing steps its whole table and index: a page cache
+        // of 64 MiB per database (the engine's default is 2 MiB) keeps them
+        // in memory between searches.
         for (const QString& name : DatabaseNames::all()) {
             const QString schema = name == QLatin1String("RidovAdedu") ? QStringLiteral("main") : name;
             query(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(schema));
@@ -424,6 +424,7 @@ public:
     QStringList names;
     QVector<QVariantList> rows;
     void columns(const QStringList& n) override { names = n; }
+    void expect(int count) override { rows.reserve(count); }
     void row(EngineRow& r, int count) override
     {
         QVariantList values;

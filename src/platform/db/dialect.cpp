@@ -351,7 +351,8 @@ QString Dialect::rowLock(const QString& table, const QStringList& keyColumns) co
     QStringList where;
     for (const QString& k : keyColumns)
         where << k + QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3").arg(table, keyColumns.value(0), where.join(QStringLiteral(" AND ")));
+    return QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3")
+        .arg(table, keyColumns.value(0), where.join(QStringLiteral(" AND ")));
 }
 
 QString Dialect::insertIgnoring(const QString& table, const QStringList& columns) const

@@ -1,5 +1,9 @@
 #include "db/procedures.h"
 
+#include "db/connection.h"
+#include "db/dberror.h"
+#include "db/rowsource.h"
+
 #include <QHash>
 #include <QMutex>
 
@@ -43,5 +47,36 @@ const Procedure* ProcedureRegistry::find(const QString& name)
 }
 
 QStringList ProcedureRegistry::names() { return store().names; }
+
+void readRecordset(const Recordset& rs, RowSink& sink)
+{
+    sink.begin(rs.columns());
+    std::vector<QByteArray> texts;
+    std::vector<TextCell> cells;
+    for (const QVariantList& row : rs.rows()) {
+        texts.clear();
+        cells.clear();
+        for (const QVariant& v : row)
+            texts.push_back(Field(QString(), v).text().toUtf8());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const Field f(QString(), row[qsizetype(i)]);
+            cells.push_back({ texts[i].constData(), int(texts[i].size()), f.isNull() });
+        }
+        sink.row(cells.data(), int(cells.size()));
+    }
+    sink.end();
+}
+
+void readProcedure(Connection& c, const QString& name, const QVariantList& args, RowSink& sink)
+{
+    const Procedure* proc = ProcedureRegistry::find(name);
+    if (!proc)
+        throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(ProcedureRegistry::bareName(name)));
+    if (!c.isOpen())
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+    const Recordset rs = (*proc)(c, ProcArgs(args, &sink));
+    if (rs.isOpen())
+        readRecordset(rs, sink);
+}
 
 } // namespace db

@@ -213,14 +213,11 @@ public:
 
     int run(const QString& text, const QVariantList& bound, EngineRows* rows) override
     {
-        std::shared_ptr<SqliteStatement> st;
-        const bool keep = keepable(text);
-        if (keep) {
-            st = m_cache.find(text);
-            if (st && st->inUse)
-                st = prepare(text, false); // a statement run again from inside its own run
-        }
-        if (!st) {
+        std::shared_ptr<SqliteStatement> st = m_cache.find(text);
+        if (st && st->inUse) {
+            st = prepare(text, false); // a statement run again from inside its own run
+        } else if (!st) {
+            const bool keep = keepable(text);
             st = prepare(text, keep);
             if (keep)
                 m_cache.insert(text, st);
@@ -528,13 +525,14 @@ public:
     {
         flushClosed();
         Values values(bound);
-        const bool keep = keepable(text);
+        std::shared_ptr<PgStatement> kept = m_cache.find(text);
+        const bool keep = kept || keepable(text);
         PGresult* res = nullptr;
         if (!keep) {
             res = once(text, values);
         } else {
             for (int attempt = 0;; ++attempt) {
-                std::shared_ptr<PgStatement> st = m_cache.find(text);
+                std::shared_ptr<PgStatement> st = attempt == 0 ? std::move(kept) : m_cache.find(text);
                 if (st && st->inUse) {
                     res = once(text, values);
                     break;
@@ -581,6 +579,7 @@ public:
             rows->columns(names);
             PgRow row(res, kinds);
             const int count = PQntuples(res);
+            rows->expect(count);
             for (row.at = 0; row.at < count; ++row.at)
                 rows->row(row, n);
         }

@@ -33,6 +33,8 @@ class EngineRows {
 public:
     virtual ~EngineRows() = default;
     virtual void columns(const QStringList& names) = 0;
+    // How many rows follow, where the engine knows it before stepping them.
+    virtual void expect(int rows) { Q_UNUSED(rows); }
     virtual void row(EngineRow& row, int count) = 0;
 };
 

@@ -17,12 +17,11 @@
 
 namespace ui {
 
+bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
 bool isEnter(const QEvent* e)
 {
-    if (e->type() != QEvent::KeyPress)
-        return false;
-    const int k = static_cast<const QKeyEvent*>(e)->key();
-    return k == Qt::Key_Return || k == Qt::Key_Enter;
+    return e->type() == QEvent::KeyPress && isEnterKey(static_cast<const QKeyEvent*>(e)->key());
 }
 
 void SelectAllText(QWidget* w)

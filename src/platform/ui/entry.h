@@ -27,6 +27,8 @@ private:
     int m_features;
 };
 
+// True for Return or Enter (the main keyboard's or the keypad's), by key code.
+bool isEnterKey(int key);
 // True for a key press of Return or Enter (either modifier state).
 bool isEnter(const QEvent* e);
 

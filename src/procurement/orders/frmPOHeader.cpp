@@ -384,7 +384,7 @@ bool frmPOHeader::PrepareEdit()
     d.ensureLoaded();
     const auto col = [this, r](int c) { return gridPO->TextMatrix(r, c); };
     d.txtPONum->setText(col(cPONum));
-    d.dtPODate->setValue(QDate::fromString(col(cPODate).trimmed(), QStringLiteral("MM/dd/yyyy")));
+    d.dtPODate->setValue(vb::MdyDate(col(cPODate)));
     d.txtSupplierID->setText(col(cSupplierID));
     d.txtSupplier->setText(col(cSupplier));
     d.setTermText(col(cTerms) + orders::kTermBlanks + col(cTermsID));

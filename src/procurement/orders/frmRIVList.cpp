@@ -297,7 +297,7 @@ void frmRIVList::cmdSearch_Click()
     Initialize_RIVGrid();
     try {
         if (m_mode == QLatin1String("1")) {
-            Load_RIVList(m_mode, dtDate->Value().toString(QStringLiteral("MM/dd/yyyy")), QString(), QString(), QString());
+            Load_RIVList(m_mode, vb::MdyText(dtDate->Value()), QString(), QString(), QString());
         } else if (m_mode == QLatin1String("3") || m_mode == QLatin1String("4") || m_mode == QLatin1String("5")) {
             struct Kind {
                 const char* object;
@@ -336,7 +336,7 @@ bool frmRIVList::eventFilter(QObject* o, QEvent* e)
 {
     if (o == txtSearch && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (ui::isEnterKey(k)) {
             cmdSearch_Click();
             return true;
         }

@@ -318,8 +318,8 @@ void frmCAHeader::chkSearchCA_Click()
 
 void frmCAHeader::cmdSearch_Click()
 {
-    Load_CAHeader(m_statusFilter, dtCADate1->Value().toString(QStringLiteral("MM/dd/yyyy")),
-                  dtCADate2->Value().toString(QStringLiteral("MM/dd/yyyy")), QStringLiteral("PAR"),
+    Load_CAHeader(m_statusFilter, vb::MdyText(dtCADate1->Value()),
+                  vb::MdyText(dtCADate2->Value()), QStringLiteral("PAR"),
                   txtSearchsupplierID->text().trimmed());
 }
 

@@ -14,6 +14,7 @@
 #include "procurement/receiving/frmBOList.h"
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
+#include "ui/entry.h"
 #include "ui/hourglass.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
@@ -398,7 +399,7 @@ void frmcadetail::gridCA_KeyDown(int keyCode, int)
     gridCA->setTextMatrix(row, cQtyReceived, received->toPlainString());
     showTotalAndNet();
     gridCA->setTextMatrix(row, cBackOrder, QString::number(Compute_BackOrder()));
-    if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter) {
+    if (ui::isEnterKey(keyCode)) {
         if (row + 1 < gridCA->Rows())
             gridCA->setRow(row + 1);
     }

@@ -140,18 +140,17 @@ void frmcadetail::Save_CADetail(const QString& caNum)
         if (cell(cItem).trimmed().isEmpty())
             continue;
         const QString sequence = am.GetAuto_CASequence();
-        gConn->callProcedure(QStringLiteral("spFA_IncrementSequence"), { QStringLiteral("2") });
         const qint64 whole = ui::shownNumber(cell(cQtyReceived)).wholePart();
         if (whole > std::numeric_limits<qint32>::max() || whole < std::numeric_limits<qint32>::min())
             throw db::DbError(QStringLiteral("The quantity received of %1 is out of range.").arg(cell(cItem).trimmed()));
         const QString isFree = cell(cIsFree).trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
-        gConn->callProcedure(QStringLiteral("spFA_SaveCADetail"),
-                             { caNum, sequence, cell(cPOSequence), cell(cRIVSequence), cell(cItemCode), cell(cUomID),
-                               QString::number(whole), ui::shownNumber(cell(cUnitCost)).toString(), isFree, cell(cBackOrder),
-                               ui::shownNumber(cell(cBackOrder)) != db::Currency() ? QStringLiteral("1") : QStringLiteral("0"),
-                               cell(cRRType), isManual, cell(cSpecs), cell(cPropNum), txtPONum->text().trimmed(),
-                               cell(cRequisitioner), cell(cDepartment), QString::number(transTypeCode()), cell(cItem),
-                               ui::shownNumber(cell(cLaborCost)).toString() });
+        receiving::saveLine(*gConn,
+                            { caNum, sequence, cell(cPOSequence), cell(cRIVSequence), cell(cItemCode), cell(cUomID),
+                              QString::number(whole), ui::shownNumber(cell(cUnitCost)).toString(), isFree, cell(cBackOrder),
+                              ui::shownNumber(cell(cBackOrder)) != db::Currency() ? QStringLiteral("1") : QStringLiteral("0"),
+                              cell(cRRType), isManual, cell(cSpecs), cell(cPropNum), txtPONum->text().trimmed(),
+                              cell(cRequisitioner), cell(cDepartment), QString::number(transTypeCode()), cell(cItem),
+                              ui::shownNumber(cell(cLaborCost)).toString() });
         // The order line is this report's now; one that another report took
         // meanwhile (or whose order was unposted) stops the save.
         if (!cell(cPOSequence).trimmed().isEmpty()) {
@@ -245,21 +244,21 @@ void frmcadetail::Save_CA()
             number = am.NewDocumentNumber(QStringLiteral("RECEIVE"));
             txtCANum->setText(number);
         }
-        const QVariantList header{ number, vb::MdyText(dtCADate->Value()), txtIVNum[0]->text().trimmed(), vb::MdyText(dtIVDate->Value()), txtDRnum->text().trimmed(),
-                                   vb::MdyText(dtDRDate->Value()), txtPONum->text().trimmed(), ui::shownNumber(txtTotalCost->text()).toString(),
+        const auto day = [](const controls::DTPicker* p) { return vb::MdyText(p->Value()); };
+        const QVariantList header{ number, day(dtCADate), txtIVNum[0]->text().trimmed(), day(dtIVDate),
+                                   txtDRnum->text().trimmed(), day(dtDRDate), txtPONum->text().trimmed(),
+                                   ui::shownNumber(txtTotalCost->text()).toString(),
                                    ui::shownNumber(txtDiscount->text()).toString(), ui::shownNumber(txtNetCost->text()).toString(),
-                                   gEmployeeCode, QString(), deliveryID, txtRemark->text().trimmed(), vb::MdyText(dtWarrantyBDate->Value()),
-                                   vb::MdyText(dtWarrantyEDate->Value()), vb::MdyText(dtDateReceived->Value()), gEmployeeCode, manualFlag,
+                                   gEmployeeCode, QString(), deliveryID, txtRemark->text().trimmed(), day(dtWarrantyBDate),
+                                   day(dtWarrantyEDate), day(dtDateReceived), gEmployeeCode, manualFlag,
                                    txtSupplierID->text().trimmed(), ui::shownNumber(txtVAT->text()).toString(),
                                    ui::shownNumber(txtVATPerc->text()).toString(), ui::shownNumber(txtDiscPerc->text()).toString(),
                                    TXTerfnum->text().trimmed(), ui::shownNumber(txtFixedDisc->text()).toString(),
                                    txtPRNum->text().trimmed(), QString::number(transTypeCode()) };
-        if (isNew) {
-            gConn->callProcedure(QStringLiteral("spFA_SaveCAHeader"), header);
-        } else {
+        receiving::saveHeader(*gConn, isNew, header);
+        if (!isNew) {
             // Only while the report is open; its own order lines are freed
             // before its lines are written anew.
-            gConn->callProcedure(QStringLiteral("spFA_EditCAHeader"), header);
             receiving::releaseOwnOrderLines(*gConn, number);
             receiving::deleteLines(*gConn, number);
         }
@@ -267,7 +266,7 @@ void frmcadetail::Save_CA()
         receiving::deleteInvoiceNumbers(*gConn, number);
         for (QLineEdit* b : txtIVNum)
             if (!b->text().trimmed().isEmpty())
-                gConn->callProcedure(QStringLiteral("spFA_SaveIVNum"), { number, txtDRnum->text().trimmed(), b->text().trimmed() });
+                receiving::saveInvoiceNumber(*gConn, number, txtDRnum->text().trimmed(), b->text().trimmed());
         SaveUserLog((isNew ? QStringLiteral("Added Certification of Acceptance Report : ")
                            : QStringLiteral("Edited Certification of Acceptance Report : ")) +
                     number);

@@ -109,6 +109,22 @@ void deleteInvoiceNumbers(db::Connection& c, const QString& caNum)
     c.execute(QStringLiteral("DELETE FROM tbFAIVNum WHERE CANum = ?"), { caNum.trimmed() });
 }
 
+void saveHeader(db::Connection& c, bool isNew, const QVariantList& header)
+{
+    c.callProcedure(isNew ? QStringLiteral("spFA_SaveCAHeader") : QStringLiteral("spFA_EditCAHeader"), header);
+}
+
+void saveLine(db::Connection& c, const QVariantList& line)
+{
+    c.callProcedure(QStringLiteral("spFA_IncrementSequence"), { QStringLiteral("2") });
+    c.callProcedure(QStringLiteral("spFA_SaveCADetail"), line);
+}
+
+void saveInvoiceNumber(db::Connection& c, const QString& caNum, const QString& drNum, const QString& invoiceNumber)
+{
+    c.callProcedure(QStringLiteral("spFA_SaveIVNum"), { caNum, drNum, invoiceNumber });
+}
+
 OrderLineClaim claimOrderLine(db::Connection& c, const QString& poSequence, const QString& caNum)
 {
     OrderLineClaim out;

@@ -46,6 +46,20 @@ bool orderPosted(db::Connection& c, const QString& poNum);
 
 // --- The save, in the caller's transaction ---------------------------------
 
+// The report's header (spFA_SaveCAHeader for a new report, spFA_EditCAHeader
+// for one that exists), its values in the procedures' order: number, report
+// date, first invoice number, invoice date, delivery number, delivery date,
+// order number, total, discount, net, user, (empty), delivery status ID,
+// remarks, warranty start and end, date received, user, manual flag,
+// supplier ID, VAT, VAT %, discount %, repair serial number, fixed discount,
+// purchase request number, transaction type code.
+void saveHeader(db::Connection& c, bool isNew, const QVariantList& header);
+// One line (spFA_SaveCADetail), its values in the procedure's order, after
+// the line sequence counter has moved on past the sequence it carries
+// (spFA_IncrementSequence "2").
+void saveLine(db::Connection& c, const QVariantList& line);
+// One invoice number of the report and its delivery number (spFA_SaveIVNum).
+void saveInvoiceNumber(db::Connection& c, const QString& caNum, const QString& drNum, const QString& invoiceNumber);
 // Every earlier line of the order line loses its back-order mark.
 void resetBackorder(db::Connection& c, const QString& poSequence);
 // The order lines this report holds are free again (before the report's own
