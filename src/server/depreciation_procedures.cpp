@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <exception>
 
 namespace depreciation {
 
@@ -109,57 +110,84 @@ QVector<Line> readLines(db::Connection& c, Kind kind, const QStringList& args)
     QVector<Line> lines;
     if (account.isEmpty())
         return lines;
-    const db::Recordset rs = c.query(
+    // The rows are read as the engine steps them, never held together.
+    struct Reader : db::RowSink {
+        Kind kind;
+        QVector<Line>& lines;
+        QStringList names;
+        QVector<QVariant> cells;
+        // Units alike in receiving report, item, date, cost and stored
+        // figures are one line. The rows come in order of the receiving
+        // report, so the lines of one report are all that need looking up.
+        QHash<QString, int> lineOf;
+        QString report;
+        SharedTexts shared;
+        std::exception_ptr error; // the first, thrown once the engine has stopped
+
+        Reader(Kind k, QVector<Line>& l) : kind(k), lines(l) {}
+        void begin(const QStringList& columns) override { names = columns; }
+        // Column names as either engine spells them (PostgreSQL folds them to lower case).
+        int columnOf(QStringView name) const
+        {
+            for (int i = 0; i < names.size(); ++i)
+                if (QStringView(names[i]).compare(name, Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        }
+        void row(const db::TextCell* row, int count) override
+        {
+            if (error)
+                return;
+            cells.resize(count);
+            for (int i = 0; i < count; ++i)
+                cells[i] = row[i].null ? QVariant() : QVariant(QString::fromUtf8(row[i].data, row[i].size));
+            try {
+                add();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        }
+        void add()
+        {
+            const auto value = [&](const QString& name) { return cells.value(columnOf(name)); };
+            const auto f = [&](const char* name) { return db::Field(QString(), value(QLatin1String(name))); };
+            const Unit u = unitOf(value);
+            const QString caNum = f("CANum").text().trimmed();
+            if (caNum != report) {
+                lineOf.clear();
+                report = caNum;
+            }
+            const QString key = QStringList{ caNum, f("ItemID").text().trimmed(), u.acquired.toString(Qt::ISODate),
+                                             u.cost.toString(),
+                                             f("DepreMonthly").isNull() ? QStringLiteral("-")
+                                                                        : f("DepreMonthly").toCurrency().toString(),
+                                             u.storedSalvage ? u.storedSalvage->toString() : QStringLiteral("-"),
+                                             u.storedFullDate.toString(Qt::ISODate) }
+                                    .join(QChar(0x1f));
+            const auto at = lineOf.constFind(key);
+            if (at != lineOf.constEnd()) {
+                ++lines[*at].quantity;
+                return;
+            }
+            QString desc = f("Item").text();
+            desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            Line line{ f("CANum").text(), u.acquired, shared(f("ItemID").text()), shared(desc), schedule(u), 1, u.cost };
+            requireComputable(u, line.schedule);
+            line.schedule.months = {};
+            if (kind == Kind::Depreciation)
+                line.schedule.yearBookValue = {}; // only the book values read them
+            lineOf.insert(key, int(lines.size()));
+            lines << std::move(line);
+        }
+    } reader(kind, lines);
+    c.readTexts(
         QStringLiteral("SELECT a.CANum AS CANum, a.ItemID AS ItemID, m.Item AS Item, %1 FROM tbFAAssetManager a %2 "
                        "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0 AND %3 = ?%4 "
                        "ORDER BY TRIM(a.CANum), a.DateAcquired, a.ItemID, a.RecordNumber")
             .arg(unitColumns(), unitJoins(), unitAccount(), where),
-        values);
-    // Column names as either engine spells them (PostgreSQL folds them to lower case).
-    const QStringList names = rs.columns();
-    const auto columnOf = [&](QStringView name) {
-        for (int i = 0; i < names.size(); ++i)
-            if (QStringView(names[i]).compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    };
-    // Units alike in receiving report, item, date, cost and stored figures are
-    // one line. The rows come in order of the receiving report, so the lines
-    // of one report are all that need to be looked up.
-    QHash<QString, int> lineOf;
-    QString report;
-    SharedTexts shared;
-    lines.reserve(rs.recordCount());
-    for (const QVariantList& row : rs.rows()) {
-        const auto value = [&](const QString& name) { return row.value(columnOf(name)); };
-        const auto f = [&](const char* name) { return db::Field(QString(), value(QLatin1String(name))); };
-        const Unit u = unitOf(value);
-        const QString caNum = f("CANum").text().trimmed();
-        if (caNum != report) {
-            lineOf.clear();
-            report = caNum;
-        }
-        const QString key = QStringList{ caNum, f("ItemID").text().trimmed(),
-                                         u.acquired.toString(Qt::ISODate), u.cost.toString(),
-                                         f("DepreMonthly").isNull() ? QStringLiteral("-") : f("DepreMonthly").toCurrency().toString(),
-                                         u.storedSalvage ? u.storedSalvage->toString() : QStringLiteral("-"),
-                                         u.storedFullDate.toString(Qt::ISODate) }
-                                .join(QChar(0x1f));
-        const auto at = lineOf.constFind(key);
-        if (at != lineOf.constEnd()) {
-            ++lines[*at].quantity;
-            continue;
-        }
-        QString desc = f("Item").text();
-        desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        Line line{ f("CANum").text(), u.acquired, shared(f("ItemID").text()), shared(desc), schedule(u), 1, u.cost };
-        requireComputable(u, line.schedule);
-        line.schedule.months = {};
-        if (kind == Kind::Depreciation)
-            line.schedule.yearBookValue = {}; // only the book values read them
-        lineOf.insert(key, int(lines.size()));
-        lines << std::move(line);
-    }
+        values, reader);
+    if (reader.error)
+        std::rethrow_exception(reader.error);
     return lines;
 }
 
