@@ -231,6 +231,7 @@ int Renderer::loadBody(const Body& b)
         m_headings << expand(c.heading);
     placeColumns();
     m_headingLineH.clear();
+    m_headingWrap.clear();
     makeRunningTotals(n);
     m_aggFrom = 0;
     m_aggTo = n;
@@ -389,6 +390,7 @@ void Renderer::releaseBody()
     m_colLine.clear();
     m_colLines = 1;
     m_headingLineH.clear();
+    m_headingWrap.clear();
     m_running.clear();
     m_cells = RowCells{};
     m_row = -1;

@@ -134,6 +134,7 @@ private:
     QHash<quint64, int> m_cellLooks;
     // The headings' line heights of the body, measured once.
     mutable QVector<double> m_headingLineH;
+    QVector<QPair<double, int>> m_headingWrap; // per column (m_cols index): the width its heading's wrap flags were measured for (-1: not yet), the flags
 
     // ------------------------------------------------------------ data
     QString fileLabel() const;
