@@ -118,8 +118,10 @@ QVector<Line> readLines(db::Connection& c, Kind kind, const QStringList& args)
         QVector<QVariant> cells;
         // Units alike in receiving report, item, date, cost and stored
         // figures are one line. The rows come in order of the receiving
-        // report, so the lines of one report are all that need looking up.
-        QHash<QString, int> lineOf;
+        // report, so the lines of one report are all that need looking up;
+        // those without a report (NULL and blank, which sort apart) are kept
+        // throughout.
+        QHash<QString, int> lineOf, unreported;
         QString report;
         SharedTexts shared;
         std::exception_ptr error; // the first, thrown once the engine has stopped
@@ -157,6 +159,7 @@ QVector<Line> readLines(db::Connection& c, Kind kind, const QStringList& args)
                 lineOf.clear();
                 report = caNum;
             }
+            QHash<QString, int>& lineOfReport = caNum.isEmpty() ? unreported : lineOf;
             const QString key = QStringList{ caNum, f("ItemID").text().trimmed(), u.acquired.toString(Qt::ISODate),
                                              u.cost.toString(),
                                              f("DepreMonthly").isNull() ? QStringLiteral("-")
@@ -164,8 +167,8 @@ QVector<Line> readLines(db::Connection& c, Kind kind, const QStringList& args)
                                              u.storedSalvage ? u.storedSalvage->toString() : QStringLiteral("-"),
                                              u.storedFullDate.toString(Qt::ISODate) }
                                     .join(QChar(0x1f));
-            const auto at = lineOf.constFind(key);
-            if (at != lineOf.constEnd()) {
+            const auto at = lineOfReport.constFind(key);
+            if (at != lineOfReport.constEnd()) {
                 ++lines[*at].quantity;
                 return;
             }
@@ -176,7 +179,7 @@ QVector<Line> readLines(db::Connection& c, Kind kind, const QStringList& args)
             line.schedule.months = {};
             if (kind == Kind::Depreciation)
                 line.schedule.yearBookValue = {}; // only the book values read them
-            lineOf.insert(key, int(lines.size()));
+            lineOfReport.insert(key, int(lines.size()));
             lines << std::move(line);
         }
     } reader(kind, lines);
