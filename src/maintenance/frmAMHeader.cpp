@@ -82,18 +82,8 @@ frmAMHeader::frmAMHeader()
 
     auto* frame = new QGroupBox(QStringLiteral("DISPLAY OPTIONS"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    RA_NAMED(chkCancelled, QCheckBox, frame)->setText(QStringLiteral("Show &Cancelled Asset(s) for Maintenance"));
-    RA_NAMED(chkDone, QCheckBox, frame)->setText(QStringLiteral("Show &Done Asset(s) on Maintenance"));
-    RA_NAMED(fraCancelled, QGroupBox, frame);
-    RA_NAMED(fraDone, QGroupBox, frame);
-    RA_NAMED(dtCDate1, controls::DTPicker, fraCancelled);
-    RA_NAMED(dtCDate2, controls::DTPicker, fraCancelled);
-    RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelled);
-    RA_NAMED(dtDDate1, controls::DTPicker, fraDone);
-    RA_NAMED(dtDDate2, controls::DTPicker, fraDone);
-    RA_NAMED(cmdSearch, QPushButton, fraDone);
-    maintenance::layDateRange(fraCancelled, dtCDate1, dtCDate2, cmdCancelledSearch);
-    maintenance::layDateRange(fraDone, dtDDate1, dtDDate2, cmdSearch);
+    makeStatusRanges(frame, frame, QStringLiteral("Show &Cancelled Asset(s) for Maintenance"),
+                     QStringLiteral("Show &Done Asset(s) on Maintenance"));
     auto* options = new QGridLayout(frame);
     options->addWidget(chkCancelled, 0, 0);
     options->addWidget(fraCancelled, 0, 1);
@@ -118,20 +108,12 @@ frmAMHeader::frmAMHeader()
     connect(cmdSearch, &QPushButton::clicked, this, &frmAMHeader::cmdSearch_Click);
 }
 
-QAction* frmAMHeader::button(const QString& key) const { return Toolbar1->findChild<QAction*>(key); }
-
 void frmAMHeader::Form_Load()
 {
     CenterForm(this);
     Ini_Grid();
     ClearRowMarkers();
-    chkCancelled->setChecked(false);
-    chkDone->setChecked(false);
-    fraCancelled->hide();
-    fraDone->hide();
-    const QDate today = vb::CDate(gServerDate);
-    for (controls::DTPicker* p : { dtCDate1, dtCDate2, dtDDate1, dtDDate2 })
-        p->setValue(today);
+    resetStatusRanges();
     try {
         Load_AssetMaintenance(QStringLiteral("1"), QString(), QString());
     } catch (const std::exception& e) {
@@ -193,12 +175,6 @@ void frmAMHeader::Load_AssetMaintenance(const QString& mode, const QString& date
     g->setRow(std::max(current, 1));
     // A marker left from the earlier list would point at another row now.
     ClearRowMarkers();
-}
-
-void frmAMHeader::ClearRowMarkers()
-{
-    for (int r = 1; r < gridMaintenance->Rows(); ++r)
-        gridMaintenance->setTextMatrix(r, 0, QString());
 }
 
 void frmAMHeader::gridMaintenance_Click()

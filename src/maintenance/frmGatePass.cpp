@@ -9,7 +9,6 @@
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
-#include "maintenance/gatepass_print.h"
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
 #include "maintenance/maintenance_window.h"
@@ -334,13 +333,8 @@ void frmGatePass::cmdSave_Click()
     }
     QString number;
     try {
-        maintenance::GatePass g;
-        g.userId = gEmployeeCode.trimmed();
-        g.requisitionerId = txtRequisitionerID->text().trimmed();
-        g.departmentId = txtDepartmentID->text().trimmed();
+        maintenance::GatePass g = maintenance::gatePassFrom(txtRequisitionerID, txtDepartmentID, dtRequestDate, dtReturnDate);
         g.returnDepartmentId = txtReturnDeptID->text().trimmed();
-        g.requestDate = dtRequestDate->Value();
-        g.returnDate = dtReturnDate->Value();
         QList<maintenance::GatePassLine> lines;
         for (int r = 1; r < gridGatePass->Rows(); ++r) {
             if (gridGatePass->TextMatrix(r, cCode).trimmed().isEmpty())
@@ -358,14 +352,7 @@ void frmGatePass::cmdSave_Click()
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Data Successfully Saved.\nDo you want to print the Request now?"), ui::vbQuestion | ui::vbYesNo,
-                   QStringLiteral("Confirmation")) == ui::vbYes) {
-        try {
-            maintenance::printGatePass(number);
-        } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-        }
-    }
+    maintenance::offerGatePassPrint(number);
     if (ui::MsgBox(QStringLiteral("Do you want to process another GatePass Request?"), ui::vbQuestion | ui::vbYesNo, kTitle) ==
         ui::vbYes) {
         cmdCancel_Click();
@@ -406,16 +393,10 @@ void frmGatePass::loadGatePass(const QString& number)
     GridEntry* g = gridGatePass;
     g->setRows(rs.recordCount() + 1);
     rs.moveFirst();
-    txtRequisitionerID->setText(rs.field("RequisitionerID").text());
-    txtRequisitioner->setText(rs.field("employeename").text());
-    txtDepartmentID->setText(rs.field("DepartmentID").text());
-    txtDepartment->setText(rs.field("department").text());
+    maintenance::showGatePassHeader(rs, txtRequisitionerID, txtRequisitioner, txtDepartmentID, txtDepartment, dtRequestDate,
+                                    dtReturnDate);
     txtReturnDeptID->setText(rs.field("RDepartmentID").text());
     txtRDepartment->setText(rs.field("ReturnDepartment").text());
-    if (rs.field("RequestDate").toDate().isValid())
-        dtRequestDate->setValue(rs.field("RequestDate").toDate());
-    if (rs.field("ReturnDate").toDate().isValid())
-        dtReturnDate->setValue(rs.field("ReturnDate").toDate());
     m_found = rs.field("gatePassNum").text();
     m_foundStatus = rs.field("Status").text().trimmed();
     int r = 1;
@@ -437,11 +418,7 @@ void frmGatePass::cmdReprint_Click()
         ui::MsgBox(QStringLiteral("No details to print."), ui::vbInformation);
         return;
     }
-    try {
-        maintenance::printGatePass(m_found);
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-    }
+    maintenance::printGatePassShown(m_found);
 }
 
 void frmGatePass::cmdCancelGatepass_Click()
@@ -462,25 +439,13 @@ void frmGatePass::cmdCancelGatepass_Click()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel GatePass Number ") + m_found + QStringLiteral("?"),
                    ui::vbExclamation | ui::vbYesNo, kTitle) != ui::vbYes)
         return;
-    QString was;
-    try {
-        db::Transaction t(*gConn);
-        was = maintenance::lockGatePassStatus(*gConn, m_found).value_or(maintenance::kCancelled);
-        if (maintenance::isOpenStatus(was)) {
-            maintenance::setGatePassStatus(*gConn, m_found, maintenance::kCancelled);
-            t.commit();
-        } else {
-            t.rollback();
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    const std::optional<QString> was =
+        maintenance::changeOpenGatePass(m_found, [&] { maintenance::setGatePassStatus(*gConn, m_found, maintenance::kCancelled); });
+    if (!was)
         return;
-    }
-    if (!maintenance::isOpenStatus(was)) {
+    if (!maintenance::isOpenStatus(*was)) {
         // Returned or cancelled on another workstation since the look-up.
-        ui::MsgBox(was == maintenance::kFinished ? QStringLiteral("You can no longer cancel because it was already returned.")
-                                                 : QStringLiteral("You can no longer cancel because it was already cancelled."),
-                   ui::vbExclamation, kTitle);
+        ui::MsgBox(maintenance::noLongerOpen(QStringLiteral("cancel"), *was), ui::vbExclamation, kTitle);
         cmdCancel_Click();
         return;
     }

@@ -8,7 +8,6 @@
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
 #include "maintenance/frmGatePassHeader.h"
-#include "maintenance/gatepass_print.h"
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
 #include "maintenance/maintenance_window.h"
@@ -230,15 +229,9 @@ void frmGatePassDetails::loadForEdit()
     initGrid(QString::number(rs.recordCount()));
     rs.moveFirst();
     txtGatePassNum->setText(rs.field("gatePassNum").text());
-    txtRequisitionerID->setText(rs.field("RequisitionerID").text());
-    txtRequisitioner->setText(rs.field("employeename").text());
-    txtDepartmentID->setText(rs.field("DepartmentID").text());
-    txtDepartment->setText(rs.field("department").text());
+    maintenance::showGatePassHeader(rs, txtRequisitionerID, txtRequisitioner, txtDepartmentID, txtDepartment, dtRequestDate,
+                                    dtReturnDate);
     txtRemarks->setText(rs.field("Remarks").text());
-    if (rs.field("RequestDate").toDate().isValid())
-        dtRequestDate->setValue(rs.field("RequestDate").toDate());
-    if (rs.field("ReturnDate").toDate().isValid())
-        dtReturnDate->setValue(rs.field("ReturnDate").toDate());
     int r = 1;
     for (; !rs.eof(); rs.moveNext(), ++r) {
         gridDepartment->setTextMatrix(r, cPropNum, rs.field("propNum").text());
@@ -290,13 +283,7 @@ void frmGatePassDetails::saveNew()
 {
     QString number;
     try {
-        maintenance::GatePass g;
-        g.userId = gEmployeeCode.trimmed();
-        g.requisitionerId = txtRequisitionerID->text().trimmed();
-        g.departmentId = txtDepartmentID->text().trimmed();
-        g.returnDepartmentId = g.departmentId;
-        g.requestDate = dtRequestDate->Value();
-        g.returnDate = dtReturnDate->Value();
+        const maintenance::GatePass g = maintenance::gatePassFrom(txtRequisitionerID, txtDepartmentID, dtRequestDate, dtReturnDate);
         QList<maintenance::GatePassLine> lines;
         for (int r = 1; r < gridDepartment->Rows(); ++r) {
             if (gridDepartment->TextMatrix(r, cItemCode).trimmed().isEmpty())
@@ -318,42 +305,24 @@ void frmGatePassDetails::saveNew()
         return;
     }
     txtGatePassNum->setText(number);
-    if (ui::MsgBox(QStringLiteral("Data Successfully Saved.\nDo you want to print the Request now?"), ui::vbQuestion | ui::vbYesNo,
-                   QStringLiteral("Confirmation")) == ui::vbYes) {
-        try {
-            maintenance::printGatePass(number);
-        } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-        }
-    }
+    maintenance::offerGatePassPrint(number);
     Unload();
 }
 
 void frmGatePassDetails::saveEdit()
 {
     const QString number = txtGatePassNum->text().trimmed();
-    QString was;
-    try {
-        db::Transaction t(*gConn);
-        // Returned or cancelled on another workstation since the list was read?
-        was = maintenance::lockGatePassStatus(*gConn, number).value_or(maintenance::kCancelled);
-        if (maintenance::isOpenStatus(was)) {
-            // Only over the version this window loaded.
-            docversion::claim(*gConn, docversion::kGatePass, number, m_loadedVersion);
-            maintenance::updateGatePass(*gConn, number, dtReturnDate->Value(), txtRemarks->text());
-            SaveUserLog(QStringLiteral("Edited gate pass : ") + number);
-            t.commit();
-        } else {
-            t.rollback();
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    // Returned or cancelled on another workstation since the list was read?
+    const std::optional<QString> was = maintenance::changeOpenGatePass(number, [&] {
+        // Only over the version this window loaded.
+        docversion::claim(*gConn, docversion::kGatePass, number, m_loadedVersion);
+        maintenance::updateGatePass(*gConn, number, dtReturnDate->Value(), txtRemarks->text());
+        SaveUserLog(QStringLiteral("Edited gate pass : ") + number);
+    });
+    if (!was)
         return;
-    }
-    if (!maintenance::isOpenStatus(was)) {
-        ui::MsgBox(was == maintenance::kFinished ? QStringLiteral("You can no longer edit because it was already returned.")
-                                                 : QStringLiteral("You can no longer edit because it was already cancelled."),
-                   ui::vbExclamation, kTitle);
+    if (!maintenance::isOpenStatus(*was)) {
+        ui::MsgBox(maintenance::noLongerOpen(QStringLiteral("edit"), *was), ui::vbExclamation, kTitle);
         Unload();
         if (frmGatePassHeader::exists() && frmGatePassHeader::instance().isLoaded())
             frmGatePassHeader::instance().Load_GatePass(QStringLiteral("1"));

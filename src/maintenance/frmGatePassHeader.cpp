@@ -8,7 +8,6 @@
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
 #include "maintenance/frmGatePassDetails.h"
-#include "maintenance/gatepass_print.h"
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
 #include "maintenance/maintenance_window.h"
@@ -66,18 +65,7 @@ frmGatePassHeader::frmGatePassHeader()
     Toolbar1 = toolbar::make(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
 
     RA_NAMED(Frame5, QGroupBox, this)->setTitle(QStringLiteral("Display Options"));
-    RA_NAMED(chkCancelled, QCheckBox, Frame5)->setText(QStringLiteral("Show &Cancelled"));
-    RA_NAMED(chkDone, QCheckBox, Frame5)->setText(QStringLiteral("Show &Done"));
-    RA_NAMED(fraCancelled, QGroupBox, this);
-    RA_NAMED(fraDone, QGroupBox, this);
-    RA_NAMED(dtCDate1, controls::DTPicker, fraCancelled);
-    RA_NAMED(dtCDate2, controls::DTPicker, fraCancelled);
-    RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelled);
-    RA_NAMED(dtDDate1, controls::DTPicker, fraDone);
-    RA_NAMED(dtDDate2, controls::DTPicker, fraDone);
-    RA_NAMED(cmdSearch, QPushButton, fraDone);
-    maintenance::layDateRange(fraCancelled, dtCDate1, dtCDate2, cmdCancelledSearch);
-    maintenance::layDateRange(fraDone, dtDDate1, dtDDate2, cmdSearch);
+    makeStatusRanges(Frame5, this, QStringLiteral("Show &Cancelled"), QStringLiteral("Show &Done"));
     auto* boxes = new QVBoxLayout(Frame5);
     boxes->addWidget(chkCancelled);
     boxes->addWidget(chkDone);
@@ -109,20 +97,12 @@ frmGatePassHeader::frmGatePassHeader()
     connect(cmdSearch, &QPushButton::clicked, this, [this] { Load_GatePass(QStringLiteral("3")); });
 }
 
-QAction* frmGatePassHeader::button(const QString& key) const { return Toolbar1->findChild<QAction*>(key); }
-
 void frmGatePassHeader::Form_Load()
 {
     CenterForm(this);
     prepareGrid();
     ClearRowMarkers();
-    chkCancelled->setChecked(false);
-    chkDone->setChecked(false);
-    fraCancelled->hide();
-    fraDone->hide();
-    const QDate today = vb::CDate(gServerDate);
-    for (controls::DTPicker* p : { dtCDate1, dtCDate2, dtDDate1, dtDDate2 })
-        p->setValue(today);
+    resetStatusRanges();
     Load_GatePass(QStringLiteral("1"));
 }
 
@@ -170,12 +150,6 @@ void frmGatePassHeader::Load_GatePass(const QString& mode)
     const double widths[] = { 400, 1000, 0, 4000, 0, 3000, 1800, 1800, 0, 3000, 3000, 0 };
     for (int c = 0; c < kColumns; ++c)
         g->setColWidth(c, widths[c]);
-}
-
-void frmGatePassHeader::ClearRowMarkers()
-{
-    for (int r = 1; r < gridMaintenance->Rows(); ++r)
-        gridMaintenance->setTextMatrix(r, 0, QString());
 }
 
 void frmGatePassHeader::gridMaintenance_Click()
@@ -254,12 +228,8 @@ void frmGatePassHeader::Toolbar1_ButtonClick(const QString& key)
     } else if (key == QLatin1String("PRINT")) {
         if (status == maintenance::kCancelled)
             return refuse(QStringLiteral("You can no longer print because it was already cancelled."));
-        try {
-            if (maintenance::printGatePass(number))
-                SaveUserLog(QStringLiteral("Printed gate pass : ") + number);
-        } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
-        }
+        if (maintenance::printGatePassShown(number))
+            SaveUserLog(QStringLiteral("Printed gate pass : ") + number);
     } else if (key == QLatin1String("REFRESH")) {
         Load_GatePass(QStringLiteral("1"));
     } else if (key == QLatin1String("CLOSE")) {
@@ -294,26 +264,17 @@ void frmGatePassHeader::changeStatus(bool post)
             ui::vbYes)
             return;
     }
-    QString was;
-    try {
-        db::Transaction t(*gConn);
-        // Posted or cancelled on another workstation since the list was read?
-        was = maintenance::lockGatePassStatus(*gConn, number).value_or(maintenance::kCancelled);
-        if (maintenance::isOpenStatus(was)) {
-            maintenance::setGatePassStatus(*gConn, number, post ? maintenance::kFinished : maintenance::kCancelled);
-            SaveUserLog((post ? QStringLiteral("Posted gate pass : ") : QStringLiteral("Cancelled gate pass : ")) + number);
-            t.commit();
-        } else {
-            t.rollback();
-        }
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+    // Posted or cancelled on another workstation since the list was read?
+    const std::optional<QString> was = maintenance::changeOpenGatePass(number, [&] {
+        maintenance::setGatePassStatus(*gConn, number, post ? maintenance::kFinished : maintenance::kCancelled);
+        SaveUserLog((post ? QStringLiteral("Posted gate pass : ") : QStringLiteral("Cancelled gate pass : ")) + number);
+    });
+    if (!was)
         return;
-    }
-    if (maintenance::isOpenStatus(was))
+    if (maintenance::isOpenStatus(*was))
         ui::MsgBox(post ? QStringLiteral("Item(s) updated.") : QStringLiteral("Gate pass details has been cancelled."),
                    ui::vbInformation, kTitle);
     else
-        ui::MsgBox(refusal(was), ui::vbExclamation, kTitle);
+        ui::MsgBox(refusal(*was), ui::vbExclamation, kTitle);
     Load_GatePass(QStringLiteral("1"));
 }

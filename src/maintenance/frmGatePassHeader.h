@@ -1,4 +1,5 @@
 #pragma once
+#include "maintenance/maintenance_window.h"
 #include "ui/form.h"
 
 class QAction;
@@ -15,28 +16,13 @@ class FlexGrid;
 // register browser (the list closes first), Edit opens a pass's return date
 // and remarks, Post marks it returned, Cancel cancels it, Print prints it.
 // Modal; every opening starts afresh.
-class frmGatePassHeader : public ui::Form, public ui::DefaultInstance<frmGatePassHeader> {
+class frmGatePassHeader : public ui::Form, public ui::DefaultInstance<frmGatePassHeader>, public maintenance::StatusList {
     Q_OBJECT
 public:
     frmGatePassHeader();
     static void showList();
 
     QGroupBox* Frame5;
-    QCheckBox* chkCancelled;
-    QCheckBox* chkDone;
-    QGroupBox* fraCancelled;
-    QGroupBox* fraDone;
-    controls::DTPicker* dtCDate1;
-    controls::DTPicker* dtCDate2;
-    controls::DTPicker* dtDDate1;
-    controls::DTPicker* dtDDate2;
-    QPushButton* cmdCancelledSearch;
-    QPushButton* cmdSearch;
-    controls::FlexGrid* gridMaintenance;
-    QToolBar* Toolbar1;
-
-    QAction* button(const QString& key) const;
-
     // "1" open passes, "2" cancelled, "3" returned (by the date pickers).
     void Load_GatePass(const QString& mode);
 
@@ -49,7 +35,6 @@ protected:
     void Form_Load() override;
 
 private:
-    void ClearRowMarkers();
     void prepareGrid();
     void changeStatus(bool post);
 };

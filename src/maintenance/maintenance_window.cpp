@@ -3,12 +3,17 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "foundation/clsAssetManager.h"
+#include "db/connection.h"
 #include "foundation/globals.h"
+#include "maintenance/gatepass_print.h"
+#include "maintenance/maintenance_data.h"
 #include "ui/msgbox.h"
+#include "ui/named.h"
 #include "ui/sendkeys.h"
 #include "ui/vb.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +23,41 @@
 #include <QToolBar>
 
 namespace maintenance {
+
+QAction* StatusList::button(const QString& key) const { return Toolbar1->findChild<QAction*>(key); }
+
+void StatusList::makeStatusRanges(QWidget* checks, QWidget* ranges, const QString& cancelledCaption, const QString& doneCaption)
+{
+    RA_NAMED(chkCancelled, QCheckBox, checks)->setText(cancelledCaption);
+    RA_NAMED(chkDone, QCheckBox, checks)->setText(doneCaption);
+    RA_NAMED(fraCancelled, QGroupBox, ranges);
+    RA_NAMED(fraDone, QGroupBox, ranges);
+    RA_NAMED(dtCDate1, controls::DTPicker, fraCancelled);
+    RA_NAMED(dtCDate2, controls::DTPicker, fraCancelled);
+    RA_NAMED(cmdCancelledSearch, QPushButton, fraCancelled);
+    RA_NAMED(dtDDate1, controls::DTPicker, fraDone);
+    RA_NAMED(dtDDate2, controls::DTPicker, fraDone);
+    RA_NAMED(cmdSearch, QPushButton, fraDone);
+    layDateRange(fraCancelled, dtCDate1, dtCDate2, cmdCancelledSearch);
+    layDateRange(fraDone, dtDDate1, dtDDate2, cmdSearch);
+}
+
+void StatusList::resetStatusRanges()
+{
+    chkCancelled->setChecked(false);
+    chkDone->setChecked(false);
+    fraCancelled->hide();
+    fraDone->hide();
+    const QDate today = vb::CDate(gServerDate);
+    for (controls::DTPicker* p : { dtCDate1, dtCDate2, dtDDate1, dtDDate2 })
+        p->setValue(today);
+}
+
+void StatusList::ClearRowMarkers()
+{
+    for (int r = 1; r < gridMaintenance->Rows(); ++r)
+        gridMaintenance->setTextMatrix(r, 0, QString());
+}
 
 void layDateRange(QGroupBox* frame, controls::DTPicker* from, controls::DTPicker* to, QPushButton* search)
 {
@@ -106,6 +146,75 @@ void pickDepartment(QLineEdit* code, QLineEdit* name, const QString& noneMessage
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Message"));
     }
+}
+
+// --- Gate passes ---------------------------------------------------------------
+
+GatePass gatePassFrom(const QLineEdit* requisitionerId, const QLineEdit* departmentId, const controls::DTPicker* requestDate,
+                      const controls::DTPicker* returnDate)
+{
+    GatePass g;
+    g.userId = gEmployeeCode.trimmed();
+    g.requisitionerId = requisitionerId->text().trimmed();
+    g.departmentId = departmentId->text().trimmed();
+    g.returnDepartmentId = g.departmentId;
+    g.requestDate = requestDate->Value();
+    g.returnDate = returnDate->Value();
+    return g;
+}
+
+void showGatePassHeader(const db::Recordset& rs, QLineEdit* requisitionerId, QLineEdit* requisitioner, QLineEdit* departmentId,
+                        QLineEdit* department, controls::DTPicker* requestDate, controls::DTPicker* returnDate)
+{
+    requisitionerId->setText(rs.field("RequisitionerID").text());
+    requisitioner->setText(rs.field("employeename").text());
+    departmentId->setText(rs.field("DepartmentID").text());
+    department->setText(rs.field("department").text());
+    if (rs.field("RequestDate").toDate().isValid())
+        requestDate->setValue(rs.field("RequestDate").toDate());
+    if (rs.field("ReturnDate").toDate().isValid())
+        returnDate->setValue(rs.field("ReturnDate").toDate());
+}
+
+bool printGatePassShown(const QString& number)
+{
+    try {
+        return printGatePass(number);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Message"));
+        return false;
+    }
+}
+
+void offerGatePassPrint(const QString& number)
+{
+    if (ui::MsgBox(QStringLiteral("Data Successfully Saved.\nDo you want to print the Request now?"), ui::vbQuestion | ui::vbYesNo,
+                   QStringLiteral("Confirmation")) == ui::vbYes)
+        printGatePassShown(number);
+}
+
+std::optional<QString> changeOpenGatePass(const QString& number, const std::function<void()>& change)
+{
+    try {
+        db::Transaction t(*gConn);
+        const QString was = lockGatePassStatus(*gConn, number).value_or(kCancelled);
+        if (isOpenStatus(was)) {
+            change();
+            t.commit();
+        } else {
+            t.rollback();
+        }
+        return was;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Message"));
+        return std::nullopt;
+    }
+}
+
+QString noLongerOpen(const QString& verb, const QString& status)
+{
+    return QStringLiteral("You can no longer ") + verb +
+           (status == kFinished ? QStringLiteral(" because it was already returned.") : QStringLiteral(" because it was already cancelled."));
 }
 
 } // namespace maintenance

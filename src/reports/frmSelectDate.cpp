@@ -4,14 +4,11 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "reports/dialog_parts.h"
-#include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/vb.h"
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 frmSelectDate::frmSelectDate(QWidget* parent)
     : ui::Form(parent)
@@ -49,9 +46,7 @@ frmSelectDate::frmSelectDate(QWidget* parent)
     lblPopUp->setStyleSheet(QStringLiteral("background: #ffffe1"));
     lblPopUp->installEventFilter(this);
     lblPopUp->hide();
-    fraMessages = reports::noteFrame(this, "fraMessages", QStringLiteral("Messages"),
-                                     QStringLiteral("NOTE: The Date Entered Determines  the date of transaction to be  "
-                                                    "included in the report."));
+    fraMessages = reports::dateNoteFrame(this);
     RA_NAMED(cmdOption0, QPushButton, this)->setText(QStringLiteral("&Ok"));
     RA_NAMED(cmdOption1, QPushButton, this)->setText(QStringLiteral("&Close"));
     RA_NAMED(cmdOption3, QPushButton, this)->setText(QStringLiteral("&Help"));
@@ -62,12 +57,7 @@ frmSelectDate::frmSelectDate(QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{ lblLabel2[1], lblLabel2[2], lblDept, lblItem, cmdDept, cmdItem })
         w->hide();
 
-    auto* grid = new QGridLayout(fraDateRange);
-    grid->addWidget(lblLabel2[0], 0, 0);
-    grid->addWidget(dtpStartDate, 0, 1);
-    grid->addWidget(dtpAnnual, 0, 2);
-    grid->addWidget(lblEndDate, 1, 0);
-    grid->addWidget(dtpEndDate, 1, 1);
+    QGridLayout* grid = reports::layRange(fraDateRange, lblLabel2[0], dtpStartDate, dtpAnnual, lblEndDate, dtpEndDate);
     grid->addWidget(lblLabel2[1], 2, 0);
     grid->addWidget(lblDept, 2, 1, 1, 2);
     grid->addWidget(cmdDept, 2, 3);
@@ -75,20 +65,7 @@ frmSelectDate::frmSelectDate(QWidget* parent)
     grid->addWidget(lblItem, 3, 1, 1, 2);
     grid->addWidget(cmdItem, 3, 3);
     grid->setColumnStretch(2, 1);
-    auto* left = new QVBoxLayout;
-    left->addWidget(fraDateRange);
-    left->addWidget(lblPopUp);
-    left->addWidget(fraMessages);
-    left->addStretch(1);
-    auto* options = new QVBoxLayout;
-    options->addWidget(cmdOption0);
-    options->addWidget(cmdOption1);
-    options->addWidget(cmdOption3);
-    options->addStretch(1);
-    options->addWidget(chkExport);
-    auto* lay = new QHBoxLayout(this);
-    lay->addLayout(left, 1);
-    lay->addLayout(options);
+    reports::layRangeDialog(this, { fraDateRange, lblPopUp, fraMessages }, { cmdOption0, cmdOption1, cmdOption3 }, chkExport);
 
     reports::enterSendsTab(dtpStartDate);
     reports::enterSendsTab(dtpEndDate);
@@ -116,31 +93,17 @@ void frmSelectDate::Form_Load()
     lblDept->clear();
     lblItem->clear();
     chkExport->setChecked(false);
-    const QString today = vb::MdyText(QDate::currentDate());
-    if (StartDate.isEmpty())
-        StartDate = today;
-    if (EndDate.isEmpty())
-        EndDate = StartDate;
-    StartDate1 = today;
+    StartDate1 = reports::fillRange(StartDate, EndDate, true);
     lblEndDate->setEnabled(EnableEndDate);
     dtpEndDate->setEnabled(EnableEndDate);
-    // The range first, so that the values below are not cut to an old maximum.
-    for (controls::DTPicker* p : { dtpStartDate, dtpEndDate, dtpAnnual })
-        p->setMaxDate(QDate(9999, 12, 31));
-    dtpStartDate->setValue(reports::dateOrToday(StartDate));
-    dtpEndDate->setValue(reports::dateOrToday(EndDate));
-    const QDate server = reports::dateOrToday(gServerDate2);
-    for (controls::DTPicker* p : { dtpStartDate, dtpEndDate, dtpAnnual })
-        p->setMaxDate(server);
+    reports::presetRange(dtpStartDate, StartDate, dtpEndDate, EndDate, { dtpAnnual });
 }
 
 void frmSelectDate::ok()
 {
     gExportReport = chkExport->isChecked();
-    if (dtpEndDate->isEnabled() && dtpStartDate->Value() > dtpEndDate->Value()) {
-        ui::MsgBox(QStringLiteral("The Start Date must not be greater than End Date."), ui::vbExclamation);
+    if (!reports::rangeInOrder(dtpStartDate, dtpEndDate))
         return;
-    }
     StartDate = vb::MdyText(dtpStartDate->Value());
     EndDate = vb::MdyText(dtpEndDate->Value());
     StartDate1 = dtpAnnual->Value().toString(QStringLiteral("yyyy"));

@@ -42,9 +42,7 @@ frmAssetMatrialsCountsheet::frmAssetMatrialsCountsheet()
 
     Toolbar1 = stock::makeToolbar(this, { { "SAVE", "SAVE" }, { "REPORTS", "REPORTS" }, { "REFRESH", "REFRESH" },
                                           { "CLOSE", "CLOSE" } });
-    RA_NAMED(mnuRep, QMenu, this)->setTitle(QStringLiteral("Reports"));
-    mnuMatCountsheet = mnuRep->addAction(QStringLiteral("Materials Countsheet"));
-    mnuMatCountsheet->setObjectName(QStringLiteral("mnuMatCountsheet"));
+    makeMaterialsParts(this, QStringLiteral("Materials/Spare Parts Countsheet "));
     for (QAction* a : Toolbar1->actions()) {
         if (a->data().toString() == QLatin1String("REPORTS")) {
             a->setMenu(mnuRep);
@@ -54,18 +52,6 @@ frmAssetMatrialsCountsheet::frmAssetMatrialsCountsheet()
         connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a->data().toString()); });
     }
 
-    RA_NAMED(Label34, QLabel, this)->setText(QStringLiteral("Materials/Spare Parts Countsheet "));
-    QFont heading = Label34->font();
-    heading.setBold(true);
-    heading.setPointSize(heading.pointSize() + 4);
-    Label34->setFont(heading);
-
-    auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("Item / Item ID:"), this));
-    RA_NAMED(txtItemCode, QLineEdit, this);
-    filter->addWidget(txtItemCode, 1);
-
-    RA_NAMED(fraList, QGroupBox, this)->setTitle(QStringLiteral("Asset List"));
     auto* options = new QHBoxLayout;
     const char* optionCaptions[] = { "Single Item", "Multi Item" };
     for (int i = 0; i < 2; ++i) {
@@ -77,9 +63,7 @@ frmAssetMatrialsCountsheet::frmAssetMatrialsCountsheet()
         connect(o, &QRadioButton::clicked, this, [this, i] { optEditType_Click(i); });
     }
     options->addStretch(1);
-    RA_NAMED(grid, controls::FlexGrid, fraList);
-    grid->setToolTip(QStringLiteral("Double - click to view details"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    makeMaterialsGrid();
     RA_NAMED(ctlGrid1, ctlGrid, fraList);
     // The two lists lie exactly on each other; one is shown at a time.
     auto* lists = new QGridLayout;
@@ -89,14 +73,7 @@ frmAssetMatrialsCountsheet::frmAssetMatrialsCountsheet()
     frame->addLayout(options);
     frame->addLayout(lists, 1);
 
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(6, 0, 6, 6);
-    lay->addWidget(Toolbar1);
-    lay->addWidget(Label34);
-    lay->addLayout(filter);
-    lay->addWidget(fraList, 1);
-    lay->addWidget(stock::makeLegend(this));
-    resize(ui::twipsToPixelsX(7800), ui::twipsToPixelsY(7200));
+    layMaterialsWindow(this, 7800);
 
     connect(txtItemCode, &QLineEdit::textChanged, this, [this] { RefreshList(); });
     connect(ctlGrid1, &ctlGrid::AfterValidate, this, [this] {
@@ -114,9 +91,7 @@ void frmAssetMatrialsCountsheet::Form_Load()
 
 void frmAssetMatrialsCountsheet::InitializeGrids()
 {
-    grid->Clear();
-    grid->setColumns(stock::materialsColumns());
-    grid->setRows(2);
+    stock::clearMaterialsList(*grid);
     ctlGrid1->grdGrid->Clear();
     ctlGrid1->grdGrid->setColumns(stock::materialsColumns());
     ctlGrid1->setCols(int(stock::materialsColumns().size()));
@@ -180,8 +155,7 @@ int frmAssetMatrialsCountsheet::gridOnHand(int row) const
 {
     if (cellText(row, 1).trimmed().isEmpty())
         return 0;
-    const std::optional<qint64> n = stock::wholeCount(cellText(row, 3));
-    return n && *n >= INT32_MIN && *n <= INT32_MAX ? int(*n) : 0;
+    return stock::wholeOnHand(cellText(row, 3));
 }
 
 void frmAssetMatrialsCountsheet::SaveCount()

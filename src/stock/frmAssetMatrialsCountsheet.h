@@ -1,26 +1,18 @@
 #pragma once
+#include "stock/materials_window.h"
 #include "ui/form.h"
 
 #include <QSet>
 #include <QVector>
 
-class QAction;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QToolBar;
 class ctlGrid;
-namespace controls {
-class FlexGrid;
-} // namespace controls
 
 // "Materials/Spare Parts Countsheet": the materials items with their on-hand
 // and unit cost, coloured by stock level, in a read-only list ("Single Item")
 // or a count grid ("Multi Item"). Saving records a count of every listed item
 // on its stock card and sets its on-hand to the count.
-class frmAssetMatrialsCountsheet : public ui::Form, public ui::DefaultInstance<frmAssetMatrialsCountsheet> {
+class frmAssetMatrialsCountsheet : public ui::Form, public ui::DefaultInstance<frmAssetMatrialsCountsheet>, public stock::MaterialsList {
     Q_OBJECT
 public:
     frmAssetMatrialsCountsheet();
@@ -31,15 +23,8 @@ public:
     QString gridItemID(int row) const;
     int gridOnHand(int row) const;
 
-    QLabel* Label34;
-    QLineEdit* txtItemCode;
-    QGroupBox* fraList;
     QVector<QRadioButton*> optEditType;
-    controls::FlexGrid* grid;
     ctlGrid* ctlGrid1;
-    QToolBar* Toolbar1;
-    QMenu* mnuRep;
-    QAction* mnuMatCountsheet;
 
     void Toolbar1_ButtonClick(const QString& key);
     void optEditType_Click(int index);

@@ -36,36 +36,11 @@ frmAssetMatrialsMain::frmAssetMatrialsMain()
                                           { "PRINTCOUNT", "Print Count Sheet" }, { "EXIT", "Exit" } });
     for (QAction* a : Toolbar1->actions())
         connect(a, &QAction::triggered, this, [this, a] { Toolbar1_ButtonClick(a->data().toString()); });
-    // Offered without a button that pops it up; its item does nothing.
-    RA_NAMED(mnuRep, QMenu, this)->setTitle(QStringLiteral("Reports"));
-    mnuMatCountsheet = mnuRep->addAction(QStringLiteral("Materials Countsheet"));
-    mnuMatCountsheet->setObjectName(QStringLiteral("mnuMatCountsheet"));
-
-    RA_NAMED(Label34, QLabel, this)->setText(QStringLiteral("Materials/Spare Parts Manager"));
-    QFont heading = Label34->font();
-    heading.setBold(true);
-    heading.setPointSize(heading.pointSize() + 4);
-    Label34->setFont(heading);
-
-    auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("Item / Item ID:"), this));
-    RA_NAMED(txtItemCode, QLineEdit, this);
-    filter->addWidget(txtItemCode, 1);
-
-    RA_NAMED(fraList, QGroupBox, this)->setTitle(QStringLiteral("Asset List"));
-    RA_NAMED(grid, controls::FlexGrid, fraList);
-    grid->setToolTip(QStringLiteral("Double - click to view details"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Its menu is offered without a button that pops it up; its item does nothing.
+    makeMaterialsParts(this, QStringLiteral("Materials/Spare Parts Manager"));
+    makeMaterialsGrid();
     (new QVBoxLayout(fraList))->addWidget(grid);
-
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(6, 0, 6, 6);
-    lay->addWidget(Toolbar1);
-    lay->addWidget(Label34);
-    lay->addLayout(filter);
-    lay->addWidget(fraList, 1);
-    lay->addWidget(stock::makeLegend(this));
-    resize(ui::twipsToPixelsX(8400), ui::twipsToPixelsY(7200));
+    layMaterialsWindow(this, 8400);
 
     connect(txtItemCode, &QLineEdit::textChanged, this, [this] { RefreshList(); });
 }
@@ -79,9 +54,7 @@ void frmAssetMatrialsMain::Form_Load()
 
 void frmAssetMatrialsMain::InitializeGrid()
 {
-    grid->Clear();
-    grid->setColumns(stock::materialsColumns());
-    grid->setRows(2);
+    stock::clearMaterialsList(*grid);
 }
 
 void frmAssetMatrialsMain::LoadItemList()
@@ -106,8 +79,7 @@ int frmAssetMatrialsMain::gridOnHand(int row) const
 {
     if (gridItemID(row).trimmed().isEmpty())
         return 0;
-    const std::optional<qint64> n = stock::wholeCount(grid->TextMatrix(row, 3));
-    return n && *n >= INT32_MIN && *n <= INT32_MAX ? int(*n) : 0;
+    return stock::wholeOnHand(grid->TextMatrix(row, 3));
 }
 
 void frmAssetMatrialsMain::SaveCount()

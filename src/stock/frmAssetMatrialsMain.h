@@ -1,20 +1,11 @@
 #pragma once
+#include "stock/materials_window.h"
 #include "ui/form.h"
-
-class QAction;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QToolBar;
-namespace controls {
-class FlexGrid;
-} // namespace controls
 
 // "Maintenance Materials Manager": the materials items with on-hand and unit
 // cost, coloured by stock level, leading to the purchase requisition entry
 // and to the materials count sheet.
-class frmAssetMatrialsMain : public ui::Form, public ui::DefaultInstance<frmAssetMatrialsMain> {
+class frmAssetMatrialsMain : public ui::Form, public ui::DefaultInstance<frmAssetMatrialsMain>, public stock::MaterialsList {
     Q_OBJECT
 public:
     frmAssetMatrialsMain();
@@ -25,14 +16,6 @@ public:
     // Records the list's On Hand of every listed item as its count (no
     // control of the window calls it).
     void SaveCount();
-
-    QLabel* Label34;
-    QLineEdit* txtItemCode;
-    QGroupBox* fraList;
-    controls::FlexGrid* grid;
-    QToolBar* Toolbar1;
-    QMenu* mnuRep;
-    QAction* mnuMatCountsheet;
 
     void Toolbar1_ButtonClick(const QString& key);
 

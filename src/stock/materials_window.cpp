@@ -1,16 +1,74 @@
 #include "stock/materials_window.h"
 
+#include "controls/flexgrid.h"
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "ui/msgbox.h"
+#include "ui/named.h"
+#include "ui/twips.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace stock {
+
+void MaterialsList::makeMaterialsParts(QWidget* window, const QString& heading)
+{
+    RA_NAMED(mnuRep, QMenu, window)->setTitle(QStringLiteral("Reports"));
+    mnuMatCountsheet = mnuRep->addAction(QStringLiteral("Materials Countsheet"));
+    mnuMatCountsheet->setObjectName(QStringLiteral("mnuMatCountsheet"));
+
+    RA_NAMED(Label34, QLabel, window)->setText(heading);
+    QFont font = Label34->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 4);
+    Label34->setFont(font);
+
+    RA_NAMED(txtItemCode, QLineEdit, window);
+    RA_NAMED(fraList, QGroupBox, window)->setTitle(QStringLiteral("Asset List"));
+}
+
+void MaterialsList::makeMaterialsGrid()
+{
+    RA_NAMED(grid, controls::FlexGrid, fraList);
+    grid->setToolTip(QStringLiteral("Double - click to view details"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void MaterialsList::layMaterialsWindow(QWidget* window, int widthTwips)
+{
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(QStringLiteral("Item / Item ID:"), window));
+    filter->addWidget(txtItemCode, 1);
+    auto* lay = new QVBoxLayout(window);
+    lay->setContentsMargins(6, 0, 6, 6);
+    lay->addWidget(Toolbar1);
+    lay->addWidget(Label34);
+    lay->addLayout(filter);
+    lay->addWidget(fraList, 1);
+    lay->addWidget(makeLegend(window));
+    window->resize(ui::twipsToPixelsX(widthTwips), ui::twipsToPixelsY(7200));
+}
+
+void clearMaterialsList(controls::FlexGrid& g)
+{
+    g.Clear();
+    g.setColumns(materialsColumns());
+    g.setRows(2);
+}
+
+int wholeOnHand(const QString& text)
+{
+    const std::optional<qint64> n = wholeCount(text);
+    return n && *n >= INT32_MIN && *n <= INT32_MAX ? int(*n) : 0;
+}
 
 QWidget* makeLegend(QWidget* parent)
 {

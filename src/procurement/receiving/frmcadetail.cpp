@@ -12,6 +12,7 @@
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "foundation/pick_into.h"
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
 #include "ui/entry.h"
@@ -597,14 +598,8 @@ db::Currency frmcadetail::GetValueInPeso(qint32 currencyId) { return receiving::
 void frmcadetail::cmdSupplier_Click()
 {
     try {
-        clsAssetManager am;
-        if (am.BrowseSupplier(txtSupplierID->text().trimmed())) {
-            txtSupplierID->setText(am.Code);
-            txtSupplier->setText(am.Description);
-        } else {
-            txtSupplierID->clear();
-            txtSupplier->clear();
-        }
+        const QString typed = txtSupplierID->text().trimmed();
+        picklist::pickInto(txtSupplierID, txtSupplier, [&](clsAssetManager& am) { return am.BrowseSupplier(typed); });
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
         return;

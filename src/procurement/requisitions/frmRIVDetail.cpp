@@ -10,10 +10,12 @@
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "foundation/pick_into.h"
 #include "procurement/requisitions/frmRIVHeader.h"
 #include "procurement/requisitions/requisition_check.h"
 #include "procurement/requisitions/requisition_data.h"
 #include "procurement/requisitions/requisition_text.h"
+#include "procurement/requisitions/requisition_window.h"
 #include "server/document_version.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
@@ -147,14 +149,8 @@ frmRIVDetail::frmRIVDetail()
     h->addWidget(dtRIVDate, 0, 3);
     h->addWidget(new QLabel(QStringLiteral("Date Required: ")), 0, 4);
     h->addWidget(dtRequiredDate, 0, 5);
-    h->addWidget(new QLabel(QStringLiteral("Requisitioner:")), 1, 0);
-    h->addWidget(txtRequisitionerID, 1, 1);
-    h->addWidget(cmdRequisitioner, 1, 2);
-    h->addWidget(txtRequisitioner, 1, 3, 1, 3);
-    h->addWidget(new QLabel(QStringLiteral("Department:")), 2, 0);
-    h->addWidget(txtDepartmentID, 2, 1);
-    h->addWidget(cmdDepartment, 2, 2);
-    h->addWidget(txtDepartment, 2, 3, 1, 3);
+    requisitions::layRequisitionerRows(h, 1, txtRequisitionerID, cmdRequisitioner, txtRequisitioner, txtDepartmentID, cmdDepartment,
+                                       txtDepartment, 3);
     h->addWidget(new QLabel(QStringLiteral("Purpose/Reason:")), 3, 0);
     h->addWidget(txtPurpose, 3, 1, 1, 5);
     h->addWidget(Label20, 4, 0);
@@ -256,13 +252,8 @@ void frmRIVDetail::Form_Load()
             clsAssetManager am;
             if (am.SearchEmp_byEmp(gEmployeeCode))
                 txtRequisitioner->setText(am.Description);
-            if (am.SearchDept_byEmp(txtRequisitionerID->text().trimmed())) {
-                txtDepartmentID->setText(am.Code);
-                txtDepartment->setText(am.Description);
-            } else {
-                txtDepartmentID->clear();
-                txtDepartment->clear();
-            }
+            const QString requisitioner = txtRequisitionerID->text().trimmed();
+            picklist::pickInto(txtDepartmentID, txtDepartment, [&](clsAssetManager& d) { return d.SearchDept_byEmp(requisitioner); });
         } catch (const std::exception& e) {
             ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
         }
@@ -363,11 +354,8 @@ void frmRIVDetail::cmdReset_Click()
 
 void frmRIVDetail::cmdSave_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Do you want to save the request now?"), ui::vbQuestion | ui::vbYesNo, kTitle) != ui::vbYes) {
-        ui::MsgBox(QStringLiteral("Request no yet saved."), ui::vbInformation, kTitle);
-        cmdSave->setFocus();
+    if (!requisitions::confirmSave(cmdSave))
         return;
-    }
     SaveRequisition();
     gRIVCheckFlag = QStringLiteral("1");
     // The main window's pending-requisition check, while the main window is open.
@@ -517,23 +505,12 @@ bool frmRIVDetail::GetRequisitionStamp(const QString& number)
 void frmRIVDetail::cmdRequisitioner_Click()
 {
     try {
-        clsAssetManager am;
-        if (am.BrowseEmployee(txtRequisitionerID->text().trimmed())) {
-            txtRequisitionerID->setText(am.Code);
-            txtRequisitioner->setText(am.Description);
+        const QString typed = txtRequisitionerID->text().trimmed();
+        if (picklist::pickInto(txtRequisitionerID, txtRequisitioner, [&](clsAssetManager& am) { return am.BrowseEmployee(typed); }))
             txtDepartmentID->setFocus();
-        } else {
-            txtRequisitionerID->clear();
-            txtRequisitioner->clear();
-        }
-        clsAssetManager dept;
-        if (dept.SearchDept_byEmp(txtRequisitionerID->text().trimmed())) {
-            txtDepartmentID->setText(dept.Code);
-            txtDepartment->setText(dept.Description);
-        } else {
-            txtDepartmentID->clear();
-            txtDepartment->clear();
-        }
+        // The requisitioner's own department, or none.
+        const QString chosen = txtRequisitionerID->text().trimmed();
+        picklist::pickInto(txtDepartmentID, txtDepartment, [&](clsAssetManager& am) { return am.SearchDept_byEmp(chosen); });
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
     }
@@ -542,15 +519,10 @@ void frmRIVDetail::cmdRequisitioner_Click()
 void frmRIVDetail::cmdDepartment_Click()
 {
     try {
-        clsAssetManager am;
-        if (am.BrowseDepartmentS(txtDepartmentID->text().trimmed(), gSetting16Value)) {
-            txtDepartmentID->setText(am.Code);
-            txtDepartment->setText(am.Description);
+        const QString typed = txtDepartmentID->text().trimmed();
+        if (picklist::pickInto(txtDepartmentID, txtDepartment,
+                               [&](clsAssetManager& am) { return am.BrowseDepartmentS(typed, gSetting16Value); }))
             txtPurpose->setFocus();
-        } else {
-            txtDepartmentID->clear();
-            txtDepartment->clear();
-        }
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
     }

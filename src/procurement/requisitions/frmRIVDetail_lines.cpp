@@ -6,8 +6,10 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "foundation/pick_into.h"
 #include "procurement/requisitions/requisition_data.h"
 #include "procurement/requisitions/requisition_text.h"
+#include "procurement/requisitions/requisition_window.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -169,15 +171,8 @@ void frmRIVDetail::cmdAdd_Click()
 
     const int r = gridRIV->Rows() - 1;
     gridRIV->setRow(r);
-    gridRIV->setTextMatrix(r, cItem, TrimTrailingNewLines(txtItem->text()));
-    gridRIV->setTextMatrix(r, cSpec, TrimTrailingNewLines(txtSpecification->toPlainText()));
-    gridRIV->setTextMatrix(r, cQty, quantityText(*quantity));
-    gridRIV->setTextMatrix(r, cCost, amountText(*unitCost));
-    gridRIV->setTextMatrix(r, cUomID, txtUOMID->text().trimmed());
-    gridRIV->setTextMatrix(r, cUom, txtUOM->text().trimmed());
-    gridRIV->setTextMatrix(r, cSeq, txtRIVSequence->text().isEmpty() ? QStringLiteral("0") : txtRIVSequence->text());
-    gridRIV->setTextMatrix(r, cEdited, txtIsEdited->text() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
-    gridRIV->setTextMatrix(r, cMode, QStringLiteral("1"));
+    requisitions::putLine(gridRIV, r, cItem, { txtItem, txtSpecification, txtUOMID, txtUOM, txtRIVSequence, txtIsEdited },
+                          quantityText(*quantity), amountText(*unitCost), QStringLiteral("1"));
     gridRIV->setTextMatrix(r, cItemID, txtItemID->text());
     showTotal();
     gridRIV->setRows(gridRIV->Rows() + 1);
@@ -210,25 +205,16 @@ void frmRIVDetail::cmdRemove_Click()
         warn(QStringLiteral("No item to remove."));
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Do you want to remove item ") + gridRIV->TextMatrix(r, cItem) + QStringLiteral("?"),
-                   ui::vbQuestion | ui::vbYesNo, kTitle) == ui::vbYes) {
+    if (requisitions::confirmRemove(gridRIV->TextMatrix(r, cItem), cmdRemove)) {
         gridRIV->RemoveRow(r);
         showTotal();
-    } else {
-        cmdRemove->setFocus();
     }
 }
 
 void frmRIVDetail::cmdUOM_Click()
 {
-    clsAssetManager am;
-    if (am.BrowseUOM(txtUOM->text().trimmed(), gUseInventoryMasters)) {
-        txtUOMID->setText(am.Code);
-        txtUOM->setText(am.Description);
-    } else {
-        txtUOMID->clear();
-        txtUOM->clear();
-    }
+    const QString typed = txtUOM->text().trimmed();
+    picklist::pickInto(txtUOMID, txtUOM, [&](clsAssetManager& am) { return am.BrowseUOM(typed, gUseInventoryMasters); });
 }
 
 void frmRIVDetail::LoadRequisitionLines(const QString& number)

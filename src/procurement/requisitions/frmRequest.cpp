@@ -12,6 +12,7 @@
 #include "procurement/requisitions/requisition_check.h"
 #include "procurement/requisitions/requisition_data.h"
 #include "procurement/requisitions/requisition_text.h"
+#include "procurement/requisitions/requisition_window.h"
 #include "ui/entry.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
@@ -149,14 +150,8 @@ frmRequest::frmRequest()
     h->addWidget(dtRIVDate, 0, 1);
     h->addWidget(new QLabel(QStringLiteral("Date Required: ")), 0, 3);
     h->addWidget(dtRequiredDate, 0, 4);
-    h->addWidget(new QLabel(QStringLiteral("Requisitioner:")), 1, 0);
-    h->addWidget(txtRequisitionerID, 1, 1);
-    h->addWidget(cmdRequisitioner, 1, 2);
-    h->addWidget(txtRequisitioner, 1, 3, 1, 2);
-    h->addWidget(new QLabel(QStringLiteral("Department:")), 2, 0);
-    h->addWidget(txtDepartmentID, 2, 1);
-    h->addWidget(cmdDepartment, 2, 2);
-    h->addWidget(txtDepartment, 2, 3, 1, 2);
+    requisitions::layRequisitionerRows(h, 1, txtRequisitionerID, cmdRequisitioner, txtRequisitioner, txtDepartmentID, cmdDepartment,
+                                       txtDepartment, 2);
     h->addWidget(new QLabel(QStringLiteral("Purpose:")), 3, 0);
     h->addWidget(txtPurpose, 3, 1, 1, 3);
     h->addWidget(chkRush, 3, 4);
@@ -421,16 +416,8 @@ void frmRequest::cmdAdd_Click()
     FlexGrid* g = gridRIV;
     const int r = g->Rows() - 1;
     g->setRow(r);
-    g->setTextMatrix(r, cItem, TrimTrailingNewLines(txtItem->text()));
-    g->setTextMatrix(r, cSpec, TrimTrailingNewLines(txtSpecification->toPlainText()));
-    g->setTextMatrix(r, cQty, quantityText(*quantity));
-    g->setTextMatrix(r, cCost, amountText(*unitCost));
-    g->setTextMatrix(r, cUomID, txtUOMID->text().trimmed());
-    g->setTextMatrix(r, cUom, txtUOM->text().trimmed());
-    const QString sequence = txtRIVSequence->text();
-    g->setTextMatrix(r, cSeq, sequence.isEmpty() ? QStringLiteral("0") : sequence);
-    g->setTextMatrix(r, cEdited, txtIsEdited->text() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
-    g->setTextMatrix(r, cMode, QString::number(mode + 1));
+    requisitions::putLine(g, r, cItem, { txtItem, txtSpecification, txtUOMID, txtUOM, txtRIVSequence, txtIsEdited },
+                          quantityText(*quantity), amountText(*unitCost), QString::number(mode + 1));
     showTotal();
     g->setRows(g->Rows() + 1);
     ClearEntry();
@@ -496,12 +483,9 @@ void frmRequest::cmdRemove_Click()
         warn(QStringLiteral("No item to remove."));
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Do you want to remove item ") + item + QStringLiteral("?"), ui::vbQuestion | ui::vbYesNo,
-                   kTitle) == ui::vbYes) {
+    if (requisitions::confirmRemove(item, cmdRemove)) {
         gridRIV->RemoveItem(r);
         showTotal();
-    } else {
-        cmdRemove->setFocus();
     }
 }
 
@@ -509,11 +493,8 @@ void frmRequest::cmdRemove_Click()
 
 void frmRequest::cmdSave_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Do you want to save the request now?"), ui::vbQuestion | ui::vbYesNo, kTitle) != ui::vbYes) {
-        ui::MsgBox(QStringLiteral("Request no yet saved."), ui::vbInformation, kTitle);
-        cmdSave->setFocus();
+    if (!requisitions::confirmSave(cmdSave))
         return;
-    }
     // The request itself is kept nowhere: the save only wakes the main
     // window's requisition check, while the main window is open.
     gRIVCheckFlag = QStringLiteral("1");
