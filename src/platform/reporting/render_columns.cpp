@@ -159,7 +159,7 @@ const Renderer::RowCells& Renderer::rowCells(int row) const
             m_cells.wrap << 0;
             continue;
         }
-        const QString text = cellText(c, v);
+        const QString text = cellText(i, v);
         const double w = qMax(1.0, c.width - 2 * kCellPad);
         int wrap = 0;
         h = qMax(h, textBlockHeight(fm, text, w, &wrap, &adv));

@@ -93,10 +93,7 @@ DataTable Renderer::dataTableFor(const Body& b) const
     for (int i = 0; i < m_cols.size(); ++i) {
         const Column& c = m_cols[i];
         t.headings << m_headings.value(i);
-        ValueType ty = c.type;
-        if (ty == ValueType::Auto)
-            ty = isNumberFormat(c.format) ? ValueType::Number : isDateFormat(c.format) ? ValueType::Date : ValueType::Auto;
-        t.types << ty;
+        t.types << shownType(c.type, c.format);
         t.formats << c.format;
     }
     if (m_cols.isEmpty())
@@ -222,6 +219,9 @@ int Renderer::loadBody(const Body& b)
     const int n = int(m_rs.rows().size());
     m_row = n > 0 ? 0 : -1;
     makeColumns(b);
+    m_cellType.clear();
+    for (const Column& c : m_cols)
+        m_cellType << shownType(c.type, c.format);
     for (const Column& c : m_cols)
         if (columnIndex(c.field) < 0)
             throw ReportError(QStringLiteral("the column \"%1\" shows %2, which the query of %3 does not return")
@@ -386,6 +386,7 @@ void Renderer::releaseBody()
     m_col.clear();
     m_colAsSpelt.clear();
     m_cols.clear();
+    m_cellType.clear();
     m_colX.clear();
     m_colLine.clear();
     m_colLines = 1;

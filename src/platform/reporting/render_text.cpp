@@ -131,6 +131,13 @@ bool isDateFormat(const QString& f)
     return !f.isEmpty() && !isNumberFormat(f) && hasAnyOf(f, "dDyYmM");
 }
 
+ValueType shownType(ValueType type, const QString& format)
+{
+    if (type != ValueType::Auto)
+        return type;
+    return isNumberFormat(format) ? ValueType::Number : isDateFormat(format) ? ValueType::Date : ValueType::Auto;
+}
+
 QDateTime asDateTime(const QVariant& v)
 {
     // The common forms first: a date, or ISO text as the engines return it
