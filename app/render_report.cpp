@@ -4,6 +4,7 @@
 #include "logon/connectionprofile.h"
 #include "reporting/printing.h"
 #include "reporting/report.h"
+#include "reporting/safefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,12 +109,20 @@ int run(const Options& o)
             values << p;
         reporting::setParameterValues(*report, values);
         report->setConnection(&conn);
-        // The pages go to the file as they are laid out.
-        const reporting::Report::Written written = report->writePdf(o.pdf);
-        if (written.bodiesPrinted == 0) {
-            QFile::remove(o.pdf);
-            throw reporting::ReportError(QStringLiteral("no body of %1 prints with these values").arg(QDir::toNativeSeparators(o.file)));
+        // The pages go to a file beside the output as they are laid out; it
+        // replaces a file of the output's name only once a body printed.
+        const QString tmp = reporting::temporaryBeside(o.pdf);
+        reporting::Report::Written written;
+        try {
+            written = report->writePdf(tmp);
+            if (written.bodiesPrinted == 0)
+                throw reporting::ReportError(
+                    QStringLiteral("no body of %1 prints with these values").arg(QDir::toNativeSeparators(o.file)));
+        } catch (...) {
+            QFile::remove(tmp);
+            throw;
         }
+        reporting::moveInto(tmp, o.pdf);
         for (const QString& w : written.warnings)
             err << "Warning: " << w << Qt::endl;
         out << written.pages << (written.pages == 1 ? " page" : " pages") << " written to "

@@ -12,7 +12,9 @@
 #include "ui/vb.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <exception>
 
 namespace depreciation {
 
@@ -51,7 +53,10 @@ namespace {
 // its unit's schedule (the months are dropped once the years are summed, so a
 // large account holds a few hundred bytes a line).
 struct Line {
-    QVariantList head; // CANum, DateReceived, itemCode, itemdesc
+    QString caNum;
+    QDate received;
+    QString itemCode;
+    QString desc;
     Schedule schedule;
     qint64 quantity = 1;
     db::Currency cost;
@@ -60,10 +65,33 @@ struct Line {
 const QStringList kHeadColumns{ "CANum", "DateReceived", "itemCode", "itemdesc", "Quantity", "UnitCost", "TotalValue",
                                 "ScrapValue", "DeprAmount", "StartDate", "EndDate", "DeprMonthly", "DeprYearly" };
 
-// The receiving lines of the search (mode, account, receiving report, first
-// and last date), checked as the procedure `name` reports them.
-QVector<Line> readLines(db::Connection& c, const QString& name, const QStringList& args)
+// Texts that repeat from line to line (an item's code and description, a
+// period covered) kept once and shared by every row that shows them.
+class SharedTexts {
+public:
+    QString operator()(const QString& text)
+    {
+        const auto at = m_texts.constFind(text);
+        if (at != m_texts.constEnd())
+            return *at;
+        m_texts.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+QString procedureName(Kind kind)
 {
+    return kind == Kind::Depreciation ? QStringLiteral("spFA_SearchDepreciationValues") : QStringLiteral("spFA_SearchBookValues");
+}
+
+// The receiving lines of the search (mode, account, receiving report, first
+// and last date), checked as the procedure of `kind` reports them.
+QVector<Line> readLines(db::Connection& c, Kind kind, const QStringList& args)
+{
+    const QString name = procedureName(kind);
     const QString mode = args.value(0).trimmed();
     const QString account = args.value(1).trimmed();
     if (mode != QLatin1String("1") && mode != QLatin1String("2"))
@@ -82,57 +110,103 @@ QVector<Line> readLines(db::Connection& c, const QString& name, const QStringLis
     QVector<Line> lines;
     if (account.isEmpty())
         return lines;
-    const db::Recordset rs = c.query(
+    // The rows are read as the engine steps them, never held together.
+    struct Reader : db::RowSink {
+        Kind kind;
+        QVector<Line>& lines;
+        QStringList names;
+        QVector<QVariant> cells;
+        // Units alike in receiving report, item, date, cost and stored
+        // figures are one line. The rows come in order of the receiving
+        // report, so the lines of one report are all that need looking up;
+        // those without a report (NULL and blank, which sort apart) are kept
+        // throughout.
+        QHash<QString, int> lineOf, unreported;
+        QString report;
+        SharedTexts shared;
+        std::exception_ptr error; // the first, thrown once the engine has stopped
+
+        Reader(Kind k, QVector<Line>& l) : kind(k), lines(l) {}
+        void begin(const QStringList& columns) override { names = columns; }
+        // Column names as either engine spells them (PostgreSQL folds them to lower case).
+        int columnOf(QStringView name) const
+        {
+            for (int i = 0; i < names.size(); ++i)
+                if (QStringView(names[i]).compare(name, Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        }
+        void row(const db::TextCell* row, int count) override
+        {
+            if (error)
+                return;
+            cells.resize(count);
+            for (int i = 0; i < count; ++i)
+                cells[i] = row[i].null ? QVariant() : QVariant(QString::fromUtf8(row[i].data, row[i].size));
+            try {
+                add();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        }
+        void add()
+        {
+            const auto value = [&](const QString& name) { return cells.value(columnOf(name)); };
+            const auto f = [&](const char* name) { return db::Field(QString(), value(QLatin1String(name))); };
+            const Unit u = unitOf(value);
+            const QString caNum = f("CANum").text().trimmed();
+            if (caNum != report) {
+                lineOf.clear();
+                report = caNum;
+            }
+            QHash<QString, int>& lineOfReport = caNum.isEmpty() ? unreported : lineOf;
+            const QString key = QStringList{ caNum, f("ItemID").text().trimmed(), u.acquired.toString(Qt::ISODate),
+                                             u.cost.toString(),
+                                             f("DepreMonthly").isNull() ? QStringLiteral("-")
+                                                                        : f("DepreMonthly").toCurrency().toString(),
+                                             u.storedSalvage ? u.storedSalvage->toString() : QStringLiteral("-"),
+                                             u.storedFullDate.toString(Qt::ISODate) }
+                                    .join(QChar(0x1f));
+            const auto at = lineOfReport.constFind(key);
+            if (at != lineOfReport.constEnd()) {
+                ++lines[*at].quantity;
+                return;
+            }
+            QString desc = f("Item").text();
+            desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            Line line{ f("CANum").text(), u.acquired, shared(f("ItemID").text()), shared(desc), schedule(u), 1, u.cost };
+            requireComputable(u, line.schedule);
+            line.schedule.months = {};
+            if (kind == Kind::Depreciation)
+                line.schedule.yearBookValue = {}; // only the book values read them
+            lineOfReport.insert(key, int(lines.size()));
+            lines << std::move(line);
+        }
+    } reader(kind, lines);
+    c.readTexts(
         QStringLiteral("SELECT a.CANum AS CANum, a.ItemID AS ItemID, m.Item AS Item, %1 FROM tbFAAssetManager a %2 "
                        "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0 AND %3 = ?%4 "
                        "ORDER BY TRIM(a.CANum), a.DateAcquired, a.ItemID, a.RecordNumber")
             .arg(unitColumns(), unitJoins(), unitAccount(), where),
-        values);
-    // Column names as either engine spells them (PostgreSQL folds them to lower case).
-    QHash<QString, int> index;
-    const QStringList names = rs.columns();
-    for (int i = 0; i < names.size(); ++i)
-        index.insert(names[i].toLower(), i);
-    // Units alike in receiving report, item, date, cost and stored figures are one line.
-    QHash<QString, int> lineOf;
-    lines.reserve(rs.recordCount());
-    for (const QVariantList& row : rs.rows()) {
-        const auto value = [&](const QString& name) { return row.value(index.value(name.toLower(), -1)); };
-        const auto f = [&](const char* name) { return db::Field(QString(), value(QLatin1String(name))); };
-        const Unit u = unitOf(value);
-        const QString key = QStringList{ f("CANum").text().trimmed(), f("ItemID").text().trimmed(),
-                                         u.acquired.toString(Qt::ISODate), u.cost.toString(),
-                                         f("DepreMonthly").isNull() ? QStringLiteral("-") : f("DepreMonthly").toCurrency().toString(),
-                                         u.storedSalvage ? u.storedSalvage->toString() : QStringLiteral("-"),
-                                         u.storedFullDate.toString(Qt::ISODate) }
-                                .join(QChar(0x1f));
-        const auto at = lineOf.constFind(key);
-        if (at != lineOf.constEnd()) {
-            ++lines[*at].quantity;
-            continue;
-        }
-        QString desc = f("Item").text();
-        desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        Line line{ { f("CANum").text(), u.acquired.isValid() ? QVariant(u.acquired) : QVariant(), f("ItemID").text(), desc },
-                   schedule(u), 1, u.cost };
-        requireComputable(u, line.schedule);
-        line.schedule.months = {};
-        lineOf.insert(key, int(lines.size()));
-        lines << std::move(line);
-    }
+        values, reader);
+    if (reader.error)
+        std::rethrow_exception(reader.error);
     return lines;
 }
 
-// A line's row up to DeprYearly: every amount times its count.
-QVariantList headOf(const Line& l)
+QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+// A line's row up to DeprYearly, every amount times its count, with room for
+// `more` columns.
+QVariantList headOf(const Line& l, int more)
 {
     const Schedule& s = l.schedule;
     const qint64 q = l.quantity;
-    QVariantList row = l.head;
-    row << q << l.cost.toDouble() << (l.cost * q).toDouble() << (s.salvage * q).toDouble() << (s.depreciable * q).toDouble()
-        << (s.firstMonth.isValid() ? QVariant(s.firstMonth) : QVariant())
-        << (s.fullDate.isValid() ? QVariant(s.fullDate) : QVariant()) << (s.first.monthly * q).toDouble()
-        << (s.first.annual * q).toDouble();
+    QVariantList row;
+    row.reserve(kHeadColumns.size() + more);
+    row << l.caNum << dateOrNull(l.received) << l.itemCode << l.desc << q << l.cost.toDouble() << (l.cost * q).toDouble()
+        << (s.salvage * q).toDouble() << (s.depreciable * q).toDouble() << dateOrNull(s.firstMonth) << dateOrNull(s.fullDate)
+        << (s.first.monthly * q).toDouble() << (s.first.annual * q).toDouble();
     return row;
 }
 
@@ -141,16 +215,11 @@ db::Currency yearFigure(Kind kind, const Schedule& s, int k)
     return kind == Kind::Depreciation ? s.depreciationOfYear(k) : s.bookValueOfYear(k);
 }
 
-QString procedureName(Kind kind)
-{
-    return kind == Kind::Depreciation ? QStringLiteral("spFA_SearchDepreciationValues") : QStringLiteral("spFA_SearchBookValues");
-}
-
 } // namespace
 
 db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& args)
 {
-    const QVector<Line> lines = readLines(c, procedureName(kind), args);
+    QVector<Line> lines = readLines(c, kind, args);
     int years = kLeastYears;
     for (const Line& l : lines)
         years = std::max(years, l.schedule.years());
@@ -159,12 +228,12 @@ db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& arg
         columns << QStringLiteral("D_%1Year").arg(k);
     QVector<QVariantList> out;
     out.reserve(lines.size());
-    for (const Line& l : lines) {
-        QVariantList row = headOf(l);
-        row.reserve(row.size() + years);
+    for (Line& l : lines) {
+        QVariantList row = headOf(l, years);
         for (int k = 1; k <= years; ++k)
             row << (yearFigure(kind, l.schedule, k) * l.quantity).toDouble();
         out << std::move(row);
+        l = Line(); // its row holds what it showed
     }
     return db::Recordset::fromRows(columns, std::move(out));
 }
@@ -172,8 +241,8 @@ db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& arg
 db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account, const QDate& from, const QDate& to)
 {
     const QString mdy = QStringLiteral("MM/dd/yyyy");
-    const QVector<Line> lines =
-        readLines(c, procedureName(kind), { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) });
+    QVector<Line> lines =
+        readLines(c, kind, { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) });
     // As many year columns as the rows need, and never fewer than the life and one.
     const db::Recordset life = c.query(QStringLiteral("SELECT Life FROM tbFACategory WHERE CategoryID = ?"), { account.trimmed() });
     int need = life.eof() ? 1 : lifeMonths(life.field(QStringLiteral("Life")).text()) / 12 + 1;
@@ -197,13 +266,14 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
         columns << QStringLiteral("D_%1Year").arg(k);
     QVector<QVariantList> out;
     out.reserve(lines.size());
-    for (const Line& l : lines) {
-        QVariantList row = headOf(l);
-        row.reserve(row.size() + 1 + need);
-        row << periodCovered(l.schedule.firstMonth, l.schedule.fullDate);
+    SharedTexts shared;
+    for (Line& l : lines) {
+        QVariantList row = headOf(l, 1 + need);
+        row << shared(periodCovered(l.schedule.firstMonth, l.schedule.fullDate));
         for (int k = 1; k <= need; ++k)
             row << (yearFigure(kind, l.schedule, k) * l.quantity).toDouble();
         out << std::move(row);
+        l = Line(); // its row holds what it showed
     }
     return db::Recordset::fromRows(columns, std::move(out));
 }

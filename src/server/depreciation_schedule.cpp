@@ -181,18 +181,21 @@ Schedule schedule(const Unit& unit)
         computable = false;
     }
 
-    // The months: each first of a month after the acquisition, up to the full date.
-    QVector<QDate> dates;
-    if (computable)
-        for (QDate m = QDate(unit.acquired.year(), unit.acquired.month(), 1).addMonths(1); m <= s.fullDate; m = m.addMonths(1))
-            dates << m;
+    // The months: each first of a month after the acquisition, up to the full
+    // date, counted as year * 12 + month - 1 (a first of a month is on or
+    // before the full date when its month is the full date's or earlier).
+    const int firstKey = unit.acquired.year() * 12 + unit.acquired.month(); // the month after the acquisition's
+    const int count = computable && s.fullDate.isValid()
+                          ? std::max(0, s.fullDate.year() * 12 + s.fullDate.month() - 1 - firstKey + 1)
+                          : 0;
+    s.months.reserve(count);
 
     db::Currency accumulated;
     Figures figures = s.first;
     // Only the declining schemes take a new base each life-year; the straight line's figures stay.
     const QString scheme = schemeOf(unit.terms);
     const bool byBase = scheme == QLatin1String("DB") || scheme == QLatin1String("DD");
-    for (int i = 0; i < dates.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         if (byBase && i > 0 && i % 12 == 0) {
             // A new life-year: its figures from the book value at its start.
             try {
@@ -203,20 +206,20 @@ Schedule schedule(const Unit& unit)
             }
         }
         db::Currency a = i % 12 == 11 ? figures.annual - figures.monthly * 11 : figures.monthly;
-        if (i == dates.size() - 1)
+        if (i == count - 1)
             a = s.depreciable - accumulated; // the last month takes what remains
         a = std::clamp(a, db::Currency(), std::max(db::Currency(), s.depreciable - accumulated));
         accumulated += a;
-        s.months << Month{ dates[i], a, accumulated };
+        s.months << Month{ QDate((firstKey + i) / 12, (firstKey + i) % 12 + 1, 1), a, accumulated };
     }
     if (!s.months.isEmpty())
         s.firstMonth = s.months.first().date;
 
     // Calendar years from the acquisition year to the last month's year.
-    const int lastYear = s.months.isEmpty() ? s.firstYear : s.months.last().date.year();
+    const int lastYear = count > 0 ? (firstKey + count - 1) / 12 : s.firstYear;
     s.yearDepreciation = QVector<db::Currency>(lastYear - s.firstYear + 1);
-    for (const Month& m : s.months)
-        s.yearDepreciation[m.date.year() - s.firstYear] += m.amount;
+    for (int i = 0; i < count; ++i)
+        s.yearDepreciation[(firstKey + i) / 12 - s.firstYear] += s.months[i].amount;
     db::Currency running;
     for (const db::Currency& d : s.yearDepreciation) {
         running += d;

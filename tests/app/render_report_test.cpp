@@ -82,6 +82,52 @@ TEST_F(RenderReportCommandTest, ValuesThatDoNotMatchTheFileOrNoBodyPrintedFail)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// An older file of the output's name stays as it was when the run fails
+// (no body prints, or the values do not match the file) and is replaced when
+// it succeeds; no temporary file is left beside it either way.
+TEST_F(RenderReportCommandTest, AnOlderFileOfTheNameIsReplacedOnlyByAGoodRun)
+{
+    conn().execute("INSERT INTO tbFASupplier (SupplierID, SupplierName) VALUES ('S-1', 'MEDICAL SUPPLY CO.')");
+    const QString folder = tempFolder() + "/out";
+    QDir().mkpath(folder);
+    const QString pdf = folder + "/report.pdf";
+    const QByteArray older = "%PDF-1.4 last month's report";
+    const auto writeOlder = [&] {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(older);
+    };
+    const auto contents = [&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString file = testsupport::builtReportsFolder() + "/ReportBuildFiles.rpt";
+    const auto argsOf = [&](const QString& type, int values) {
+        QStringList args = { "--render-report", file, "--pdf", pdf, "--param", type };
+        for (int i = 1; i < values; ++i)
+            args << "--param" << "";
+        return args;
+    };
+    const struct {
+        const char* what;
+        QStringList args;
+    } failing[] = {
+        { "no body prints", argsOf("9", 7) },
+        { "too few values", argsOf("4", 6) },
+    };
+    for (const auto& c : failing) {
+        SCOPED_TRACE(c.what);
+        writeOlder();
+        EXPECT_EQ(run(c.args), 1);
+        EXPECT_EQ(contents(), older);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{ "report.pdf" });
+    }
+    writeOlder();
+    EXPECT_EQ(run(argsOf("4", 7)), 0);
+    EXPECT_TRUE(testsupport::pdfText(pdf).contains("MEDICAL SUPPLY CO."));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{ "report.pdf" });
+}
+
 TEST_F(RenderReportCommandTest, WithoutADatabaseNamedItUsesTheSavedLogOnProfile)
 {
     conn().execute("INSERT INTO tbFASupplier (SupplierID, SupplierName) VALUES ('S-1', 'MEDICAL SUPPLY CO.')");

@@ -511,7 +511,16 @@ end
     ASSERT_TRUE(m.hasMatch()) << output.toStdString();
     const int pages = m.captured(1).toInt();
     EXPECT_GT(pages, 1500);
-    EXPECT_LT(m.captured(2).toDouble(), 300.0) << "peak MB of the writing process";
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's shadow memory and freed-block quarantine
+    // multiply what a process holds: the aim is the program's own.
+    constexpr bool ownMemory = false;
+#else
+    constexpr bool ownMemory = true;
+#endif
+    if (ownMemory) {
+        EXPECT_LT(m.captured(2).toDouble(), 300.0) << "peak MB of the writing process";
+    }
     EXPECT_EQ(pdfPages(pdf), pages);
     // The last page ends the list with its grand total, numbered out of all.
     const QString last = run("pdftotext", { "-f", QString::number(pages), "-l", QString::number(pages), pdf, "-" });

@@ -222,6 +222,21 @@ TEST_F(DepreciationScheduleTest, TheProceduresListReceivingLinesWithTheirYears)
     EXPECT_EQ(rs.text("Quantity"), "1");
     EXPECT_EQ(rs.field("UnitCost").toCurrency().toString(2), "1200.00");
 
+    // Alike units without a receiving report, NULL or blank, are one line
+    // wherever the engine sorts them among the reports.
+    const QString none = unit("A5", "700", QDate(2022, 5, 5), {}, {}, "", "ITEM1");
+    unit("A5", "700", QDate(2022, 5, 5), {}, {}, "  ", "ITEM1");
+    conn().execute("UPDATE tbFAAssetManager SET CANum = NULL WHERE RecordNumber = ?", { none });
+    rs = conn().callProcedure("spFA_SearchDepreciationValues", { "2", "A5", "", "01/01/2022", "12/31/2023" });
+    ASSERT_EQ(rs.recordCount(), 4);
+    int unreported = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        if (rs.text("CANum").trimmed().isEmpty()) {
+            ++unreported;
+            EXPECT_EQ(rs.text("Quantity"), "2");
+        }
+    EXPECT_EQ(unreported, 1);
+
     // Book values: the cost less the accumulated at each year's end, down to the salvage.
     rs = conn().callProcedure("spFA_SearchBookValues", { "1", "A5", " CA-2 ", "", "" });
     ASSERT_EQ(rs.recordCount(), 1);

@@ -111,7 +111,13 @@ void Renderer::emitHeadings()
         const double top = m_y + tops[line], lh = line == m_colLines - 1 ? h - tops[line] : lineH[line];
         const QRectF r(xs[i] + kCellPad, top + kRowPad, c.width - 2 * kCellPad, lh - 2 * kRowPad);
         const QString text = m_headings.value(idx[i]);
-        page().addText(r, text, lookOf(st, kBlack, qtAlign(c.align) | Qt::AlignVCenter | wrapFlags(fm, text, r.width())));
+        // The same on every page: measured once.
+        if (m_headingWrap.size() != m_cols.size())
+            m_headingWrap = QVector<QPair<double, int>>(m_cols.size(), { -1.0, 0 });
+        QPair<double, int>& wrap = m_headingWrap[idx[i]];
+        if (wrap.first != r.width())
+            wrap = { r.width(), wrapFlags(fm, text, r.width()) };
+        page().addText(r, text, lookOf(st, kBlack, qtAlign(c.align) | Qt::AlignVCenter | wrap.second));
         if (m_body->grid)
             addBorders(&page(), QRectF(xs[i], top, c.width, lh), BorderAll);
     }
@@ -153,7 +159,7 @@ const Renderer::RowCells& Renderer::rowCells(int row) const
             m_cells.wrap << 0;
             continue;
         }
-        const QString text = cellText(c, v);
+        const QString text = cellText(i, v);
         const double w = qMax(1.0, c.width - 2 * kCellPad);
         int wrap = 0;
         h = qMax(h, textBlockHeight(fm, text, w, &wrap, &adv));

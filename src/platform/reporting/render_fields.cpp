@@ -30,6 +30,10 @@ int Renderer::cellLook(const TextStyle& st, QRgb color, bool bold, int flags)
 
 int Renderer::columnIndex(const QString& name) const
 {
+    // Called for every cell: a name spelt as the query spells it is found
+    // without making its lower-case form.
+    if (const auto at = m_colAsSpelt.constFind(name); at != m_colAsSpelt.constEnd())
+        return *at;
     return m_col.value(name.toLower(), -1);
 }
 

@@ -93,10 +93,7 @@ DataTable Renderer::dataTableFor(const Body& b) const
     for (int i = 0; i < m_cols.size(); ++i) {
         const Column& c = m_cols[i];
         t.headings << m_headings.value(i);
-        ValueType ty = c.type;
-        if (ty == ValueType::Auto)
-            ty = isNumberFormat(c.format) ? ValueType::Number : isDateFormat(c.format) ? ValueType::Date : ValueType::Auto;
-        t.types << ty;
+        t.types << shownType(c.type, c.format);
         t.formats << c.format;
     }
     if (m_cols.isEmpty())
@@ -211,14 +208,20 @@ int Renderer::loadBody(const Body& b)
     m_body = &b;
     m_cols.clear();
     m_col.clear();
+    m_colAsSpelt.clear();
     m_cells = RowCells{};
     m_rs = fetch(b.source, b.name, true);
     const QStringList cols = m_rs.columns();
     for (int i = 0; i < cols.size(); ++i)
         m_col.insert(cols[i].toLower(), i);
+    for (const QString& name : cols)
+        m_colAsSpelt.insert(name, m_col.value(name.toLower()));
     const int n = int(m_rs.rows().size());
     m_row = n > 0 ? 0 : -1;
     makeColumns(b);
+    m_cellType.clear();
+    for (const Column& c : m_cols)
+        m_cellType << shownType(c.type, c.format);
     for (const Column& c : m_cols)
         if (columnIndex(c.field) < 0)
             throw ReportError(QStringLiteral("the column \"%1\" shows %2, which the query of %3 does not return")
@@ -228,6 +231,7 @@ int Renderer::loadBody(const Body& b)
         m_headings << expand(c.heading);
     placeColumns();
     m_headingLineH.clear();
+    m_headingWrap.clear();
     makeRunningTotals(n);
     m_aggFrom = 0;
     m_aggTo = n;
@@ -380,11 +384,14 @@ void Renderer::releaseBody()
     m_body = nullptr;
     m_rs.close();
     m_col.clear();
+    m_colAsSpelt.clear();
     m_cols.clear();
+    m_cellType.clear();
     m_colX.clear();
     m_colLine.clear();
     m_colLines = 1;
     m_headingLineH.clear();
+    m_headingWrap.clear();
     m_running.clear();
     m_cells = RowCells{};
     m_row = -1;

@@ -131,6 +131,13 @@ bool isDateFormat(const QString& f)
     return !f.isEmpty() && !isNumberFormat(f) && hasAnyOf(f, "dDyYmM");
 }
 
+ValueType shownType(ValueType type, const QString& format)
+{
+    if (type != ValueType::Auto)
+        return type;
+    return isNumberFormat(format) ? ValueType::Number : isDateFormat(format) ? ValueType::Date : ValueType::Auto;
+}
+
 QDateTime asDateTime(const QVariant& v)
 {
     // The common forms first: a date, or ISO text as the engines return it
@@ -207,12 +214,15 @@ QString plainNumber(double d)
     return QString::number(d, 'g', 15);
 }
 
-// A number in a pattern. Formatting is slow and a long list repeats its
-// amounts (zeros, the same cost on many lines), so the texts of each pattern
-// are kept, up to a bound, on the thread that formats them.
-QString formattedNumber(double d, const QString& format)
+// A value's text in a pattern, made by `make`. Formatting is slow and a long
+// list repeats its values (zeros, the same cost or date on many lines), so
+// the texts of each kind of value and pattern are kept by the value's key,
+// up to a bound, on the thread that formats them.
+template <typename Make>
+QString remembered(char kind, const QString& format, quint64 key, Make make)
 {
     struct Memo {
+        char kind = 0;
         QString format;
         QHash<quint64, QString> texts;
     };
@@ -220,24 +230,36 @@ QString formattedNumber(double d, const QString& format)
     thread_local unsigned next = 0;
     Memo* memo = nullptr;
     for (Memo& m : memos)
-        if (!m.format.isNull() && m.format == format) {
+        if (m.kind == kind && !m.format.isNull() && m.format == format) {
             memo = &m;
             break;
         }
     if (!memo) {
         memo = &memos[next++ % memos.size()];
+        memo->kind = kind;
         memo->format = format;
         memo->texts.clear();
     }
-    const quint64 key = std::bit_cast<quint64>(d);
     const auto it = memo->texts.constFind(key);
     if (it != memo->texts.constEnd())
         return *it;
-    const QString text = vb::Format(d, format);
+    const QString text = make();
     if (memo->texts.size() >= 65536)
         memo->texts.clear();
     memo->texts.insert(key, text);
     return text;
+}
+
+QString formattedNumber(double d, const QString& format)
+{
+    return remembered('n', format, std::bit_cast<quint64>(d), [&] { return vb::Format(d, format); });
+}
+
+// A date and time in a pattern, kept by its day and time of day.
+QString formattedDate(const QDateTime& dt, const QString& format)
+{
+    const quint64 key = quint64(dt.date().toJulianDay()) * 86400000u + quint64(dt.time().msecsSinceStartOfDay());
+    return remembered('d', format, key, [&] { return vb::Format(dt, format); });
 }
 
 } // namespace
@@ -264,7 +286,7 @@ QString displayValue(const QVariant& v, ValueType type, const QString& format)
         const QDateTime dt = asDateTime(v);
         if (!dt.isValid())
             return v.toString();
-        return vb::Format(dt, format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : format);
+        return formattedDate(dt, format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : format);
     }
     case ValueType::Boolean:
         return db::Field(QString(), v).toBool() ? QStringLiteral("Yes") : QStringLiteral("No");

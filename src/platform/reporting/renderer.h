@@ -42,6 +42,9 @@ double textBlockHeight(const QFontMetricsF& fm, const QString& text, double widt
 
 bool isNumberFormat(const QString& f);
 bool isDateFormat(const QString& f);
+// A column's type, or where it has none the one its format gives (a number
+// or date pattern); Auto when neither says (the value's own type decides).
+ValueType shownType(ValueType type, const QString& format);
 QDateTime asDateTime(const QVariant& v);
 bool asNumber(const QVariant& v, double* out);
 // The type a value of a row or a master field is bound as.
@@ -113,6 +116,7 @@ private:
     int m_colLines = 1;
     db::Recordset m_rs;
     QHash<QString, int> m_col;           // lower-case column name -> index
+    QHash<QString, int> m_colAsSpelt;    // each column's name as the query spells it -> the index m_col gives
     int m_row = -1;                      // row whose fields templates show
     bool m_headingsOnPage = false;       // column headings printed on the current page
     bool m_showHeadings = false;
@@ -133,6 +137,8 @@ private:
     QHash<quint64, int> m_cellLooks;
     // The headings' line heights of the body, measured once.
     mutable QVector<double> m_headingLineH;
+    QVector<ValueType> m_cellType;       // per column (m_cols index): its type, or the one its format gives (shownType)
+    QVector<QPair<double, int>> m_headingWrap; // per column (m_cols index): the width its heading's wrap flags were measured for (-1: not yet), the flags
 
     // ------------------------------------------------------------ data
     QString fileLabel() const;
@@ -249,7 +255,8 @@ private:
     double headingsHeight() const;
     void emitHeadings();
     QVariant cellValue(int colIndex, int row) const;
-    QString cellText(const Column& c, const QVariant& v) const { return displayValue(v, c.type, c.format); }
+    // The text of column i's value, by the type its format gives (m_cellType).
+    QString cellText(int i, const QVariant& v) const { return displayValue(v, m_cellType.value(i), m_cols[i].format); }
     bool cellShown(const Column& c) const { return !c.condition.readsFields() || holds(c.condition); }
 
     // The texts of a row's printed cells, their wrap flags and the row's
