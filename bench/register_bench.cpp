@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -122,6 +123,13 @@ struct OnRegister {
     {
         gServerDate = QStringLiteral("08/10/23");
         gServerDate2 = QStringLiteral("08/10/2023");
+        // A property officer, who holds the register's access code, opens it.
+        gEmployeeCode = QStringLiteral("BENCH01");
+        if (own.conn().execute(QStringLiteral("UPDATE access SET CanAccess = '1' WHERE UserID = ? AND AccessID = '4'"),
+                               { gEmployeeCode }) == 0)
+            own.conn().execute(QStringLiteral("INSERT INTO access (UserID, AccessID, CanAccess) VALUES (?, '4', '1')"),
+                               { gEmployeeCode });
+        ui::seam::clearMessages();
     }
     ~OnRegister() { frmAssetManager::release(); }
 };
@@ -131,6 +139,8 @@ frmAssetManager& openBrowser()
     // As the main window's "Fixed Asset Items Manager" opens it.
     openers::open(QStringLiteral("frmAssetManager"), { { QStringLiteral("ModeForm"), QString() },
                                                        { QStringLiteral("Modal"), false } });
+    if (!ui::seam::messages().isEmpty())
+        throw std::runtime_error(ui::seam::messages().last().text.toStdString());
     frmAssetManager& f = frmAssetManager::instance();
     f.resize(1400, 900);
     QApplication::processEvents();

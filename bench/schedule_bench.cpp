@@ -113,6 +113,7 @@ int scheduleToPdf()
 void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("schedule"), seed);
+    ui::seam::clearMessages(); // what earlier benchmarks were told is not this one's
     int pages = 0;
     double before = 0;
     resetPeak();
