@@ -169,7 +169,9 @@ protected:
         reporting::RenderInput in = report->renderInput();
         in.printTime = QDateTime(QDate(2026, 3, 15), QTime(9, 30));
         const reporting::Document doc = reporting::renderReport(report->definition(), in, conn());
-        const QString pdf = tempFolder() + "/" + QFileInfo(file).completeBaseName() + ".pdf";
+        // Kept where the window pictures go, when asked, for a person to look at.
+        const QString folder = qEnvironmentVariable("RA_TEST_PICTURES", tempFolder());
+        const QString pdf = folder + "/" + QFileInfo(file).completeBaseName() + ".pdf";
         reporting::writePdf(doc, pdf, report->title());
         return pdf;
     }
