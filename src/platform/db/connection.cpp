@@ -327,6 +327,46 @@ void Connection::close()
     m_transLevel = 0;
 }
 
+namespace {
+
+// Writes `value` as `width` digits at `out`.
+char16_t* digits(char16_t* out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = char16_t(u'0' + value % 10);
+    return out + width;
+}
+
+// A date as "yyyy-MM-dd" and a time as "HH:mm:ss", as QDate::toString and
+// QTime::toString write them, without their reading of a format each time.
+// `time` may be null (a date alone). Years beyond four digits go to Qt.
+QString isoText(const QDate& date, const QTime* time)
+{
+    const int year = date.year();
+    if (!date.isValid() || year < 0 || year > 9999) {
+        const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
+        return time ? d + QLatin1Char(' ') + time->toString(QStringLiteral("HH:mm:ss")) : d;
+    }
+    QString out(time ? 19 : 10, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    p = digits(p, year, 4);
+    *p++ = u'-';
+    p = digits(p, date.month(), 2);
+    *p++ = u'-';
+    p = digits(p, date.day(), 2);
+    if (time) {
+        *p++ = u' ';
+        p = digits(p, time->hour(), 2);
+        *p++ = u':';
+        p = digits(p, time->minute(), 2);
+        *p++ = u':';
+        digits(p, time->second(), 2);
+    }
+    return out;
+}
+
+} // namespace
+
 QVariant Connection::toBindable(const QVariant& v) const
 {
     if (!v.isValid())
@@ -335,9 +375,14 @@ QVariant Connection::toBindable(const QVariant& v) const
         return QVariant(QMetaType(QMetaType::QString));
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return isoText(*static_cast<const QDate*>(v.constData()), nullptr);
+    case QMetaType::QDateTime: {
+        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+        if (!dt.isValid())
+            return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QTime t = dt.time();
+        return isoText(dt.date(), &t);
+    }
     case QMetaType::QTime:
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Bool:
@@ -475,12 +520,29 @@ void Connection::readTexts(const QString& sql, const QVariantList& params, RowSi
     sink.end();
 }
 
+namespace {
+// The first value of a result, without a Recordset.
+class FirstValue final : public EngineRows {
+public:
+    QVariant value;
+    void columns(const QStringList&) override {}
+    void row(EngineRow& r, int count) override
+    {
+        if (!m_seen && count > 0)
+            value = r.value(0);
+        m_seen = true;
+    }
+
+private:
+    bool m_seen = false;
+};
+} // namespace
+
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 {
-    Recordset rs = query(sql, params);
-    if (rs.eof() || rs.fieldCount() == 0)
-        return {};
-    return rs.field(0).value();
+    FirstValue first;
+    run(sql, params, &first);
+    return first.value;
 }
 
 Recordset Connection::callProcedure(const QString& name, const QVariantList& args)

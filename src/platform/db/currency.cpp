@@ -1,6 +1,5 @@
 #include "db/currency.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -76,17 +75,43 @@ Currency Currency::fromDouble(double v)
 
 Currency Currency::parse(const QString& input, int decimals, Excess excess)
 {
-    static const QRegularExpression form(QStringLiteral(R"(^([+-]?)(\d+|\d{1,3}(?:,\d{3})+)?(?:\.(\d*))?$)"));
+    // An optional sign, whole digits (plain, or grouped by commas in threes),
+    // an optional point and decimals; ASCII digits only.
     const QString t = input.trimmed();
-    const QRegularExpressionMatch m = form.match(t);
-    if (t.isEmpty() || !m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
+    const qsizetype n = t.size();
+    const auto digitAt = [&](qsizetype k) { return k < n && t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9'); };
+    qsizetype i = 0;
+    const bool negative = n > 0 && t[0] == QLatin1Char('-');
+    if (n > 0 && (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')))
+        ++i;
+    bool wellFormed = true;
+    const qsizetype wholeStart = i;
+    while (digitAt(i))
+        ++i;
+    QString whole = t.mid(wholeStart, i - wholeStart);
+    if (!whole.isEmpty() && i < n && t[i] == QLatin1Char(',')) {
+        wellFormed = whole.size() <= 3;
+        while (wellFormed && i < n && t[i] == QLatin1Char(',')) {
+            wellFormed = digitAt(i + 1) && digitAt(i + 2) && digitAt(i + 3) && !digitAt(i + 4);
+            if (wellFormed)
+                whole += QStringView(t).mid(i + 1, 3);
+            i += 4;
+        }
+    }
+    bool point = false;
+    qsizetype fractionStart = i;
+    if (wellFormed && i < n && t[i] == QLatin1Char('.')) {
+        point = true;
+        fractionStart = ++i;
+        while (digitAt(i))
+            ++i;
+    }
+    QString fraction = point ? t.mid(fractionStart, i - fractionStart) : QString();
+    if (t.isEmpty() || !wellFormed || i != n || (whole.isEmpty() && fraction.isEmpty()))
         throw AmountError(AmountError::Malformed, "not an amount: \"" + t.left(40).toStdString() + "\"");
     decimals = std::clamp(decimals, 0, int(Decimals));
-    QString whole = m.captured(2);
-    whole.remove(QLatin1Char(','));
     while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
         whole.remove(0, 1);
-    QString fraction = m.captured(3);
     while (fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
     if (excess == Excess::Refuse && fraction.size() > decimals)
@@ -110,7 +135,7 @@ Currency Currency::parse(const QString& input, int decimals, Excess excess)
     if (raw > MaxRaw)
         throw AmountError(AmountError::OutOfRange, std::string("beyond the range of an amount (") + kRangeText + ")");
     const Currency v = fromRaw(static_cast<std::int64_t>(raw));
-    return m.captured(1) == QLatin1String("-") ? -v : v;
+    return negative ? -v : v;
 }
 
 Currency Currency::fromVariant(const QVariant& v)

@@ -15,7 +15,37 @@ namespace {
 // Up to this many columns a name is found by comparing the names in turn.
 constexpr int kScannedColumns = 12;
 
-using ColumnIndex = QHash<QString, int>; // lower-case name -> its first column
+// A column's name as the index keys it: equal to another without regard to
+// case, hashed on its case-folded letters, so that a name is found without a
+// lower-case copy of it.
+struct CaselessName {
+    QString name;
+    friend bool operator==(const CaselessName& a, const CaselessName& b)
+    {
+        return a.name.compare(b.name, Qt::CaseInsensitive) == 0;
+    }
+    friend size_t qHash(const CaselessName& k, size_t seed = 0) noexcept
+    {
+        size_t h = seed ^ 0x9e3779b97f4a7c15ULL;
+        const QChar* p = k.name.constData();
+        const qsizetype n = k.name.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            char32_t c = p[i].unicode();
+            if (c < 0x80) {
+                if (c >= 'A' && c <= 'Z')
+                    c += 'a' - 'A';
+            } else {
+                if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate())
+                    c = QChar::surrogateToUcs4(char16_t(c), p[++i].unicode());
+                c = QChar::toCaseFolded(c);
+            }
+            h = (h ^ c) * 0x100000001b3ULL;
+        }
+        return h;
+    }
+};
+
+using ColumnIndex = QHash<CaselessName, int>; // name -> its first column
 
 // The index of a wide result's names. The same statement gives the same
 // names again and again, so the indexes of the last few lists of names are
@@ -31,7 +61,7 @@ std::shared_ptr<const ColumnIndex> indexOfNames(const QStringList& columns)
     auto index = std::make_shared<ColumnIndex>();
     index->reserve(columns.size());
     for (int i = 0; i < columns.size(); ++i) {
-        const QString key = columns[i].toLower();
+        const CaselessName key{ columns[i] };
         if (!index->contains(key))
             index->insert(key, i);
     }
@@ -263,7 +293,7 @@ int Recordset::indexOf(const QString& name) const
     if (!m_open)
         return -1;
     if (d->index)
-        return d->index->value(name.toLower(), -1);
+        return d->index->value(CaselessName{ name }, -1);
     for (int i = 0; i < d->columns.size(); ++i)
         if (d->columns[i].compare(name, Qt::CaseInsensitive) == 0)
             return i; // the first of equal names, as the index keeps

@@ -10,7 +10,6 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QTime>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -85,6 +84,15 @@ int doubleText(double d, char* buf, int size)
     return int(r.ptr - buf);
 }
 
+// A statement that begins, marks or ends a transaction, and nothing more.
+bool endsOrMarksTransaction(const QString& text)
+{
+    const QString word = leadingWord(text);
+    static const QStringList words = { QStringLiteral("BEGIN"), QStringLiteral("COMMIT"), QStringLiteral("END"),
+                                       QStringLiteral("ROLLBACK"), QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE") };
+    return words.contains(word) && !holdsSeveral(text);
+}
+
 constexpr int kNumberBuffer = 352; // the longest fixed text of a double, with room
 
 // The most recently used statements by their text.
@@ -144,21 +152,62 @@ T handleOf(QSqlDatabase& db, const char* name, const char* alias)
     return h;
 }
 
+// The column names of a kept statement's result, read again only when the
+// engine names them otherwise (its table changed and it was prepared anew).
+class ColumnNames {
+public:
+    // `name(i)` is the engine's UTF-8 name of column i; `unquoted` drops
+    // the double quotes a name kept from the statement's text.
+    template <class Name>
+    const QStringList& of(int count, const Name& name, bool unquoted = false)
+    {
+        bool same = int(m_utf8.size()) == count;
+        for (int i = 0; same && i < count; ++i)
+            same = qstrcmp(name(i), m_utf8[size_t(i)].constData()) == 0;
+        if (!same) {
+            m_utf8.clear();
+            m_names.clear();
+            m_names.reserve(count);
+            for (int i = 0; i < count; ++i) {
+                const char* n = name(i);
+                m_utf8.emplace_back(n ? n : "");
+                QString shown = QString::fromUtf8(m_utf8.back());
+                if (unquoted)
+                    shown.remove(QLatin1Char('"'));
+                m_names << shown;
+            }
+        }
+        return m_names;
+    }
+
+private:
+    std::vector<QByteArray> m_utf8;
+    QStringList m_names;
+};
+
 // ---------------------------------------------------------------- SQLite
 struct SqliteStatement {
     sqlite3_stmt* stmt = nullptr;
     bool inUse = false;
+    ColumnNames columns;
     ~SqliteStatement() { sqlite3_finalize(stmt); }
 };
 
-// Room for the text of one number per column, each kept until the row is handed on.
+// Room for the text of one number per column, each kept until the row is
+// handed on; taken only when a number is first shown as text.
 class NumberTexts {
 public:
-    explicit NumberTexts(int columns) : m_buffers(size_t(columns)) {}
-    char* at(int column) { return m_buffers[size_t(column)].data(); }
+    explicit NumberTexts(int columns) : m_columns(columns) {}
+    char* at(int column)
+    {
+        if (!m_buffers)
+            m_buffers.reset(new char[size_t(m_columns) * kNumberBuffer]);
+        return m_buffers.get() + size_t(column) * kNumberBuffer;
+    }
 
 private:
-    std::vector<std::array<char, kNumberBuffer>> m_buffers;
+    int m_columns;
+    std::unique_ptr<char[]> m_buffers;
 };
 
 class SqliteRow final : public EngineRow {
@@ -217,7 +266,9 @@ public:
         if (st && st->inUse) {
             st = prepare(text, false); // a statement run again from inside its own run
         } else if (!st) {
-            const bool keep = keepable(text);
+            // The transaction's own statements are kept too: each unit of
+            // work begins, marks and ends its transaction again and again.
+            const bool keep = keepable(text) || endsOrMarksTransaction(text);
             st = prepare(text, keep);
             if (keep)
                 m_cache.insert(text, st);
@@ -236,11 +287,8 @@ public:
         int rc = sqlite3_step(st->stmt);
         if (rows && (rc == SQLITE_ROW || rc == SQLITE_DONE)) {
             const int n = sqlite3_column_count(st->stmt);
-            QStringList names;
-            names.reserve(n);
-            for (int i = 0; i < n; ++i)
-                names << QString::fromUtf8(sqlite3_column_name(st->stmt, i)).remove(QLatin1Char('"'));
-            rows->columns(names);
+            sqlite3_stmt* stmt = st->stmt;
+            rows->columns(st->columns.of(n, [stmt](int i) { return sqlite3_column_name(stmt, i); }, true));
             SqliteRow row(st->stmt, n);
             while (rc == SQLITE_ROW) {
                 rows->row(row, n);
@@ -491,6 +539,7 @@ private:
 struct PgStatement {
     QByteArray name;
     bool inUse = false;
+    ColumnNames columns;
 };
 
 // `?` placeholders as PostgreSQL's `$1`, `$2`, outside quotes, as the Qt
@@ -528,6 +577,7 @@ public:
         std::shared_ptr<PgStatement> kept = m_cache.find(text);
         const bool keep = kept || keepable(text);
         PGresult* res = nullptr;
+        std::shared_ptr<PgStatement> ran; // the kept statement that gave the result
         if (!keep) {
             res = once(text, values);
         } else {
@@ -559,6 +609,8 @@ public:
                         res = nullptr;
                         continue;
                     }
+                } else {
+                    ran = std::move(st);
                 }
                 break;
             }
@@ -569,14 +621,12 @@ public:
             clear();
         if (rows) {
             const int n = PQnfields(res);
-            QStringList names;
-            names.reserve(n);
             std::vector<PgKind> kinds(size_t(n), PgKind::Text);
-            for (int i = 0; i < n; ++i) {
-                names << QString::fromUtf8(PQfname(res, i));
+            for (int i = 0; i < n; ++i)
                 kinds[size_t(i)] = pgKind(PQftype(res, i));
-            }
-            rows->columns(names);
+            ColumnNames onceNames;
+            ColumnNames& names = ran ? ran->columns : onceNames;
+            rows->columns(names.of(n, [res](int i) { return PQfname(res, i); }));
             PgRow row(res, kinds);
             const int count = PQntuples(res);
             rows->expect(count);
