@@ -295,6 +295,7 @@ const char* backendLabel(const db::Connection& c)
 
 StatementLog::StatementLog(db::Connection& c) : m_conn(c)
 {
+    m_statements.reserve(1 << 14); // an action's statements without growing the log as they come
     m_conn.setStatementObserver([this](const QString& text, const QVariantList& bound) { m_statements.push_back({ text, bound }); });
 }
 

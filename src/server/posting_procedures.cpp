@@ -289,11 +289,11 @@ db::Recordset saveIntoMasterDepartment(db::Connection& c, const db::ProcArgs& a)
 // under the depreciation run's lock.
 db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& a)
 {
-    const db::Recordset rs = c.query(
+    static const QString unitQuery =
         QStringLiteral("SELECT %1, %2 FROM tbFAAssetManager a %3 "
                        "WHERE a.RecordNumber = ? AND COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0")
-            .arg(depreciation::logColumns(), depreciation::unitColumns(), depreciation::unitJoins()),
-        { a.trimmed(0) });
+            .arg(depreciation::logColumns(), depreciation::unitColumns(), depreciation::unitJoins());
+    const db::Recordset rs = c.query(unitQuery, { a.trimmed(0) });
     if (rs.eof())
         return {};
     const auto field = [&](const QString& name) { return rs.value(name); };

@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlDriver>
+#include <algorithm>
 #include <optional>
 #include <libpq-fe.h>
 
@@ -412,10 +413,29 @@ int Connection::run(const QString& sql, const QVariantList& params, EngineRows* 
     if (!isOpen() || !m_statements)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), sql);
     const QString text = translated(sql);
+    // The values as they are where none needs a change to be bound.
+    const auto asIs = [](const QVariant& p) {
+        if (p.isNull())
+            return false;
+        switch (p.typeId()) {
+        case QMetaType::QString:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+        case QMetaType::QByteArray:
+            return true;
+        default:
+            return false;
+        }
+    };
     QVariantList bound;
-    bound.reserve(params.size());
-    for (const QVariant& p : params)
-        bound << toBindable(p);
+    if (std::all_of(params.cbegin(), params.cend(), asIs)) {
+        bound = params;
+    } else {
+        bound.reserve(params.size());
+        for (const QVariant& p : params)
+            bound << toBindable(p);
+    }
     if (m_observer)
         m_observer(text, bound);
     try {

@@ -1,6 +1,7 @@
 #include "db/currency.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace db {
@@ -220,13 +221,21 @@ QString Currency::toString(int decimals) const
     const bool neg = raw < 0;
     if (neg) raw = -raw;
     const std::int64_t whole = raw / Scale;
-    const std::int64_t frac = raw % Scale;
-    QString s = QString::number(whole);
-    if (decimals > 0)
-        s += QLatin1Char('.') + QString::number(frac).rightJustified(4, QLatin1Char('0')).left(decimals);
+    std::int64_t frac = raw % Scale;
+    char text[32];
+    char* p = text;
     if (neg && raw != 0)
-        s.prepend(QLatin1Char('-'));
-    return s;
+        *p++ = '-';
+    p = std::to_chars(p, text + sizeof text, whole).ptr;
+    if (decimals > 0) {
+        char four[4];
+        for (int i = 3; i >= 0; --i, frac /= 10)
+            four[i] = char('0' + frac % 10);
+        *p++ = '.';
+        for (int i = 0; i < decimals; ++i)
+            *p++ = four[i];
+    }
+    return QString::fromLatin1(text, p - text);
 }
 
 Currency Currency::operator+(Currency o) const

@@ -358,7 +358,8 @@ private:
                     rc = sqlite3_bind_int64(s, i + 1, v.toLongLong());
                     break;
                 default: {
-                    const QByteArray t = v.toString().toUtf8();
+                    const QByteArray t = v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())->toUtf8()
+                                                                          : v.toString().toUtf8();
                     rc = sqlite3_bind_text(s, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
                     break;
                 }
