@@ -37,6 +37,12 @@ TEST(VbConversions, DatesInTheProgramsTextForms)
     EXPECT_EQ(vb::CDate("2026-12-21 10:00:00"), QDate(2026, 12, 21));
     EXPECT_FALSE(vb::CDate("13/40/2026").isValid());
     EXPECT_FALSE(vb::IsDate(""));
+    // The edges of the month/day/year form.
+    EXPECT_EQ(vb::CDate(" 3/5/2023 "), QDate(2023, 3, 5));
+    EXPECT_EQ(vb::CDate("03/15/0999"), QDate(999, 3, 15));
+    EXPECT_EQ(vb::CDate("1/1/0001"), QDate(1, 1, 1));
+    for (const char* notADate : { "2/30/2024", "003/15/2023", "3/15/02023", "0/1/2023", "3//2023", "3/15/2023x", "+3/15/2023" })
+        EXPECT_FALSE(vb::CDate(notADate).isValid()) << notADate;
 }
 
 // A date box's text ("mm/dd/yyyy", perhaps padded, perhaps half typed)

@@ -297,11 +297,17 @@ QString Dialect::createIndex(const QString& indexName, const QString& table, con
 
 QString Dialect::wholeNumber(const QString& e) const
 {
+    const auto kept = m_wholeNumbers.constFind(e);
+    if (kept != m_wholeNumbers.constEnd())
+        return kept.value();
     const QString t = QStringLiteral("TRIM(%1)").arg(toText(e));
     const QString sig = QStringLiteral("LTRIM(%1, '0')").arg(t);
-    return QStringLiteral("(CASE WHEN %1 AND (LENGTH(%2) < 19 OR (LENGTH(%2) = 19 AND %3)) "
-                          "THEN CAST(CASE WHEN %2 = '' THEN '0' ELSE %2 END AS BIGINT) END)")
-        .arg(digitsOnly(t), sig, withinInt64(sig));
+    const QString written = QStringLiteral("(CASE WHEN %1 AND (LENGTH(%2) < 19 OR (LENGTH(%2) = 19 AND %3)) "
+                                           "THEN CAST(CASE WHEN %2 = '' THEN '0' ELSE %2 END AS BIGINT) END)")
+                                .arg(digitsOnly(t), sig, withinInt64(sig));
+    if (m_wholeNumbers.size() < 256) // expressions built from values are not kept without end
+        m_wholeNumbers.insert(e, written);
+    return written;
 }
 
 QString Dialect::wholeNumberTooLarge(const QString& e) const
@@ -312,7 +318,12 @@ QString Dialect::wholeNumberTooLarge(const QString& e) const
         .arg(digitsOnly(t), sig, withinInt64(sig));
 }
 
-QString Dialect::limit(int rows) const { return QStringLiteral(" LIMIT %1").arg(rows); }
+QString Dialect::limit(int rows) const
+{
+    if (rows == 1)
+        return QStringLiteral(" LIMIT 1");
+    return QStringLiteral(" LIMIT %1").arg(rows);
+}
 QString Dialect::concat(const QStringList& parts) const { return "(" + parts.join(" || ") + ")"; }
 QString Dialect::toText(const QString& expr) const { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
 QString Dialect::isNull(const QString& expr, const QString& fallback) const

@@ -1,6 +1,7 @@
 #pragma once
 #include "db/profile.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -147,6 +148,9 @@ public:
 
 private:
     QString mapNames(const QString& sql) const;
+    // The whole-number expressions written so far, by the expression they
+    // read: callers ask for the same few again and again.
+    mutable QHash<QString, QString> m_wholeNumbers;
 
 protected:
     QString m_schemaSuffix;

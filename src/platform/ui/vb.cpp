@@ -103,6 +103,30 @@ QDate CDate(const QString& input)
     const QString s = input.trimmed();
     if (s.isEmpty())
         return {};
+    // The program's own form, "m/d/yyyy" with one or two digits for the month
+    // and the day, read digit by digit: what the first pattern below gives it.
+    {
+        int part[3] = { 0, 0, 0 };
+        int width[3] = { 0, 0, 0 };
+        int k = 0;
+        bool plain = true;
+        for (const QChar c : s) {
+            if (c == QLatin1Char('/') && k < 2 && width[k] > 0) {
+                ++k;
+            } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && width[k] < (k == 2 ? 4 : 2)) {
+                part[k] = part[k] * 10 + (c.unicode() - '0');
+                ++width[k];
+            } else {
+                plain = false;
+                break;
+            }
+        }
+        if (plain && k == 2 && width[2] == 4) {
+            const QDate d(part[2], part[0], part[1]);
+            if (d.isValid())
+                return d;
+        }
+    }
     static const char* withYear4[] = { "M/d/yyyy", "MM/dd/yyyy", "yyyy-MM-dd", "M-d-yyyy", "MMMM d, yyyy", "MMM d, yyyy",
                                        "MMMM dd, yyyy", "MMM dd, yyyy", "yyyy/MM/dd" };
     for (const char* f : withYear4) {
