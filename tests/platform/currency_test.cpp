@@ -18,6 +18,28 @@ TEST(Currency, ParsesAndFormatsFixedPoint)
     EXPECT_EQ(db::Currency::fromVariant(QVariant()).raw(), 0);
 }
 
+// What is typed as an amount: a sign, plain or comma-grouped whole digits,
+// a point and decimals; anything else is malformed.
+TEST(Currency, ReadsOnlyTheFormsOfAnAmount)
+{
+    const std::pair<const char*, const char*> wellFormed[] = {
+        { "+5", "5.0000" }, { "5.", "5.0000" }, { ".5", "0.5000" }, { "-.5", "-0.5000" }, { "0012", "12.0000" },
+        { " 1,234,567.5 ", "1234567.5000" }, { "-12,345", "-12345.0000" }, { "-0", "0.0000" }, { "999", "999.0000" },
+    };
+    for (const auto& [in, shown] : wellFormed)
+        EXPECT_EQ(db::Currency::parse(QString::fromUtf8(in)).toString(), shown) << in;
+    const char* malformed[] = { "", " ", ".", "+", "-", "--1", "1,23", "1234,567", ",123", "1,234,", "1,2345",
+                                "1.2.3", "12 3", "1e5", "1,234.5,6", "\u0661\u0662\u0663", "12-" };
+    for (const char* in : malformed) {
+        try {
+            db::Currency::parse(QString::fromUtf8(in));
+            ADD_FAILURE() << in << " was read as an amount";
+        } catch (const db::AmountError& e) {
+            EXPECT_EQ(e.kind(), db::AmountError::Malformed) << in;
+        }
+    }
+}
+
 TEST(Currency, ArithmeticRoundsHalfToEven)
 {
     const db::Currency a = db::Currency::parse("10");
