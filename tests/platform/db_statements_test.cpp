@@ -179,6 +179,13 @@ TEST_F(StatementTest, KeptStatementSeesItsTableChange)
     EXPECT_EQ(rs.fieldCount(), 9);
     EXPECT_EQ(rs.text("Room"), "Ward 3");
 
+    // A column renamed: as many columns as before, one named otherwise.
+    other->execute("ALTER TABLE tbTestValue RENAME COLUMN Room TO Ward");
+    rs = conn().query(all, { 1 });
+    EXPECT_EQ(rs.fieldCount(), 9);
+    EXPECT_FALSE(rs.hasField("Room"));
+    EXPECT_EQ(rs.text("Ward"), "Ward 3");
+
     // Dropped and made again with other columns.
     other->execute("DROP TABLE tbTestValue");
     other->execute("CREATE TABLE tbTestValue (ValueID INTEGER, Label VARCHAR(10))");
@@ -210,6 +217,39 @@ TEST_F(StatementTest, KeptStatementSeesItsTableChange)
         conn().rollbackTrans();
         EXPECT_EQ(conn().query(all, { 1 }).text("Label"), "again");
     }
+}
+
+// A unit of work's transaction begun, marked, undone in part and ended again
+// and again on the one connection: each round keeps what it committed and
+// nothing it rolled back.
+TEST_F(StatementTest, TransactionsBegunAndEndedAgainKeepTheirWork)
+{
+    conn().execute("CREATE TABLE tbTestKey (KeyID INTEGER PRIMARY KEY, Label VARCHAR(5))");
+    for (int round = 1; round <= 3; ++round) {
+        db::Transaction outer(conn());
+        conn().execute("INSERT INTO tbTestKey (KeyID, Label) VALUES (?, ?)", { round, "kept" });
+        {
+            db::Transaction inner(conn());
+            conn().execute("INSERT INTO tbTestKey (KeyID, Label) VALUES (?, ?)", { round + 10, "gone" });
+            inner.rollback();
+        }
+        {
+            db::Transaction inner(conn());
+            conn().execute("UPDATE tbTestKey SET Label = ? WHERE KeyID = ?", { "again", round });
+            inner.commit();
+        }
+        if (round == 2) {
+            outer.rollback();
+            continue;
+        }
+        outer.commit();
+    }
+    {
+        db::Transaction dropped(conn());
+        conn().execute("INSERT INTO tbTestKey (KeyID, Label) VALUES (?, ?)", { 99, "lost" });
+    }
+    EXPECT_EQ(conn().transactionLevel(), 0);
+    EXPECT_EQ(rowsOf("SELECT KeyID, Label FROM tbTestKey ORDER BY KeyID"), QStringList({ "1|again", "3|again" }));
 }
 
 // Runs of one text keep apart: each sees its own values and rows, a failed
