@@ -306,9 +306,13 @@ db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& 
         return {};
     // The run's lock before the periods: a run in progress is waited for.
     depreciation::lockDepreciationRun(c);
+    // The acquisition's period, "yyyyMM".
+    const int year = unit.acquired.year();
+    const QString firstPeriod = year >= 1000 && year <= 9999 ? QString::number(year * 100 + unit.acquired.month())
+                                                             : unit.acquired.toString(QStringLiteral("yyyyMM"));
     db::Recordset periods = c.query(QStringLiteral("SELECT DISTINCT period FROM tbFADepreciationLogs WHERE period >= ? "
                                                    "ORDER BY period"),
-                                    { unit.acquired.toString(QStringLiteral("yyyyMM")) });
+                                    { firstPeriod });
     QDateTime now; // read once, when a period takes the unit
     for (; !periods.eof(); periods.moveNext()) {
         const QString period = periods.field(QStringLiteral("period")).text();

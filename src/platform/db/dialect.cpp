@@ -357,13 +357,20 @@ QString Dialect::likePattern(const QString& text, bool leading, bool trailing)
 }
 QString Dialect::rowLock(const QString& table, const QStringList& keyColumns) const
 {
+    for (const WrittenLock& w : std::as_const(m_rowLocks))
+        if (w.table == table && w.keyColumns == keyColumns)
+            return w.text;
     // An update that sets a key column to itself takes the rows' write lock on
     // both engines (SQLite's whole database, PostgreSQL's rows).
     QStringList where;
     for (const QString& k : keyColumns)
         where << k + QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3")
-        .arg(table, keyColumns.value(0), where.join(QStringLiteral(" AND ")));
+    const QString text = QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3")
+                             .arg(table, keyColumns.value(0), where.join(QStringLiteral(" AND ")));
+    if (m_rowLocks.size() >= 8) // the program locks rows of a few tables
+        m_rowLocks.removeFirst();
+    m_rowLocks.append({ table, keyColumns, text });
+    return text;
 }
 
 QString Dialect::insertIgnoring(const QString& table, const QStringList& columns) const

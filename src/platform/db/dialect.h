@@ -151,6 +151,13 @@ private:
     // The whole-number expressions written so far, by the expression they
     // read: callers ask for the same few again and again.
     mutable QHash<QString, QString> m_wholeNumbers;
+    // The row locks written last, by table and key columns.
+    struct WrittenLock {
+        QString table;
+        QStringList keyColumns;
+        QString text;
+    };
+    mutable QList<WrittenLock> m_rowLocks;
 
 protected:
     QString m_schemaSuffix;
