@@ -249,6 +249,17 @@ int Recordset::recordCount() const { return m_open ? int(d->rows.size()) : -1; }
 bool Recordset::eof() const { return !m_open || m_pos >= d->rows.size(); }
 bool Recordset::bof() const { return !m_open || d->rows.isEmpty() || m_pos < 0; }
 
+[[noreturn]] static void notInCollection(const QString& nameOrOrdinal)
+{
+    throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)")
+                      .arg(nameOrOrdinal));
+}
+
+[[noreturn]] static void noCurrentRecord()
+{
+    throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+}
+
 static void requireOpen(bool open)
 {
     if (!open)
@@ -261,14 +272,14 @@ void Recordset::moveNext()
 {
     requireOpen(m_open);
     if (m_pos >= d->rows.size())
-        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        noCurrentRecord();
     ++m_pos;
 }
 void Recordset::movePrevious()
 {
     requireOpen(m_open);
     if (m_pos < 0)
-        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        noCurrentRecord();
     --m_pos;
 }
 int Recordset::absolutePosition() const
@@ -305,17 +316,28 @@ Field Recordset::field(const QString& name) const
     requireOpen(m_open);
     const int i = indexOf(name);
     if (i < 0)
-        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
+        notInCollection(name);
     return field(i);
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    requireOpen(m_open);
+    const int i = indexOf(name);
+    if (i < 0)
+        notInCollection(name);
+    if (m_pos < 0 || m_pos >= d->rows.size())
+        noCurrentRecord();
+    return d->rows[m_pos].value(i);
 }
 
 Field Recordset::field(int index) const
 {
     requireOpen(m_open);
     if (index < 0 || index >= d->columns.size())
-        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(index));
+        notInCollection(QString::number(index));
     if (m_pos < 0 || m_pos >= d->rows.size())
-        throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        noCurrentRecord();
     return Field(d->columns[index], d->rows[m_pos].value(index));
 }
 

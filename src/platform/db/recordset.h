@@ -81,7 +81,8 @@ public:
     Field field(const QString& name) const;
     Field field(int index) const;
     Field operator[](const QString& name) const { return field(name); }
-    QVariant value(const QString& name) const { return field(name).value(); }
+    // The value of a column of the current row, without a Field; throws as field() does.
+    QVariant value(const QString& name) const;
     QString text(const QString& name) const { return field(name).text(); }
 
     // Direct access for grids and reports.
