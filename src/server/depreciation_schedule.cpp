@@ -159,7 +159,7 @@ db::Currency Schedule::bookValueOfYear(int k) const
     return yearBookValue.isEmpty() ? db::Currency() : yearBookValue.last();
 }
 
-Schedule schedule(const Unit& unit)
+Schedule schedule(const Unit& unit, Detail detail)
 {
     Schedule s;
     const db::Currency cost = unit.cost;
@@ -188,7 +188,11 @@ Schedule schedule(const Unit& unit)
     const int count = computable && s.fullDate.isValid()
                           ? std::max(0, s.fullDate.year() * 12 + s.fullDate.month() - 1 - firstKey + 1)
                           : 0;
-    s.months.reserve(count);
+    if (detail == Detail::Months)
+        s.months.reserve(count);
+    // Calendar years from the acquisition year to the last month's year.
+    const int lastYear = count > 0 ? (firstKey + count - 1) / 12 : s.firstYear;
+    s.yearDepreciation = QVector<db::Currency>(lastYear - s.firstYear + 1);
 
     db::Currency accumulated;
     Figures figures = s.first;
@@ -210,16 +214,13 @@ Schedule schedule(const Unit& unit)
             a = s.depreciable - accumulated; // the last month takes what remains
         a = std::clamp(a, db::Currency(), std::max(db::Currency(), s.depreciable - accumulated));
         accumulated += a;
-        s.months << Month{ QDate((firstKey + i) / 12, (firstKey + i) % 12 + 1, 1), a, accumulated };
+        s.yearDepreciation[(firstKey + i) / 12 - s.firstYear] += a;
+        if (detail == Detail::Months)
+            s.months << Month{ QDate((firstKey + i) / 12, (firstKey + i) % 12 + 1, 1), a, accumulated };
     }
-    if (!s.months.isEmpty())
-        s.firstMonth = s.months.first().date;
-
-    // Calendar years from the acquisition year to the last month's year.
-    const int lastYear = count > 0 ? (firstKey + count - 1) / 12 : s.firstYear;
-    s.yearDepreciation = QVector<db::Currency>(lastYear - s.firstYear + 1);
-    for (int i = 0; i < count; ++i)
-        s.yearDepreciation[(firstKey + i) / 12 - s.firstYear] += s.months[i].amount;
+    if (count > 0)
+        s.firstMonth = QDate(firstKey / 12, firstKey % 12 + 1, 1);
+    s.yearBookValue.reserve(s.yearDepreciation.size());
     db::Currency running;
     for (const db::Currency& d : s.yearDepreciation) {
         running += d;
