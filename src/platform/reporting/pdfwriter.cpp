@@ -19,6 +19,7 @@
 #include <zlib.h>
 
 #include <charconv>
+#include <string>
 #include <cmath>
 #include <vector>
 
@@ -110,7 +111,7 @@ struct Deferred {
 class Content {
 public:
     void clear() { m_out.clear(); }
-    const QByteArray& bytes() const { return m_out; }
+    const std::string& bytes() const { return m_out; }
 
     // A number in thousandths (at most three decimals, no exponent), then a space.
     Content& milli(long long m)
@@ -141,7 +142,9 @@ public:
     }
     Content& name(const char* name)
     {
-        m_out.append('/').append(name).append(' ');
+        m_out += '/';
+        m_out += name;
+        m_out += ' ';
         return *this;
     }
     Content& rgb(QRgb c, const char* op)
@@ -158,7 +161,7 @@ public:
     Content& hexText(QStringView text)
     {
         static const char digits[] = "0123456789ABCDEF";
-        m_out.append('<');
+        m_out += '<';
         const auto unit = [&](char16_t u) {
             const char hex[4] = { digits[u >> 12], digits[(u >> 8) & 15], digits[(u >> 4) & 15], digits[u & 15] };
             m_out.append(hex, 4);
@@ -184,7 +187,7 @@ public:
     }
 
 private:
-    QByteArray m_out;
+    std::string m_out; // appends a character without a call, unlike QByteArray
 };
 
 // libharu keeps every page's drawing in memory, at full size, until the file
@@ -196,7 +199,7 @@ HPDF_STATUS writeFlateFilter(HPDF_Dict, HPDF_Stream stream)
     return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
 }
 
-bool packPage(HPDF_Page page, const QByteArray& drawing)
+bool packPage(HPDF_Page page, const std::string& drawing)
 {
     auto* attr = static_cast<HPDF_PageAttr>(page->attr);
     HPDF_Dict contents = attr->contents;
@@ -204,7 +207,7 @@ bool packPage(HPDF_Page page, const QByteArray& drawing)
     uLongf packedSize = compressBound(uLong(drawing.size()));
     QByteArray packed(qsizetype(packedSize), Qt::Uninitialized);
     if (HPDF_Stream_Size(s) != 0
-        || compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(drawing.constData()),
+        || compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(drawing.data()),
                      uLong(drawing.size()), Z_BEST_SPEED) != Z_OK
         || HPDF_Stream_Write(s, reinterpret_cast<const HPDF_BYTE*>(packed.constData()), HPDF_UINT(packedSize)) != HPDF_OK)
         return false;
@@ -772,8 +775,8 @@ void PdfWriter::finish(const std::function<int(int page)>& pagesOf)
         text.replace(pagesMark(), QString::number(pagesOf ? pagesOf(t.page) : int(s.pages.size())));
         s.drawText(t.item, text, (*s.looks)[t.item.look], t.item.look);
         s.endText();
-        const QByteArray& drawn = s.out.bytes();
-        if (HPDF_Stream_Write(static_cast<HPDF_PageAttr>(page->attr)->stream, reinterpret_cast<const HPDF_BYTE*>(drawn.constData()),
+        const std::string& drawn = s.out.bytes();
+        if (HPDF_Stream_Write(static_cast<HPDF_PageAttr>(page->attr)->stream, reinterpret_cast<const HPDF_BYTE*>(drawn.data()),
                               HPDF_UINT(drawn.size())) != HPDF_OK)
             s.fail(QStringLiteral("a page could not be completed"));
     }
