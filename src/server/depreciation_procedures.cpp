@@ -318,7 +318,14 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
     int available = kLeastYears;
     // The period covered as the grid shows it, then the years.
     Rows rows(kind, int(kHeadColumns.size()) + 1, least);
-    SharedTexts shared;
+    // A period covered is written once, and shared by the rows that show it.
+    QHash<std::pair<qint64, qint64>, QString> periods;
+    const auto period = [&](const QDate& first, const QDate& full) {
+        QString& text = periods[{ first.toJulianDay(), full.toJulianDay() }];
+        if (text.isNull())
+            text = periodCovered(first, full);
+        return text;
+    };
     const QString mdy = QStringLiteral("MM/dd/yyyy");
     readLines(c, kind, { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) },
               [&](int place, Line& l) {
@@ -331,7 +338,7 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
                           need = std::max(need, k);
                       before = v;
                   }
-                  rows.add(place, l, { shared(periodCovered(l.schedule.firstMonth, l.schedule.fullDate)) });
+                  rows.add(place, l, { period(l.schedule.firstMonth, l.schedule.fullDate) });
                   l = Line(); // its row holds what it showed
               });
     need = std::min(need, available);

@@ -12,6 +12,7 @@
 
 #include "ui/vb.h"
 
+#include <QHash>
 #include <QMap>
 #include <algorithm>
 #include <cmath>
@@ -21,11 +22,35 @@ namespace depreciation {
 
 namespace {
 
+// An account's terms are the same few texts unit after unit, so each text
+// read is kept (a bounded number of them) rather than parsed again.
+template <typename Value>
+class ReadTexts {
+public:
+    template <typename Read>
+    Value operator()(const QString& text, Read read)
+    {
+        if (const auto at = m_known.constFind(text); at != m_known.constEnd())
+            return *at;
+        const Value v = read(text);
+        if (m_known.size() >= 64)
+            m_known.clear();
+        m_known.insert(text, v);
+        return v;
+    }
+
+private:
+    QHash<QString, Value> m_known;
+};
+
 db::Currency amount(const QString& text)
 {
-    if (!vb::IsNumeric(text))
-        throw vb::VbError(vb::errTypeMismatch, QStringLiteral("Type mismatch"));
-    return db::Currency::parse(QString::number(vb::CDbl(text), 'f', 4));
+    thread_local ReadTexts<db::Currency> amounts;
+    return amounts(text, [](const QString& t) {
+        if (!vb::IsNumeric(t))
+            throw vb::VbError(vb::errTypeMismatch, QStringLiteral("Type mismatch"));
+        return db::Currency::parse(QString::number(vb::CDbl(t), 'f', 4));
+    });
 }
 
 [[noreturn]] void divisionByZero() { throw vb::VbError(11, QStringLiteral("Division by zero")); }
@@ -133,12 +158,15 @@ db::Currency salvageAmount(const Terms& terms, db::Currency cost, std::optional<
 
 int lifeMonths(const QString& life)
 {
-    if (!vb::IsNumeric(life))
-        return 0;
-    const double years = vb::CDbl(life);
-    if (years <= 0 || years > 1000)
-        return 0;
-    return int(vb::CInt(life)) * 12;
+    thread_local ReadTexts<int> lives;
+    return lives(life, [](const QString& t) {
+        if (!vb::IsNumeric(t))
+            return 0;
+        const double years = vb::CDbl(t);
+        if (years <= 0 || years > 1000)
+            return 0;
+        return int(vb::CInt(t)) * 12;
+    });
 }
 
 QString Unit::life() const
