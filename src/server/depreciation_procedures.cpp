@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace depreciation {
@@ -89,6 +90,23 @@ QString procedureName(Kind kind)
     return kind == Kind::Depreciation ? QStringLiteral("spFA_SearchDepreciationValues") : QStringLiteral("spFA_SearchBookValues");
 }
 
+// What makes units one line: receiving report, item, date, cost and stored
+// figures (a NULL stored figure apart from every amount).
+struct LineKey {
+    QString report, item;
+    qint64 acquired;
+    std::int64_t cost;
+    std::optional<std::int64_t> monthly, salvage;
+    qint64 fullDate;
+    bool operator==(const LineKey&) const = default;
+};
+
+size_t qHash(const LineKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.report, k.item, k.acquired, k.cost, k.monthly.value_or(-1), k.monthly.has_value(),
+                      k.salvage.value_or(-1), k.salvage.has_value(), k.fullDate);
+}
+
 // A receiving line is complete once no later unit can join it: when the
 // receiving report changes (the rows come in its order), or at the end for
 // the lines without a report. `done` takes each complete line with its place
@@ -136,7 +154,7 @@ int readLines(db::Connection& c, Kind kind, const QStringList& args, const LineD
             Line line;
         };
         std::vector<Open> reported, unreported;
-        QHash<QString, int> lineOf, unreportedOf; // key -> index in reported / unreported
+        QHash<LineKey, int> lineOf, unreportedOf; // -> index in reported / unreported
         QString report;
         int count = 0;
         SharedTexts shared;
@@ -190,32 +208,34 @@ int readLines(db::Connection& c, Kind kind, const QStringList& args, const LineD
         void add()
         {
             const auto value = [&](const QString& name) { return cells.value(columnOf(name)); };
-            const auto f = [&](const char* name) { return db::Field(QString(), value(QLatin1String(name))); };
+            const auto f = [&](const QString& name) { return db::Field(QString(), value(name)); };
             const Unit u = unitOf(value);
-            const QString caNum = f("CANum").text().trimmed();
+            const db::Field caField = f(QStringLiteral("CANum")), itemField = f(QStringLiteral("ItemID"));
+            const QString caNum = caField.text().trimmed();
             if (caNum != report) {
                 finish(reported);
                 lineOf.clear();
                 report = caNum;
             }
             const bool unreportedLine = caNum.isEmpty();
-            QHash<QString, int>& lineOfReport = unreportedLine ? unreportedOf : lineOf;
+            QHash<LineKey, int>& lineOfReport = unreportedLine ? unreportedOf : lineOf;
             std::vector<Open>& open = unreportedLine ? unreported : reported;
-            const QString key = QStringList{ caNum, f("ItemID").text().trimmed(), u.acquired.toString(Qt::ISODate),
-                                             u.cost.toString(),
-                                             f("DepreMonthly").isNull() ? QStringLiteral("-")
-                                                                        : f("DepreMonthly").toCurrency().toString(),
-                                             u.storedSalvage ? u.storedSalvage->toString() : QStringLiteral("-"),
-                                             u.storedFullDate.toString(Qt::ISODate) }
-                                    .join(QChar(0x1f));
+            const db::Field monthly = f(QStringLiteral("DepreMonthly"));
+            const LineKey key{ caNum,
+                               itemField.text().trimmed(),
+                               u.acquired.toJulianDay(),
+                               u.cost.raw(),
+                               monthly.isNull() ? std::nullopt : std::optional(monthly.toCurrency().raw()),
+                               u.storedSalvage ? std::optional(u.storedSalvage->raw()) : std::nullopt,
+                               u.storedFullDate.toJulianDay() };
             const auto at = lineOfReport.constFind(key);
             if (at != lineOfReport.constEnd()) {
                 ++open[size_t(*at)].line.quantity;
                 return;
             }
-            QString desc = f("Item").text();
+            QString desc = f(QStringLiteral("Item")).text();
             desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            Line line{ f("CANum").text(), u.acquired, shared(f("ItemID").text()), shared(desc), schedule(u, Detail::Years), 1, u.cost };
+            Line line{ caField.text(), u.acquired, shared(itemField.text()), shared(desc), schedule(u, Detail::Years), 1, u.cost };
             requireComputable(u, line.schedule);
             if (kind == Kind::Depreciation)
                 line.schedule.yearBookValue = {}; // only the book values read them
