@@ -109,6 +109,8 @@ Document samplePage()
     p.addText(QRectF(300, 80, 60, 12), u"A text much wider than its cell", single); // clipped at the cell
     p.addText(QRectF(376, 80, 200, 30), u"Disposed, see memo", italic);
     p.addText(QRectF(36, 150, 300, 40), u"First line\nSecond line", left);
+    // Characters whose bytes a PDF string escapes: ( ) \ and the line ends.
+    p.addText(QRectF(376, 150, 200, 12), u"(\u0128\u010D\u010A) \\ \u0129\u015C", single);
     p.addLine(QRectF(36, 200, 540, 0), 0.75, 0xff404040);
     p.addLine(QRectF(306, 210, 0, 60), 2, 0xff000000);
     p.addFrame(QRectF(36, 210, 200, 60), 1, 0xff000000, 0xffe4e4e4);
@@ -136,7 +138,8 @@ TEST(ReportPdf, APageReadsBackAndLooksAsTheViewerDrawsIt)
 
     const QString text = run("pdftotext", { pdf, "-" });
     for (const QString t : { "GENERAL HOSPITAL \u2013 Asset Listing", "Property No. PN-0000123", "1,234,567.89", "O'Brien's",
-                              "03/04/2024", "Disposed, see memo", "First line", "Second line" })
+                              "03/04/2024", "Disposed, see memo", "First line", "Second line",
+                              "(\u0128\u010D\u010A) \\ \u0129\u015C" })
         EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
 
     // Every font is embedded (the "emb" column), as a subset of the font file.

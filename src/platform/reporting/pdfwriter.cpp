@@ -155,16 +155,26 @@ public:
     {
         return num(r.x()).num(pageH - r.bottom()).num(r.width()).num(r.height()).op("re\012");
     }
-    // A text as libharu's UTF-8 encoding writes it: a hexadecimal string of
-    // two bytes a character, the character's UTF-16 unit; a character past
-    // them (a surrogate pair) as a space.
-    Content& hexText(QStringView text)
+    // A text as libharu's UTF-8 encoding shows it: two bytes a character, the
+    // character's UTF-16 unit, big-endian; a character past them (a surrogate
+    // pair) as a space. Written as a literal string, the bytes as they are but
+    // for the few a literal string escapes.
+    Content& showText(QStringView text)
     {
-        static const char digits[] = "0123456789ABCDEF";
-        m_out += '<';
+        m_out += '(';
+        const auto byte = [&](unsigned char b) {
+            if (b == '(' || b == ')' || b == '\\') {
+                m_out += '\\';
+                m_out += char(b);
+            } else if (b == '\r' || b == '\n') {
+                m_out += b == '\r' ? "\\r" : "\\n"; // a line end as it is would read as \n
+            } else {
+                m_out += char(b);
+            }
+        };
         const auto unit = [&](char16_t u) {
-            const char hex[4] = { digits[u >> 12], digits[(u >> 8) & 15], digits[(u >> 4) & 15], digits[u & 15] };
-            m_out.append(hex, 4);
+            byte(uchar(u >> 8));
+            byte(uchar(u & 0xFF));
         };
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t u = text[i].unicode();
@@ -182,7 +192,7 @@ public:
                                      : u' ');
             }
         }
-        m_out.append("> Tj\012");
+        m_out += ") Tj\012";
         return *this;
     }
 
@@ -427,7 +437,7 @@ struct PdfWriter::State {
         }
         setFill(color);
         const long long mx = llround(x * 1000), my = llround(py(baseline) * 1000);
-        out.milli(mx - lineX).milli(my - lineY).op("Td ").hexText(text);
+        out.milli(mx - lineX).milli(my - lineY).op("Td ").showText(text);
         lineX = mx;
         lineY = my;
     }
