@@ -209,17 +209,49 @@ HPDF_STATUS writeFlateFilter(HPDF_Dict, HPDF_Stream stream)
     return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
 }
 
-bool packPage(HPDF_Page page, const std::string& drawing)
+// Deflates page after page with one compressor, reset between pages rather
+// than made anew (its tables are large and cleared when made).
+class Packer {
+public:
+    Packer() { m_ready = deflateInit(&m_z, Z_BEST_SPEED) == Z_OK; }
+    ~Packer()
+    {
+        if (m_ready)
+            deflateEnd(&m_z);
+    }
+    Packer(const Packer&) = delete;
+    Packer& operator=(const Packer&) = delete;
+
+    // The drawing deflated, or null when it could not be.
+    const std::string* pack(const std::string& drawing)
+    {
+        if (!m_ready || deflateReset(&m_z) != Z_OK)
+            return nullptr;
+        m_out.resize(deflateBound(&m_z, uLong(drawing.size())));
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(drawing.data()));
+        m_z.avail_in = uInt(drawing.size());
+        m_z.next_out = reinterpret_cast<Bytef*>(m_out.data());
+        m_z.avail_out = uInt(m_out.size());
+        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            return nullptr;
+        m_out.resize(m_z.total_out);
+        return &m_out;
+    }
+
+private:
+    z_stream m_z{};
+    bool m_ready = false;
+    std::string m_out;
+};
+
+bool packPage(HPDF_Page page, const std::string& drawing, Packer& packer)
 {
     auto* attr = static_cast<HPDF_PageAttr>(page->attr);
     HPDF_Dict contents = attr->contents;
     HPDF_Stream s = contents->stream;
-    uLongf packedSize = compressBound(uLong(drawing.size()));
-    QByteArray packed(qsizetype(packedSize), Qt::Uninitialized);
-    if (HPDF_Stream_Size(s) != 0
-        || compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(drawing.data()),
-                     uLong(drawing.size()), Z_BEST_SPEED) != Z_OK
-        || HPDF_Stream_Write(s, reinterpret_cast<const HPDF_BYTE*>(packed.constData()), HPDF_UINT(packedSize)) != HPDF_OK)
+    const std::string* packed = HPDF_Stream_Size(s) == 0 ? packer.pack(drawing) : nullptr;
+    if (!packed
+        || HPDF_Stream_Write(s, reinterpret_cast<const HPDF_BYTE*>(packed->data()), HPDF_UINT(packed->size())) != HPDF_OK)
         return false;
     contents->filter = HPDF_STREAM_FILTER_NONE;
     contents->write_fn = writeFlateFilter;
@@ -261,6 +293,7 @@ struct PdfWriter::State {
     // The page being drawn, its drawing so far and what it has set.
     HPDF_Page page = nullptr;
     Content out;
+    Packer packer;
     std::vector<std::pair<HPDF_Font, const char*>> pageFonts;
     bool inText = false;
     long long lineX = 0, lineY = 0; // the text line's start, in thousandths of a point
@@ -762,7 +795,7 @@ void PdfWriter::addPage(const Page& page, const QVector<TextLook>& looks)
     }
     s.endText();
     s.check();
-    if (!packPage(pg, s.out.bytes()))
+    if (!packPage(pg, s.out.bytes(), s.packer))
         s.fail(QStringLiteral("a page could not be compressed"));
 }
 
