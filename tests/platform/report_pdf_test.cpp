@@ -219,6 +219,25 @@ TEST(ReportPdf, PagesStreamAndTheirTotalIsFilledInAtTheEnd)
     EXPECT_NEAR(rightmost, 700, 2);
 }
 
+// A character past two bytes (pasted from elsewhere: an emoji, a half of a
+// pair) shows as a space; the words around it read back whole.
+TEST(ReportPdf, ACharacterPastTwoBytesLeavesTheWordsAroundItWhole)
+{
+    QTemporaryDir dir;
+    Document d;
+    d.layout = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
+    d.pages.append(Page{});
+    const int single = d.lookIndex(look(9, Qt::AlignLeft | Qt::AlignTop));
+    d.pages[0].addText(QRectF(36, 36, 300, 12), QStringLiteral("Infusion\U0001F600pump"), single);
+    d.pages[0].addText(QRectF(36, 60, 300, 12), QStringLiteral("Serial") + QChar(0xD800) + QStringLiteral("A-12"), single);
+    const QString pdf = dir.filePath("chars.pdf");
+    writePdf(d, pdf, "Chars");
+    const QString text = run("pdftotext", { pdf, "-" });
+    EXPECT_TRUE(text.contains("Infusion pump")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Serial")) << text.toStdString();
+    EXPECT_TRUE(text.contains("A-12")) << text.toStdString();
+}
+
 TEST(ReportPdf, AFileThatCannotBeWrittenLeavesNothingAndNamesItself)
 {
     QTemporaryDir dir;
