@@ -2,6 +2,7 @@
 #include "reporting/renderer.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace reporting::detail {
 
@@ -97,7 +98,7 @@ DataTable Renderer::dataTableFor(const Body& b) const
         t.formats << c.format;
     }
     if (m_cols.isEmpty())
-        for (const QString& c : m_rs.columns()) {
+        for (const QString& c : m_colNames) {
             t.headings << c;
             t.types << ValueType::Auto;
             t.formats << QString();
@@ -137,9 +138,9 @@ QVariantList Renderer::exportRow(DataTable& table, const Body& b, int row, int g
         values << (g < groupLevels ? typedValue(fieldValue(b.groups[g].field, row), t) : QVariant());
     }
     if (m_cols.isEmpty()) {
-        for (int c = 0; c < m_rs.columns().size(); ++c) {
+        for (int c = 0; c < m_colNames.size(); ++c) {
             ValueType& t = table.types[levels + c];
-            values << (details ? typedValue(m_rs.rows()[row].value(c), t) : QVariant());
+            values << (details ? typedValue(valueAt(row, c), t) : QVariant());
         }
         return values;
     }
@@ -194,6 +195,7 @@ void Renderer::runBody(const Body& b)
             m_progress(r, n);
         enterRow(b, r, n, walk, table);
         printRow(b, r, n, walk, table);
+        releaseRowsBefore(releaseFloor(b, r, walk));
     }
     if (n > 0)
         closeGroupsFrom(b, 0, n, walk, table);
@@ -203,36 +205,89 @@ void Renderer::runBody(const Body& b)
     releaseBody();
 }
 
+// Where the rows before `r` may go once row `r` is printed: what closes
+// after it reads it (footers show its fields) and the rows of every group
+// open around it and of the page's totals are still to be totalled.
+int Renderer::releaseFloor(const Body& b, int r, const GroupWalk& walk) const
+{
+    int floor = qMin(r, m_lastRowDone + 1);
+    if (!b.groups.isEmpty())
+        floor = qMin(floor, walk.start[0]);
+    if (b.pageTotals)
+        floor = qMin(floor, m_pageFirstRow);
+    return floor;
+}
+
+namespace {
+
+// Whether a template of the report counts distinct values: such totals
+// would need every value kept, so its rows are kept.
+bool countsDistinct(const ReportDefinition& def)
+{
+    const auto in = [](const QString& t) { return t.contains(QLatin1String("distinct"), Qt::CaseInsensitive); };
+    const auto inBand = [&](const Band& band) {
+        return std::any_of(band.items.begin(), band.items.end(), [&](const BandItem& it) { return in(it.text); });
+    };
+    if (inBand(def.reportHeader) || inBand(def.pageHeader) || inBand(def.pageFooter) || inBand(def.reportFooter)
+        || inBand(def.bottom))
+        return true;
+    for (const Body& b : def.bodies) {
+        if (inBand(b.header) || inBand(b.footer) || inBand(b.record) || in(b.pageTotalLabel) || in(b.carriedLabel)
+            || in(b.broughtLabel) || in(b.grandTotalLabel) || in(b.emptyText))
+            return true;
+        for (const Group& g : b.groups)
+            if (inBand(g.header) || inBand(g.footer) || in(g.totalLabel) || in(g.treeLabel))
+                return true;
+        for (const Column& c : b.columns)
+            if (in(c.heading))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int Renderer::loadBody(const Body& b)
 {
     m_body = &b;
     m_cols.clear();
+    m_printedIdx.clear();
     m_col.clear();
     m_colAsSpelt.clear();
     m_cells = RowCells{};
-    m_rs = fetch(b.source, b.name, true);
-    const QStringList cols = m_rs.columns();
-    for (int i = 0; i < cols.size(); ++i)
-        m_col.insert(cols[i].toLower(), i);
-    for (const QString& name : cols)
-        m_colAsSpelt.insert(name, m_col.value(name.toLower()));
-    const int n = int(m_rs.rows().size());
+    {
+        const db::Recordset rs = fetch(b.source, b.name, true);
+        m_colNames = rs.columns();
+        m_rows = rs.rows();
+    }
+    // Rows the body alone holds (a query's, a procedure's, computed ones)
+    // go as they are printed; rows the program handed over stay its own.
+    m_mayRelease = m_rows.isDetached() && !countsDistinct(m_def);
+    m_kept = 0;
+    m_bodyTally.clear();
+    for (int i = 0; i < m_colNames.size(); ++i)
+        m_col.insert(m_colNames[i].toLower(), i);
+    const int n = int(m_rows.size());
     m_row = n > 0 ? 0 : -1;
     makeColumns(b);
-    m_cellType.clear();
-    for (const Column& c : m_cols)
-        m_cellType << shownType(c.type, c.format);
-    for (const Column& c : m_cols)
-        if (columnIndex(c.field) < 0)
+    findPrinted();
+    m_cellField.clear();
+    m_cellText.clear();
+    for (const Column& c : m_cols) {
+        const int field = columnIndex(c.field);
+        if (field < 0)
             throw ReportError(QStringLiteral("the column \"%1\" shows %2, which the query of %3 does not return")
                                   .arg(c.heading, c.field, b.name));
+        m_cellField << field;
+        m_cellText << ColumnText(shownType(c.type, c.format), c.format);
+    }
     m_headings.clear();
     for (const Column& c : m_cols)
         m_headings << expand(c.heading);
     placeColumns();
     m_headingLineH.clear();
     m_headingWrap.clear();
-    makeRunningTotals(n);
+    makeRunningTotals();
     m_aggFrom = 0;
     m_aggTo = n;
     m_lastRowDone = -1;
@@ -241,24 +296,13 @@ int Renderer::loadBody(const Body& b)
     return n;
 }
 
-// Running totals down the body.
-void Renderer::makeRunningTotals(int n)
+// Running totals down the body, summed as the rows are shown.
+void Renderer::makeRunningTotals()
 {
     m_running.clear();
-    for (int i = 0; i < m_cols.size(); ++i) {
-        if (m_cols[i].running.isEmpty())
-            continue;
-        QVector<double> acc(n);
-        const int c = columnIndex(m_cols[i].field);
-        double sum = 0;
-        for (int r = 0; r < n; ++r) {
-            double d = 0;
-            if (asNumber(m_rs.rows()[r].value(c), &d))
-                sum += d;
-            acc[r] = sum;
-        }
-        m_running.insert(i, acc);
-    }
+    for (int i = 0; i < m_cols.size(); ++i)
+        if (!m_cols[i].running.isEmpty())
+            m_running.insert(i, RunningSum{ m_cellField[i], -1, 0 });
 }
 
 // The body's header, its column headings, and its text when it has no rows.
@@ -269,7 +313,7 @@ void Renderer::openBody(const Body& b, int n)
         return;
     m_headingsOnPage = false; // the headings of an earlier body are not this body's
     placeBand(b.header, headingsHeight());
-    m_showHeadings = !printed().isEmpty();
+    m_showHeadings = !nonePrinted();
     if (m_showHeadings) {
         ensureRoom(headingsHeight() + 14);
         if (!m_headingsOnPage)
@@ -382,11 +426,17 @@ void Renderer::closeBody(const Body& b, int n, DataTable& table)
 void Renderer::releaseBody()
 {
     m_body = nullptr;
-    m_rs.close();
+    m_colNames.clear();
+    m_rows.clear();
+    m_kept = 0;
+    m_mayRelease = false;
+    m_bodyTally.clear();
     m_col.clear();
     m_colAsSpelt.clear();
     m_cols.clear();
-    m_cellType.clear();
+    m_printedIdx.clear();
+    m_cellField.clear();
+    m_cellText.clear();
     m_colX.clear();
     m_colLine.clear();
     m_colLines = 1;

@@ -5,6 +5,7 @@
 #include "ui/vb.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -160,6 +161,48 @@ QDateTime asDateTime(const QVariant& v)
     return db::Field(QString(), v).toDateTime();
 }
 
+namespace {
+
+// A text as QString::toDouble reads it. The common forms (digits, a point,
+// an exponent: the engines' texts of numbers) are read without making a
+// copy; a text that starts with a letter is no number.
+bool textToDouble(QStringView t, double* out)
+{
+    t = t.trimmed();
+    if (t.isEmpty())
+        return false;
+    const char16_t first = t.front().unicode();
+    const bool plain = (first >= u'0' && first <= u'9') || first == u'-' || first == u'.';
+    if (plain && t.size() < 64) {
+        char ascii[64];
+        qsizetype n = 0;
+        for (const QChar ch : t) {
+            if (ch.unicode() >= 128)
+                break;
+            ascii[n++] = char(ch.unicode());
+        }
+        if (n == t.size()) {
+            double d = 0;
+            const auto r = std::from_chars(ascii, ascii + n, d);
+            if (r.ec == std::errc() && r.ptr == ascii + n) {
+                *out = d;
+                return true;
+            }
+            if (r.ec != std::errc::result_out_of_range)
+                return false;
+        }
+    } else if (!plain && first < 128 && first != u'+' && first != u'i' && first != u'I' && first != u'n' && first != u'N') {
+        return false;
+    }
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (ok)
+        *out = d;
+    return ok;
+}
+
+} // namespace
+
 bool asNumber(const QVariant& v, double* out)
 {
     if (v.isNull() || !v.isValid())
@@ -168,14 +211,48 @@ bool asNumber(const QVariant& v, double* out)
     case QMetaType::Double: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
         *out = v.toDouble();
         return true;
+    case QMetaType::QString:
+        return textToDouble(*static_cast<const QString*>(v.constData()), out);
+    case QMetaType::QDate: case QMetaType::QDateTime: case QMetaType::QTime:
+        return false; // their texts are no numbers
     default:
-        break;
+        return textToDouble(v.toString(), out);
     }
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (ok)
-        *out = d;
-    return ok;
+}
+
+void Tally::add(const QVariant& v, bool numbersToo, bool distinctToo)
+{
+    if (v.isNull() || !v.isValid())
+        return;
+    ++count;
+    if (distinctToo)
+        distinct.insert(v.toString());
+    double d = 0;
+    if (!numbersToo || !asNumber(v, &d))
+        return;
+    if (numbers == 0)
+        min = max = d;
+    sum += d;
+    min = qMin(min, d);
+    max = qMax(max, d);
+    ++numbers;
+}
+
+QVariant Tally::result(const QString& fn) const
+{
+    if (fn == QLatin1String("count"))
+        return count;
+    if (fn == QLatin1String("distinct"))
+        return int(distinct.size());
+    if (fn == QLatin1String("sum"))
+        return sum;
+    if (numbers == 0)
+        return {};
+    if (fn == QLatin1String("min"))
+        return min;
+    if (fn == QLatin1String("max"))
+        return max;
+    return sum / numbers; // avg
 }
 
 ValueType typeOfValue(const QVariant& v)
@@ -212,6 +289,30 @@ QString plainNumber(double d)
     if (std::fabs(d) < 1e15 && d == std::floor(d))
         return QString::number(qint64(d));
     return QString::number(d, 'g', 15);
+}
+
+// A day's text in a pattern is kept under the key formattedDate gives it.
+quint64 dayKey(const QDateTime& dt)
+{
+    return quint64(dt.date().toJulianDay()) * 86400000u + quint64(dt.time().msecsSinceStartOfDay());
+}
+
+// The day of an ISO date text ("2015-01-31"), as the engines return dates;
+// an invalid date for any other text.
+QDate isoDay(const QString& t)
+{
+    if (t.size() != 10 || t[4] != u'-' || t[7] != u'-')
+        return {};
+    int part[3] = { 0, 0, 0 };
+    const int from[3] = { 0, 5, 8 }, to[3] = { 4, 7, 10 };
+    for (int k = 0; k < 3; ++k)
+        for (int i = from[k]; i < to[k]; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            part[k] = part[k] * 10 + (c - u'0');
+        }
+    return QDate(part[0], part[1], part[2]);
 }
 
 // A value's text in a pattern, made by `make`. Formatting is slow and a long
@@ -258,11 +359,59 @@ QString formattedNumber(double d, const QString& format)
 // A date and time in a pattern, kept by its day and time of day.
 QString formattedDate(const QDateTime& dt, const QString& format)
 {
-    const quint64 key = quint64(dt.date().toJulianDay()) * 86400000u + quint64(dt.time().msecsSinceStartOfDay());
-    return remembered('d', format, key, [&] { return vb::Format(dt, format); });
+    return remembered('d', format, dayKey(dt), [&] { return vb::Format(dt, format); });
 }
 
 } // namespace
+
+QString detail::ColumnText::remembered(quint64 key, const QDateTime* dt, double d)
+{
+    const auto it = m_texts.constFind(key);
+    if (it != m_texts.constEnd())
+        return *it;
+    const QString text = dt ? vb::Format(*dt, m_format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : m_format)
+                            : vb::Format(d, m_format);
+    if (m_texts.size() >= 65536)
+        m_texts.clear();
+    m_texts.insert(key, text);
+    return text;
+}
+
+QString detail::ColumnText::operator()(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (m_type) {
+    case ValueType::Number: {
+        double d = 0;
+        if (!asNumber(v, &d))
+            return v.toString();
+        return m_format.isEmpty() ? plainNumber(d) : remembered(std::bit_cast<quint64>(d), nullptr, d);
+    }
+    case ValueType::Date: {
+        // A day without its time, as dates come from the engines, is not
+        // made a date and time unless its text is not yet known.
+        QDate day;
+        if (v.typeId() == QMetaType::QDate)
+            day = v.toDate();
+        else if (v.typeId() == QMetaType::QString)
+            day = isoDay(*static_cast<const QString*>(v.constData()));
+        if (day.isValid()) {
+            const quint64 key = quint64(day.toJulianDay()) * 86400000u;
+            if (const auto it = m_texts.constFind(key); it != m_texts.constEnd())
+                return *it;
+            const QDateTime dt(day, QTime(0, 0));
+            return remembered(key, &dt, 0);
+        }
+        const QDateTime dt = asDateTime(v);
+        if (!dt.isValid())
+            return v.toString();
+        return remembered(dayKey(dt), &dt, 0);
+    }
+    default:
+        return displayValue(v, m_type, m_format);
+    }
+}
 
 QString displayValue(const QVariant& v, ValueType type, const QString& format)
 {
