@@ -147,10 +147,12 @@ void BM_Report_GroupedListToPdf(benchmark::State& state)
         pages = openList()->writePdf(pdf).pages;
     label(state, pages);
     // The reference, in the same run: the report's query through the raw
-    // engine, and libharu alone writing the texts of the same pages.
-    benchsupport::Reference ref = benchsupport::measureAgainstRaw(*gConn, [&] { pages = openList()->writePdf(pdf).pages; }, 1);
+    // engine, and libharu alone writing the texts of the same pages; the
+    // best of two rounds of each, as of the program (the machine is shared).
+    benchsupport::Reference ref = benchsupport::measureAgainstRaw(*gConn, [&] { pages = openList()->writePdf(pdf).pages; }, 2);
     const auto shown = openList();
-    ref.rawSeconds += libharuTextsSeconds(shown->document(), QDir(folder().path()).filePath("reference.pdf"));
+    const QString reference = QDir(folder().path()).filePath("reference.pdf");
+    ref.rawSeconds += qMin(libharuTextsSeconds(shown->document(), reference), libharuTextsSeconds(shown->document(), reference));
     benchsupport::reportRatio(state, ref);
 }
 

@@ -22,8 +22,26 @@ bool Renderer::conditionHolds(const Condition& w) const
 
 QString Renderer::groupKey(const Group& g, int row) const
 {
-    const QVariant v = fieldValue(g.field, row);
+    return groupKeyOf(fieldValue(g.field, row));
+}
+
+QString Renderer::groupKeyOf(const QVariant& v)
+{
     return v.isNull() ? QStringLiteral("\x02null") : v.toString();
+}
+
+bool Renderer::sameGroup(const Group& g, int a, int b) const
+{
+    // Asked several times a row: texts (the common keys) are compared
+    // without being copied.
+    const int c = columnIndex(g.field);
+    if (c < 0 || a < 0 || b < 0 || a >= m_rows.size() || b >= m_rows.size())
+        return groupKey(g, a) == groupKey(g, b);
+    const QVariant& x = valueAt(a, c);
+    const QVariant& y = valueAt(b, c);
+    if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString && !x.isNull() && !y.isNull())
+        return *static_cast<const QString*>(x.constData()) == *static_cast<const QString*>(y.constData());
+    return groupKeyOf(x) == groupKeyOf(y);
 }
 
 QList<TreeNode>* Renderer::treeLevel(int level)
@@ -177,7 +195,7 @@ int Renderer::changeAfter(const Body& b, int row, int n) const
     if (row + 1 >= n)
         return 0;
     for (int g = 0; g < levels; ++g)
-        if (groupKey(b.groups[g], row + 1) != groupKey(b.groups[g], row))
+        if (!sameGroup(b.groups[g], row + 1, row))
             return g;
     return levels;
 }
@@ -338,11 +356,10 @@ void Renderer::enterRow(const Body& b, int r, int n, GroupWalk& walk, DataTable&
     int changed = r == 0 ? 0 : levels;
     if (r > 0)
         for (int g = 0; g < levels; ++g)
-            if (groupKey(b.groups[g], r) != walk.keys[g]) { changed = g; break; }
+            if (!sameGroup(b.groups[g], r, walk.start[g])) { changed = g; break; }
     if (r > 0)
         closeGroupsFrom(b, changed, r, walk, table);
     for (int g = changed; g < levels; ++g) {
-        walk.keys[g] = groupKey(b.groups[g], r);
         walk.start[g] = r;
         walk.exported[g] = false;
         openGroup(b, g, r, n, walk.start);
@@ -456,7 +473,7 @@ void Renderer::openGroup(const Body& b, int g, int row, int n, const QVector<int
     while (end < n) {
         bool same = true;
         for (int k = 0; k <= g && same; ++k)
-            same = groupKey(b.groups[k], end) == groupKey(b.groups[k], row);
+            same = sameGroup(b.groups[k], end, row);
         if (!same)
             break;
         ++end;

@@ -42,11 +42,16 @@ QHash<QString, RowsSource>& rowsSources()
     return sources;
 }
 
+QString styleKey(const TextStyle& st)
+{
+    return st.family + QLatin1Char('|') + QString::number(st.size) + QLatin1Char('|') + QLatin1Char(st.bold ? 'b' : '-')
+        + QLatin1Char(st.italic ? 'i' : '-') + QLatin1Char(st.underline ? 'u' : '-');
+}
+
 const QFontMetricsF& metricsOf(const TextStyle& st)
 {
     thread_local QHash<QString, QFontMetricsF> cache;
-    const QString key = st.family + QLatin1Char('|') + QString::number(st.size) + QLatin1Char('|')
-        + QLatin1Char(st.bold ? 'b' : '-') + QLatin1Char(st.italic ? 'i' : '-') + QLatin1Char(st.underline ? 'u' : '-');
+    const QString key = styleKey(st);
     auto it = cache.find(key);
     if (it == cache.end())
         it = cache.insert(key, QFontMetricsF(fontOf(st), &measureDevice()));
@@ -84,8 +89,7 @@ int wrapFlags(const QFontMetricsF& fm, const QString& text, double width)
 const AsciiAdvances& asciiAdvances(const TextStyle& st)
 {
     thread_local QHash<QString, AsciiAdvances> cache;
-    const QString key = st.family + QLatin1Char('|') + QString::number(st.size) + QLatin1Char('|')
-        + QLatin1Char(st.bold ? 'b' : '-') + QLatin1Char(st.italic ? 'i' : '-') + QLatin1Char(st.underline ? 'u' : '-');
+    const QString key = styleKey(st);
     auto it = cache.find(key);
     if (it == cache.end()) {
         AsciiAdvances a{};

@@ -26,6 +26,8 @@ constexpr int kMaxRepeat = 200;
 // The metrics of a style, made once: they keep the font's engine loaded, so
 // that a long report does not load its fonts again and again.
 const QFontMetricsF& metricsOf(const TextStyle& st);
+// The style's font, size and emphasis as one text (a key of measures).
+QString styleKey(const TextStyle& st);
 int qtAlign(Align a);
 // Word wrap, and a break inside a word that is wider than the space.
 int wrapFlags(const QFontMetricsF& fm, const QString& text, double width);
@@ -277,9 +279,19 @@ private:
     // Lays the band out from y; returns its height. Items go to `out` when given.
     double layoutBand(const Band& band, double y, Page* out);
 
+    // Measures of band texts, kept for the render: the page bands lay out
+    // the same texts on every page. The key holds the style and the text.
+    struct Measured {
+        int wrap;
+        double height;
+    };
+    QHash<QString, Measured> m_measured;
+    QHash<QString, double> m_advances;
+    double advanceOf(const TextStyle& st, const QFontMetricsF& fm, const QString& text);
+
     // Items on one line share it: a right-aligned text takes the room its
     // text needs at the right, a left text the room up to it.
-    void sideBySide(QList<Laid>& line) const;
+    void sideBySide(QList<Laid>& line);
 
     // One item at `top`; returns its height. `fill` >= 0: the height it is
     // stretched to (items as high as the band); else such items are deferred.
@@ -361,6 +373,9 @@ private:
     // ------------------------------------------------------------ bodies
     bool conditionHolds(const Condition& w) const;
     QString groupKey(const Group& g, int row) const;
+    static QString groupKeyOf(const QVariant& v);
+    // Whether rows a and b are in one group of g (their keys are equal).
+    bool sameGroup(const Group& g, int a, int b) const;
     QList<TreeNode>* treeLevel(int level);
 
     // The body's columns as printed: column sets repeated, columns whose
@@ -381,11 +396,10 @@ private:
     // The outermost level whose value changes after `row`; the level count when none does.
     int changeAfter(const Body& b, int row, int n) const;
 
-    // The walk's state of each group level: its value, its first row, and
-    // whether a row of the sheet shows it yet.
+    // The walk's state of each group level: its first row (which gives its
+    // value), and whether a row of the sheet shows it yet.
     struct GroupWalk {
-        explicit GroupWalk(int levels) : keys(levels), start(levels, 0), exported(levels, false) {}
-        QStringList keys;
+        explicit GroupWalk(int levels) : start(levels, 0), exported(levels, false) {}
         QVector<int> start;
         QVector<bool> exported;
     };
