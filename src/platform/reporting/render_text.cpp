@@ -357,6 +357,15 @@ QString remembered(char kind, const QString& format, quint64 key, Make make)
 
 QString formattedNumber(double d, const QString& format)
 {
+    thread_local QString lastFormat;
+    thread_local FixedPattern fixed;
+    if (format != lastFormat || lastFormat.isNull()) {
+        fixed = FixedPattern::of(format);
+        lastFormat = format;
+    }
+    if (fixed.isSet())
+        if (QString t = fixed.text(d); !t.isNull())
+            return t;
     return remembered('n', format, std::bit_cast<quint64>(d), [&] { return vb::Format(d, format); });
 }
 
@@ -367,6 +376,57 @@ QString formattedDate(const QDateTime& dt, const QString& format)
 }
 
 } // namespace
+
+detail::FixedPattern detail::FixedPattern::of(const QString& format)
+{
+    FixedPattern p;
+    const qsizetype dot = format.indexOf(QLatin1Char('.'));
+    const QStringView whole = QStringView(format).left(dot < 0 ? format.size() : dot);
+    const QStringView fraction = dot < 0 ? QStringView() : QStringView(format).mid(dot + 1);
+    if (whole != u"#,##0" && whole != u"0")
+        return p;
+    if (dot >= 0 && (fraction.isEmpty() || fraction.size() > 4 || fraction.count(u'0') != fraction.size()))
+        return p;
+    p.decimals = int(fraction.size());
+    p.grouping = whole.size() > 1;
+    return p;
+}
+
+QString detail::FixedPattern::text(double d) const
+{
+    // vb::FormatNumber's rounding; the digits of the rounded amount are
+    // exact while it stays well inside a double's 52 bits.
+    static const double scale[] = { 1, 10, 100, 1000, 10000 };
+    if (!std::isfinite(d))
+        return {};
+    const double n = std::round(std::fabs(d) * scale[decimals] + 1e-9);
+    if (n >= 4e15)
+        return {};
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, quint64(n));
+    int count = int(r.ptr - digits);
+    // At least one digit before the point.
+    char padded[24];
+    const int lead = qMax(0, decimals + 1 - count);
+    std::memset(padded, '0', size_t(lead));
+    std::memcpy(padded + lead, digits, size_t(count));
+    count += lead;
+    const int whole = count - decimals;
+    QString out;
+    out.reserve(count + whole / 3 + 2);
+    if (d < 0 && n > 0)
+        out += QLatin1Char('-');
+    for (int i = 0; i < whole; ++i) {
+        if (grouping && i > 0 && (whole - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += QLatin1Char(padded[i]);
+    }
+    if (decimals > 0) {
+        out += QLatin1Char('.');
+        out += QLatin1String(padded + whole, decimals);
+    }
+    return out;
+}
 
 QString detail::ColumnText::remembered(quint64 key, const QDateTime* dt, double d)
 {
@@ -390,7 +450,12 @@ QString detail::ColumnText::operator()(const QVariant& v)
         double d = 0;
         if (!asNumber(v, &d))
             return v.toString();
-        return m_format.isEmpty() ? plainNumber(d) : remembered(std::bit_cast<quint64>(d), nullptr, d);
+        if (m_format.isEmpty())
+            return plainNumber(d);
+        if (m_fixed.isSet())
+            if (QString t = m_fixed.text(d); !t.isNull())
+                return t;
+        return remembered(std::bit_cast<quint64>(d), nullptr, d);
     }
     case ValueType::Date: {
         // A day without its time, as dates come from the engines, is not

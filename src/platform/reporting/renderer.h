@@ -54,15 +54,29 @@ bool asNumber(const QVariant& v, double* out);
 // The texts of one column's values, as displayValue makes them for the
 // column's type and format; each distinct amount or day is formatted once
 // (a long list repeats its costs, dates and zeros).
+// A pattern of a fixed number of decimals, with or without thousands
+// ("#,##0.00", "0.00", "#,##0", "0"): amounts written straight from their
+// digits, as vb::Format writes them (rounded half away from zero).
+struct FixedPattern {
+    int decimals = -1;          // -1: not such a pattern
+    bool grouping = false;
+    static FixedPattern of(const QString& format);
+    bool isSet() const { return decimals >= 0; }
+    // The amount's text; a null QString where vb::Format must write it.
+    QString text(double d) const;
+};
+
 class ColumnText {
 public:
     ColumnText() = default;
-    ColumnText(ValueType type, QString format) : m_type(type), m_format(std::move(format)) {}
+    ColumnText(ValueType type, QString format)
+        : m_type(type), m_format(std::move(format)), m_fixed(FixedPattern::of(m_format)) {}
     QString operator()(const QVariant& v);
 
 private:
     ValueType m_type = ValueType::Auto;
     QString m_format;
+    FixedPattern m_fixed;
     QHash<quint64, QString> m_texts;
     QString remembered(quint64 key, const QDateTime* dt, double d);
 };
