@@ -35,6 +35,7 @@ Renderer::Renderer(const ReportDefinition& def, const RenderInput& in, db::Conne
     m_cellStyle = resolve(TextStyle{});
     m_cellFm = metricsOf(m_cellStyle);
     m_cellAdv = asciiAdvances(m_cellStyle);
+    findTotalledFields();
 }
 
 Document Renderer::run()

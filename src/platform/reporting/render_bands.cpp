@@ -166,6 +166,16 @@ double Renderer::advanceOf(const TextStyle& st, const QFontMetricsF& fm, const Q
     return *m_advances.insert(key, fm.horizontalAdvance(text));
 }
 
+int Renderer::bandWrapFlags(const TextStyle& st, const QFontMetricsF& fm, const QString& text, double width)
+{
+    // As wrapFlags, with the words' advances kept: page bands repeat their words.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& w : text.split(blanks, Qt::SkipEmptyParts))
+        if (advanceOf(st, fm, w) > width)
+            return Qt::TextWrapAnywhere;
+    return Qt::TextWordWrap;
+}
+
 void Renderer::sideBySide(QList<Laid>& line)
 {
     if (line.size() < 2)
@@ -247,7 +257,7 @@ double Renderer::layoutText(const Laid& l, double top, double fill, Page* out, Q
     if (measured == m_measured.constEnd()) {
         if (m_measured.size() >= 4096)
             m_measured.clear();
-        const int wrap = wrapFlags(fm, l.text, w);
+        const int wrap = bandWrapFlags(st, fm, l.text, w);
         const QRectF br = fm.boundingRect(QRectF(0, 0, w, 1e6), qtAlign(it.align) | Qt::AlignTop | wrap,
                                           l.text.isEmpty() ? QStringLiteral(" ") : l.text);
         measured = m_measured.insert(key, Measured{ wrap, br.height() });

@@ -56,12 +56,11 @@ void Renderer::releaseRowsBefore(int from)
         return;
     for (RunningSum& run : m_running)
         runningTo(run, from - 1); // brought down to the last row that goes
-    if (m_bodyTally.size() != m_colNames.size())
-        m_bodyTally = QVector<Tally>(m_colNames.size());
     for (int r = m_kept; r < from; ++r) {
         const QVariantList& values = m_rows[r];
         for (int c = 0; c < values.size() && c < m_bodyTally.size(); ++c)
-            m_bodyTally[c].add(values[c], true, false);
+            if (m_tallied[c])
+                m_bodyTally[c].add(values[c], true, false);
         m_rows[r] = QVariantList();
     }
     m_kept = from;
@@ -135,7 +134,7 @@ QVariant Renderer::aggregate(const QString& fn, const QString& field) const
     Tally t;
     if (from < m_kept && from < to) {
         // Rows already released: the body's totals carry them, from its first row.
-        if (from != 0 || to < m_kept)
+        if (from != 0 || to < m_kept || !m_tallied.value(c))
             throw ReportError(QStringLiteral("the totals of rows %1 to %2 of %3 are asked after those rows were printed")
                                   .arg(from + 1).arg(to).arg(m_body->name));
         t = m_bodyTally.value(c);

@@ -238,32 +238,47 @@ int Renderer::releaseFloor(const Body& b, int r, const GroupWalk& walk) const
 
 namespace {
 
-// Whether a template of the report counts distinct values: such totals
-// would need every value kept, so its rows are kept.
-bool countsDistinct(const ReportDefinition& def)
+// Every template of the report: its bands' texts, labels and headings.
+QStringList templatesOf(const ReportDefinition& def)
 {
-    const auto in = [](const QString& t) { return t.contains(QLatin1String("distinct"), Qt::CaseInsensitive); };
-    const auto inBand = [&](const Band& band) {
-        return std::any_of(band.items.begin(), band.items.end(), [&](const BandItem& it) { return in(it.text); });
+    QStringList out;
+    const auto band = [&](const Band& b) {
+        for (const BandItem& it : b.items)
+            out << it.text;
     };
-    if (inBand(def.reportHeader) || inBand(def.pageHeader) || inBand(def.pageFooter) || inBand(def.reportFooter)
-        || inBand(def.bottom))
-        return true;
+    for (const Band* b : { &def.reportHeader, &def.pageHeader, &def.pageFooter, &def.reportFooter, &def.bottom })
+        band(*b);
     for (const Body& b : def.bodies) {
-        if (inBand(b.header) || inBand(b.footer) || inBand(b.record) || in(b.pageTotalLabel) || in(b.carriedLabel)
-            || in(b.broughtLabel) || in(b.grandTotalLabel) || in(b.emptyText))
-            return true;
-        for (const Group& g : b.groups)
-            if (inBand(g.header) || inBand(g.footer) || in(g.totalLabel) || in(g.treeLabel))
-                return true;
+        band(b.header);
+        band(b.footer);
+        band(b.record);
+        out << b.pageTotalLabel << b.carriedLabel << b.broughtLabel << b.grandTotalLabel << b.emptyText;
+        for (const Group& g : b.groups) {
+            band(g.header);
+            band(g.footer);
+            out << g.totalLabel << g.treeLabel;
+        }
         for (const Column& c : b.columns)
-            if (in(c.heading))
-                return true;
+            out << c.heading;
     }
-    return false;
+    return out;
 }
 
 } // namespace
+
+void Renderer::findTotalledFields()
+{
+    static const QRegularExpression call(QStringLiteral(R"(\b(count|sum|min|max|avg|distinct)\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*\))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (const QString& t : templatesOf(m_def)) {
+        auto it = call.globalMatch(t);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            m_countsDistinct = m_countsDistinct || m.captured(1).compare(QLatin1String("distinct"), Qt::CaseInsensitive) == 0;
+            m_totalled << m.captured(2).toLower();
+        }
+    }
+}
 
 int Renderer::loadBody(const Body& b)
 {
@@ -280,7 +295,8 @@ int Renderer::loadBody(const Body& b)
     }
     // Rows the body alone holds (a query's, a procedure's, computed ones)
     // go as they are printed; rows the program handed over stay its own.
-    m_mayRelease = m_rows.isDetached() && !countsDistinct(m_def);
+    // A report that counts distinct values keeps them all.
+    m_mayRelease = m_rows.isDetached() && !m_countsDistinct;
     m_kept = 0;
     m_bodyTally.clear();
     for (int i = 0; i < m_colNames.size(); ++i)
@@ -306,6 +322,14 @@ int Renderer::loadBody(const Body& b)
     m_headingLineH.clear();
     m_headingWrap.clear();
     makeRunningTotals();
+    // The columns whose totals from the first row a template or a total may ask.
+    m_bodyTally = QVector<Tally>(m_colNames.size());
+    m_tallied = QVector<bool>(m_colNames.size(), false);
+    for (int i = 0; i < m_colNames.size(); ++i)
+        m_tallied[i] = m_totalled.contains(m_colNames[i].toLower());
+    for (int i = 0; i < m_cols.size(); ++i)
+        if (!m_cols[i].total.isEmpty())
+            m_tallied[m_cellField[i]] = true;
     m_aggFrom = 0;
     m_aggTo = n;
     m_lastRowDone = -1;
@@ -448,6 +472,7 @@ void Renderer::releaseBody()
     m_kept = 0;
     m_mayRelease = false;
     m_bodyTally.clear();
+    m_tallied.clear();
     m_col.clear();
     m_colAsSpelt.clear();
     m_cols.clear();

@@ -44,7 +44,9 @@ QHash<QString, RowsSource>& rowsSources()
 
 QString styleKey(const TextStyle& st)
 {
-    return st.family + QLatin1Char('|') + QString::number(st.size) + QLatin1Char('|') + QLatin1Char(st.bold ? 'b' : '-')
+    // The size by its bits: a key, not a text to show, made without a decimal conversion.
+    return st.family + QLatin1Char('|') + QString::number(std::bit_cast<quint64>(st.size), 16) + QLatin1Char('|')
+        + QLatin1Char(st.bold ? 'b' : '-')
         + QLatin1Char(st.italic ? 'i' : '-') + QLatin1Char(st.underline ? 'u' : '-');
 }
 

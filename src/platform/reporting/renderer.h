@@ -167,6 +167,9 @@ private:
     bool m_mayRelease = false;
     int m_kept = 0;                      // the first row still held
     QVector<Tally> m_bodyTally;          // per query column: its totals over rows [0, m_kept)
+    QVector<bool> m_tallied;             // per query column: whether a total may ask for it
+    QSet<QString> m_totalled;            // the fields the report's templates total (lower case)
+    bool m_countsDistinct = false;       // whether a template counts distinct values
     QHash<QString, int> m_col;           // lower-case column name -> index
     // Each name as a template or column spells it -> the index m_col gives
     // (-1: none): a column is found by name once per spelling, not per cell.
@@ -302,6 +305,7 @@ private:
     QHash<QString, Measured> m_measured;
     QHash<QString, double> m_advances;
     double advanceOf(const TextStyle& st, const QFontMetricsF& fm, const QString& text);
+    int bandWrapFlags(const TextStyle& st, const QFontMetricsF& fm, const QString& text, double width);
 
     // Items on one line share it: a right-aligned text takes the room its
     // text needs at the right, a left text the room up to it.
@@ -424,6 +428,8 @@ private:
     // opening bands, each row entered and printed, its close.
     int loadBody(const Body& b);
     void makeRunningTotals();
+    // The fields the report's templates total, and whether one counts distinct values.
+    void findTotalledFields();
     void openBody(const Body& b, int n);
     void enterRow(const Body& b, int r, int n, GroupWalk& walk, DataTable& table);
     void closeGroupsFrom(const Body& b, int from, int end, GroupWalk& walk, DataTable& table);
