@@ -115,6 +115,10 @@ void seed(db::Connection& c)
         c.execute("INSERT INTO tbBenchAsset (Dept, Tag, Name, Category, Cost, Acquired) VALUES " + marks.join(", "), values);
     }
     t.commit();
+    // The table settled before anything is timed: its statistics made and,
+    // on PostgreSQL, its rows vacuumed, so that neither the program nor the
+    // reference meets the server's background work on the fresh rows.
+    c.execute(c.backend() == db::Backend::PostgreSQL ? QStringLiteral("VACUUM ANALYZE tbBenchAsset") : QStringLiteral("ANALYZE"));
     QFile f(QDir(folder().path()).filePath("AssetList.rpt"));
     if (f.open(QIODevice::WriteOnly))
         f.write(kList);
