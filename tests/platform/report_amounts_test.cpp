@@ -28,3 +28,18 @@ TEST(ReportAmounts, FixedPatternsWriteWhatTheRuntimeFormatWrites)
             ASSERT_EQ(displayValue(v, ValueType::Number, p).toStdString(), vb::Format(v, p).toStdString())
                 << p.toStdString() << " " << v;
 }
+
+TEST(ReportAmounts, TextsAreNumbersAsTheToolkitReadsThem)
+{
+    // A text shown as a number where QString::toDouble reads it as one, as itself elsewhere.
+    const QStringList texts = { "12.5", " 7 ", "-0.5", ".5", "5.", "1e3", "1E-2", "1e+2", "+4", "1,000", "0x10", "inf",
+                                "-inf", "Infinity", "nan", "12abc", "2015-01-01", "INFUSION PUMP 5", "NURSE", "  ",
+                                "1e400", "1e-400", "--5", "1.2.3", "1e", "e5", "-", ".", "00012", "1 000",
+                                QString::fromUtf8("\u0661\u0662"), QString::fromUtf8("12\u00a0") };
+    for (const QString& t : texts) {
+        bool ok = false;
+        const double d = t.trimmed().toDouble(&ok);
+        const QString expected = ok ? vb::Format(d, "0.00") : t;
+        EXPECT_EQ(displayValue(t, ValueType::Number, "0.00").toStdString(), expected.toStdString()) << t.toStdString();
+    }
+}

@@ -183,9 +183,10 @@ bool textToDouble(QStringView t, double* out)
         char ascii[64];
         qsizetype n = 0;
         for (const QChar ch : t) {
-            if (ch.unicode() >= 128)
-                break;
-            ascii[n++] = char(ch.unicode());
+            const char16_t u = ch.unicode();
+            if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u'-' || u == u'+' || u == u'e' || u == u'E'))
+                break; // anything else as QString::toDouble reads it
+            ascii[n++] = char(u);
         }
         if (n == t.size()) {
             double d = 0;
@@ -197,8 +198,11 @@ bool textToDouble(QStringView t, double* out)
             if (r.ec != std::errc::result_out_of_range)
                 return false;
         }
-    } else if (!plain && first < 128 && first != u'+' && first != u'i' && first != u'I' && first != u'n' && first != u'N') {
-        return false;
+    } else if (!plain && first < 128) {
+        // Only a sign, "inf", "infinity" or "nan" may start a number's text otherwise.
+        const bool word = first == u'i' || first == u'I' || first == u'n' || first == u'N';
+        if (first != u'+' && (!word || t.size() > 8))
+            return false;
     }
     bool ok = false;
     const double d = t.toDouble(&ok);
