@@ -115,6 +115,10 @@ void seed(db::Connection& c)
         c.execute("INSERT INTO tbBenchAsset (Dept, Tag, Name, Category, Cost, Acquired) VALUES " + marks.join(", "), values);
     }
     t.commit();
+    // The table settled before anything is timed: its statistics made and,
+    // on PostgreSQL, its rows vacuumed, so that neither the program nor the
+    // reference meets the server's background work on the fresh rows.
+    c.execute(c.backend() == db::Backend::PostgreSQL ? QStringLiteral("VACUUM ANALYZE tbBenchAsset") : QStringLiteral("ANALYZE"));
     QFile f(QDir(folder().path()).filePath("AssetList.rpt"));
     if (f.open(QIODevice::WriteOnly))
         f.write(kList);
@@ -147,10 +151,12 @@ void BM_Report_GroupedListToPdf(benchmark::State& state)
         pages = openList()->writePdf(pdf).pages;
     label(state, pages);
     // The reference, in the same run: the report's query through the raw
-    // engine, and libharu alone writing the texts of the same pages.
-    benchsupport::Reference ref = benchsupport::measureAgainstRaw(*gConn, [&] { pages = openList()->writePdf(pdf).pages; }, 1);
+    // engine, and libharu alone writing the texts of the same pages; the
+    // best of two rounds of each, as of the program (the machine is shared).
+    benchsupport::Reference ref = benchsupport::measureAgainstRaw(*gConn, [&] { pages = openList()->writePdf(pdf).pages; }, 2);
     const auto shown = openList();
-    ref.rawSeconds += libharuTextsSeconds(shown->document(), QDir(folder().path()).filePath("reference.pdf"));
+    const QString reference = QDir(folder().path()).filePath("reference.pdf");
+    ref.rawSeconds += qMin(libharuTextsSeconds(shown->document(), reference), libharuTextsSeconds(shown->document(), reference));
     benchsupport::reportRatio(state, ref);
 }
 

@@ -105,8 +105,14 @@ int scheduleToPdf()
     if (!gReportLoaded)
         return 0;
     gReport->setTitle(QStringLiteral("Depreciation Values Of Items"));
-    const int pages = gReport->writePdf(QDir(folder().path()).filePath("Depr_25Years.pdf")).pages;
+    const QString pdf = QDir(folder().path()).filePath("Depr_25Years.pdf");
+    const int pages = gReport->writePdf(pdf).pages;
     gReport.reset();
+    // Kept where RA_BENCH_KEEP_PDF names, to be looked at.
+    if (const QString keep = qEnvironmentVariable("RA_BENCH_KEEP_PDF"); !keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(pdf, keep);
+    }
     return pages;
 }
 

@@ -15,6 +15,9 @@
 #include <QSet>
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace depreciation {
 
@@ -50,8 +53,8 @@ QString yearHeading(int k) { return ordinal(k) + QStringLiteral(" Year "); }
 namespace {
 
 // One receiving line: its first columns, its units' count, and the years of
-// its unit's schedule (the months are dropped once the years are summed, so a
-// large account holds a few hundred bytes a line).
+// its unit's schedule (the months summed and not kept). A line is held only
+// until its row is made.
 struct Line {
     QString caNum;
     QDate received;
@@ -87,9 +90,34 @@ QString procedureName(Kind kind)
     return kind == Kind::Depreciation ? QStringLiteral("spFA_SearchDepreciationValues") : QStringLiteral("spFA_SearchBookValues");
 }
 
+// What makes units one line: receiving report, item, date, cost and stored
+// figures (a NULL stored figure apart from every amount).
+struct LineKey {
+    QString report, item;
+    qint64 acquired;
+    std::int64_t cost;
+    std::optional<std::int64_t> monthly, salvage;
+    qint64 fullDate;
+    bool operator==(const LineKey&) const = default;
+};
+
+size_t qHash(const LineKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.report, k.item, k.acquired, k.cost, k.monthly.value_or(-1), k.monthly.has_value(),
+                      k.salvage.value_or(-1), k.salvage.has_value(), k.fullDate);
+}
+
+// A receiving line is complete once no later unit can join it: when the
+// receiving report changes (the rows come in its order), or at the end for
+// the lines without a report. `done` takes each complete line with its place
+// among the lines (0, 1, ... in order of their first unit); the places come
+// out of order where a line waits for the end.
+using LineDone = std::function<void(int place, Line& line)>;
+
 // The receiving lines of the search (mode, account, receiving report, first
-// and last date), checked as the procedure of `kind` reports them.
-QVector<Line> readLines(db::Connection& c, Kind kind, const QStringList& args)
+// and last date), checked as the procedure of `kind` reports them; returns
+// how many there are.
+int readLines(db::Connection& c, Kind kind, const QStringList& args, const LineDone& done)
 {
     const QString name = procedureName(kind);
     const QString mode = args.value(0).trimmed();
@@ -107,34 +135,45 @@ QVector<Line> readLines(db::Connection& c, Kind kind, const QStringList& args)
         where = QStringLiteral(" AND a.DateAcquired >= ? AND a.DateAcquired <= ?");
         values << from << to;
     }
-    QVector<Line> lines;
     if (account.isEmpty())
-        return lines;
+        return 0;
     // The rows are read as the engine steps them, never held together.
     struct Reader : db::RowSink {
         Kind kind;
-        QVector<Line>& lines;
+        const LineDone& done;
         QStringList names;
+        QHash<QString, int> columnOfName; // as asked, looked up once
         QVector<QVariant> cells;
         // Units alike in receiving report, item, date, cost and stored
         // figures are one line. The rows come in order of the receiving
         // report, so the lines of one report are all that need looking up;
         // those without a report (NULL and blank, which sort apart) are kept
         // throughout.
-        QHash<QString, int> lineOf, unreported;
+        struct Open {
+            int place;
+            Line line;
+        };
+        std::vector<Open> reported, unreported;
+        QHash<LineKey, int> lineOf, unreportedOf; // -> index in reported / unreported
         QString report;
+        int count = 0;
         SharedTexts shared;
         std::exception_ptr error; // the first, thrown once the engine has stopped
 
-        Reader(Kind k, QVector<Line>& l) : kind(k), lines(l) {}
+        Reader(Kind k, const LineDone& d) : kind(k), done(d) {}
         void begin(const QStringList& columns) override { names = columns; }
         // Column names as either engine spells them (PostgreSQL folds them to lower case).
-        int columnOf(QStringView name) const
+        int columnOf(const QString& name)
         {
-            for (int i = 0; i < names.size(); ++i)
-                if (QStringView(names[i]).compare(name, Qt::CaseInsensitive) == 0)
-                    return i;
-            return -1;
+            const auto at = columnOfName.constFind(name);
+            if (at != columnOfName.constEnd())
+                return *at;
+            int found = -1;
+            for (int i = 0; i < names.size() && found < 0; ++i)
+                if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+                    found = i;
+            columnOfName.insert(name, found);
+            return found;
         }
         void row(const db::TextCell* row, int count) override
         {
@@ -149,40 +188,61 @@ QVector<Line> readLines(db::Connection& c, Kind kind, const QStringList& args)
                 error = std::current_exception();
             }
         }
+        void finish(std::vector<Open>& open)
+        {
+            for (Open& o : open)
+                done(o.place, o.line);
+            open.clear();
+        }
+        void end() override
+        {
+            if (error)
+                return;
+            try {
+                finish(reported);
+                finish(unreported);
+            } catch (...) {
+                error = std::current_exception();
+            }
+        }
         void add()
         {
             const auto value = [&](const QString& name) { return cells.value(columnOf(name)); };
-            const auto f = [&](const char* name) { return db::Field(QString(), value(QLatin1String(name))); };
+            const auto f = [&](const QString& name) { return db::Field(QString(), value(name)); };
             const Unit u = unitOf(value);
-            const QString caNum = f("CANum").text().trimmed();
+            const db::Field caField = f(QStringLiteral("CANum")), itemField = f(QStringLiteral("ItemID"));
+            const QString caNum = caField.text().trimmed();
             if (caNum != report) {
+                finish(reported);
                 lineOf.clear();
                 report = caNum;
             }
-            QHash<QString, int>& lineOfReport = caNum.isEmpty() ? unreported : lineOf;
-            const QString key = QStringList{ caNum, f("ItemID").text().trimmed(), u.acquired.toString(Qt::ISODate),
-                                             u.cost.toString(),
-                                             f("DepreMonthly").isNull() ? QStringLiteral("-")
-                                                                        : f("DepreMonthly").toCurrency().toString(),
-                                             u.storedSalvage ? u.storedSalvage->toString() : QStringLiteral("-"),
-                                             u.storedFullDate.toString(Qt::ISODate) }
-                                    .join(QChar(0x1f));
+            const bool unreportedLine = caNum.isEmpty();
+            QHash<LineKey, int>& lineOfReport = unreportedLine ? unreportedOf : lineOf;
+            std::vector<Open>& open = unreportedLine ? unreported : reported;
+            const db::Field monthly = f(QStringLiteral("DepreMonthly"));
+            const LineKey key{ caNum,
+                               itemField.text().trimmed(),
+                               u.acquired.toJulianDay(),
+                               u.cost.raw(),
+                               monthly.isNull() ? std::nullopt : std::optional(monthly.toCurrency().raw()),
+                               u.storedSalvage ? std::optional(u.storedSalvage->raw()) : std::nullopt,
+                               u.storedFullDate.toJulianDay() };
             const auto at = lineOfReport.constFind(key);
             if (at != lineOfReport.constEnd()) {
-                ++lines[*at].quantity;
+                ++open[size_t(*at)].line.quantity;
                 return;
             }
-            QString desc = f("Item").text();
+            QString desc = f(QStringLiteral("Item")).text();
             desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            Line line{ f("CANum").text(), u.acquired, shared(f("ItemID").text()), shared(desc), schedule(u), 1, u.cost };
+            Line line{ caField.text(), u.acquired, shared(itemField.text()), shared(desc), schedule(u, Detail::Years), 1, u.cost };
             requireComputable(u, line.schedule);
-            line.schedule.months = {};
             if (kind == Kind::Depreciation)
                 line.schedule.yearBookValue = {}; // only the book values read them
-            lineOfReport.insert(key, int(lines.size()));
-            lines << std::move(line);
+            lineOfReport.insert(key, int(open.size()));
+            open.push_back(Open{ count++, std::move(line) });
         }
-    } reader(kind, lines);
+    } reader(kind, done);
     c.readTexts(
         QStringLiteral("SELECT a.CANum AS CANum, a.ItemID AS ItemID, m.Item AS Item, %1 FROM tbFAAssetManager a %2 "
                        "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0 AND %3 = ?%4 "
@@ -191,7 +251,7 @@ QVector<Line> readLines(db::Connection& c, Kind kind, const QStringList& args)
         values, reader);
     if (reader.error)
         std::rethrow_exception(reader.error);
-    return lines;
+    return reader.count;
 }
 
 QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
@@ -215,67 +275,98 @@ db::Currency yearFigure(Kind kind, const Schedule& s, int k)
     return kind == Kind::Depreciation ? s.depreciationOfYear(k) : s.bookValueOfYear(k);
 }
 
+// The rows of the lines as they complete, each with the years its schedule
+// has and at least `least`; years() sets every row to `years` year columns
+// once all are in. A year past a schedule is its last figure (no
+// depreciation, the last book value), so a row is filled out from its own end.
+class Rows {
+public:
+    Rows(Kind kind, int head, int least) : m_kind(kind), m_head(head), m_least(least) {}
+    // The line's row with `before` (what comes between the head and the years).
+    void add(int place, const Line& l, const QVariantList& before = {})
+    {
+        const int years = std::max(m_least, l.schedule.years());
+        QVariantList row = headOf(l, int(before.size()) + years);
+        row << before;
+        for (int k = 1; k <= years; ++k)
+            row << (yearFigure(m_kind, l.schedule, k) * l.quantity).toDouble();
+        if (place >= m_rows.size())
+            m_rows.resize(place + 1);
+        m_rows[place] = std::move(row);
+    }
+    QVector<QVariantList> take(int years)
+    {
+        for (QVariantList& row : m_rows) {
+            const qsizetype size = m_head + years;
+            if (row.size() > size)
+                row.resize(size);
+            while (row.size() < size)
+                row << (m_kind == Kind::Depreciation ? QVariant(0.0) : row.last());
+        }
+        return std::move(m_rows);
+    }
+
+private:
+    Kind m_kind;
+    int m_head, m_least;
+    QVector<QVariantList> m_rows;
+};
+
 } // namespace
 
 db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& args)
 {
-    QVector<Line> lines = readLines(c, kind, args);
     int years = kLeastYears;
-    for (const Line& l : lines)
+    Rows rows(kind, int(kHeadColumns.size()), kLeastYears);
+    readLines(c, kind, args, [&](int place, Line& l) {
         years = std::max(years, l.schedule.years());
+        rows.add(place, l);
+        l = Line(); // its row holds what it showed
+    });
     QStringList columns = kHeadColumns;
     for (int k = 1; k <= years; ++k)
         columns << QStringLiteral("D_%1Year").arg(k);
-    QVector<QVariantList> out;
-    out.reserve(lines.size());
-    for (Line& l : lines) {
-        QVariantList row = headOf(l, years);
-        for (int k = 1; k <= years; ++k)
-            row << (yearFigure(kind, l.schedule, k) * l.quantity).toDouble();
-        out << std::move(row);
-        l = Line(); // its row holds what it showed
-    }
-    return db::Recordset::fromRows(columns, std::move(out));
+    return db::Recordset::fromRows(columns, rows.take(years));
 }
 
 db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account, const QDate& from, const QDate& to)
 {
-    const QString mdy = QStringLiteral("MM/dd/yyyy");
-    QVector<Line> lines =
-        readLines(c, kind, { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) });
     // As many year columns as the rows need, and never fewer than the life and one.
     const db::Recordset life = c.query(QStringLiteral("SELECT Life FROM tbFACategory WHERE CategoryID = ?"), { account.trimmed() });
-    int need = life.eof() ? 1 : lifeMonths(life.field(QStringLiteral("Life")).text()) / 12 + 1;
+    const int least = life.eof() ? 1 : lifeMonths(life.field(QStringLiteral("Life")).text()) / 12 + 1;
+    int need = least;
     int available = kLeastYears;
-    for (const Line& l : lines) {
-        available = std::max(available, l.schedule.years());
-        // The last year whose figure changes: depreciation past it is 0, the book value stays.
-        db::Currency before = kind == Kind::Depreciation ? db::Currency() : l.cost;
-        for (int k = 1; k <= l.schedule.years(); ++k) {
-            const db::Currency v = yearFigure(kind, l.schedule, k);
-            if (kind == Kind::Depreciation ? v != db::Currency() : v != before)
-                need = std::max(need, k);
-            before = v;
-        }
-    }
-    need = std::min(need, available);
     // The period covered as the grid shows it, then the years.
+    Rows rows(kind, int(kHeadColumns.size()) + 1, least);
+    // A period covered is written once, and shared by the rows that show it.
+    QHash<std::pair<qint64, qint64>, QString> periods;
+    const auto period = [&](const QDate& first, const QDate& full) {
+        QString& text = periods[{ first.toJulianDay(), full.toJulianDay() }];
+        if (text.isNull())
+            text = periodCovered(first, full);
+        return text;
+    };
+    const QString mdy = QStringLiteral("MM/dd/yyyy");
+    readLines(c, kind, { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) },
+              [&](int place, Line& l) {
+                  available = std::max(available, l.schedule.years());
+                  // The last year whose figure changes: depreciation past it is 0, the book value stays.
+                  db::Currency before = kind == Kind::Depreciation ? db::Currency() : l.cost;
+                  for (int k = 1; k <= l.schedule.years(); ++k) {
+                      const db::Currency v = yearFigure(kind, l.schedule, k);
+                      if (kind == Kind::Depreciation ? v != db::Currency() : v != before)
+                          need = std::max(need, k);
+                      before = v;
+                  }
+                  rows.add(place, l, { period(l.schedule.firstMonth, l.schedule.fullDate) });
+                  l = Line(); // its row holds what it showed
+              });
+    need = std::min(need, available);
     QStringList columns = kHeadColumns;
     columns << QStringLiteral("PeriodCovered");
     for (int k = 1; k <= need; ++k)
         columns << QStringLiteral("D_%1Year").arg(k);
-    QVector<QVariantList> out;
-    out.reserve(lines.size());
-    SharedTexts shared;
-    for (Line& l : lines) {
-        QVariantList row = headOf(l, 1 + need);
-        row << shared(periodCovered(l.schedule.firstMonth, l.schedule.fullDate));
-        for (int k = 1; k <= need; ++k)
-            row << (yearFigure(kind, l.schedule, k) * l.quantity).toDouble();
-        out << std::move(row);
-        l = Line(); // its row holds what it showed
-    }
-    return db::Recordset::fromRows(columns, std::move(out));
+    return db::Recordset::fromRows(columns, rows.take(need));
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "ui/vb.h"
 
+#include <QHash>
 #include <QMap>
 #include <algorithm>
 #include <cmath>
@@ -21,11 +22,35 @@ namespace depreciation {
 
 namespace {
 
+// An account's terms are the same few texts unit after unit, so each text
+// read is kept (a bounded number of them) rather than parsed again.
+template <typename Value>
+class ReadTexts {
+public:
+    template <typename Read>
+    Value operator()(const QString& text, Read read)
+    {
+        if (const auto at = m_known.constFind(text); at != m_known.constEnd())
+            return *at;
+        const Value v = read(text);
+        if (m_known.size() >= 64)
+            m_known.clear();
+        m_known.insert(text, v);
+        return v;
+    }
+
+private:
+    QHash<QString, Value> m_known;
+};
+
 db::Currency amount(const QString& text)
 {
-    if (!vb::IsNumeric(text))
-        throw vb::VbError(vb::errTypeMismatch, QStringLiteral("Type mismatch"));
-    return db::Currency::parse(QString::number(vb::CDbl(text), 'f', 4));
+    thread_local ReadTexts<db::Currency> amounts;
+    return amounts(text, [](const QString& t) {
+        if (!vb::IsNumeric(t))
+            throw vb::VbError(vb::errTypeMismatch, QStringLiteral("Type mismatch"));
+        return db::Currency::parse(QString::number(vb::CDbl(t), 'f', 4));
+    });
 }
 
 [[noreturn]] void divisionByZero() { throw vb::VbError(11, QStringLiteral("Division by zero")); }
@@ -133,12 +158,15 @@ db::Currency salvageAmount(const Terms& terms, db::Currency cost, std::optional<
 
 int lifeMonths(const QString& life)
 {
-    if (!vb::IsNumeric(life))
-        return 0;
-    const double years = vb::CDbl(life);
-    if (years <= 0 || years > 1000)
-        return 0;
-    return int(vb::CInt(life)) * 12;
+    thread_local ReadTexts<int> lives;
+    return lives(life, [](const QString& t) {
+        if (!vb::IsNumeric(t))
+            return 0;
+        const double years = vb::CDbl(t);
+        if (years <= 0 || years > 1000)
+            return 0;
+        return int(vb::CInt(t)) * 12;
+    });
 }
 
 QString Unit::life() const
@@ -159,7 +187,7 @@ db::Currency Schedule::bookValueOfYear(int k) const
     return yearBookValue.isEmpty() ? db::Currency() : yearBookValue.last();
 }
 
-Schedule schedule(const Unit& unit)
+Schedule schedule(const Unit& unit, Detail detail)
 {
     Schedule s;
     const db::Currency cost = unit.cost;
@@ -188,7 +216,11 @@ Schedule schedule(const Unit& unit)
     const int count = computable && s.fullDate.isValid()
                           ? std::max(0, s.fullDate.year() * 12 + s.fullDate.month() - 1 - firstKey + 1)
                           : 0;
-    s.months.reserve(count);
+    if (detail == Detail::Months)
+        s.months.reserve(count);
+    // Calendar years from the acquisition year to the last month's year.
+    const int lastYear = count > 0 ? (firstKey + count - 1) / 12 : s.firstYear;
+    s.yearDepreciation = QVector<db::Currency>(lastYear - s.firstYear + 1);
 
     db::Currency accumulated;
     Figures figures = s.first;
@@ -210,16 +242,13 @@ Schedule schedule(const Unit& unit)
             a = s.depreciable - accumulated; // the last month takes what remains
         a = std::clamp(a, db::Currency(), std::max(db::Currency(), s.depreciable - accumulated));
         accumulated += a;
-        s.months << Month{ QDate((firstKey + i) / 12, (firstKey + i) % 12 + 1, 1), a, accumulated };
+        s.yearDepreciation[(firstKey + i) / 12 - s.firstYear] += a;
+        if (detail == Detail::Months)
+            s.months << Month{ QDate((firstKey + i) / 12, (firstKey + i) % 12 + 1, 1), a, accumulated };
     }
-    if (!s.months.isEmpty())
-        s.firstMonth = s.months.first().date;
-
-    // Calendar years from the acquisition year to the last month's year.
-    const int lastYear = count > 0 ? (firstKey + count - 1) / 12 : s.firstYear;
-    s.yearDepreciation = QVector<db::Currency>(lastYear - s.firstYear + 1);
-    for (int i = 0; i < count; ++i)
-        s.yearDepreciation[(firstKey + i) / 12 - s.firstYear] += s.months[i].amount;
+    if (count > 0)
+        s.firstMonth = QDate(firstKey / 12, firstKey % 12 + 1, 1);
+    s.yearBookValue.reserve(s.yearDepreciation.size());
     db::Currency running;
     for (const db::Currency& d : s.yearDepreciation) {
         running += d;

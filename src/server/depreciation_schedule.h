@@ -110,7 +110,11 @@ struct Schedule {
 // remains. The figures are recomputed at the start of each life-year from the
 // book value. A unit whose figures cannot be computed depreciates nothing and
 // says why in `problem`.
-Schedule schedule(const Unit& unit);
+// With Detail::Years the months are summed into the years as they are made
+// and not kept (`months` stays empty): the same figures, for a caller that
+// reads only the years.
+enum class Detail { Months, Years };
+Schedule schedule(const Unit& unit, Detail detail = Detail::Months);
 
 // Throws FigureError naming the unit, its account and the reason when the
 // schedule's figures could not be computed. Every writer and report of

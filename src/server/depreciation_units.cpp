@@ -33,23 +33,24 @@ QString unitJoins()
 
 Unit unitOf(const FieldReader& field)
 {
-    const auto f = [&](const char* name) { return db::Field(QString(), field(QLatin1String(name))); };
+    // The names as literals: a unit is read for every row of a long search.
+    const auto f = [&](const QString& name) { return db::Field(QString(), field(name)); };
     Unit u;
-    u.cost = f("UnitCost").toCurrency();
-    u.acquired = f("DateAcquired").toDate();
-    const db::Field life = f("AccountLife"), salvage = f("Salval");
-    u.terms = Terms{ f("DepRMode").text(), life.isNull() ? QStringLiteral("0") : life.text(),
-                     salvage.isNull() ? QStringLiteral("1") : salvage.text(), f("NonDepreciable").toLongLong() == 1 };
-    const db::Field monthly = f("DepreMonthly");
+    u.cost = f(QStringLiteral("UnitCost")).toCurrency();
+    u.acquired = f(QStringLiteral("DateAcquired")).toDate();
+    const db::Field life = f(QStringLiteral("AccountLife")), salvage = f(QStringLiteral("Salval"));
+    u.terms = Terms{ f(QStringLiteral("DepRMode")).text(), life.isNull() ? QStringLiteral("0") : life.text(),
+                     salvage.isNull() ? QStringLiteral("1") : salvage.text(), f(QStringLiteral("NonDepreciable")).toLongLong() == 1 };
+    const db::Field monthly = f(QStringLiteral("DepreMonthly"));
     if (!monthly.isNull() && monthly.toCurrency() > db::Currency())
         u.storedMonthly = monthly.toCurrency();
-    const db::Field storedSalvage = f("SalvageValue");
+    const db::Field storedSalvage = f(QStringLiteral("SalvageValue"));
     if (!storedSalvage.isNull())
         u.storedSalvage = storedSalvage.toCurrency();
-    u.storedFullDate = f("DateFullDepre").toDate();
-    u.ownLife = f("UnitLife").text();
-    u.propNum = f("UnitPropNum").text();
-    u.account = f("UnitAccount").text();
+    u.storedFullDate = f(QStringLiteral("DateFullDepre")).toDate();
+    u.ownLife = f(QStringLiteral("UnitLife")).text();
+    u.propNum = f(QStringLiteral("UnitPropNum")).text();
+    u.account = f(QStringLiteral("UnitAccount")).text();
     return u;
 }
 

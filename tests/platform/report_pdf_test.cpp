@@ -109,6 +109,8 @@ Document samplePage()
     p.addText(QRectF(300, 80, 60, 12), u"A text much wider than its cell", single); // clipped at the cell
     p.addText(QRectF(376, 80, 200, 30), u"Disposed, see memo", italic);
     p.addText(QRectF(36, 150, 300, 40), u"First line\nSecond line", left);
+    // Characters whose bytes a PDF string escapes: ( ) \ and the line ends.
+    p.addText(QRectF(376, 150, 200, 12), u"(\u0128\u010D\u010A) \\ \u0129\u015C", single);
     p.addLine(QRectF(36, 200, 540, 0), 0.75, 0xff404040);
     p.addLine(QRectF(306, 210, 0, 60), 2, 0xff000000);
     p.addFrame(QRectF(36, 210, 200, 60), 1, 0xff000000, 0xffe4e4e4);
@@ -136,7 +138,8 @@ TEST(ReportPdf, APageReadsBackAndLooksAsTheViewerDrawsIt)
 
     const QString text = run("pdftotext", { pdf, "-" });
     for (const QString t : { "GENERAL HOSPITAL \u2013 Asset Listing", "Property No. PN-0000123", "1,234,567.89", "O'Brien's",
-                              "03/04/2024", "Disposed, see memo", "First line", "Second line" })
+                              "03/04/2024", "Disposed, see memo", "First line", "Second line",
+                              "(\u0128\u010D\u010A) \\ \u0129\u015C" })
         EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
 
     // Every font is embedded (the "emb" column), as a subset of the font file.
@@ -214,6 +217,25 @@ TEST(ReportPdf, PagesStreamAndTheirTotalIsFilledInAtTheEnd)
             if (qGray(img.pixel(x, y)) < 128)
                 rightmost = qMax(rightmost, x);
     EXPECT_NEAR(rightmost, 700, 2);
+}
+
+// A character past two bytes (pasted from elsewhere: an emoji, a half of a
+// pair) shows as a space; the words around it read back whole.
+TEST(ReportPdf, ACharacterPastTwoBytesLeavesTheWordsAroundItWhole)
+{
+    QTemporaryDir dir;
+    Document d;
+    d.layout = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
+    d.pages.append(Page{});
+    const int single = d.lookIndex(look(9, Qt::AlignLeft | Qt::AlignTop));
+    d.pages[0].addText(QRectF(36, 36, 300, 12), QStringLiteral("Infusion\U0001F600pump"), single);
+    d.pages[0].addText(QRectF(36, 60, 300, 12), QStringLiteral("Serial") + QChar(0xD800) + QStringLiteral("A-12"), single);
+    const QString pdf = dir.filePath("chars.pdf");
+    writePdf(d, pdf, "Chars");
+    const QString text = run("pdftotext", { pdf, "-" });
+    EXPECT_TRUE(text.contains("Infusion pump")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Serial")) << text.toStdString();
+    EXPECT_TRUE(text.contains("A-12")) << text.toStdString();
 }
 
 TEST(ReportPdf, AFileThatCannotBeWrittenLeavesNothingAndNamesItself)

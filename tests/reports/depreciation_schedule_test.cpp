@@ -359,6 +359,43 @@ TEST_F(DepreciationScheduleTest, TheScheduleRowsTakeTheColumnsTheRowsNeed)
     EXPECT_EQ(depreciation::yearHeading(23), "23rd Year ");
 }
 
+// A row keeps the place of its line's first unit, also where the line waits
+// for the last row (no receiving report), and a row shorter than the columns
+// takes its schedule's last figure in the years past it.
+TEST_F(DepreciationScheduleTest, TheRowsKeepTheirLinesPlaceAndFillOutTheYearsPastTheirSchedule)
+{
+    account("A5", "SL", 5, "0.1");
+    unit("A5", "6000", QDate(2022, 3, 1), {}, {}, "CA-2", "ITEM1");
+    unit("A5", "700", QDate(2022, 4, 1), {}, {}, "", "ITEM1");
+    unit("A5", "6000", QDate(2022, 2, 1), {}, {}, "CA-1", "ITEM1");
+    const QString none = unit("A5", "700", QDate(2022, 4, 1), {}, {}, "X", "ITEM1");
+    conn().execute("UPDATE tbFAAssetManager SET CANum = NULL WHERE RecordNumber = ?", { none });
+    // A unit given a life of 10 at posting and its month for it: eleven year columns.
+    const QString longer = unit("A5", "6000.50", QDate(2022, 2, 1), "45", {}, "CA-1", "ITEM1");
+    conn().execute("UPDATE tbFAAssetManager SET Life = 10 WHERE RecordNumber = ?", { longer });
+
+    using depreciation::Kind;
+    struct Case {
+        Kind kind;
+        const char* lastYearOfTheFiveYearLine; // D_6Year .. D_11Year of CA-1's first line
+    };
+    for (const Case& c : { Case{ Kind::Depreciation, "0.00" }, Case{ Kind::BookValue, "600.00" } }) {
+        db::Recordset rs = depreciation::scheduleRows(conn(), c.kind, "A5", QDate(2022, 1, 1), QDate(2022, 12, 31));
+        ASSERT_EQ(rs.recordCount(), 4);
+        EXPECT_EQ(rs.columns().last(), "D_11Year");
+        QStringList order;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            order << rs.text("CANum").trimmed() + "/" + rs.text("Quantity") + "/" + rs.field("UnitCost").toCurrency().toString(2);
+        // The two units without a report are one line, first wherever NULL sorts.
+        EXPECT_EQ(order, QStringList({ "/2/700.00", "CA-1/1/6000.00", "CA-1/1/6000.50", "CA-2/1/6000.00" }));
+        rs.setAbsolutePosition(2);
+        for (int k = 7; k <= 11; ++k)
+            EXPECT_EQ(rs.field(QStringLiteral("D_%1Year").arg(k)).toCurrency().toString(2), c.lastYearOfTheFiveYearLine) << k;
+        rs.moveNext();
+        EXPECT_NE(rs.field("D_11Year").toCurrency(), db::Currency()); // its own tenth year's book value or depreciation
+    }
+}
+
 } // namespace
 
 namespace {

@@ -18,6 +18,9 @@
 #include <hpdf_streams.h>
 #include <zlib.h>
 
+#include <charconv>
+#include <string>
+#include <cmath>
 #include <vector>
 
 namespace reporting {
@@ -101,6 +104,102 @@ struct Deferred {
     QString text;
 };
 
+// A page's drawing as content-stream operators. The writer builds the stream
+// itself rather than through libharu's page operators, each of which clears a
+// buffer of its own and copies its few bytes in one at a time: a long report's
+// pages are mostly a few operators repeated thousands of times.
+class Content {
+public:
+    void clear() { m_out.clear(); }
+    const std::string& bytes() const { return m_out; }
+
+    // A number in thousandths (at most three decimals, no exponent), then a space.
+    Content& milli(long long m)
+    {
+        char buf[32];
+        char* at = buf;
+        if (m < 0) {
+            *at++ = '-';
+            m = -m;
+        }
+        at = std::to_chars(at, buf + sizeof buf, m / 1000).ptr;
+        if (int frac = int(m % 1000)) {
+            *at++ = '.';
+            for (int unit = 100; frac; unit /= 10) {
+                *at++ = char('0' + frac / unit);
+                frac %= unit;
+            }
+        }
+        *at++ = ' ';
+        m_out.append(buf, at - buf);
+        return *this;
+    }
+    Content& num(double v) { return milli(llround(v * 1000)); }
+    Content& op(const char* text)
+    {
+        m_out.append(text);
+        return *this;
+    }
+    Content& name(const char* name)
+    {
+        m_out += '/';
+        m_out += name;
+        m_out += ' ';
+        return *this;
+    }
+    Content& rgb(QRgb c, const char* op)
+    {
+        return num(qRed(c) / 255.0).num(qGreen(c) / 255.0).num(qBlue(c) / 255.0).op(op);
+    }
+    Content& rect(const QRectF& r, double pageH)
+    {
+        return num(r.x()).num(pageH - r.bottom()).num(r.width()).num(r.height()).op("re\012");
+    }
+    // A text as libharu's UTF-8 encoding shows it: two bytes a character, the
+    // character's UTF-16 unit, big-endian; a character past them (a surrogate
+    // pair) as a space. Written as a literal string, the bytes as they are but
+    // for the few a literal string escapes.
+    Content& showText(QStringView text)
+    {
+        m_out += '(';
+        const auto byte = [&](unsigned char b) {
+            if (b == '(' || b == ')' || b == '\\') {
+                m_out += '\\';
+                m_out += char(b);
+            } else if (b == '\r' || b == '\n') {
+                m_out += b == '\r' ? "\\r" : "\\n"; // a line end as it is would read as \n
+            } else {
+                m_out += char(b);
+            }
+        };
+        const auto unit = [&](char16_t u) {
+            byte(uchar(u >> 8));
+            byte(uchar(u & 0xFF));
+        };
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = text[i].unicode();
+            if (!QChar::isSurrogate(u)) {
+                unit(u);
+            } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                unit(u' ');
+                ++i;
+            } else {
+                // A half alone: what its UTF-8 (as Qt encodes it) reads as.
+                const QByteArray b = text.mid(i, 1).toUtf8();
+                const auto c = [&](int k) { return char16_t(uchar(b.at(k)) & 0x3F); };
+                unit(b.size() == 1 ? char16_t(uchar(b[0]))
+                     : b.size() == 3 ? char16_t(((uchar(b[0]) & 0x0F) << 12) | (c(1) << 6) | c(2))
+                                     : u' ');
+            }
+        }
+        m_out += ") Tj\012";
+        return *this;
+    }
+
+private:
+    std::string m_out; // appends a character without a call, unlike QByteArray
+};
+
 // libharu keeps every page's drawing in memory, at full size, until the file
 // is saved. A finished page's drawing is deflated at once instead (and marked
 // so, libharu then writing it as it is), so that a long report's pages wait
@@ -110,24 +209,49 @@ HPDF_STATUS writeFlateFilter(HPDF_Dict, HPDF_Stream stream)
     return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
 }
 
-bool packPage(HPDF_Page page)
+// Deflates page after page with one compressor, reset between pages rather
+// than made anew (its tables are large and cleared when made).
+class Packer {
+public:
+    Packer() { m_ready = deflateInit(&m_z, Z_BEST_SPEED) == Z_OK; }
+    ~Packer()
+    {
+        if (m_ready)
+            deflateEnd(&m_z);
+    }
+    Packer(const Packer&) = delete;
+    Packer& operator=(const Packer&) = delete;
+
+    // The drawing deflated, or null when it could not be.
+    const std::string* pack(const std::string& drawing)
+    {
+        if (!m_ready || deflateReset(&m_z) != Z_OK)
+            return nullptr;
+        m_out.resize(deflateBound(&m_z, uLong(drawing.size())));
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(drawing.data()));
+        m_z.avail_in = uInt(drawing.size());
+        m_z.next_out = reinterpret_cast<Bytef*>(m_out.data());
+        m_z.avail_out = uInt(m_out.size());
+        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            return nullptr;
+        m_out.resize(m_z.total_out);
+        return &m_out;
+    }
+
+private:
+    z_stream m_z{};
+    bool m_ready = false;
+    std::string m_out;
+};
+
+bool packPage(HPDF_Page page, const std::string& drawing, Packer& packer)
 {
     auto* attr = static_cast<HPDF_PageAttr>(page->attr);
     HPDF_Dict contents = attr->contents;
     HPDF_Stream s = contents->stream;
-    const HPDF_UINT32 size = HPDF_Stream_Size(s);
-    QByteArray raw(qsizetype(size), Qt::Uninitialized);
-    HPDF_UINT got = size;
-    if (HPDF_Stream_Seek(s, 0, HPDF_SEEK_SET) != HPDF_OK
-        || HPDF_Stream_Read(s, reinterpret_cast<HPDF_BYTE*>(raw.data()), &got) != HPDF_OK || got != size)
-        return false;
-    uLongf packedSize = compressBound(uLong(size));
-    QByteArray packed(qsizetype(packedSize), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.constData()),
-                  uLong(size), Z_BEST_SPEED) != Z_OK)
-        return false;
-    HPDF_MemStream_FreeData(s);
-    if (HPDF_Stream_Write(s, reinterpret_cast<const HPDF_BYTE*>(packed.constData()), HPDF_UINT(packedSize)) != HPDF_OK)
+    const std::string* packed = HPDF_Stream_Size(s) == 0 ? packer.pack(drawing) : nullptr;
+    if (!packed
+        || HPDF_Stream_Write(s, reinterpret_cast<const HPDF_BYTE*>(packed->data()), HPDF_UINT(packed->size())) != HPDF_OK)
         return false;
     contents->filter = HPDF_STREAM_FILTER_NONE;
     contents->write_fn = writeFlateFilter;
@@ -165,15 +289,20 @@ struct PdfWriter::State {
     std::vector<LookRes> lookRes;      // of `looks`, made when first drawn
     QHash<qint64, HPDF_Image> images;  // by QImage::cacheKey: a picture on every page is written once
     QList<Deferred> deferred;
-    QByteArray utf8;
 
-    // The page being drawn and what it has set.
+    // The page being drawn, its drawing so far and what it has set.
     HPDF_Page page = nullptr;
+    Content out;
+    Packer packer;
+    std::vector<std::pair<HPDF_Font, const char*>> pageFonts;
     bool inText = false;
+    long long lineX = 0, lineY = 0; // the text line's start, in thousandths of a point
     HPDF_Font curFont = nullptr;
     double curSize = -1;
-    QRgb curFill = 0;
-    bool fillSet = false;
+    QRgb curFill = 0, curStroke = 0;
+    bool fillSet = false, strokeSet = false;
+    double curLineWidth = -1;
+    int curLineCap = -1, curLineJoin = -1;
 
     // libharu reports its first error here; the calls after it do nothing.
     static void HPDF_STDCALL onError(HPDF_STATUS error, HPDF_STATUS detail, void* data)
@@ -275,68 +404,105 @@ struct PdfWriter::State {
     void endText()
     {
         if (inText) {
-            HPDF_Page_EndText(page);
+            out.op("ET\012");
             inText = false;
         }
     }
     void setFill(QRgb c)
     {
         if (!fillSet || curFill != c) {
-            HPDF_Page_SetRGBFill(page, qRed(c) / 255.f, qGreen(c) / 255.f, qBlue(c) / 255.f);
+            out.rgb(c, "rg\012");
             curFill = c;
             fillSet = true;
         }
     }
     void setStroke(QRgb c, double width)
     {
-        HPDF_Page_SetRGBStroke(page, qRed(c) / 255.f, qGreen(c) / 255.f, qBlue(c) / 255.f);
-        HPDF_Page_SetLineWidth(page, HPDF_REAL(width));
+        if (!strokeSet || curStroke != c) {
+            out.rgb(c, "RG\012");
+            curStroke = c;
+            strokeSet = true;
+        }
+        if (curLineWidth != width) {
+            out.num(width).op("w\012");
+            curLineWidth = width;
+        }
+    }
+    void setLineCap(int cap)
+    {
+        if (curLineCap != cap) {
+            out.milli(cap * 1000).op("J\012");
+            curLineCap = cap;
+        }
     }
 
-    // One line of text with its baseline's left end at (x, baseline).
+    // The page's name for a font, asked of libharu once a page (it adds the
+    // font to the page's resources).
+    const char* fontName(HPDF_Font font)
+    {
+        for (const auto& [f, name] : pageFonts)
+            if (f == font)
+                return name;
+        const char* name = HPDF_Page_GetLocalFontName(page, font);
+        if (!name)
+            fail(QStringLiteral("a font could not be added to a page"));
+        pageFonts.emplace_back(font, name);
+        return name;
+    }
+
+    // One line of text with its baseline's left end at (x, baseline). Each
+    // line moves from the last one's start, as a text object's lines do, in
+    // thousandths of a point, so that the moves add up to the place exactly.
     void showLine(const LookRes& l, QRgb color, double x, double baseline, QStringView text)
     {
+        if (text.isEmpty())
+            return;
         if (!inText) {
-            HPDF_Page_BeginText(page);
+            out.op("BT\012");
             inText = true;
             curFont = nullptr;
+            lineX = lineY = 0;
         }
         if (curFont != l.font->font || curSize != l.size) {
-            HPDF_Page_SetFontAndSize(page, l.font->font, HPDF_REAL(l.size));
+            out.name(fontName(l.font->font)).num(l.size).op("Tf\012");
             curFont = l.font->font;
             curSize = l.size;
         }
         setFill(color);
-        utf8 = text.toUtf8();
-        HPDF_Page_TextOut(page, HPDF_REAL(x), HPDF_REAL(py(baseline)), utf8.constData());
+        const long long mx = llround(x * 1000), my = llround(py(baseline) * 1000);
+        out.milli(mx - lineX).milli(my - lineY).op("Td ").showText(text);
+        lineX = mx;
+        lineY = my;
     }
 
     void underline(const LookRes& l, QRgb color, double x, double baseline, double width)
     {
         endText();
         setStroke(color, l.lineWidth);
-        HPDF_Page_SetLineCap(page, HPDF_BUTT_END);
+        setLineCap(0); // butt
         const double y = py(baseline + l.underlinePos);
-        HPDF_Page_MoveTo(page, HPDF_REAL(x), HPDF_REAL(y));
-        HPDF_Page_LineTo(page, HPDF_REAL(x + width), HPDF_REAL(y));
-        HPDF_Page_Stroke(page);
+        out.num(x).num(y).op("m ").num(x + width).num(y).op("l S\012");
     }
 
     void clipTo(const QRectF& r)
     {
         endText();
-        HPDF_Page_GSave(page);
-        HPDF_Page_Rectangle(page, HPDF_REAL(r.x()), HPDF_REAL(py(r.bottom())), HPDF_REAL(r.width()), HPDF_REAL(r.height()));
-        HPDF_Page_Clip(page);
-        HPDF_Page_EndPath(page);
+        out.op("q ").rect(r, pageH).op("W n\012");
     }
     void unclip()
     {
         endText();
-        HPDF_Page_GRestore(page);
+        out.op("Q\012");
         // The graphics state is back to what it was before the clip.
+        forgetState();
+    }
+    void forgetState()
+    {
         curFont = nullptr;
-        fillSet = false;
+        curSize = -1;
+        fillSet = strokeSet = false;
+        curLineWidth = -1;
+        curLineCap = curLineJoin = -1;
     }
 
     // A text item as QPainter::drawText(rect, flags, text) draws it: lines
@@ -450,18 +616,15 @@ struct PdfWriter::State {
         endText();
         // Qt's pen ends square, half its width past each end.
         setStroke(it.color(), it.pen());
-        HPDF_Page_SetLineCap(page, HPDF_PROJECTING_SCUARE_END);
-        HPDF_Page_MoveTo(page, it.x, HPDF_REAL(py(it.y)));
-        HPDF_Page_LineTo(page, HPDF_REAL(double(it.x) + it.w), HPDF_REAL(py(double(it.y) + it.h)));
-        HPDF_Page_Stroke(page);
+        setLineCap(2); // projecting square
+        out.num(it.x).num(py(it.y)).op("m ").num(double(it.x) + it.w).num(py(double(it.y) + it.h)).op("l S\012");
     }
 
     void fillRect(const QRectF& r, QRgb color)
     {
         endText();
         setFill(color);
-        HPDF_Page_Rectangle(page, HPDF_REAL(r.x()), HPDF_REAL(py(r.bottom())), HPDF_REAL(r.width()), HPDF_REAL(r.height()));
-        HPDF_Page_Fill(page);
+        out.rect(r, pageH).op("f\012");
     }
 
     void drawFrame(const PageItem& it)
@@ -471,9 +634,11 @@ struct PdfWriter::State {
             fillRect(r, it.c);
         endText();
         setStroke(it.color(), it.pen());
-        HPDF_Page_SetLineJoin(page, HPDF_MITER_JOIN);
-        HPDF_Page_Rectangle(page, HPDF_REAL(r.x()), HPDF_REAL(py(r.bottom())), HPDF_REAL(r.width()), HPDF_REAL(r.height()));
-        HPDF_Page_Stroke(page);
+        if (curLineJoin != 0) {
+            out.op("0 j\012"); // miter
+            curLineJoin = 0;
+        }
+        out.rect(r, pageH).op("S\012");
     }
 
     void drawBars(const Page& pg, const PageItem& it)
@@ -485,9 +650,9 @@ struct PdfWriter::State {
         setFill(it.color());
         const QRectF r = it.rect();
         for (const QRectF& b : bars)
-            HPDF_Page_Rectangle(page, HPDF_REAL(r.left() + b.left() * r.width()), HPDF_REAL(py(r.top() + b.bottom() * r.height())),
-                                HPDF_REAL(b.width() * r.width()), HPDF_REAL(b.height() * r.height()));
-        HPDF_Page_Fill(page);
+            out.num(r.left() + b.left() * r.width()).num(py(r.top() + b.bottom() * r.height())).num(b.width() * r.width())
+                .num(b.height() * r.height()).op("re\012");
+        out.op("f\012");
     }
 
     HPDF_Image imageOf(const QImage& img)
@@ -527,17 +692,20 @@ struct PdfWriter::State {
         // Fitted into the rectangle with its proportions kept, at the rectangle's top left.
         const QRectF r = it.rect();
         const QSizeF s = QSizeF(img.size()).scaled(r.size(), Qt::KeepAspectRatio);
-        HPDF_Page_DrawImage(page, imageOf(img), HPDF_REAL(r.x()), HPDF_REAL(py(r.y() + s.height())), HPDF_REAL(s.width()),
-                            HPDF_REAL(s.height()));
+        const char* name = HPDF_Page_GetXObjectName(page, imageOf(img));
+        if (!name)
+            fail(QStringLiteral("a picture could not be added to a page"));
+        out.op("q ").num(s.width()).op("0 0 ").num(s.height()).num(r.x()).num(py(r.y() + s.height())).op("cm ").name(name).op(
+            "Do Q\012");
     }
 
     void startDrawing(HPDF_Page pg)
     {
         page = pg;
+        out.clear();
+        pageFonts.clear();
         inText = false;
-        curFont = nullptr;
-        curSize = -1;
-        fillSet = false;
+        forgetState();
     }
 };
 
@@ -627,7 +795,7 @@ void PdfWriter::addPage(const Page& page, const QVector<TextLook>& looks)
     }
     s.endText();
     s.check();
-    if (!packPage(pg))
+    if (!packPage(pg, s.out.bytes(), s.packer))
         s.fail(QStringLiteral("a page could not be compressed"));
 }
 
@@ -650,6 +818,10 @@ void PdfWriter::finish(const std::function<int(int page)>& pagesOf)
         text.replace(pagesMark(), QString::number(pagesOf ? pagesOf(t.page) : int(s.pages.size())));
         s.drawText(t.item, text, (*s.looks)[t.item.look], t.item.look);
         s.endText();
+        const std::string& drawn = s.out.bytes();
+        if (HPDF_Stream_Write(static_cast<HPDF_PageAttr>(page->attr)->stream, reinterpret_cast<const HPDF_BYTE*>(drawn.data()),
+                              HPDF_UINT(drawn.size())) != HPDF_OK)
+            s.fail(QStringLiteral("a page could not be completed"));
     }
     s.looks = nullptr;
     s.check();

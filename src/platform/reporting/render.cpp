@@ -32,6 +32,10 @@ Renderer::Renderer(const ReportDefinition& def, const RenderInput& in, db::Conne
     m_frameX = m_left;
     m_frameW = m_contentW;
     m_layout = in.layPages;
+    m_cellStyle = resolve(TextStyle{});
+    m_cellFm = metricsOf(m_cellStyle);
+    m_cellAdv = asciiAdvances(m_cellStyle);
+    findTotalledFields();
 }
 
 Document Renderer::run()

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <bit>
 
 namespace reporting::detail {
 
@@ -155,7 +156,27 @@ double Renderer::layoutBand(const Band& band, double y, Page* out)
     return height;
 }
 
-void Renderer::sideBySide(QList<Laid>& line) const
+double Renderer::advanceOf(const TextStyle& st, const QFontMetricsF& fm, const QString& text)
+{
+    const QString key = styleKey(st) + QLatin1Char('\0') + text;
+    if (const auto it = m_advances.constFind(key); it != m_advances.constEnd())
+        return *it;
+    if (m_advances.size() >= 4096)
+        m_advances.clear();
+    return *m_advances.insert(key, fm.horizontalAdvance(text));
+}
+
+int Renderer::bandWrapFlags(const TextStyle& st, const QFontMetricsF& fm, const QString& text, double width)
+{
+    // As wrapFlags, with the words' advances kept: page bands repeat their words.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& w : text.split(blanks, Qt::SkipEmptyParts))
+        if (advanceOf(st, fm, w) > width)
+            return Qt::TextWrapAnywhere;
+    return Qt::TextWordWrap;
+}
+
+void Renderer::sideBySide(QList<Laid>& line)
 {
     if (line.size() < 2)
         return;
@@ -164,8 +185,8 @@ void Renderer::sideBySide(QList<Laid>& line) const
         Laid& l = line[i];
         if (l.item->kind != BandItem::Text || l.item->align != Align::Right || l.item->x >= 0 || l.item->width >= 0)
             continue;
-        const QFontMetricsF fm = metricsOf(resolve(l.item->style));
-        const double need = qMin(fm.horizontalAdvance(l.text) + 2, m_frameW / 2);
+        const TextStyle st = resolve(l.item->style);
+        const double need = qMin(advanceOf(st, metricsOf(st), l.text) + 2, m_frameW / 2);
         l.w = qMax(1.0, need);
         l.x = rightEdge - l.w;
         rightEdge = l.x - 6;
@@ -229,10 +250,20 @@ double Renderer::layoutText(const Laid& l, double top, double fill, Page* out, Q
     const bool lit = it.highlight.isSet() && holds(it.highlight);
     if (lit && it.highlightBold)
         st.bold = true;
-    const QFontMetricsF fm = metricsOf(st);
-    const int flags = qtAlign(it.align) | Qt::AlignTop | wrapFlags(fm, l.text, w);
-    const QRectF br = fm.boundingRect(QRectF(0, 0, w, 1e6), flags, l.text.isEmpty() ? QStringLiteral(" ") : l.text);
-    double h = qMax(fm.lineSpacing(), br.height()) + 1;
+    const QFontMetricsF& fm = metricsOf(st);
+    const QString key = styleKey(st) + QLatin1Char('\0') + QString::number(std::bit_cast<quint64>(w), 16) + QLatin1Char('\0')
+        + QString::number(int(it.align)) + QLatin1Char('\0') + l.text;
+    auto measured = m_measured.constFind(key);
+    if (measured == m_measured.constEnd()) {
+        if (m_measured.size() >= 4096)
+            m_measured.clear();
+        const int wrap = bandWrapFlags(st, fm, l.text, w);
+        const QRectF br = fm.boundingRect(QRectF(0, 0, w, 1e6), qtAlign(it.align) | Qt::AlignTop | wrap,
+                                          l.text.isEmpty() ? QStringLiteral(" ") : l.text);
+        measured = m_measured.insert(key, Measured{ wrap, br.height() });
+    }
+    const int flags = qtAlign(it.align) | Qt::AlignTop | measured->wrap;
+    double h = qMax(fm.lineSpacing(), measured->height) + 1;
     h = qMax(h, it.height);
     if (it.height < 0 && fill < 0 && deferred) {
         deferred->append({ l, top });

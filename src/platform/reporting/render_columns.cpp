@@ -3,22 +3,12 @@
 
 namespace reporting::detail {
 
-QList<int> Renderer::printedIdx() const
+void Renderer::findPrinted()
 {
-    QList<int> out;
+    m_printedIdx.clear();
     for (int i = 0; i < m_cols.size(); ++i)
         if (!m_cols[i].hidden)
-            out << i;
-    return out;
-}
-
-QList<const Column*> Renderer::printed() const
-{
-    QList<const Column*> out;
-    for (const Column& c : m_cols)
-        if (!c.hidden)
-            out << &c;
-    return out;
+            m_printedIdx << i;
 }
 
 void Renderer::placeColumns()
@@ -28,7 +18,8 @@ void Renderer::placeColumns()
     const double right = m_left + m_contentW;
     double lineStart = m_left, x = m_left;
     int line = 0;
-    for (const Column* c : printed()) {
+    for (const int i : m_printedIdx) {
+        const Column* c = &m_cols[i];
         if (x > lineStart + 0.01 && x + c->width > right + 0.01) {
             ++line;
             lineStart = m_left + qBound(0.0, m_body ? m_body->wrapIndent : 0.0, qMax(0.0, m_contentW - c->width));
@@ -44,9 +35,8 @@ void Renderer::placeColumns()
 double Renderer::columnsRight() const
 {
     double r = m_left;
-    const QList<const Column*> cols = printed();
-    for (int i = 0; i < cols.size() && i < m_colX.size(); ++i)
-        r = qMax(r, m_colX[i] + cols[i]->width);
+    for (int i = 0; i < m_printedIdx.size() && i < m_colX.size(); ++i)
+        r = qMax(r, m_colX[i] + m_cols[m_printedIdx[i]].width);
     return r;
 }
 
@@ -71,7 +61,7 @@ QVector<double> Renderer::headingLineHeights() const
         return m_headingLineH;
     const QFontMetricsF fm = metricsOf(headingStyle());
     QVector<double> h(m_colLines, fm.lineSpacing());
-    const QList<int> idx = printedIdx();
+    const QList<int>& idx = printedIdx();
     for (int k = 0; k < idx.size(); ++k) {
         const int i = idx[k];
         const double w = qMax(1.0, m_cols[i].width - 2 * kCellPad);
@@ -86,18 +76,18 @@ QVector<double> Renderer::headingLineHeights() const
 
 double Renderer::headingsHeight() const
 {
-    if (!m_body || printed().isEmpty())
+    if (!m_body || nonePrinted())
         return 0;
     return lineTops(headingLineHeights()).last() + 2;
 }
 
 void Renderer::emitHeadings()
 {
-    if (printed().isEmpty())
+    if (nonePrinted())
         return;
     const double h = headingsHeight();
-    const QList<double> xs = columnX();
-    const QList<int> idx = printedIdx();
+    const QVector<double>& xs = m_colX;
+    const QList<int>& idx = printedIdx();
     const double right = columnsRight();
     const QVector<double> lineH = headingLineHeights();
     const QVector<double> tops = lineTops(lineH);
@@ -127,56 +117,78 @@ void Renderer::emitHeadings()
     m_headingsOnPage = true;
 }
 
-QVariant Renderer::cellValue(int colIndex, int row) const
+double Renderer::runningTo(RunningSum& run, int row) const
 {
-    const Column& c = m_cols[colIndex];
-    if (const auto run = m_running.constFind(colIndex); run != m_running.constEnd())
-        return (*run)[row];
-    return m_rs.rows()[row].value(columnIndex(c.field));
+    for (int r = run.upTo + 1; r <= row; ++r) {
+        double d = 0;
+        if (asNumber(valueAt(r, run.field), &d))
+            run.sum += d;
+    }
+    run.upTo = qMax(run.upTo, row);
+    return run.sum;
+}
+
+const QVariant& Renderer::cellValue(int colIndex, int row, QVariant& scratch) const
+{
+    if (const auto run = m_running.find(colIndex); run != m_running.end()) {
+        // Rows are shown in order: the total so far, brought down to the row.
+        if (row < run->upTo)
+            throw ReportError(QStringLiteral("the running total of %1 is asked for row %2 after row %3")
+                                  .arg(m_cols[colIndex].field).arg(row + 1).arg(run->upTo + 1));
+        scratch = runningTo(*run, row);
+        return scratch;
+    }
+    return valueAt(row, m_cellField[colIndex]);
 }
 
 const Renderer::RowCells& Renderer::rowCells(int row) const
 {
     if (m_cells.row == row && m_cells.body == m_body)
         return m_cells;
-    m_cells = RowCells{};
+    // The row's storage is kept from row to row.
     m_cells.row = row;
     m_cells.body = m_body;
-    const TextStyle st = resolve(TextStyle{});
-    const QFontMetricsF& fm = metricsOf(st);
-    const AsciiAdvances& adv = asciiAdvances(st);
-    QVector<double> lh(m_colLines, fm.lineSpacing());
-    const QList<int> idx = printedIdx();
+    const QFontMetricsF& fm = m_cellFm;
+    const double lineSpacing = fm.lineSpacing();
+    const QList<int>& idx = printedIdx();
+    m_cells.texts.resize(idx.size());
+    m_cells.wrap.resize(idx.size());
+    QVector<double>& lh = m_cells.lineHeight;
+    lh.fill(lineSpacing, m_colLines);
+    QVariant scratch;
     for (int k = 0; k < idx.size(); ++k) {
         const int i = idx[k];
         const Column& c = m_cols[i];
-        const QVariant v = cellValue(i, row);
+        const QVariant& v = cellValue(i, row, scratch);
         double& h = lh[qMin(lineOf(k), m_colLines - 1)];
         if (c.barcode != Symbology::None) {
             if (!v.toString().trimmed().isEmpty())
-                h = qMax(h, c.barcodeHeight + fm.lineSpacing() * 0.9);
-            m_cells.texts << QString();
-            m_cells.wrap << 0;
+                h = qMax(h, c.barcodeHeight + lineSpacing * 0.9);
+            m_cells.texts[k] = QString();
+            m_cells.wrap[k] = 0;
             continue;
         }
-        const QString text = cellText(i, v);
+        QString& text = m_cells.texts[k];
+        text = cellText(i, v);
         const double w = qMax(1.0, c.width - 2 * kCellPad);
         int wrap = 0;
-        h = qMax(h, textBlockHeight(fm, text, w, &wrap, &adv));
-        m_cells.texts << text;
-        m_cells.wrap << wrap;
+        h = qMax(h, textBlockHeight(fm, text, w, &wrap, &m_cellAdv));
+        m_cells.wrap[k] = wrap;
     }
-    for (double& h : lh)
-        h += 2 * kRowPad;
-    m_cells.lineHeight = lh;
-    m_cells.lineTop = lineTops(lh);
-    m_cells.height = m_cells.lineTop.last();
+    QVector<double>& tops = m_cells.lineTop;
+    tops.resize(m_colLines + 1);
+    tops[0] = 0;
+    for (int l = 0; l < m_colLines; ++l) {
+        lh[l] += 2 * kRowPad;
+        tops[l + 1] = tops[l] + lh[l];
+    }
+    m_cells.height = tops.last();
     return m_cells;
 }
 
 double Renderer::columnsRowHeight(int row) const
 {
-    if (printed().isEmpty())
+    if (nonePrinted())
         return 0;
     return rowCells(row).height;
 }
@@ -194,15 +206,16 @@ double Renderer::detailHeight(int row)
 
 void Renderer::emitRow(int row)
 {
-    if (printed().isEmpty())
+    if (nonePrinted())
         return;
     const double h = columnsRowHeight(row);
     if (m_y + h > limit() + 0.01)
         newPage();
-    const QList<double> xs = columnX();
-    const QList<int> idx = printedIdx();
-    const TextStyle st = resolve(TextStyle{});
+    const QVector<double>& xs = m_colX;
+    const QList<int>& idx = printedIdx();
+    const TextStyle& st = m_cellStyle;
     const RowCells& lines = rowCells(row);
+    QVariant scratch;
     for (int i = 0; i < idx.size(); ++i) {
         const Column& c = m_cols[idx[i]];
         const int line = qMin(lineOf(i), m_colLines - 1);
@@ -212,8 +225,8 @@ void Renderer::emitRow(int row)
             addBorders(&page(), QRectF(xs[i], top, c.width, lh), BorderAll);
         if (!cellShown(c))
             continue;
-        const QVariant v = cellValue(idx[i], row);
         if (c.barcode != Symbology::None) {
+            const QVariant& v = cellValue(idx[i], row, scratch);
             const QString code = v.toString().trimmed();
             if (!code.isEmpty())
                 placeBarcode(code, c.barcode, cell.left(), cell.top(), cell.width(), c.barcodeHeight, c.align, true,

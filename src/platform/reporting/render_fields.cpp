@@ -30,11 +30,40 @@ int Renderer::cellLook(const TextStyle& st, QRgb color, bool bold, int flags)
 
 int Renderer::columnIndex(const QString& name) const
 {
-    // Called for every cell: a name spelt as the query spells it is found
-    // without making its lower-case form.
+    // Asked again and again for the same few names (fields of templates,
+    // group keys, totals; the engine may spell a column otherwise than the
+    // report): each spelling is looked up in lower case once.
     if (const auto at = m_colAsSpelt.constFind(name); at != m_colAsSpelt.constEnd())
         return *at;
-    return m_col.value(name.toLower(), -1);
+    const int c = m_col.value(name.toLower(), -1);
+    m_colAsSpelt.insert(name, c);
+    return c;
+}
+
+const QVariant& Renderer::valueAt(int row, int column) const
+{
+    static const QVariant none;
+    if (row < m_kept)
+        throw ReportError(QStringLiteral("the report reads row %1 of %2 after printing it").arg(row + 1)
+                              .arg(m_body ? m_body->name : QStringLiteral("the report")));
+    const QVariantList& values = m_rows[row];
+    return column >= 0 && column < values.size() ? values[column] : none;
+}
+
+void Renderer::releaseRowsBefore(int from)
+{
+    if (!m_mayRelease || from <= m_kept)
+        return;
+    for (RunningSum& run : m_running)
+        runningTo(run, from - 1); // brought down to the last row that goes
+    for (int r = m_kept; r < from; ++r) {
+        const QVariantList& values = m_rows[r];
+        for (int c = 0; c < values.size() && c < m_bodyTally.size(); ++c)
+            if (m_tallied[c])
+                m_bodyTally[c].add(values[c], true, false);
+        m_rows[r] = QVariantList();
+    }
+    m_kept = from;
 }
 
 int Renderer::queryColumn(const QString& name, const char* use) const
@@ -51,9 +80,9 @@ QVariant Renderer::fieldValue(const QString& name, int row) const
     if (m_body) {
         const int c = columnIndex(name);
         if (c >= 0) {
-            if (row < 0 || row >= m_rs.rows().size())
+            if (row < 0 || row >= m_rows.size())
                 return {};
-            return m_rs.rows()[row].value(c);
+            return valueAt(row, c);
         }
     }
     const int mc = m_masterCol.value(name.toLower(), -1);
@@ -100,30 +129,22 @@ QVariant Renderer::aggregate(const QString& fn, const QString& field) const
     if (!m_body)
         return {};
     const int c = queryColumn(field, "totals");
-    const int from = m_aggFrom, to = m_aggTo;
-    double sum = 0, mn = 0, mx = 0;
-    int n = 0;
-    QSet<QString> distinct;
-    for (int r = from; r < to && r < m_rs.rows().size(); ++r) {
-        const QVariant v = m_rs.rows()[r].value(c);
-        if (v.isNull() || !v.isValid())
-            continue;
-        if (fn == "count") { ++n; continue; }
-        if (fn == "distinct") { distinct.insert(v.toString()); continue; }
-        double d = 0;
-        if (!asNumber(v, &d))
-            continue;
-        if (n == 0) { mn = mx = d; }
-        sum += d; mn = qMin(mn, d); mx = qMax(mx, d);
-        ++n;
+    int from = m_aggFrom;
+    const int to = qMin(m_aggTo, int(m_rows.size()));
+    Tally t;
+    if (from < m_kept && from < to) {
+        // Rows already released: the body's totals carry them, from its first row.
+        if (from != 0 || to < m_kept || !m_tallied.value(c))
+            throw ReportError(QStringLiteral("the totals of rows %1 to %2 of %3 are asked after those rows were printed")
+                                  .arg(from + 1).arg(to).arg(m_body->name));
+        t = m_bodyTally.value(c);
+        from = m_kept;
     }
-    if (fn == "count") return n;
-    if (fn == "distinct") return int(distinct.size());
-    if (fn == "sum") return sum;
-    if (n == 0) return {};
-    if (fn == "min") return mn;
-    if (fn == "max") return mx;
-    return sum / n; // avg
+    const bool numbers = fn != QLatin1String("count") && fn != QLatin1String("distinct");
+    const bool distinct = fn == QLatin1String("distinct");
+    for (int r = from; r < to; ++r)
+        t.add(valueAt(r, c), numbers, distinct);
+    return t.result(fn);
 }
 
 QString Renderer::parameterText(const QString& name, const QString& format) const

@@ -2,6 +2,7 @@
 #include "reporting/renderer.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace reporting::detail {
 
@@ -21,8 +22,26 @@ bool Renderer::conditionHolds(const Condition& w) const
 
 QString Renderer::groupKey(const Group& g, int row) const
 {
-    const QVariant v = fieldValue(g.field, row);
+    return groupKeyOf(fieldValue(g.field, row));
+}
+
+QString Renderer::groupKeyOf(const QVariant& v)
+{
     return v.isNull() ? QStringLiteral("\x02null") : v.toString();
+}
+
+bool Renderer::sameGroup(const Group& g, int a, int b) const
+{
+    // Asked several times a row: texts (the common keys) are compared
+    // without being copied.
+    const int c = columnIndex(g.field);
+    if (c < 0 || a < 0 || b < 0 || a >= m_rows.size() || b >= m_rows.size())
+        return groupKey(g, a) == groupKey(g, b);
+    const QVariant& x = valueAt(a, c);
+    const QVariant& y = valueAt(b, c);
+    if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString && !x.isNull() && !y.isNull())
+        return *static_cast<const QString*>(x.constData()) == *static_cast<const QString*>(y.constData());
+    return groupKeyOf(x) == groupKeyOf(y);
 }
 
 QList<TreeNode>* Renderer::treeLevel(int level)
@@ -97,7 +116,7 @@ DataTable Renderer::dataTableFor(const Body& b) const
         t.formats << c.format;
     }
     if (m_cols.isEmpty())
-        for (const QString& c : m_rs.columns()) {
+        for (const QString& c : m_colNames) {
             t.headings << c;
             t.types << ValueType::Auto;
             t.formats << QString();
@@ -137,9 +156,9 @@ QVariantList Renderer::exportRow(DataTable& table, const Body& b, int row, int g
         values << (g < groupLevels ? typedValue(fieldValue(b.groups[g].field, row), t) : QVariant());
     }
     if (m_cols.isEmpty()) {
-        for (int c = 0; c < m_rs.columns().size(); ++c) {
+        for (int c = 0; c < m_colNames.size(); ++c) {
             ValueType& t = table.types[levels + c];
-            values << (details ? typedValue(m_rs.rows()[row].value(c), t) : QVariant());
+            values << (details ? typedValue(valueAt(row, c), t) : QVariant());
         }
         return values;
     }
@@ -176,7 +195,7 @@ int Renderer::changeAfter(const Body& b, int row, int n) const
     if (row + 1 >= n)
         return 0;
     for (int g = 0; g < levels; ++g)
-        if (groupKey(b.groups[g], row + 1) != groupKey(b.groups[g], row))
+        if (!sameGroup(b.groups[g], row + 1, row))
             return g;
     return levels;
 }
@@ -194,6 +213,7 @@ void Renderer::runBody(const Body& b)
             m_progress(r, n);
         enterRow(b, r, n, walk, table);
         printRow(b, r, n, walk, table);
+        releaseRowsBefore(releaseFloor(b, r, walk));
     }
     if (n > 0)
         closeGroupsFrom(b, 0, n, walk, table);
@@ -203,36 +223,113 @@ void Renderer::runBody(const Body& b)
     releaseBody();
 }
 
+// Where the rows before `r` may go once row `r` is printed: what closes
+// after it reads it (footers show its fields) and the rows of every group
+// open around it and of the page's totals are still to be totalled.
+int Renderer::releaseFloor(const Body& b, int r, const GroupWalk& walk) const
+{
+    int floor = qMin(r, m_lastRowDone + 1);
+    if (!b.groups.isEmpty())
+        floor = qMin(floor, walk.start[0]);
+    if (b.pageTotals)
+        floor = qMin(floor, m_pageFirstRow);
+    return floor;
+}
+
+namespace {
+
+// Every template of the report: its bands' texts, labels and headings.
+QStringList templatesOf(const ReportDefinition& def)
+{
+    QStringList out;
+    const auto band = [&](const Band& b) {
+        for (const BandItem& it : b.items)
+            out << it.text;
+    };
+    for (const Band* b : { &def.reportHeader, &def.pageHeader, &def.pageFooter, &def.reportFooter, &def.bottom })
+        band(*b);
+    for (const Body& b : def.bodies) {
+        band(b.header);
+        band(b.footer);
+        band(b.record);
+        out << b.pageTotalLabel << b.carriedLabel << b.broughtLabel << b.grandTotalLabel << b.emptyText;
+        for (const Group& g : b.groups) {
+            band(g.header);
+            band(g.footer);
+            out << g.totalLabel << g.treeLabel;
+        }
+        for (const Column& c : b.columns)
+            out << c.heading;
+    }
+    return out;
+}
+
+} // namespace
+
+void Renderer::findTotalledFields()
+{
+    static const QRegularExpression call(QStringLiteral(R"(\b(count|sum|min|max|avg|distinct)\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*\))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (const QString& t : templatesOf(m_def)) {
+        auto it = call.globalMatch(t);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            m_countsDistinct = m_countsDistinct || m.captured(1).compare(QLatin1String("distinct"), Qt::CaseInsensitive) == 0;
+            m_totalled << m.captured(2).toLower();
+        }
+    }
+}
+
 int Renderer::loadBody(const Body& b)
 {
     m_body = &b;
     m_cols.clear();
+    m_printedIdx.clear();
     m_col.clear();
     m_colAsSpelt.clear();
     m_cells = RowCells{};
-    m_rs = fetch(b.source, b.name, true);
-    const QStringList cols = m_rs.columns();
-    for (int i = 0; i < cols.size(); ++i)
-        m_col.insert(cols[i].toLower(), i);
-    for (const QString& name : cols)
-        m_colAsSpelt.insert(name, m_col.value(name.toLower()));
-    const int n = int(m_rs.rows().size());
+    {
+        const db::Recordset rs = fetch(b.source, b.name, true);
+        m_colNames = rs.columns();
+        m_rows = rs.rows();
+    }
+    // Rows the body alone holds (a query's, a procedure's, computed ones)
+    // go as they are printed; rows the program handed over stay its own.
+    // A report that counts distinct values keeps them all.
+    m_mayRelease = m_rows.isDetached() && !m_countsDistinct;
+    m_kept = 0;
+    m_bodyTally.clear();
+    for (int i = 0; i < m_colNames.size(); ++i)
+        m_col.insert(m_colNames[i].toLower(), i);
+    const int n = int(m_rows.size());
     m_row = n > 0 ? 0 : -1;
     makeColumns(b);
-    m_cellType.clear();
-    for (const Column& c : m_cols)
-        m_cellType << shownType(c.type, c.format);
-    for (const Column& c : m_cols)
-        if (columnIndex(c.field) < 0)
+    findPrinted();
+    m_cellField.clear();
+    m_cellText.clear();
+    for (const Column& c : m_cols) {
+        const int field = columnIndex(c.field);
+        if (field < 0)
             throw ReportError(QStringLiteral("the column \"%1\" shows %2, which the query of %3 does not return")
                                   .arg(c.heading, c.field, b.name));
+        m_cellField << field;
+        m_cellText << ColumnText(shownType(c.type, c.format), c.format);
+    }
     m_headings.clear();
     for (const Column& c : m_cols)
         m_headings << expand(c.heading);
     placeColumns();
     m_headingLineH.clear();
     m_headingWrap.clear();
-    makeRunningTotals(n);
+    makeRunningTotals();
+    // The columns whose totals from the first row a template or a total may ask.
+    m_bodyTally = QVector<Tally>(m_colNames.size());
+    m_tallied = QVector<bool>(m_colNames.size(), false);
+    for (int i = 0; i < m_colNames.size(); ++i)
+        m_tallied[i] = m_totalled.contains(m_colNames[i].toLower());
+    for (int i = 0; i < m_cols.size(); ++i)
+        if (!m_cols[i].total.isEmpty())
+            m_tallied[m_cellField[i]] = true;
     m_aggFrom = 0;
     m_aggTo = n;
     m_lastRowDone = -1;
@@ -241,24 +338,13 @@ int Renderer::loadBody(const Body& b)
     return n;
 }
 
-// Running totals down the body.
-void Renderer::makeRunningTotals(int n)
+// Running totals down the body, summed as the rows are shown.
+void Renderer::makeRunningTotals()
 {
     m_running.clear();
-    for (int i = 0; i < m_cols.size(); ++i) {
-        if (m_cols[i].running.isEmpty())
-            continue;
-        QVector<double> acc(n);
-        const int c = columnIndex(m_cols[i].field);
-        double sum = 0;
-        for (int r = 0; r < n; ++r) {
-            double d = 0;
-            if (asNumber(m_rs.rows()[r].value(c), &d))
-                sum += d;
-            acc[r] = sum;
-        }
-        m_running.insert(i, acc);
-    }
+    for (int i = 0; i < m_cols.size(); ++i)
+        if (!m_cols[i].running.isEmpty())
+            m_running.insert(i, RunningSum{ m_cellField[i], -1, 0 });
 }
 
 // The body's header, its column headings, and its text when it has no rows.
@@ -269,7 +355,7 @@ void Renderer::openBody(const Body& b, int n)
         return;
     m_headingsOnPage = false; // the headings of an earlier body are not this body's
     placeBand(b.header, headingsHeight());
-    m_showHeadings = !printed().isEmpty();
+    m_showHeadings = !nonePrinted();
     if (m_showHeadings) {
         ensureRoom(headingsHeight() + 14);
         if (!m_headingsOnPage)
@@ -294,11 +380,10 @@ void Renderer::enterRow(const Body& b, int r, int n, GroupWalk& walk, DataTable&
     int changed = r == 0 ? 0 : levels;
     if (r > 0)
         for (int g = 0; g < levels; ++g)
-            if (groupKey(b.groups[g], r) != walk.keys[g]) { changed = g; break; }
+            if (!sameGroup(b.groups[g], r, walk.start[g])) { changed = g; break; }
     if (r > 0)
         closeGroupsFrom(b, changed, r, walk, table);
     for (int g = changed; g < levels; ++g) {
-        walk.keys[g] = groupKey(b.groups[g], r);
         walk.start[g] = r;
         walk.exported[g] = false;
         openGroup(b, g, r, n, walk.start);
@@ -382,11 +467,18 @@ void Renderer::closeBody(const Body& b, int n, DataTable& table)
 void Renderer::releaseBody()
 {
     m_body = nullptr;
-    m_rs.close();
+    m_colNames.clear();
+    m_rows.clear();
+    m_kept = 0;
+    m_mayRelease = false;
+    m_bodyTally.clear();
+    m_tallied.clear();
     m_col.clear();
     m_colAsSpelt.clear();
     m_cols.clear();
-    m_cellType.clear();
+    m_printedIdx.clear();
+    m_cellField.clear();
+    m_cellText.clear();
     m_colX.clear();
     m_colLine.clear();
     m_colLines = 1;
@@ -406,7 +498,7 @@ void Renderer::openGroup(const Body& b, int g, int row, int n, const QVector<int
     while (end < n) {
         bool same = true;
         for (int k = 0; k <= g && same; ++k)
-            same = groupKey(b.groups[k], end) == groupKey(b.groups[k], row);
+            same = sameGroup(b.groups[k], end, row);
         if (!same)
             break;
         ++end;

@@ -5,6 +5,7 @@
 #include "ui/vb.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -41,11 +42,18 @@ QHash<QString, RowsSource>& rowsSources()
     return sources;
 }
 
+QString styleKey(const TextStyle& st)
+{
+    // The size by its bits: a key, not a text to show, made without a decimal conversion.
+    return st.family + QLatin1Char('|') + QString::number(std::bit_cast<quint64>(st.size), 16) + QLatin1Char('|')
+        + QLatin1Char(st.bold ? 'b' : '-')
+        + QLatin1Char(st.italic ? 'i' : '-') + QLatin1Char(st.underline ? 'u' : '-');
+}
+
 const QFontMetricsF& metricsOf(const TextStyle& st)
 {
     thread_local QHash<QString, QFontMetricsF> cache;
-    const QString key = st.family + QLatin1Char('|') + QString::number(st.size) + QLatin1Char('|')
-        + QLatin1Char(st.bold ? 'b' : '-') + QLatin1Char(st.italic ? 'i' : '-') + QLatin1Char(st.underline ? 'u' : '-');
+    const QString key = styleKey(st);
     auto it = cache.find(key);
     if (it == cache.end())
         it = cache.insert(key, QFontMetricsF(fontOf(st), &measureDevice()));
@@ -83,8 +91,7 @@ int wrapFlags(const QFontMetricsF& fm, const QString& text, double width)
 const AsciiAdvances& asciiAdvances(const TextStyle& st)
 {
     thread_local QHash<QString, AsciiAdvances> cache;
-    const QString key = st.family + QLatin1Char('|') + QString::number(st.size) + QLatin1Char('|')
-        + QLatin1Char(st.bold ? 'b' : '-') + QLatin1Char(st.italic ? 'i' : '-') + QLatin1Char(st.underline ? 'u' : '-');
+    const QString key = styleKey(st);
     auto it = cache.find(key);
     if (it == cache.end()) {
         AsciiAdvances a{};
@@ -160,6 +167,52 @@ QDateTime asDateTime(const QVariant& v)
     return db::Field(QString(), v).toDateTime();
 }
 
+namespace {
+
+// A text as QString::toDouble reads it. The common forms (digits, a point,
+// an exponent: the engines' texts of numbers) are read without making a
+// copy; a text that starts with a letter is no number.
+bool textToDouble(QStringView t, double* out)
+{
+    t = t.trimmed();
+    if (t.isEmpty())
+        return false;
+    const char16_t first = t.front().unicode();
+    const bool plain = (first >= u'0' && first <= u'9') || first == u'-' || first == u'.';
+    if (plain && t.size() < 64) {
+        char ascii[64];
+        qsizetype n = 0;
+        for (const QChar ch : t) {
+            const char16_t u = ch.unicode();
+            if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u'-' || u == u'+' || u == u'e' || u == u'E'))
+                break; // anything else as QString::toDouble reads it
+            ascii[n++] = char(u);
+        }
+        if (n == t.size()) {
+            double d = 0;
+            const auto r = std::from_chars(ascii, ascii + n, d);
+            if (r.ec == std::errc() && r.ptr == ascii + n) {
+                *out = d;
+                return true;
+            }
+            if (r.ec != std::errc::result_out_of_range)
+                return false;
+        }
+    } else if (!plain && first < 128) {
+        // Only a sign, "inf", "infinity" or "nan" may start a number's text otherwise.
+        const bool word = first == u'i' || first == u'I' || first == u'n' || first == u'N';
+        if (first != u'+' && (!word || t.size() > 8))
+            return false;
+    }
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (ok)
+        *out = d;
+    return ok;
+}
+
+} // namespace
+
 bool asNumber(const QVariant& v, double* out)
 {
     if (v.isNull() || !v.isValid())
@@ -168,14 +221,48 @@ bool asNumber(const QVariant& v, double* out)
     case QMetaType::Double: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
         *out = v.toDouble();
         return true;
+    case QMetaType::QString:
+        return textToDouble(*static_cast<const QString*>(v.constData()), out);
+    case QMetaType::QDate: case QMetaType::QDateTime: case QMetaType::QTime:
+        return false; // their texts are no numbers
     default:
-        break;
+        return textToDouble(v.toString(), out);
     }
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (ok)
-        *out = d;
-    return ok;
+}
+
+void Tally::add(const QVariant& v, bool numbersToo, bool distinctToo)
+{
+    if (v.isNull() || !v.isValid())
+        return;
+    ++count;
+    if (distinctToo)
+        distinct.insert(v.toString());
+    double d = 0;
+    if (!numbersToo || !asNumber(v, &d))
+        return;
+    if (numbers == 0)
+        min = max = d;
+    sum += d;
+    min = qMin(min, d);
+    max = qMax(max, d);
+    ++numbers;
+}
+
+QVariant Tally::result(const QString& fn) const
+{
+    if (fn == QLatin1String("count"))
+        return count;
+    if (fn == QLatin1String("distinct"))
+        return int(distinct.size());
+    if (fn == QLatin1String("sum"))
+        return sum;
+    if (numbers == 0)
+        return {};
+    if (fn == QLatin1String("min"))
+        return min;
+    if (fn == QLatin1String("max"))
+        return max;
+    return sum / numbers; // avg
 }
 
 ValueType typeOfValue(const QVariant& v)
@@ -212,6 +299,30 @@ QString plainNumber(double d)
     if (std::fabs(d) < 1e15 && d == std::floor(d))
         return QString::number(qint64(d));
     return QString::number(d, 'g', 15);
+}
+
+// A day's text in a pattern is kept under the key formattedDate gives it.
+quint64 dayKey(const QDateTime& dt)
+{
+    return quint64(dt.date().toJulianDay()) * 86400000u + quint64(dt.time().msecsSinceStartOfDay());
+}
+
+// The day of an ISO date text ("2015-01-31"), as the engines return dates;
+// an invalid date for any other text.
+QDate isoDay(const QString& t)
+{
+    if (t.size() != 10 || t[4] != u'-' || t[7] != u'-')
+        return {};
+    int part[3] = { 0, 0, 0 };
+    const int from[3] = { 0, 5, 8 }, to[3] = { 4, 7, 10 };
+    for (int k = 0; k < 3; ++k)
+        for (int i = from[k]; i < to[k]; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            part[k] = part[k] * 10 + (c - u'0');
+        }
+    return QDate(part[0], part[1], part[2]);
 }
 
 // A value's text in a pattern, made by `make`. Formatting is slow and a long
@@ -252,17 +363,130 @@ QString remembered(char kind, const QString& format, quint64 key, Make make)
 
 QString formattedNumber(double d, const QString& format)
 {
+    thread_local QString lastFormat;
+    thread_local FixedPattern fixed;
+    if (format != lastFormat || lastFormat.isNull()) {
+        fixed = FixedPattern::of(format);
+        lastFormat = format;
+    }
+    if (fixed.isSet())
+        if (QString t = fixed.text(d); !t.isNull())
+            return t;
     return remembered('n', format, std::bit_cast<quint64>(d), [&] { return vb::Format(d, format); });
 }
 
 // A date and time in a pattern, kept by its day and time of day.
 QString formattedDate(const QDateTime& dt, const QString& format)
 {
-    const quint64 key = quint64(dt.date().toJulianDay()) * 86400000u + quint64(dt.time().msecsSinceStartOfDay());
-    return remembered('d', format, key, [&] { return vb::Format(dt, format); });
+    return remembered('d', format, dayKey(dt), [&] { return vb::Format(dt, format); });
 }
 
 } // namespace
+
+detail::FixedPattern detail::FixedPattern::of(const QString& format)
+{
+    FixedPattern p;
+    const qsizetype dot = format.indexOf(QLatin1Char('.'));
+    const QStringView whole = QStringView(format).left(dot < 0 ? format.size() : dot);
+    const QStringView fraction = dot < 0 ? QStringView() : QStringView(format).mid(dot + 1);
+    if (whole != u"#,##0" && whole != u"0")
+        return p;
+    if (dot >= 0 && (fraction.isEmpty() || fraction.size() > 4 || fraction.count(u'0') != fraction.size()))
+        return p;
+    p.decimals = int(fraction.size());
+    p.grouping = whole.size() > 1;
+    return p;
+}
+
+QString detail::FixedPattern::text(double d) const
+{
+    // vb::FormatNumber's rounding; the digits of the rounded amount are
+    // exact while it stays well inside a double's 52 bits.
+    static const double scale[] = { 1, 10, 100, 1000, 10000 };
+    if (!std::isfinite(d))
+        return {};
+    const double n = std::round(std::fabs(d) * scale[decimals] + 1e-9);
+    if (n >= 4e15)
+        return {};
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, quint64(n));
+    int count = int(r.ptr - digits);
+    // At least one digit before the point.
+    char padded[24];
+    const int lead = qMax(0, decimals + 1 - count);
+    std::memset(padded, '0', size_t(lead));
+    std::memcpy(padded + lead, digits, size_t(count));
+    count += lead;
+    const int whole = count - decimals;
+    QString out;
+    out.reserve(count + whole / 3 + 2);
+    if (d < 0 && n > 0)
+        out += QLatin1Char('-');
+    for (int i = 0; i < whole; ++i) {
+        if (grouping && i > 0 && (whole - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += QLatin1Char(padded[i]);
+    }
+    if (decimals > 0) {
+        out += QLatin1Char('.');
+        out += QLatin1String(padded + whole, decimals);
+    }
+    return out;
+}
+
+QString detail::ColumnText::remembered(quint64 key, const QDateTime* dt, double d)
+{
+    const auto it = m_texts.constFind(key);
+    if (it != m_texts.constEnd())
+        return *it;
+    const QString text = dt ? vb::Format(*dt, m_format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : m_format)
+                            : vb::Format(d, m_format);
+    if (m_texts.size() >= 65536)
+        m_texts.clear();
+    m_texts.insert(key, text);
+    return text;
+}
+
+QString detail::ColumnText::operator()(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (m_type) {
+    case ValueType::Number: {
+        double d = 0;
+        if (!asNumber(v, &d))
+            return v.toString();
+        if (m_format.isEmpty())
+            return plainNumber(d);
+        if (m_fixed.isSet())
+            if (QString t = m_fixed.text(d); !t.isNull())
+                return t;
+        return remembered(std::bit_cast<quint64>(d), nullptr, d);
+    }
+    case ValueType::Date: {
+        // A day without its time, as dates come from the engines, is not
+        // made a date and time unless its text is not yet known.
+        QDate day;
+        if (v.typeId() == QMetaType::QDate)
+            day = v.toDate();
+        else if (v.typeId() == QMetaType::QString)
+            day = isoDay(*static_cast<const QString*>(v.constData()));
+        if (day.isValid()) {
+            const quint64 key = quint64(day.toJulianDay()) * 86400000u;
+            if (const auto it = m_texts.constFind(key); it != m_texts.constEnd())
+                return *it;
+            const QDateTime dt(day, QTime(0, 0));
+            return remembered(key, &dt, 0);
+        }
+        const QDateTime dt = asDateTime(v);
+        if (!dt.isValid())
+            return v.toString();
+        return remembered(dayKey(dt), &dt, 0);
+    }
+    default:
+        return displayValue(v, m_type, m_format);
+    }
+}
 
 QString displayValue(const QVariant& v, ValueType type, const QString& format)
 {

@@ -22,19 +22,18 @@ int Renderer::wholeNumber(const QString& what, const QString& use) const
 
 bool Renderer::hasTotals() const
 {
-    for (const Column* c : printed())
-        if (!c->total.isEmpty())
+    for (const int i : m_printedIdx)
+        if (!m_cols[i].total.isEmpty())
             return true;
     return false;
 }
 
 double Renderer::totalsLabelWidth() const
 {
-    const QList<double> xs = columnX();
-    const QList<int> idx = printedIdx();
+    const QList<int>& idx = printedIdx();
     for (int i = 0; i < idx.size(); ++i)
         if (!m_cols[idx[i]].total.isEmpty())
-            return qMax(10.0, xs[i] - m_left - 2 * kCellPad);
+            return qMax(10.0, m_colX[i] - m_left - 2 * kCellPad);
     return 10;
 }
 
@@ -44,7 +43,7 @@ QVector<double> Renderer::totalLineHeights(const QString& label) const
     st.bold = true;
     const QFontMetricsF fm = metricsOf(st);
     int lines = 1;
-    const QList<int> idx = printedIdx();
+    const QList<int>& idx = printedIdx();
     for (int i = 0; i < idx.size(); ++i)
         if (!m_cols[idx[i]].total.isEmpty())
             lines = qMax(lines, lineOf(i) + 1);
@@ -79,8 +78,8 @@ void Renderer::emitTotals(const QString& label, int from, int to, bool checkRoom
         ensureRoom(h);
     m_aggFrom = from;
     m_aggTo = to;
-    const QList<double> xs = columnX();
-    const QList<int> idx = printedIdx();
+    const QVector<double>& xs = m_colX;
+    const QList<int>& idx = printedIdx();
     const QVector<double> lineH = totalLineHeights(label);
     const QVector<double> tops = lineTops(lineH);
     const int lines = int(lineH.size());

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QRegularExpression>
 #include <array>
 
@@ -25,6 +26,8 @@ constexpr int kMaxRepeat = 200;
 // The metrics of a style, made once: they keep the font's engine loaded, so
 // that a long report does not load its fonts again and again.
 const QFontMetricsF& metricsOf(const TextStyle& st);
+// The style's font, size and emphasis as one text (a key of measures).
+QString styleKey(const TextStyle& st);
 int qtAlign(Align a);
 // Word wrap, and a break inside a word that is wider than the space.
 int wrapFlags(const QFontMetricsF& fm, const QString& text, double width);
@@ -47,6 +50,47 @@ bool isDateFormat(const QString& f);
 ValueType shownType(ValueType type, const QString& format);
 QDateTime asDateTime(const QVariant& v);
 bool asNumber(const QVariant& v, double* out);
+
+// The texts of one column's values, as displayValue makes them for the
+// column's type and format; each distinct amount or day is formatted once
+// (a long list repeats its costs, dates and zeros).
+// A pattern of a fixed number of decimals, with or without thousands
+// ("#,##0.00", "0.00", "#,##0", "0"): amounts written straight from their
+// digits, as vb::Format writes them (rounded half away from zero).
+struct FixedPattern {
+    int decimals = -1;          // -1: not such a pattern
+    bool grouping = false;
+    static FixedPattern of(const QString& format);
+    bool isSet() const { return decimals >= 0; }
+    // The amount's text; a null QString where vb::Format must write it.
+    QString text(double d) const;
+};
+
+class ColumnText {
+public:
+    ColumnText() = default;
+    ColumnText(ValueType type, QString format)
+        : m_type(type), m_format(std::move(format)), m_fixed(FixedPattern::of(m_format)) {}
+    QString operator()(const QVariant& v);
+
+private:
+    ValueType m_type = ValueType::Auto;
+    QString m_format;
+    FixedPattern m_fixed;
+    QHash<quint64, QString> m_texts;
+    QString remembered(quint64 key, const QDateTime* dt, double d);
+};
+
+// The totals of a column's values over a run of rows, as a total shows them:
+// its values that are not NULL, and those that are numbers.
+struct Tally {
+    int count = 0;
+    int numbers = 0;
+    double sum = 0, min = 0, max = 0;
+    QSet<QString> distinct;
+    void add(const QVariant& v, bool numbersToo, bool distinctToo);
+    QVariant result(const QString& fn) const;
+};
 // The type a value of a row or a master field is bound as.
 ValueType typeOfValue(const QVariant& v);
 
@@ -114,9 +158,22 @@ private:
     QVector<double> m_colX;              // per printed column: its left edge
     QVector<int> m_colLine;              // per printed column: its line under the row (0 = the row's own)
     int m_colLines = 1;
-    db::Recordset m_rs;
+    // The body's rows. Where they are the renderer's own (not rows the
+    // program handed over and keeps), each row is released once nothing
+    // can show it again: rows before m_kept are gone, and the totals from
+    // the body's first row carry them (m_bodyTally, m_running).
+    QStringList m_colNames;
+    QVector<QVariantList> m_rows;
+    bool m_mayRelease = false;
+    int m_kept = 0;                      // the first row still held
+    QVector<Tally> m_bodyTally;          // per query column: its totals over rows [0, m_kept)
+    QVector<bool> m_tallied;             // per query column: whether a total may ask for it
+    QSet<QString> m_totalled;            // the fields the report's templates total (lower case)
+    bool m_countsDistinct = false;       // whether a template counts distinct values
     QHash<QString, int> m_col;           // lower-case column name -> index
-    QHash<QString, int> m_colAsSpelt;    // each column's name as the query spells it -> the index m_col gives
+    // Each name as a template or column spells it -> the index m_col gives
+    // (-1: none): a column is found by name once per spelling, not per cell.
+    mutable QHash<QString, int> m_colAsSpelt;
     int m_row = -1;                      // row whose fields templates show
     bool m_headingsOnPage = false;       // column headings printed on the current page
     bool m_showHeadings = false;
@@ -124,7 +181,15 @@ private:
     int m_lastRowDone = -1;              // the last row printed
     int m_pageFirstRow = 0;              // the first row on the current page
     int m_labelNext = -1;                // the next label position on the sheet
-    QHash<int, QVector<double>> m_running; // running totals by column (m_cols index)
+    // A running total (m_cols index): the sum of its field down to row `upTo`.
+    struct RunningSum {
+        int field = -1;
+        int upTo = -1;
+        double sum = 0;
+    };
+    mutable QHash<int, RunningSum> m_running;
+    // The running total brought down to `row` (never back up).
+    double runningTo(RunningSum& run, int row) const;
     int m_aggFrom = 0, m_aggTo = 0;
     QHash<QString, QImage> m_pictures;
     QueryReader m_reader;
@@ -137,7 +202,13 @@ private:
     QHash<quint64, int> m_cellLooks;
     // The headings' line heights of the body, measured once.
     mutable QVector<double> m_headingLineH;
-    QVector<ValueType> m_cellType;       // per column (m_cols index): its type, or the one its format gives (shownType)
+    QVector<int> m_cellField;            // per column (m_cols index): its query column
+    QList<int> m_printedIdx;             // the printed columns (m_cols indexes)
+    mutable QVector<ColumnText> m_cellText; // per column (m_cols index): its values' texts (shownType)
+    // The cells' style (the report's font), its metrics and advances, once per body.
+    TextStyle m_cellStyle;
+    QFontMetricsF m_cellFm{ QFont() };
+    AsciiAdvances m_cellAdv{};
     QVector<QPair<double, int>> m_headingWrap; // per column (m_cols index): the width its heading's wrap flags were measured for (-1: not yet), the flags
 
     // ------------------------------------------------------------ data
@@ -183,6 +254,11 @@ private:
     int cellLook(const TextStyle& st, QRgb color, bool bold, int flags);
     int columnIndex(const QString& name) const;
 
+    // The value of a held row's query column; an error for a row already released.
+    const QVariant& valueAt(int row, int column) const;
+    // The rows from `from` on are held; those before are released, their
+    // values first added to the body's totals and running totals.
+    void releaseRowsBefore(int from);
     // The query's column of that name; an error naming the field when there is none.
     int queryColumn(const QString& name, const char* use) const;
 
@@ -220,9 +296,20 @@ private:
     // Lays the band out from y; returns its height. Items go to `out` when given.
     double layoutBand(const Band& band, double y, Page* out);
 
+    // Measures of band texts, kept for the render: the page bands lay out
+    // the same texts on every page. The key holds the style and the text.
+    struct Measured {
+        int wrap;
+        double height;
+    };
+    QHash<QString, Measured> m_measured;
+    QHash<QString, double> m_advances;
+    double advanceOf(const TextStyle& st, const QFontMetricsF& fm, const QString& text);
+    int bandWrapFlags(const TextStyle& st, const QFontMetricsF& fm, const QString& text, double width);
+
     // Items on one line share it: a right-aligned text takes the room its
     // text needs at the right, a left text the room up to it.
-    void sideBySide(QList<Laid>& line) const;
+    void sideBySide(QList<Laid>& line);
 
     // One item at `top`; returns its height. `fill` >= 0: the height it is
     // stretched to (items as high as the band); else such items are deferred.
@@ -237,13 +324,13 @@ private:
 
     // ------------------------------------------------------------ columns
     // The printed columns of the body and their left edges.
-    QList<int> printedIdx() const;
-    QList<const Column*> printed() const;
+    const QList<int>& printedIdx() const { return m_printedIdx; }
+    bool nonePrinted() const { return m_printedIdx.isEmpty(); }
+    void findPrinted();
     // Columns that do not fit the page's width wrap under the row: a new
     // line of columns starts at the body's wrap indent. Headings, rows and
     // totals are laid out line by line.
     void placeColumns();
-    QList<double> columnX() const { return QList<double>(m_colX.begin(), m_colX.end()); }
     int lineOf(int printedIndex) const { return m_colLine.value(printedIndex); }
     double columnsRight() const;
     // The tops of the lines from their heights; the last entry is the total.
@@ -254,9 +341,11 @@ private:
     QVector<double> headingLineHeights() const;
     double headingsHeight() const;
     void emitHeadings();
-    QVariant cellValue(int colIndex, int row) const;
-    // The text of column i's value, by the type its format gives (m_cellType).
-    QString cellText(int i, const QVariant& v) const { return displayValue(v, m_cellType.value(i), m_cols[i].format); }
+    // The value of column i in the row: `scratch` holds a running total.
+    const QVariant& cellValue(int colIndex, int row, QVariant& scratch) const;
+    QVariant cellValue(int colIndex, int row) const { QVariant v; return cellValue(colIndex, row, v); }
+    // The text of column i's value, by the type its format gives.
+    QString cellText(int i, const QVariant& v) const { return m_cellText[i](v); }
     bool cellShown(const Column& c) const { return !c.condition.readsFields() || holds(c.condition); }
 
     // The texts of a row's printed cells, their wrap flags and the row's
@@ -264,7 +353,7 @@ private:
     struct RowCells {
         int row = -1;
         const Body* body = nullptr;
-        QStringList texts;
+        QList<QString> texts;
         QVector<int> wrap;
         QVector<double> lineTop;   // per line of columns, from the row's top
         QVector<double> lineHeight;
@@ -302,6 +391,9 @@ private:
     // ------------------------------------------------------------ bodies
     bool conditionHolds(const Condition& w) const;
     QString groupKey(const Group& g, int row) const;
+    static QString groupKeyOf(const QVariant& v);
+    // Whether rows a and b are in one group of g (their keys are equal).
+    bool sameGroup(const Group& g, int a, int b) const;
     QList<TreeNode>* treeLevel(int level);
 
     // The body's columns as printed: column sets repeated, columns whose
@@ -322,19 +414,22 @@ private:
     // The outermost level whose value changes after `row`; the level count when none does.
     int changeAfter(const Body& b, int row, int n) const;
 
-    // The walk's state of each group level: its value, its first row, and
-    // whether a row of the sheet shows it yet.
+    // The walk's state of each group level: its first row (which gives its
+    // value), and whether a row of the sheet shows it yet.
     struct GroupWalk {
-        explicit GroupWalk(int levels) : keys(levels), start(levels, 0), exported(levels, false) {}
-        QStringList keys;
+        explicit GroupWalk(int levels) : start(levels, 0), exported(levels, false) {}
         QVector<int> start;
         QVector<bool> exported;
     };
     void runBody(const Body& b);
+    // Where the rows before `r` may go once row `r` is printed.
+    int releaseFloor(const Body& b, int r, const GroupWalk& walk) const;
     // The steps of a body: its rows and columns loaded (the row count), its
     // opening bands, each row entered and printed, its close.
     int loadBody(const Body& b);
-    void makeRunningTotals(int n);
+    void makeRunningTotals();
+    // The fields the report's templates total, and whether one counts distinct values.
+    void findTotalledFields();
     void openBody(const Body& b, int n);
     void enterRow(const Body& b, int r, int n, GroupWalk& walk, DataTable& table);
     void closeGroupsFrom(const Body& b, int from, int end, GroupWalk& walk, DataTable& table);
