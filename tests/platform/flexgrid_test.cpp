@@ -283,17 +283,24 @@ TEST(FlexGrid, LoadsEveryKindOfTextAsItCame)
     };
     controls::FlexGrid g;
     QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // Twice over, in turn reversed: a text formatted before (the loader
+    // formats each distinct text once) reads as it did the first time.
     std::vector<TextRow> rows;
     for (const Case& k : cases)
         rows.push_back({ k.text });
+    for (auto k = cases.rbegin(); k != cases.rend(); ++k)
+        rows.push_back({ k->text });
     controls::GridLoader load(g, columns);
     feed(load, { "T" }, rows);
-    ASSERT_EQ(g.Rows(), int(cases.size()) + 1);
-    for (int i = 0; i < int(cases.size()); ++i) {
+    const int n = int(cases.size());
+    ASSERT_EQ(g.Rows(), 2 * n + 1);
+    for (int i = 0; i < n; ++i) {
         const Case& k = cases[size_t(i)];
-        EXPECT_EQ(g.TextMatrix(i + 1, 0), k.cell) << k.what;
-        EXPECT_EQ(g.TextMatrix(i + 1, 0).isNull(), k.cell.isNull()) << k.what;
-        EXPECT_EQ(g.TextMatrix(i + 1, 1), k.formatted) << k.what;
+        for (const int row : { i + 1, 2 * n - i }) {
+            EXPECT_EQ(g.TextMatrix(row, 0), k.cell) << k.what << " row " << row;
+            EXPECT_EQ(g.TextMatrix(row, 0).isNull(), k.cell.isNull()) << k.what << " row " << row;
+            EXPECT_EQ(g.TextMatrix(row, 1), k.formatted) << k.what << " row " << row;
+        }
     }
 }
 

@@ -139,6 +139,7 @@ void GridLoader::begin(const QStringList& columns)
     m_source = FlexGrid::sourcesOf(m_columns, m_names);
     m_fill.reset(); // a result begun again starts over
     m_fill = std::make_unique<FlexGridModel::Fill>(*m_grid.m_model);
+    m_formatted.assign(size_t(m_columns.size()), Formatted{});
     m_rows = 0;
 }
 
@@ -154,11 +155,34 @@ void GridLoader::row(const db::TextCell* cells, int count)
             continue;
         const db::TextCell& cell = cells[f];
         if (m_columns[c].format)
-            m_fill->setCell(c, m_columns[c].format(db::Field(
-                                   m_names[f], cell.null ? QVariant() : QVariant(QString::fromUtf8(cell.data, cell.size)))));
+            m_fill->setCell(c, formatted(c, f, cell));
         else if (!cell.null)
             m_fill->setCellUtf8(c, cell.data, cell.size);
     }
+}
+
+// A column's format of a cell, worked out once for each distinct text of the
+// column (a register's dates and item codes repeat over thousands of rows).
+const QString& GridLoader::formatted(int column, int field, const db::TextCell& cell)
+{
+    Formatted& known = m_formatted[size_t(column)];
+    const auto format = [&] {
+        return m_columns[column].format(
+            db::Field(m_names[field], cell.null ? QVariant() : QVariant(QString::fromUtf8(cell.data, cell.size))));
+    };
+    if (cell.null) {
+        if (!known.null)
+            known.null = format();
+        return *known.null;
+    }
+    const auto it = known.texts.constFind(QByteArray::fromRawData(cell.data, cell.size));
+    if (it != known.texts.constEnd())
+        return it.value();
+    if (known.texts.size() >= kFormattedKept) {
+        known.spare = format();
+        return known.spare;
+    }
+    return known.texts.insert(QByteArray(cell.data, cell.size), format()).value();
 }
 
 void GridLoader::end()

@@ -9,8 +9,13 @@
 #include "db/rowsource.h"
 #include "ui/laidout.h"
 
+#include <QByteArray>
+#include <QHash>
+
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace db {
 class Field;
@@ -166,7 +171,8 @@ private:
 
 // One column of a list: the recordset field it shows (empty for a column left
 // blank), its heading, its width in twips (0 hides it) and its alignment. A
-// format, when given, turns the field into the cell's text. The heading is
+// format, when given, turns the field into the cell's text; it depends on
+// the field alone (a grid loader formats each distinct text once). The heading is
 // aligned as the column unless headingAlignment says otherwise. A list whose
 // fields are known only by their place (a caller's query) names the result
 // column by position (0 is the first) instead of by field.
@@ -207,6 +213,16 @@ private:
     QVector<int> m_source;
     std::unique_ptr<FlexGridModel::Fill> m_fill;
     int m_rows = 0;
+    // Each formatted column's texts so far, by the engine's text (a format
+    // is a function of its field alone), up to a bound.
+    struct Formatted {
+        QHash<QByteArray, QString> texts;
+        std::optional<QString> null;
+        QString spare;
+    };
+    static constexpr qsizetype kFormattedKept = 20000;
+    std::vector<Formatted> m_formatted;
+    const QString& formatted(int column, int field, const db::TextCell& cell);
 };
 
 } // namespace controls
