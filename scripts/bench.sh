@@ -4,7 +4,8 @@
 # beside it, how many times longer it takes than the engine's own C library
 # running the same statements in the same process (x raw). The ratio is the
 # figure to compare between machines and between runs on a busy machine; and
-# the peak resident memory while that benchmark alone ran (MB).
+# the peak resident memory of that benchmark alone, each run in a process of
+# its own (MB).
 #   scripts/bench.sh            every benchmark
 #   scripts/bench.sh FILTER     those whose name matches FILTER (a regular
 #                               expression, as --benchmark_filter takes it)
@@ -19,13 +20,26 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
+# Each benchmark runs in a process of its own, so that its peak memory is its
+# alone: no earlier benchmark's databases, caches or pages are still held.
+build/ra_bench --benchmark_list_tests --benchmark_filter="$FILTER" 2>/dev/null \
+    | sed 's/[][\\.^$*+?(){}|]/\\&/g; s/.*/^&$/' > "$out/names"
+cat > "$out/each.sh" <<'RUN'
+#!/bin/sh
+# usage: each.sh NAMES: every benchmark named in the file NAMES, one process each.
+while IFS= read -r name; do
+    build/ra_bench --benchmark_filter="$name" || exit 1
+done < "$1"
+RUN
+chmod +x "$out/each.sh"
+
 echo "== Benchmarks on SQLite" >&2
-RA_TEST_BACKEND=sqlite RA_BENCH_TABLE="$out/sqlite.tsv" build/ra_bench --benchmark_filter="$FILTER" >&2
+RA_TEST_BACKEND=sqlite RA_BENCH_TABLE="$out/sqlite.tsv" "$out/each.sh" "$out/names" >&2
 
 echo "== Benchmarks on PostgreSQL" >&2
 # pg_virtualenv starts a private cluster on loopback and sets the PG* variables.
 pg_virtualenv -t -o "max_connections=300" sh -c \
-    "RA_TEST_BACKEND=postgresql RA_BENCH_TABLE='$out/postgresql.tsv' build/ra_bench --benchmark_filter='$FILTER'" >&2
+    "RA_TEST_BACKEND=postgresql RA_BENCH_TABLE='$out/postgresql.tsv' '$out/each.sh' '$out/names'" >&2
 
 touch "$out/sqlite.tsv" "$out/postgresql.tsv"
 echo
