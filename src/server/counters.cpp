@@ -2,40 +2,20 @@
 
 #include "db/dberror.h"
 
-#include <array>
-
 namespace server {
 
 db::Recordset drawFromCounter(db::Connection& conn, const QString& counterTable, const QString& counterId,
                               const QString& numberedTable, qint64 count)
 {
-    // The draw's text, written once per engine and pair of tables (a few
-    // counters take turns); the count is bound, so that every draw runs the
-    // same text.
-    struct Written {
-        db::Backend backend;
-        QString counterTable, numberedTable, sql;
-    };
-    thread_local std::array<Written, 4> written;
-    thread_local size_t nextWritten = 0;
-    const Written* found = nullptr;
-    for (const Written& w : written)
-        if (!w.sql.isEmpty() && w.backend == conn.backend() && w.counterTable == counterTable && w.numberedTable == numberedTable)
-            found = &w;
-    if (!found) {
-        const QString value = conn.dialect().wholeNumber(QStringLiteral("RecordNumber"));
-        const QString highest = QStringLiteral("(SELECT COALESCE((SELECT %1 FROM %2 WHERE %1 IS NOT NULL "
-                                               "ORDER BY %1 DESC%3), 0))")
-                                    .arg(value, numberedTable, conn.dialect().limit(1));
-        Written& w = written[nextWritten++ % written.size()];
-        w = { conn.backend(), counterTable, numberedTable,
-              QStringLiteral("UPDATE %1 SET LastNumber = "
-                             "(CASE WHEN %2 > LastNumber THEN %2 ELSE LastNumber END) + ? "
-                             "WHERE CounterID = ? RETURNING LastNumber AS RecordNumber")
-                  .arg(counterTable, highest) };
-        found = &w;
-    }
-    const QString sql = found->sql;
+    const QString value = conn.dialect().wholeNumber(QStringLiteral("RecordNumber"));
+    const QString highest = QStringLiteral("(SELECT COALESCE((SELECT %1 FROM %2 WHERE %1 IS NOT NULL "
+                                           "ORDER BY %1 DESC%3), 0))")
+                                .arg(value, numberedTable, conn.dialect().limit(1));
+    // The count is bound, so that every draw runs the same text.
+    const QString sql = QStringLiteral("UPDATE %1 SET LastNumber = "
+                                       "(CASE WHEN %2 > LastNumber THEN %2 ELSE LastNumber END) + ? "
+                                       "WHERE CounterID = ? RETURNING LastNumber AS RecordNumber")
+                            .arg(counterTable, highest);
     db::Recordset rs = conn.returning(sql, { count, counterId });
     if (rs.recordCount() > 0)
         return rs;

@@ -1,6 +1,10 @@
 #include "ui/vb.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 TEST(VbConversions, SixteenBitIntegersOverflowInsteadOfWrapping)
 {
@@ -78,6 +82,43 @@ TEST(VbFormat, PatternsThePartsUse)
     for (const Case& c : cases)
         EXPECT_EQ(vb::Format(c.v, c.pattern), c.expected) << c.pattern;
     EXPECT_EQ(vb::Format(QVariant(), "mm/dd/yyyy"), "");
+}
+
+// Amounts up to four decimals are written from their rounded digits; the
+// texts must be what the locale writes of the same rounded amount (halves
+// away from zero, no sign on an amount that rounds to zero).
+TEST(VbFormat, AmountsFromTheirDigitsReadAsTheLocaleWritesThem)
+{
+    const auto localeText = [](double value, int decimals, bool grouping) {
+        const double f = std::pow(10.0, decimals);
+        double r = std::round(std::fabs(value) * f + 1e-9) / f;
+        if (value < 0)
+            r = -r;
+        QLocale loc(QLocale::English, QLocale::UnitedStates);
+        if (!grouping)
+            loc.setNumberOptions(QLocale::OmitGroupSeparator);
+        QString s = loc.toString(r, 'f', decimals);
+        if (QRegularExpression(QStringLiteral("^-[0,.]*$")).match(s).hasMatch())
+            s = s.mid(1);
+        return s;
+    };
+    QList<double> values = { 0, -0.0, 0.004, 0.005, -0.005, 0.015, 1.005, 2.675, -2.675, 1234.5, -1234.5, 999.995,
+                             -999.995, 1e12 + 0.125, 123456789.125, -0.0049, 99999.99, 4e13, 3.9e11, 1e-9, -1e-9,
+                             0.5, -0.5, 1.5, 2.5, 12.34567, 0.00005 };
+    quint64 seed = 12345;
+    for (int i = 0; i < 5000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double cents = double((seed >> 20) % 100000000) - 20000000;
+        values << cents / 100 << cents / 300 << cents * 1234.5678;
+    }
+    for (int decimals = 0; decimals <= 4; ++decimals)
+        for (const bool grouping : { true, false })
+            for (double v : values)
+                ASSERT_EQ(vb::FormatNumber(v, decimals, grouping).toStdString(), localeText(v, decimals, grouping).toStdString())
+                    << v << " at " << decimals << (grouping ? " grouped" : "");
+    // Past the exact digits, and what is no number, through the locale as before.
+    EXPECT_EQ(vb::FormatNumber(1e17, 2), "100,000,000,000,000,000.00");
+    EXPECT_EQ(vb::FormatNumber(1.23456789, 6), "1.234568");
 }
 
 TEST(VbText, ProperCaseCapitalisesEachWord)

@@ -41,24 +41,9 @@ void ProcedureRegistry::add(const QString& name, Procedure proc)
 
 const Procedure* ProcedureRegistry::find(const QString& name)
 {
-    // Callers name a procedure by the same few texts again and again: each
-    // text is looked up once, its answer kept by the text as written.
-    static QMutex keptLock;
-    static QHash<QString, const Procedure*> kept;
-    {
-        const QMutexLocker lock(&keptLock);
-        const auto k = kept.constFind(name);
-        if (k != kept.constEnd())
-            return k.value();
-    }
     Store& s = store();
     auto it = s.procs.constFind(bareName(name).toLower());
-    const Procedure* found = it == s.procs.constEnd() ? nullptr : &it.value();
-    if (found) {
-        const QMutexLocker lock(&keptLock);
-        kept.insert(name, found);
-    }
-    return found;
+    return it == s.procs.constEnd() ? nullptr : &it.value();
 }
 
 QStringList ProcedureRegistry::names() { return store().names; }

@@ -400,38 +400,11 @@ detail::FixedPattern detail::FixedPattern::of(const QString& format)
 
 QString detail::FixedPattern::text(double d) const
 {
-    // vb::FormatNumber's rounding; the digits of the rounded amount are
-    // exact while it stays well inside a double's 52 bits.
+    // What vb::Format writes for such a pattern, without reading the pattern.
     static const double scale[] = { 1, 10, 100, 1000, 10000 };
-    if (!std::isfinite(d))
+    if (!std::isfinite(d) || std::fabs(d) * scale[decimals] >= 4e15)
         return {};
-    const double n = std::round(std::fabs(d) * scale[decimals] + 1e-9);
-    if (n >= 4e15)
-        return {};
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, quint64(n));
-    int count = int(r.ptr - digits);
-    // At least one digit before the point.
-    char padded[24];
-    const int lead = qMax(0, decimals + 1 - count);
-    std::memset(padded, '0', size_t(lead));
-    std::memcpy(padded + lead, digits, size_t(count));
-    count += lead;
-    const int whole = count - decimals;
-    QString out;
-    out.reserve(count + whole / 3 + 2);
-    if (d < 0 && n > 0)
-        out += QLatin1Char('-');
-    for (int i = 0; i < whole; ++i) {
-        if (grouping && i > 0 && (whole - i) % 3 == 0)
-            out += QLatin1Char(',');
-        out += QLatin1Char(padded[i]);
-    }
-    if (decimals > 0) {
-        out += QLatin1Char('.');
-        out += QLatin1String(padded + whole, decimals);
-    }
-    return out;
+    return vb::FormatNumber(d, decimals, grouping);
 }
 
 QString detail::ColumnText::remembered(quint64 key, const QDateTime* dt, double d)

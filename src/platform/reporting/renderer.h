@@ -55,8 +55,8 @@ bool asNumber(const QVariant& v, double* out);
 // column's type and format; each distinct amount or day is formatted once
 // (a long list repeats its costs, dates and zeros).
 // A pattern of a fixed number of decimals, with or without thousands
-// ("#,##0.00", "0.00", "#,##0", "0"): amounts written straight from their
-// digits, as vb::Format writes them (rounded half away from zero).
+// ("#,##0.00", "0.00", "#,##0", "0"): amounts written by vb::FormatNumber
+// without vb::Format reading the pattern each time.
 struct FixedPattern {
     int decimals = -1;          // -1: not such a pattern
     bool grouping = false;
