@@ -10,6 +10,12 @@
 #include "logon/userstore.h"
 #include "server/schema.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
 namespace console = logon::console;
 
 namespace admincli {
@@ -30,25 +36,64 @@ QString askSecret(const QString& prompt)
     return *v;
 }
 
-void openConnection(logon::clsCurrentUser& user)
+db::ConnectionProfile commandProfile(const QStringList& arguments)
 {
-    db::ConnectionProfile profile = logon::loadProfile();
+    const auto option = [&](const char* name) {
+        const qsizetype i = arguments.indexOf(QLatin1String(name));
+        return i >= 0 && i + 1 < arguments.size() ? arguments[i + 1] : QString();
+    };
+    db::ConnectionProfile p;
+    if (const QString folder = option("--data-folder"); !folder.isEmpty()) {
+        p.backend = db::Backend::SQLite;
+        p.dataFolder = folder;
+        return p;
+    }
+    const QString host = option("--host"), port = option("--port"), database = option("--database"), user = option("--user");
+    if (!host.isEmpty() || !port.isEmpty() || !database.isEmpty() || !user.isEmpty() || !logon::profileSaved()) {
+        // The server named here, and what the options leave out from the
+        // PostgreSQL client's own variables.
+        const QString envDatabase = qEnvironmentVariable("PGDATABASE"), envHost = qEnvironmentVariable("PGHOST");
+        if (database.isEmpty() && host.isEmpty() && port.isEmpty() && user.isEmpty() && envDatabase.isEmpty()
+            && envHost.isEmpty())
+            return logon::loadProfile(); // a workstation of its own: the embedded database
+        p.backend = db::Backend::PostgreSQL;
+        p.host = host.isEmpty() ? envHost : host;
+        p.port = (port.isEmpty() ? qEnvironmentVariable("PGPORT") : port).toInt();
+        p.database = database.isEmpty() ? envDatabase : database;
+        if (p.database.isEmpty())
+            p.database = QStringLiteral("ridovadedu");
+        p.user = user.isEmpty() ? qEnvironmentVariable("PGUSER") : user;
+        p.password = qEnvironmentVariable("PGPASSWORD");
+        return p;
+    }
+    return logon::loadProfile();
+}
+
+void openAsOwner(db::Connection& conn, db::ConnectionProfile& profile)
+{
+    try {
+        conn.open(profile);
+        return;
+    } catch (const db::DbError& e) {
+        // A server that wants a password its client does not know asks for
+        // it; anything else is the error.
+        if (profile.backend != db::Backend::PostgreSQL || !profile.password.isEmpty()
+            || logon::serverRefusal(e.message()) != logon::ServerRefusal::WrongPassword)
+            throw;
+    }
+    profile.password = askSecret(QStringLiteral("Password of %1 on the server: ")
+                                     .arg(profile.user.isEmpty() ? QStringLiteral("the database's owner") : profile.user));
+    conn.open(profile);
+}
+
+void openConnection(logon::clsCurrentUser& user, const QStringList& arguments)
+{
+    db::ConnectionProfile profile = commandProfile(arguments);
     if (profile.backend == db::Backend::PostgreSQL) {
         // The administrator connects as his own login when he logs on.
         user.useProfile(profile);
         return;
     }
-    try {
-        user.connect(profile);
-        return;
-    } catch (const logon::SchemaOutdatedError&) {
-        throw;
-    } catch (const db::DbError& e) {
-        if (profile.backend != db::Backend::PostgreSQL)
-            throw;
-        console::error(QStringLiteral("The database cannot be opened: %1").arg(e.message()));
-    }
-    profile.password = askSecret(QStringLiteral("Database password for %1: ").arg(profile.user));
     user.connect(profile);
 }
 
@@ -95,11 +140,11 @@ QString rightCode(const QString& typed)
 
 } // namespace
 
-int runAddUser(const QStringList&)
+int runAddUser(const QStringList& arguments)
 {
     try {
         logon::clsCurrentUser user;
-        openConnection(user);
+        openConnection(user, arguments);
         console::print(QStringLiteral("Adding a user to %1.").arg(logon::describeProfile(user.profile())));
 
         if (!administratorLogsOn(user, QStringLiteral("add users")))
@@ -157,7 +202,7 @@ int runUnlockUser(const QStringList& arguments)
     }
     try {
         logon::clsCurrentUser user;
-        openConnection(user);
+        openConnection(user, arguments);
         console::print(QStringLiteral("Unlocking a log-on name of %1.").arg(logon::describeProfile(user.profile())));
         if (user.profile().backend == db::Backend::PostgreSQL) {
             console::print(QStringLiteral("On the server the server checks the passwords and the program counts no failed "
@@ -185,23 +230,45 @@ int runUnlockUser(const QStringList& arguments)
 int runInstallSchema(const QStringList& arguments)
 {
     const QString role = optionValue(arguments, QStringLiteral("--role")).trimmed();
+    const QString passwordsOption = optionValue(arguments, QStringLiteral("--passwords-file")).trimmed();
+    QString passwordsFile;
     try {
-        db::ConnectionProfile profile = logon::loadProfile();
-        db::Connection conn;
-        try {
-            conn.open(profile);
-        } catch (const db::DbError& e) {
-            if (profile.backend != db::Backend::PostgreSQL)
-                throw;
-            console::error(QStringLiteral("The database cannot be opened: %1").arg(e.message()));
-            profile.password = askSecret(QStringLiteral("Database password for %1: ").arg(profile.user));
-            conn.open(profile);
-        }
+        db::ConnectionProfile profile = commandProfile(arguments);
         console::print(QStringLiteral("Installing the schema of %1.").arg(logon::describeProfile(profile)));
+        db::Connection conn;
+        openAsOwner(conn, profile);
         if (!role.isEmpty() && profile.backend != db::Backend::PostgreSQL)
             console::print(QStringLiteral("The embedded database has no roles: --role is not used."));
         const server::SchemaStatus before = server::schemaStatus(conn);
-        const server::InstallReport r = server::installSchema(conn, role);
+        server::InstallOptions options;
+        // The one-time passwords reach a file that only this account may
+        // read before the logins are committed, so that none is lost.
+        options.keepOneTimeLogins = [&](const QList<server::OneTimeLogin>& logins) {
+            passwordsFile = passwordsOption.isEmpty()
+                                ? QStringLiteral("ridovadedu-one-time-passwords-%1-%2.txt")
+                                      .arg(profile.database.toLower(),
+                                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+                                : passwordsOption;
+            QFile f(passwordsFile);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                throw db::DbError(QStringLiteral("The one-time passwords cannot be written to %1: %2. No login was made.")
+                                      .arg(passwordsFile, f.errorString()));
+            QTextStream out(&f);
+            out << "One-time passwords of the users of " << logon::describeProfile(profile)
+                << ", to be changed at each user's first log-on:\n";
+            for (const server::OneTimeLogin& l : logins)
+                out << "    " << l.loginName << " (login " << l.serverLogin << "): " << l.password << "\n";
+            out.flush();
+            if (f.error() != QFileDevice::NoError || !f.flush())
+                throw db::DbError(QStringLiteral("The one-time passwords cannot be written to %1: %2. No login was made.")
+                                      .arg(passwordsFile, f.errorString()));
+        };
+        options.dropOneTimeLogins = [&] {
+            QFile::remove(passwordsFile);
+            passwordsFile.clear();
+        };
+        const server::InstallReport r = server::installSchema(conn, role, options);
         for (const QString& step : r.stepsApplied)
             console::print(QStringLiteral("Upgrade step %1 was applied.").arg(step));
         if (r.wasEmpty)
@@ -220,12 +287,15 @@ int runInstallSchema(const QStringList& arguments)
                                           "gives a new user's login its groups.")
                                .arg(profile.database.toLower(), r.workstationRole, r.administratorsRole));
             if (!r.oneTimeLogins.isEmpty()) {
-                // Shown once, here: the program keeps them nowhere.
                 console::print(QStringLiteral("The users' password hashes were removed. Each active user has a login with "
-                                              "this one-time password, to be changed at the first log-on:"));
+                                              "this one-time password, to be changed at the first log-on (also in %1, "
+                                              "which only this account may read):")
+                                   .arg(QDir::toNativeSeparators(QFileInfo(passwordsFile).absoluteFilePath())));
                 for (const server::InstallReport::OneTimeLogin& l : r.oneTimeLogins)
                     console::print(QStringLiteral("    %1 (login %2): %3").arg(l.loginName, l.serverLogin, l.password));
             }
+            for (const QString& notice : r.notices)
+                console::print(notice);
         }
         return 0;
     } catch (const Cancelled&) {

@@ -41,7 +41,7 @@ int runImport(const QStringList& arguments)
     const QByteArray content = file.readAll();
     try {
         logon::clsCurrentUser user;
-        admincli::openConnection(user);
+        admincli::openConnection(user, arguments);
         console::print(QStringLiteral("Importing %1 into %2 of %3.")
                            .arg(path, table->what, logon::describeProfile(user.profile())));
         if (!admincli::administratorLogsOn(user, QStringLiteral("import data")))

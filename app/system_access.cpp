@@ -10,11 +10,11 @@
 
 namespace console = logon::console;
 
-int runSetSystemAccess(const QStringList&)
+int runSetSystemAccess(const QStringList& arguments)
 {
     try {
         logon::clsCurrentUser user;
-        admincli::openConnection(user);
+        admincli::openConnection(user, arguments);
         console::print(QStringLiteral("Setting the system access of %1.").arg(logon::describeProfile(user.profile())));
         if (!admincli::administratorLogsOn(user, QStringLiteral("set the system access")))
             return 1;

@@ -22,21 +22,21 @@ QPair<QString, QString> serverName(const QString& table)
     return { table.left(dot).toLower(), table.mid(dot + 1).toLower() };
 }
 
-QString checkedRole(const QString& role, int maxLength)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(role).hasMatch() || role.size() > maxLength)
-        throw db::DbError(QStringLiteral("The role name %1 is not a plain name (letters, digits and _, at most %2).")
-                              .arg(role).arg(maxLength));
-    return role.toLower();
-}
-
 bool roleExists(db::Connection& conn, const QString& role)
 {
     return conn.query(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), { role }).recordCount() > 0;
 }
 
 } // namespace
+
+QString checkedRoleName(const QString& role)
+{
+    // At most 57, so that the administrators' group (the name and "_admin") fits too.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,56}$"));
+    if (!plain.match(role).hasMatch())
+        throw db::DbError(QStringLiteral("The role name %1 is not a plain name (letters, digits and _, at most 57).").arg(role));
+    return role.toLower();
+}
 
 const QList<TableRights>& tableRights()
 {
@@ -51,6 +51,8 @@ const QList<TableRights>& tableRights()
         { QStringLiteral("access"), TableGroup::Administered, {} },
         { QStringLiteral("tbProgramSetting"), TableGroup::Administered, {} },
         { QStringLiteral("tbFASystemAccess"), TableGroup::Administered, QStringLiteral("settingid <> 'ADMINCODEHASH'") },
+        // The logins marked to set a new password: the login functions' alone.
+        { QStringLiteral("PASSWORD.tbLogonPasswordChange"), TableGroup::Kept, {} },
         // The reference list of access codes and the schema version: the install's.
         { QStringLiteral("ACCESSTYPES"), TableGroup::Installed, {} },
         { QStringLiteral("tbSchemaVersion"), TableGroup::Installed, {} },
@@ -108,16 +110,30 @@ void grantWorkstationRights(db::Connection& conn, const QString& workstationRole
 {
     if (conn.backend() != db::Backend::PostgreSQL)
         return;
-    const QString ws = checkedRole(workstationRole, 57);
+    const QString ws = checkedRoleName(workstationRole);
     const QString admin = administratorsRole(ws);
+    // Neither group has an attribute of the server's: a login is made and
+    // changed only through the login functions.
     if (!roleExists(conn, ws))
         conn.execute(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(ws));
+    conn.execute(QStringLiteral("ALTER ROLE %1 NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS").arg(ws));
     if (!roleExists(conn, admin))
-        conn.execute(QStringLiteral("CREATE ROLE %1 NOLOGIN CREATEROLE").arg(admin));
-    else
-        conn.execute(QStringLiteral("ALTER ROLE %1 NOLOGIN CREATEROLE").arg(admin));
-    // An administrator is a workstation too, and gives new logins the workstation group.
-    conn.execute(QStringLiteral("GRANT %1 TO %2 WITH ADMIN OPTION").arg(ws, admin));
+        conn.execute(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(admin));
+    conn.execute(QStringLiteral("ALTER ROLE %1 NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS").arg(admin));
+    // An administrator is a workstation too. No member may pass a group on:
+    // what an earlier install gave with ADMIN OPTION is taken back.
+    conn.execute(QStringLiteral("GRANT %1 TO %2").arg(ws, admin));
+    {
+        db::Recordset rs = conn.query(
+            QStringLiteral("SELECT g.rolname AS grp, u.rolname AS member FROM pg_catalog.pg_auth_members m "
+                           "JOIN pg_catalog.pg_roles g ON g.oid = m.roleid JOIN pg_catalog.pg_roles u ON u.oid = m.member "
+                           "WHERE g.rolname IN (?, ?) AND m.admin_option"),
+            { ws, admin });
+        for (; !rs.eof(); rs.moveNext())
+            conn.execute(QStringLiteral("REVOKE ADMIN OPTION FOR %1 FROM %2")
+                             .arg(conn.quotedIdentifier(rs.text(QStringLiteral("grp"))),
+                                  conn.quotedIdentifier(rs.text(QStringLiteral("member")))));
+    }
 
     const QString database = conn.quotedIdentifier(conn.scalar(QStringLiteral("SELECT current_database()")).toString());
     conn.execute(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(database));
@@ -166,6 +182,8 @@ void grantWorkstationRights(db::Connection& conn, const QString& workstationRole
         case TableGroup::Installed:
             conn.execute(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(object, ws));
             break;
+        case TableGroup::Kept:
+            break;
         }
         if (!r->workstationRows.isEmpty()) {
             conn.execute(QStringLiteral("ALTER TABLE %1 ENABLE ROW LEVEL SECURITY").arg(object));
@@ -178,15 +196,23 @@ void grantWorkstationRights(db::Connection& conn, const QString& workstationRole
         }
     }
 
-    // The one thing a login may change of its own role besides its password:
-    // the mark that asks for a new password at the next log-on, cleared once
-    // the password was changed.
-    conn.execute(QStringLiteral(
-        "CREATE OR REPLACE FUNCTION password.ra_password_changed() RETURNS void LANGUAGE plpgsql SECURITY DEFINER "
-        "SET search_path = pg_catalog AS $body$ BEGIN "
-        "EXECUTE format('ALTER ROLE %I RESET ridovadedu.password_change', session_user); END $body$"));
-    conn.execute(QStringLiteral("REVOKE ALL ON FUNCTION password.ra_password_changed() FROM PUBLIC"));
-    conn.execute(QStringLiteral("GRANT EXECUTE ON FUNCTION password.ra_password_changed() TO %1").arg(ws));
+    installLoginFunctions(conn, ws, admin);
+
+    // The mark of the version before, a setting of the login's own role,
+    // becomes a row of the functions' table.
+    db::Recordset marked = conn.query(
+        QStringLiteral("SELECT r.rolname AS login FROM pg_catalog.pg_db_role_setting s "
+                       "JOIN pg_catalog.pg_roles r ON r.oid = s.setrole "
+                       "WHERE 'ridovadedu.password_change=required' = ANY (s.setconfig) AND r.rolname LIKE ?"),
+        { QStringLiteral("%@") + conn.scalar(QStringLiteral("SELECT lower(current_database())")).toString() });
+    QStringList logins;
+    for (; !marked.eof(); marked.moveNext())
+        logins << marked.text(QStringLiteral("login"));
+    for (const QString& login : logins) {
+        conn.execute(QStringLiteral("ALTER ROLE %1 RESET ridovadedu.password_change").arg(conn.quotedIdentifier(login)));
+        conn.query(QStringLiteral("SELECT password.ra_mark_login(?, pg_catalog.pg_has_role(?, ?, 'MEMBER'))"),
+                   { login, login, admin });
+    }
 }
 
 } // namespace server

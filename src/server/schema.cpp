@@ -111,63 +111,8 @@ QString defaultWorkstationRole(db::Connection& conn)
     return base.left(45) + QStringLiteral("_workstation");
 }
 
-// A one-time password: 16 characters of an alphabet without look-alikes.
-QString oneTimePassword()
-{
-    static const QString alphabet = QStringLiteral("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-    QString out;
-    for (int i = 0; i < 16; ++i)
-        out += alphabet[int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))];
-    return out;
-}
-
-// A database from before the server checked passwords: its user store keeps
-// hashes. Each active user gets a login with a one-time password, marked to
-// be changed at the first log-on; then the hashes and the program's own
-// failure counts go.
-QList<InstallReport::OneTimeLogin> loginsForStoredUsers(db::Connection& conn, const QString& role)
-{
-    QList<InstallReport::OneTimeLogin> made;
-    if (conn.backend() != db::Backend::PostgreSQL)
-        return made;
-    if (conn.query(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = 'password' "
-                                  "AND table_name = 'tblogonusers' AND column_name = 'passwordhash'")).recordCount() == 0)
-        return made;
-    db::Transaction t(conn);
-    const logon::ServerGroups groups{ role, administratorsRole(role) };
-    const QString database = conn.scalar(QStringLiteral("SELECT current_database()")).toString();
-    db::Recordset rs = conn.query(QStringLiteral("SELECT LoginName, EmployeeCode, FullName, IsAdmin FROM PASSWORD.tbLogonUsers "
-                                                 "WHERE Active <> 0 ORDER BY LoginKey"));
-    for (; !rs.eof(); rs.moveNext()) {
-        logon::UserRecord u;
-        u.loginName = rs.text(QStringLiteral("LoginName"));
-        u.employeeCode = rs.text(QStringLiteral("EmployeeCode"));
-        u.fullName = rs.text(QStringLiteral("FullName"));
-        u.isAdmin = rs.field(QStringLiteral("IsAdmin")).toBool();
-        const QString login = logon::serverLoginName(u.loginName, database);
-        if (conn.query(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), { login }).recordCount() > 0)
-            continue;
-        const QString password = oneTimePassword();
-        logon::createServerLogin(conn, u, password, groups, true);
-        made.append({ u.loginName, login, password });
-    }
-    conn.execute(QStringLiteral("ALTER TABLE password.tblogonusers DROP COLUMN passwordhash"));
-    conn.execute(QStringLiteral("DROP TABLE IF EXISTS password.tblogonfailures"));
-    t.commit();
-    return made;
-}
 const QString kVersionKey = QStringLiteral("RidovAdedu");
 
-// A PostgreSQL role name the install may put into a statement: a plain name,
-// which the server folds to lower case.
-QString checkedRoleName(const QString& role)
-{
-    // At most 57, so that the administrators' group (the name and "_admin") fits too.
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,56}$"));
-    if (!plain.match(role).hasMatch())
-        throw db::DbError(QStringLiteral("The role name %1 is not a plain name (letters, digits and _, at most 57).").arg(role));
-    return role.toLower();
-}
 } // namespace
 
 void registerSchemaModule(SchemaModule module) { modules().append(std::move(module)); }
@@ -545,75 +490,128 @@ QStringList schemaDifferences(db::Connection& conn)
     return db::catalogueDifferences(freshCatalogue(conn), db::readCatalogue(conn));
 }
 
-InstallReport installSchema(db::Connection& conn, const QString& workstationRole)
-{
+namespace {
+
+// One install, step by step (installSchema below runs them in order).
+struct Install {
+    db::Connection& conn;
+    const InstallOptions& options;
     InstallReport report;
-    const SchemaStatus before = schemaStatus(conn);
-    report.previousVersion = before.installed;
-    report.wasEmpty = before.state == SchemaStatus::Empty;
-    report.previousStep = report.wasEmpty ? 0 : before.installedStep;
-    QString role = workstationRole.isEmpty() ? QString() : checkedRoleName(workstationRole);
-    // A later program's database is left to that program.
-    if (before.installedStep > latestSchemaStep())
-        throw db::DbError(before.message());
-
-    // A new database gets the current definition from the modules: it has
-    // every step. Another gets the steps it lacks.
+    SchemaStatus before;
+    QString role;
     QList<SchemaStep> pending;
-    if (!report.wasEmpty)
-        for (const SchemaStep& s : orderedSteps())
-            if (s.number > report.previousStep)
-                pending << s;
     std::optional<db::Catalogue> target;
-    if (before.state == SchemaStatus::Outdated) {
-        target = freshCatalogue(conn);
-        const QString blocked = blockedSteps(conn, *target, pending);
-        if (!blocked.isEmpty())
-            throw UpgradeBlockedError(blocked);
-    }
+    bool loginsHandedOver = false;
+};
 
-    for (const QString& s : conn.dialect().createDatabases())
-        conn.execute(s);
-    installModules(conn, true);
+bool hasPasswordHashes(db::Connection& conn)
+{
+    return conn.backend() == db::Backend::PostgreSQL
+           && conn.query(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = 'password' "
+                                        "AND table_name = 'tblogonusers' AND column_name = 'passwordhash'")).recordCount() > 0;
+}
 
-    // The groups, and the logins of an older server database whose user store
-    // kept password hashes, come before the numbered steps: step 1 brings
-    // every table to its definition and would refuse the hash column, which
-    // no definition has.
-    if (role.isEmpty())
-        role = conn.scalar(QStringLiteral("SELECT WorkstationRole FROM tbSchemaVersion WHERE VersionKey = ?"), { kVersionKey })
-                   .toString();
-    if (role.isEmpty() && conn.backend() == db::Backend::PostgreSQL)
-        role = defaultWorkstationRole(conn);
-    if (!role.isEmpty()) {
-        // Under the install lock, so that two installs of this database grant
-        // one after the other.
-        retryingCatalogueRace([&] {
-            db::Transaction t(conn);
-            takeInstallLock(conn);
-            grantWorkstationRights(conn, role);
-            report.oneTimeLogins = loginsForStoredUsers(conn, role);
-            t.commit();
-        });
-    }
+// Where the database stands, and the steps it lacks. A later program's
+// database is left to that program; a new database gets the current
+// definition from the modules, which has every step.
+void readStartingPoint(Install& in, const QString& workstationRole)
+{
+    in.before = schemaStatus(in.conn);
+    in.report.previousVersion = in.before.installed;
+    in.report.wasEmpty = in.before.state == SchemaStatus::Empty;
+    in.report.previousStep = in.report.wasEmpty ? 0 : in.before.installedStep;
+    in.role = workstationRole.isEmpty() ? QString() : checkedRoleName(workstationRole);
+    if (in.before.installedStep > latestSchemaStep())
+        throw db::DbError(in.before.message());
+    if (!in.report.wasEmpty)
+        for (const SchemaStep& s : orderedSteps())
+            if (s.number > in.report.previousStep)
+                in.pending << s;
+}
 
-    int at = report.previousStep;
-    for (const SchemaStep& step : pending) {
-        conn.beginTrans();
+// An upgrade that rows of the register would stop changes nothing.
+void refuseBlockedUpgrade(Install& in)
+{
+    if (in.before.state != SchemaStatus::Outdated)
+        return;
+    in.target = freshCatalogue(in.conn);
+    const QString blocked = blockedSteps(in.conn, *in.target, in.pending);
+    if (!blocked.isEmpty())
+        throw UpgradeBlockedError(blocked);
+}
+
+void runModules(Install& in)
+{
+    for (const QString& s : in.conn.dialect().createDatabases())
+        in.conn.execute(s);
+    installModules(in.conn, true);
+}
+
+// The groups' names: the one asked for, the one an earlier install
+// recorded, or the database's own.
+void chooseGroups(Install& in)
+{
+    if (in.role.isEmpty())
+        in.role = in.conn.scalar(QStringLiteral("SELECT WorkstationRole FROM tbSchemaVersion WHERE VersionKey = ?"),
+                                 { kVersionKey }).toString();
+    if (in.role.isEmpty() && in.conn.backend() == db::Backend::PostgreSQL)
+        in.role = defaultWorkstationRole(in.conn);
+}
+
+// The groups' rights, the login functions, and no login in the groups that
+// no user owns. In the caller's transaction, under the install lock, so that
+// two installs of this database grant one after the other.
+void grantGroups(Install& in)
+{
+    if (in.role.isEmpty())
+        return;
+    takeInstallLock(in.conn);
+    grantWorkstationRights(in.conn, in.role);
+    if (in.conn.backend() != db::Backend::PostgreSQL)
+        return;
+    const QString admin = administratorsRole(in.role);
+    for (const QString& login : takeOutStrayLogins(in.conn, in.role, admin))
+        in.report.notices << QStringLiteral("The login %1 is no user's of the program: it was taken out of the groups "
+                                            "%2 and %3.").arg(login, in.role, admin);
+}
+
+// The password hashes of an earlier version's user store go before the
+// numbered steps (step 1 would refuse a column no definition has); step 3
+// gives the users their logins. Only ever inside the one transaction of such
+// an upgrade, so that a failure leaves the hashes where they were.
+void setHashesAside(Install& in)
+{
+    // Another install may have done it while this one waited for the lock.
+    in.conn.execute(QStringLiteral("ALTER TABLE password.tblogonusers DROP COLUMN IF EXISTS passwordhash"));
+    in.conn.execute(QStringLiteral("DROP TABLE IF EXISTS password.tblogonfailures"));
+}
+
+void applySteps(Install& in)
+{
+    int at = in.report.previousStep;
+    for (const SchemaStep& step : in.pending) {
+        in.conn.beginTrans();
         try {
-            takeInstallLock(conn);
+            takeInstallLock(in.conn);
             // Another install may have applied it while this one waited for the lock.
-            if (installedSchemaStep(conn) >= step.number) {
-                conn.commitTrans();
+            if (installedSchemaStep(in.conn) >= step.number) {
+                in.conn.commitTrans();
                 at = step.number;
                 continue;
             }
-            SchemaStepContext context(conn, *target);
+            SchemaStepContext context(in.conn, *in.target);
             step.apply(context);
-            recordStep(conn, step.number, report.previousVersion);
-            conn.commitTrans();
+            recordStep(in.conn, step.number, in.report.previousVersion);
+            // The one-time passwords are kept before the logins are committed.
+            if (!context.oneTimeLogins().isEmpty()) {
+                if (in.options.keepOneTimeLogins)
+                    in.options.keepOneTimeLogins(context.oneTimeLogins());
+                in.loginsHandedOver = true;
+                in.report.oneTimeLogins << context.oneTimeLogins();
+            }
+            in.conn.commitTrans();
         } catch (const db::DbError& e) {
-            conn.rollbackTrans();
+            in.conn.rollbackTrans();
             throw db::DbError(QStringLiteral("Step %1 (%2) failed, and the database stays at step %3: %4")
                                   .arg(step.number)
                                   .arg(step.description)
@@ -622,38 +620,97 @@ InstallReport installSchema(db::Connection& conn, const QString& workstationRole
                               e.statement());
         }
         at = step.number;
-        report.stepsApplied << QStringLiteral("%1: %2").arg(step.number).arg(step.description);
+        in.report.stepsApplied << QStringLiteral("%1: %2").arg(step.number).arg(step.description);
     }
+}
 
-    // An upgrade counts only when the database equals a fresh install.
-    if (target) {
-        const QStringList differences = db::catalogueDifferences(*target, db::readCatalogue(conn));
-        if (!differences.isEmpty())
-            throw db::DbError(QStringLiteral("The upgraded database still differs from this version's definition, so its "
-                                             "version is not recorded:\n  %1").arg(differences.join(QStringLiteral("\n  "))));
+// An upgrade counts only when the database equals a fresh install.
+void compareWithFreshInstall(Install& in)
+{
+    if (!in.target)
+        return;
+    const QStringList differences = db::catalogueDifferences(*in.target, db::readCatalogue(in.conn));
+    if (!differences.isEmpty())
+        throw db::DbError(QStringLiteral("The upgraded database still differs from this version's definition, so its "
+                                         "version is not recorded:\n  %1").arg(differences.join(QStringLiteral("\n  "))));
+}
+
+// The version row, last; the groups granted again first, since a step may
+// have made a table anew. In the caller's transaction.
+void writeVersionRow(Install& in)
+{
+    takeInstallLock(in.conn);
+    if (!in.role.isEmpty())
+        grantWorkstationRights(in.conn, in.role);
+    const QVariant roleValue = in.role.isEmpty() ? QVariant() : QVariant(in.role);
+    in.report.version = schemaVersion();
+    const int latest = latestSchemaStep();
+    if (in.conn.execute(QStringLiteral("UPDATE tbSchemaVersion SET SchemaVersion = ?, WorkstationRole = ?, InstalledAt = ?, "
+                                       "SchemaStep = ? WHERE VersionKey = ?"),
+                        { in.report.version, roleValue, in.conn.serverNow(), latest, kVersionKey }) == 0)
+        in.conn.execute(QStringLiteral("INSERT INTO tbSchemaVersion (VersionKey, SchemaVersion, WorkstationRole, InstalledAt, "
+                                       "SchemaStep) VALUES (?, ?, ?, ?, ?)"),
+                        { kVersionKey, in.report.version, roleValue, in.conn.serverNow(), latest });
+}
+
+void tellWhatTheServerKeepsOpen(Install& in)
+{
+    if (in.conn.backend() != db::Backend::PostgreSQL)
+        return;
+    const QStringList open = databasesOpenToEveryone(in.conn);
+    QStringList revokes;
+    for (const QString& d : open)
+        revokes << QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC;").arg(d);
+    if (!open.isEmpty())
+        in.report.notices << QStringLiteral("Every login of the server may still connect to %1. The server's "
+                                            "administrator revokes that (docs/server.md): %2")
+                                 .arg(open.join(QStringLiteral(" and ")), revokes.join(' '));
+}
+
+} // namespace
+
+InstallReport installSchema(db::Connection& conn, const QString& workstationRole, const InstallOptions& options)
+{
+    Install in{ conn, options, {}, {}, {}, {}, {}, false };
+    readStartingPoint(in, workstationRole);
+    refuseBlockedUpgrade(in);
+    runModules(in);
+    chooseGroups(in);
+    if (hasPasswordHashes(conn)) {
+        // An earlier version's user store: everything from the groups to the
+        // version row in one transaction. A step that fails leaves the
+        // hashes, the old logins and their groups as they were.
+        try {
+            db::Transaction whole(conn);
+            grantGroups(in);
+            setHashesAside(in);
+            applySteps(in);
+            compareWithFreshInstall(in);
+            writeVersionRow(in);
+            whole.commit();
+        } catch (...) {
+            if (in.loginsHandedOver && options.dropOneTimeLogins)
+                options.dropOneTimeLogins();
+            throw;
+        }
+    } else {
+        retryingCatalogueRace([&] {
+            db::Transaction t(conn);
+            grantGroups(in);
+            t.commit();
+        });
+        applySteps(in);
+        compareWithFreshInstall(in);
+        retryingCatalogueRace([&] {
+            db::Transaction t(conn);
+            writeVersionRow(in);
+            t.commit();
+        });
     }
-
-    // The version row, last.
-    retryingCatalogueRace([&] {
-        db::Transaction t(conn);
-        takeInstallLock(conn);
-        // Granted again: a step may have made a table anew.
-        if (!role.isEmpty())
-            grantWorkstationRights(conn, role);
-        const QVariant roleValue = role.isEmpty() ? QVariant() : QVariant(role);
-        report.version = schemaVersion();
-        const int latest = latestSchemaStep();
-        if (conn.execute(QStringLiteral("UPDATE tbSchemaVersion SET SchemaVersion = ?, WorkstationRole = ?, InstalledAt = ?, "
-                                        "SchemaStep = ? WHERE VersionKey = ?"),
-                         { report.version, roleValue, conn.serverNow(), latest, kVersionKey }) == 0)
-            conn.execute(QStringLiteral("INSERT INTO tbSchemaVersion (VersionKey, SchemaVersion, WorkstationRole, InstalledAt, "
-                                        "SchemaStep) VALUES (?, ?, ?, ?, ?)"),
-                         { kVersionKey, report.version, roleValue, conn.serverNow(), latest });
-        t.commit();
-    });
-    report.workstationRole = conn.backend() == db::Backend::PostgreSQL ? role : QString();
-    report.administratorsRole = report.workstationRole.isEmpty() ? QString() : administratorsRole(role);
-    return report;
+    tellWhatTheServerKeepsOpen(in);
+    in.report.workstationRole = conn.backend() == db::Backend::PostgreSQL ? in.role : QString();
+    in.report.administratorsRole = in.report.workstationRole.isEmpty() ? QString() : administratorsRole(in.role);
+    return in.report;
 }
 
 QString schemaVersion() { return schemaFingerprint(); }

@@ -75,6 +75,14 @@ struct SchemaRegistrar {
 // version row with no step, or tables with no version row) gets it, which
 // brings every table, index and view to the current definition.
 
+// A login made by an upgrade for a user of the store, with a one-time
+// password to be told to the user once and changed at his first log-on.
+struct OneTimeLogin {
+    QString loginName;
+    QString serverLogin;
+    QString password;
+};
+
 // What a step works with: the connection, in the step's transaction, and the
 // catalogue of a fresh install of this version (the definition to reach).
 class SchemaStepContext {
@@ -92,10 +100,14 @@ public:
     // For blockers: the rows a check constraint of the current definition
     // would refuse (db::rowsBreakingNewChecks).
     QStringList rowsBreakingNewChecks() { return db::rowsBreakingNewChecks(m_conn, m_target); }
+    // The logins the step made with one-time passwords: handed to the
+    // install's keeper before the step commits.
+    QList<OneTimeLogin>& oneTimeLogins() { return m_logins; }
 
 private:
     db::Connection& m_conn;
     const db::Catalogue& m_target;
+    QList<OneTimeLogin> m_logins;
 };
 
 struct SchemaStep {
@@ -144,14 +156,23 @@ struct InstallReport {
     int previousStep = 0;    // the last step the database had
     QStringList stepsApplied; // "2: description", in order
     // Logins made for the users of an older database that kept their
-    // password hashes: each with a one-time password, to be told to the
-    // user once and changed at his first log-on. Never written anywhere.
-    struct OneTimeLogin {
-        QString loginName;
-        QString serverLogin;
-        QString password;
-    };
+    // password hashes (step 3): each with a one-time password, to be told to
+    // the user once and changed at his first log-on.
+    using OneTimeLogin = server::OneTimeLogin;
     QList<OneTimeLogin> oneTimeLogins;
+    // What the administrator is told besides: logins taken out of the
+    // groups, what the server's administrator still has to revoke.
+    QStringList notices;
+};
+
+// What the caller does with one-time passwords: `keepOneTimeLogins` runs
+// before the logins are committed (the command writes them to a file only
+// the installing account reads; a throw stops the install and makes no
+// login), `dropOneTimeLogins` when the install fails after that and the
+// logins were rolled back.
+struct InstallOptions {
+    std::function<void(const QList<OneTimeLogin>&)> keepOneTimeLogins;
+    std::function<void()> dropOneTimeLogins;
 };
 
 // Creates or completes the schema and reference rows of the program's
@@ -164,10 +185,11 @@ struct InstallReport {
 // (rights.h) to `workstationRole` and its administrators' group (created when
 // missing), or to the role a previous install recorded, or else to
 // "<database>_workstation"; and a database whose user store still keeps
-// password hashes gets a login for each active user
-// (InstallReport::oneTimeLogins) and loses the hashes. Needs the right to
-// change the schema and create roles: an administrator's task.
-InstallReport installSchema(db::Connection& conn, const QString& workstationRole = {});
+// password hashes loses them and gets a login for each active user (step 3,
+// InstallReport::oneTimeLogins), all in one transaction from the groups to
+// the version row, so that a failure leaves it as it was. Needs the right to
+// change the schema and create roles: the database owner's task.
+InstallReport installSchema(db::Connection& conn, const QString& workstationRole = {}, const InstallOptions& options = {});
 // The group role the last install gave a workstation's rights; empty when none.
 QString workstationRole(db::Connection& conn);
 // The length of a bounded text column (VARCHAR(n), CHAR(n)) as its table

@@ -7,7 +7,10 @@
 
 #include "db/dialect.h"
 
+#include "logon/serverlogin.h"
+
 #include <QDate>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -81,6 +84,57 @@ server::SchemaStepRegistrar step2({
     {},
     {},
     [](server::SchemaStepContext& s) { s.rebuildTable(QStringLiteral("tbFAAssetRepair")); },
+});
+
+} // namespace
+
+namespace {
+
+// A one-time password: 16 characters of an alphabet without look-alikes.
+QString oneTimePassword()
+{
+    static const QString alphabet = QStringLiteral("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString out;
+    for (int i = 0; i < 16; ++i)
+        out += alphabet[int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))];
+    return out;
+}
+
+// Step 3: each active user of the store without a login of the server gets
+// one, with a one-time password, marked to be changed at the first log-on.
+// A database whose store kept password hashes lost them just before the
+// steps, in the same transaction as this step (installSchema).
+server::SchemaStepRegistrar step3({
+    3,
+    QStringLiteral("a login of the server for each active user, with a one-time password"),
+    {},
+    {},
+    [](server::SchemaStepContext& s) {
+        db::Connection& conn = s.connection();
+        if (conn.backend() != db::Backend::PostgreSQL)
+            return;
+        const QString database = conn.scalar(QStringLiteral("SELECT current_database()")).toString();
+        QList<logon::UserRecord> users;
+        db::Recordset rs = conn.query(QStringLiteral("SELECT LoginName, EmployeeCode, FullName, IsAdmin, Locked "
+                                                     "FROM PASSWORD.tbLogonUsers WHERE Active <> 0 ORDER BY LoginKey"));
+        for (; !rs.eof(); rs.moveNext()) {
+            logon::UserRecord u;
+            u.loginName = rs.text(QStringLiteral("LoginName"));
+            u.employeeCode = rs.text(QStringLiteral("EmployeeCode"));
+            u.fullName = rs.text(QStringLiteral("FullName"));
+            u.isAdmin = rs.field(QStringLiteral("IsAdmin")).toBool();
+            u.locked = rs.field(QStringLiteral("Locked")).toBool();
+            users << u;
+        }
+        for (const logon::UserRecord& u : users) {
+            const QString login = logon::serverLoginName(u.loginName, database);
+            if (conn.query(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), { login }).recordCount() > 0)
+                continue;
+            const QString password = oneTimePassword();
+            logon::createServerLogin(conn, u, password, true);
+            s.oneTimeLogins().append({ u.loginName, login, password });
+        }
+    },
 });
 
 } // namespace

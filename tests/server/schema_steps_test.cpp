@@ -128,6 +128,9 @@ protected:
     {
         auto user = logOnDirect(login, password);
         ASSERT_TRUE(user && user->Connected()) << login.toStdString();
+        // A one-time password: the user sets his own before he may work.
+        if (user->passwordChangeRequired())
+            user->changePassword(password + QStringLiteral(" of his own"));
         db::Connection& c = user->SQLConnection();
         c.execute("INSERT INTO tbFAMaster (ItemCode, Item, onhand) VALUES ('UPG-1', 'GAUZE ROLL', 0)");
         const qint64 before = stockcard::balance(c, "UPG-1");
@@ -305,9 +308,10 @@ TEST_F(SchemaStepsTest, TwoInstallsAtOnceApplyEachStepOnce)
         EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
         EXPECT_TRUE(server::schemaDifferences(*other).isEmpty());
         QMap<QString, QString> after = rowCounts();
-        if (backend() == db::Backend::PostgreSQL) { // the server counts no failed log-ons
+        if (backend() == db::Backend::PostgreSQL) { // the server counts no failed log-ons, and marks the new logins
             after.remove("password.tblogonfailures");
             before.remove("password.tblogonfailures");
+            after.remove("password.tblogonpasswordchange");
         }
         EXPECT_EQ(after, before);
     }

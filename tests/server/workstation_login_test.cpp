@@ -18,6 +18,7 @@
 #include "shell/settings_data.h"
 #include "support/logon_helpers.h"
 #include "support/reports.h"
+#include "refusal.h"
 #include "ui/app.h"
 #include "ui/seam.h"
 
@@ -90,7 +91,10 @@ TEST_F(WorkstationLoginTest, TheClerksLoginIsRefusedEachThingBeyondItsWork)
     EXPECT_EQ(ws.profile().user, login("clerk"));
     const QString boss = ws.quotedIdentifier(login("boss"));
     const QStringList refused{
-        "SELECT PasswordHash FROM PASSWORD.tbLogonUsers",
+        "SELECT * FROM PASSWORD.tbLogonPasswordChange",
+        "SELECT password.ra_create_login('x@' || current_database(), 'SCRAM-SHA-256$x', true, true, false)",
+        "SELECT password.ra_set_login_enabled(session_user, false)",
+        "SELECT password.ra_mark_login(session_user, true)",
         "UPDATE PASSWORD.tbLogonUsers SET IsAdmin = 1 WHERE LoginKey = 'clerk'",
         "INSERT INTO PASSWORD.tbLogonUsers (LoginKey, LoginName, EmployeeCode, IsAdmin, Active, Locked) "
         "VALUES ('x', 'x', 'X1', 1, 1, 0)",
@@ -105,7 +109,6 @@ TEST_F(WorkstationLoginTest, TheClerksLoginIsRefusedEachThingBeyondItsWork)
         "UPDATE tbProgramSetting SET settingStatus = 1",
         "UPDATE tbFASystemAccess SET SettingValue = 'x'",
         "INSERT INTO tbFASystemAccess (SettingID, SettingValue) VALUES ('RESERVEDUSERID', 'C001')",
-        "SELECT Failures FROM PASSWORD.tbLogonFailures",
         "UPDATE tbSchemaVersion SET SchemaVersion = 'a1b2c3d4e5f6'",
         "DELETE FROM tbSchemaVersion",
         "DELETE FROM tbFaUserLogs",
@@ -125,7 +128,7 @@ TEST_F(WorkstationLoginTest, TheClerksLoginIsRefusedEachThingBeyondItsWork)
         "ALTER ROLE CURRENT_USER CREATEROLE",
     };
     for (const QString& sql : refused)
-        EXPECT_THROW(ws.execute(sql), db::DbError) << sql.toStdString();
+        EXPECT_TRUE(testsupport::refusedByServer([&] { ws.execute(sql); })) << sql.toStdString();
     // The administrator code's hash is no row the workstation reads.
     EXPECT_EQ(ws.query("SELECT SettingValue FROM tbFASystemAccess WHERE SettingID = 'ADMINCODEHASH'").recordCount(), 0);
     EXPECT_TRUE(settingsdata::systemAccess(ws).codeHash.isEmpty());
@@ -138,6 +141,236 @@ TEST_F(WorkstationLoginTest, TheClerksLoginIsRefusedEachThingBeyondItsWork)
     // No person's password or hash is kept in a table of the server's store.
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = 'password' "
                       "AND column_name ILIKE '%hash%'"), "0");
+}
+
+// The administrator's login, and his administrators' group after SET ROLE,
+// try what only the server's owner may do: each is refused for want of the
+// right, and he still adds, disables and re-enables a user through the program.
+TEST_F(WorkstationLoginTest, TheAdministratorCannotDoWhatOnlyTheServersOwnerMay)
+{
+    // A login of another database of the same server.
+    const QString other = "someone@" + database().profile().database + "_other";
+    conn().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'other password'").arg(conn().quotedIdentifier(other)));
+    struct DropOther {
+        db::Connection& c;
+        QString role;
+        ~DropOther() { c.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(c.quotedIdentifier(role))); }
+    } dropOther{ conn(), other };
+
+    auto boss = logOnAs("boss", "boss password");
+    ASSERT_TRUE(boss->Connected());
+    db::Connection& c = boss->SQLConnection();
+    EXPECT_EQ(valueOf("SELECT rolcreaterole FROM pg_catalog.pg_roles WHERE rolname = ?", { m_group + "_admin" }), "0");
+    const QString otherQuoted = c.quotedIdentifier(other);
+    const QString clerkQuoted = c.quotedIdentifier(login("clerk"));
+    const QString verifier = c.passwordVerifier("taken over", other);
+    const QStringList refused{
+        "GRANT pg_execute_server_program TO CURRENT_USER",
+        "GRANT pg_read_server_files TO CURRENT_USER",
+        "GRANT pg_write_server_files TO CURRENT_USER",
+        "GRANT pg_read_all_data TO CURRENT_USER",
+        "GRANT pg_signal_backend TO CURRENT_USER",
+        "COPY (SELECT 1) TO PROGRAM 'id'",
+        "SELECT pg_read_file('/etc/passwd')",
+        "CREATE ROLE intruder LOGIN",
+        "CREATE ROLE \"intruder@" + database().profile().database + "\" LOGIN",
+        "ALTER ROLE CURRENT_USER SUPERUSER",
+        "ALTER ROLE CURRENT_USER CREATEROLE",
+        "ALTER ROLE " + otherQuoted + " PASSWORD 'taken over'",
+        "ALTER ROLE " + clerkQuoted + " PASSWORD 'taken over'",
+        "ALTER ROLE " + clerkQuoted + " NOLOGIN",
+        "GRANT " + m_group + " TO " + otherQuoted,
+        // The login functions act on this database's logins alone.
+        "SELECT password.ra_create_login('intruder', '" + verifier + "', true, true, false)",
+        "SELECT password.ra_create_login('" + other + "', '" + verifier + "', true, true, false)",
+        "SELECT password.ra_reset_login('" + other + "', '" + verifier + "')",
+        "SELECT password.ra_set_login_enabled('" + other + "', false)",
+        "SELECT password.ra_rename_login('" + other + "', 'someone@" + database().profile().database + "')",
+        "SELECT password.ra_set_login_enabled('" + conn().scalar("SELECT current_user").toString() + "', false)", // the owner's
+        "SELECT password.ra_give_groups(session_user, true)",
+        "SELECT password.ra_unmark_login(session_user)",
+    };
+    for (const bool asGroup : { false, true }) {
+        if (asGroup)
+            c.execute("SET ROLE " + m_group + "_admin");
+        for (const QString& sql : refused) {
+            EXPECT_TRUE(testsupport::refusedByServer([&] { c.execute(sql); })) << asGroup << " " << sql.toStdString();
+        }
+        c.execute("RESET ROLE");
+    }
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_roles WHERE rolname LIKE 'intruder%'"), "0");
+    EXPECT_EQ(valueOf("SELECT rolsuper OR rolcreaterole FROM pg_catalog.pg_roles WHERE rolname = ?", { login("boss") }), "0");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles g ON g.oid = m.roleid "
+                      "JOIN pg_catalog.pg_roles u ON u.oid = m.member WHERE u.rolname = ?", { other }), "0");
+    EXPECT_EQ(checkPassword("clerk", "clerk password"), logon::CheckResult::Accepted);
+
+    // His work through the program: a user added, disabled and enabled again.
+    logon::UserRecord nurse;
+    nurse.loginName = "reyes";
+    nurse.employeeCode = "N001";
+    nurse.fullName = "Reyes, Ana";
+    {
+        db::Transaction t(c);
+        logon::UserStore(c).addUser(nurse, "nurse password 1");
+        t.commit();
+    }
+    EXPECT_EQ(checkPassword("reyes", "nurse password 1"), logon::CheckResult::Accepted);
+    c.execute("UPDATE PASSWORD.tbLogonUsers SET Active = 0 WHERE LoginKey = 'reyes'");
+    EXPECT_EQ(checkPassword("reyes", "nurse password 1"), logon::CheckResult::Inactive);
+    c.execute("UPDATE PASSWORD.tbLogonUsers SET Active = 1 WHERE LoginKey = 'reyes'");
+    EXPECT_EQ(checkPassword("reyes", "nurse password 1"), logon::CheckResult::Accepted);
+}
+
+// The store and the server agree whoever changes the store, as an
+// administrator with an ordinary client would: a deactivated, locked or
+// removed user cannot connect, in the transaction that changed the row.
+TEST_F(WorkstationLoginTest, ADeactivatedOrLockedUserCannotConnect)
+{
+    const auto connects = [&](const QString& name, const QString& password) {
+        db::ConnectionProfile p = database().profile();
+        p.user = login(name);
+        p.password = password;
+        db::Connection c;
+        try {
+            c.open(p);
+            return true;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(logon::serverRefusal(e.message()), logon::ServerRefusal::NotPermitted) << e.message().toStdString();
+            return false;
+        }
+    };
+    ASSERT_TRUE(connects("clerk", "clerk password"));
+    struct Case {
+        const char* change;
+        bool connects;
+    };
+    for (const Case& k : { Case{ "Active = 0", false }, Case{ "Active = 1", true }, Case{ "Locked = 1", false },
+                           Case{ "Active = 0, Locked = 0", false }, Case{ "Active = 1, Locked = 0", true } }) {
+        conn().execute(QStringLiteral("UPDATE PASSWORD.tbLogonUsers SET %1 WHERE LoginKey = 'clerk'").arg(k.change));
+        EXPECT_EQ(connects("clerk", "clerk password"), k.connects) << k.change;
+    }
+    // Rolled back, the change reaches the login no more than the store.
+    {
+        db::Transaction t(conn());
+        conn().execute("UPDATE PASSWORD.tbLogonUsers SET Active = 0 WHERE LoginKey = 'clerk'");
+        t.rollback();
+    }
+    EXPECT_TRUE(connects("clerk", "clerk password"));
+    // Renamed, the login follows; removed, it may not log on.
+    conn().execute("UPDATE PASSWORD.tbLogonUsers SET LoginKey = 'bcruz', LoginName = 'BCruz' WHERE LoginKey = 'clerk'");
+    EXPECT_EQ(checkPassword("bcruz", "clerk password"), logon::CheckResult::Accepted);
+    conn().execute("DELETE FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'bcruz'");
+    EXPECT_FALSE(connects("bcruz", "clerk password"));
+}
+
+// A login marked to change its password is in neither group: it may connect
+// and set its password, nothing else, and cannot clear the mark itself.
+TEST_F(WorkstationLoginTest, AMarkedLoginCanDoNothingButSetANewPassword)
+{
+    logon::UserRecord nurse;
+    nurse.loginName = "reyes";
+    nurse.employeeCode = "N001";
+    nurse.fullName = "Reyes, Ana";
+    {
+        auto boss = logOnAs("boss", "boss password");
+        db::Transaction t(boss->SQLConnection());
+        logon::UserStore(boss->SQLConnection()).addUser(nurse, "one-time password", true);
+        t.commit();
+    }
+    db::ConnectionProfile p = database().profile();
+    p.user = login("reyes");
+    p.password = "one-time password";
+    db::Connection marked;
+    marked.open(p);
+    ASSERT_TRUE(logon::serverPasswordChangeRequired(marked));
+    const QStringList refused{
+        "DELETE FROM PASSWORD.tbLogonPasswordChange",
+        "UPDATE PASSWORD.tbLogonPasswordChange SET LoginName = 'x'",
+        "SELECT password.ra_unmark_login(session_user)",
+        "SELECT password.ra_give_groups(session_user, false)",
+        "SELECT * FROM ridovadedu.tbFAMaster",
+        "SELECT * FROM PASSWORD.tbLogonUsers",
+        "SELECT * FROM ridovadedu.tbSchemaVersion",
+        "INSERT INTO ridovadedu.tbFaUserLogs (userid, Module, Remarks) VALUES ('N001', 'x', 'x')",
+        "SET ROLE " + m_group,
+    };
+    for (const QString& sql : refused)
+        EXPECT_TRUE(testsupport::refusedByServer([&] { marked.execute(sql); })) << sql.toStdString();
+    // The mark of the version before could be reset by the login itself; this one cannot.
+    try {
+        marked.execute("ALTER ROLE CURRENT_USER RESET ALL");
+    } catch (const db::DbError&) {
+    }
+    EXPECT_TRUE(logon::serverPasswordChangeRequired(marked));
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_proc WHERE proname = 'ra_password_changed'"), "0");
+
+    // The log-on asks for the new password before it reads anything.
+    auto u = logOnAs("reyes", "one-time password");
+    ASSERT_TRUE(u->passwordChangeRequired());
+    u->changePassword("reyes's own password");
+    EXPECT_FALSE(u->passwordChangeRequired());
+    EXPECT_EQ(u->EmployeeCode(), "N001");
+    EXPECT_FALSE(logon::serverPasswordChangeRequired(marked));
+    EXPECT_NO_THROW(marked.query("SELECT * FROM tbFAMaster"));
+    EXPECT_EQ(checkPassword("reyes", "one-time password"), logon::CheckResult::Refused);
+}
+
+// The user log is stamped by the server: a clerk's line under another's code
+// and another date is his, now.
+TEST_F(WorkstationLoginTest, AClerksUserLogLineIsStampedAsHimAndNow)
+{
+    auto clerk = logOnAs("clerk", "clerk password");
+    db::Connection& ws = clerk->SQLConnection();
+    const QDateTime before = conn().serverWallClock().addSecs(-1);
+    ws.execute("INSERT INTO tbFaUserLogs (userid, Module, Remarks, Transdate) VALUES ('A001', 'x', 'forged', '2025-01-02 08:00:00')");
+    ws.execute("INSERT INTO tbFaUserLogs (userid, Module, Remarks) VALUES (NULL, 'x', 'undated')");
+    gConn = &ws;
+    gEmployeeCode = QStringLiteral("A001");
+    SaveUserLog(QStringLiteral("through the program"));
+    gConn = &conn();
+    const QDateTime after = conn().serverWallClock().addSecs(1);
+    db::Recordset rs = conn().query("SELECT userid, Transdate FROM tbFaUserLogs ORDER BY LogID");
+    ASSERT_EQ(rs.recordCount(), 3);
+    for (; !rs.eof(); rs.moveNext()) {
+        EXPECT_EQ(rs.text("userid"), "C001");
+        const QDateTime at = rs.field("Transdate").toDateTime();
+        EXPECT_TRUE(at >= before && at <= after) << at.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// The install takes out of the groups every login that no user of the store
+// owns, the old shared login first, and says so; and it names what the
+// server's administrator still revokes.
+TEST_F(WorkstationLoginTest, TheInstallTakesLoginsNoUserOwnsOutOfTheGroups)
+{
+    const QString shared = m_group + "_shared";
+    const QString ghost = login("ghost");
+    conn().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'everyone knew it' IN ROLE %2").arg(shared, m_group));
+    conn().execute(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2, %2_admin").arg(conn().quotedIdentifier(ghost), m_group));
+    struct Drop {
+        db::Connection& c;
+        QStringList roles;
+        ~Drop()
+        {
+            for (const QString& r : roles)
+                c.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(c.quotedIdentifier(r)));
+        }
+    } drop{ conn(), { shared, ghost } };
+    const server::InstallReport r = server::installSchema(conn(), m_group);
+    QStringList taken;
+    for (const QString& n : r.notices)
+        if (n.contains("is no user's of the program"))
+            taken << n;
+    ASSERT_EQ(taken.size(), 2) << r.notices.join('\n').toStdString();
+    EXPECT_TRUE(taken[0].startsWith("The login " + shared + " ")) << taken[0].toStdString();
+    EXPECT_TRUE(taken[1].startsWith("The login " + ghost + " ")) << taken[1].toStdString();
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles u ON u.oid = m.member "
+                      "WHERE u.rolname IN (?, ?)", { shared, ghost }), "0");
+    // The people's logins keep their groups.
+    EXPECT_EQ(checkPassword("clerk", "clerk password"), logon::CheckResult::Accepted);
+    EXPECT_TRUE(logOnAs("boss", "boss password")->user().isAdmin);
+    // The throwaway cluster leaves its postgres database open to every login.
+    EXPECT_TRUE(r.notices.join('\n').contains("REVOKE CONNECT ON DATABASE postgres FROM PUBLIC;")) << r.notices.join('\n').toStdString();
 }
 
 TEST_F(WorkstationLoginTest, TheClerkDrawsANumberSavesARowWritesTheLogAndPrints)
@@ -266,7 +499,56 @@ TEST_F(WorkstationLoginTest, AnUpgradeGivesEachActiveUserALoginAndRemovesTheHash
                    "('lee', 'Lee', 'E011', 'Lee, Ana', ?, 1, 1, 0), ('gone', 'Gone', 'E012', 'Gone, Al', ?, 0, 0, 0)",
                    { hash, hash, hash });
     setRightCodes("E010", "A", "A");
-    const server::InstallReport r = server::installSchema(conn());
+    // A database of that version is at no step.
+    conn().execute("UPDATE tbSchemaVersion SET SchemaStep = NULL, SchemaVersion = 'a1b2c3d4e5f6'");
+    const auto connects = [&](const QString& name, const QString& password) {
+        db::ConnectionProfile p = database().profile();
+        p.user = login(name);
+        p.password = password;
+        db::Connection c;
+        try {
+            c.open(p);
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    };
+
+    // A step after the logins' that fails leaves the hashes, the logins and
+    // their groups as they were; the passwords handed over are withdrawn.
+    QList<server::OneTimeLogin> kept;
+    bool withdrawn = false;
+    server::InstallOptions options;
+    options.keepOneTimeLogins = [&](const QList<server::OneTimeLogin>& l) { kept = l; };
+    options.dropOneTimeLogins = [&] { withdrawn = true; };
+    {
+        const int failing = server::latestSchemaStep() + 1;
+        server::registerSchemaStep({ failing, "a step that fails", {}, {},
+                                     [](server::SchemaStepContext& s) { s.exec("SELECT * FROM ridovadedu.no_such_table"); } });
+        struct Unregister {
+            int n;
+            ~Unregister() { server::unregisterSchemaStep(n); }
+        } unregister{ failing };
+        EXPECT_THROW(server::installSchema(conn(), {}, options), db::DbError);
+    }
+    EXPECT_EQ(kept.size(), 2);
+    EXPECT_TRUE(withdrawn);
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM PASSWORD.tbLogonUsers WHERE PasswordHash = ?", { hash }), "3");
+    EXPECT_EQ(valueOf("SELECT Failures FROM password.tblogonfailures WHERE LoginKey = 'cruz'"), "3");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_roles WHERE rolname IN (?, ?)", { login("cruz"), login("lee") }), "0");
+    EXPECT_TRUE(connects("clerk", "clerk password"));
+    EXPECT_TRUE(connects("boss", "boss password"));
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles u ON u.oid = m.member "
+                      "WHERE u.rolname = ?", { login("boss") }), "2");
+
+    kept.clear();
+    withdrawn = false;
+    const server::InstallReport r = server::installSchema(conn(), {}, options);
+    EXPECT_FALSE(withdrawn);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].password, r.oneTimeLogins.value(0).password);
+    EXPECT_TRUE(r.stepsApplied.contains(QStringLiteral("3: a login of the server for each active user, with a one-time password")))
+        << r.stepsApplied.join('\n').toStdString();
     ASSERT_EQ(r.oneTimeLogins.size(), 2); // the active users without a login
     EXPECT_EQ(r.oneTimeLogins[0].loginName, "Cruz");
     EXPECT_EQ(r.oneTimeLogins[0].serverLogin, login("cruz"));
@@ -277,9 +559,10 @@ TEST_F(WorkstationLoginTest, AnUpgradeGivesEachActiveUserALoginAndRemovesTheHash
                       "AND table_name = 'tblogonusers' AND column_name = 'passwordhash'"), "0");
     EXPECT_FALSE(conn().objectExists("PASSWORD.tbLogonFailures"));
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_roles WHERE rolname = ?", { login("gone") }), "0");
-    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles g ON g.oid = m.roleid "
-                      "JOIN pg_catalog.pg_roles u ON u.oid = m.member WHERE u.rolname = ? AND g.rolname = ?",
-                      { login("lee"), r.administratorsRole }), "1");
+    // Marked, in no group until the new password: then an administrator again.
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles u ON u.oid = m.member "
+                      "WHERE u.rolname = ?", { login("lee") }), "0");
+    EXPECT_EQ(valueOf("SELECT IsAdministrator FROM PASSWORD.tbLogonPasswordChange WHERE LoginName = ?", { login("lee") }), "1");
     // A second install finds nothing to do.
     EXPECT_TRUE(server::installSchema(conn()).oneTimeLogins.isEmpty());
 

@@ -150,8 +150,33 @@ CheckResult clsCurrentUser::serverLogOn(const QString& loginName, const QString&
         }
         throw;
     }
-    bringSchemaUpToDate(*conn, false);
-    UserStore store(*conn);
+    // A login marked to change its password belongs to no group yet: the
+    // rest of the log-on waits until it has set one.
+    const bool marked =
+        conn->scalar(QStringLiteral("SELECT to_regprocedure('password.ra_password_change_required()') IS NOT NULL")).toBool()
+        && serverPasswordChangeRequired(*conn);
+    UserRecord user;
+    QString company;
+    if (marked) {
+        user.loginName = loginName.trimmed();
+    } else if (const CheckResult r = readServerUser(*conn, loginName, user, company); r != CheckResult::Accepted) {
+        return r;
+    }
+    disconnect();
+    m_conn = std::move(conn);
+    m_profile = p;
+    m_profile.options = m_profile.options == QLatin1String("connect_timeout=15") ? QString() : m_profile.options;
+    m_user = user;
+    m_company = company;
+    m_mustChange = marked;
+    m_connected = true;
+    return CheckResult::Accepted;
+}
+
+CheckResult clsCurrentUser::readServerUser(db::Connection& conn, const QString& loginName, UserRecord& user, QString& company)
+{
+    bringSchemaUpToDate(conn, false);
+    UserStore store(conn);
     const std::optional<UserRecord> u = store.findByLogin(loginName);
     if (!u)
         return CheckResult::Refused; // a login of the server that is no user of the program
@@ -159,14 +184,8 @@ CheckResult clsCurrentUser::serverLogOn(const QString& loginName, const QString&
         return CheckResult::Inactive;
     if (u->locked)
         return CheckResult::Locked;
-    disconnect();
-    m_conn = std::move(conn);
-    m_profile = p;
-    m_profile.options = m_profile.options == QLatin1String("connect_timeout=15") ? QString() : m_profile.options;
-    m_user = *u;
-    m_company = store.setting(kCompanySetting);
-    m_mustChange = serverPasswordChangeRequired(*m_conn);
-    m_connected = true;
+    user = *u;
+    company = store.setting(kCompanySetting);
     return CheckResult::Accepted;
 }
 
@@ -183,6 +202,14 @@ void clsCurrentUser::changePassword(const QString& newPassword)
             throw LogonError(QStringLiteral("Choose a password other than the one you have."));
         changeOwnServerPassword(*m_conn, newPassword);
         m_profile.password = newPassword;
+        if (m_mustChange) {
+            // Now in its groups: the log-on reads what it could not before.
+            const CheckResult r = readServerUser(*m_conn, m_user.loginName, m_user, m_company);
+            if (r != CheckResult::Accepted) {
+                disconnect();
+                throw LogonError(refusalText(r));
+            }
+        }
         m_mustChange = false;
         return;
     }

@@ -118,6 +118,10 @@ private:
     int m_waitSeconds = 0;
 
     CheckResult serverLogOn(const QString& loginName, const QString& password);
+    // The log-on's reading of the database and the user store, over the
+    // login's connection (m_conn): at once, or for a login marked to change
+    // its password once it has (a marked login reads nothing before).
+    CheckResult readServerUser(db::Connection& conn, const QString& loginName, UserRecord& user, QString& company);
     // Asks for a new password until one is set; false when the user cancels.
     bool askNewPassword();
 

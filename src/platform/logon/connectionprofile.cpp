@@ -35,6 +35,12 @@ db::ConnectionProfile loadProfile()
     return p;
 }
 
+bool profileSaved()
+{
+    QSettings s;
+    return s.contains(kGroup + QStringLiteral("/Backend"));
+}
+
 void saveProfile(const db::ConnectionProfile& p)
 {
     QSettings s;

@@ -12,6 +12,8 @@ namespace logon {
 // application-data folder.
 QString defaultDataFolder();
 db::ConnectionProfile loadProfile();
+// Whether the log-on dialog saved a connection on this workstation.
+bool profileSaved();
 void saveProfile(const db::ConnectionProfile& profile);
 // A one-line description for the log-on dialog.
 QString describeProfile(const db::ConnectionProfile& profile);

@@ -12,14 +12,12 @@ ServerGroupsHook& groupsHook()
     return h;
 }
 
-const QString kChangeMark = QStringLiteral("ridovadedu.password_change");
-
 // A statement that carries a password verifier: a failure tells the
 // engine's words and not the statement.
-void executeQuietly(db::Connection& conn, const QString& sql)
+void runQuietly(db::Connection& conn, const QString& sql, const QVariantList& params)
 {
     try {
-        conn.execute(sql);
+        conn.query(sql, params);
     } catch (const db::DbError& e) {
         throw db::DbError(e.message());
     }
@@ -44,8 +42,7 @@ ServerGroups serverGroups(db::Connection& conn)
     return g;
 }
 
-void createServerLogin(db::Connection& conn, const UserRecord& user, const QString& password, const ServerGroups& groups,
-                       bool mustChange)
+void createServerLogin(db::Connection& conn, const UserRecord& user, const QString& password, bool mustChange)
 {
     const QString role = serverLoginName(user.loginName, conn.scalar(QStringLiteral("SELECT current_database()")).toString());
     if (role.toUtf8().size() > 63)
@@ -53,43 +50,21 @@ void createServerLogin(db::Connection& conn, const UserRecord& user, const QStri
                                         "name at most 63 bytes).").arg(user.loginName.trimmed()));
     if (conn.query(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), { role }).recordCount() > 0)
         throw LogonError(QStringLiteral("The server already has a login %1.").arg(role));
-    db::Transaction t(conn);
-    const QString quoted = conn.quotedIdentifier(role);
-    const QString ws = conn.quotedIdentifier(groups.workstation);
-    const QString admins = conn.quotedIdentifier(groups.administrators);
-    // An administrator creates logins as the administrators' group, whose
-    // right that is (a role's attributes pass to no member).
-    const db::Recordset me =
-        conn.query(QStringLiteral("SELECT rolsuper, rolcreaterole FROM pg_catalog.pg_roles WHERE rolname = current_user"));
-    const bool asGroup = !me.field(QStringLiteral("rolsuper")).toBool() && !me.field(QStringLiteral("rolcreaterole")).toBool();
-    if (asGroup)
-        conn.execute(QStringLiteral("SET LOCAL ROLE %1").arg(admins));
-    executeQuietly(conn, QStringLiteral("CREATE ROLE %1 %2 PASSWORD %3")
-                             .arg(quoted, user.active ? QStringLiteral("LOGIN") : QStringLiteral("NOLOGIN"),
-                                  conn.quotedLiteral(conn.passwordVerifier(password, role))));
-    conn.execute(QStringLiteral("GRANT %1 TO %2").arg(ws, quoted));
-    if (mustChange)
-        conn.execute(QStringLiteral("ALTER ROLE %1 SET %2 = 'required'").arg(quoted, kChangeMark));
-    if (asGroup)
-        conn.execute(QStringLiteral("RESET ROLE"));
-    if (user.isAdmin)
-        conn.execute(QStringLiteral("GRANT %1 TO %2 WITH ADMIN OPTION").arg(admins, quoted));
-    t.commit();
+    // The server's login function makes it and gives its groups; the
+    // administrators' group has no right to make roles itself.
+    runQuietly(conn, QStringLiteral("SELECT password.ra_create_login(?, ?, ?, ?, ?)"),
+               { role, conn.passwordVerifier(password, role), user.active && !user.locked, user.isAdmin, mustChange });
 }
 
 void changeOwnServerPassword(db::Connection& conn, const QString& newPassword)
 {
-    const QString me = conn.scalar(QStringLiteral("SELECT current_user")).toString();
-    executeQuietly(conn, QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD %1")
-                             .arg(conn.quotedLiteral(conn.passwordVerifier(newPassword, me))));
-    if (serverPasswordChangeRequired(conn))
-        conn.query(QStringLiteral("SELECT password.ra_password_changed()"));
+    const QString me = conn.scalar(QStringLiteral("SELECT session_user")).toString();
+    runQuietly(conn, QStringLiteral("SELECT password.ra_change_own_password(?)"), { conn.passwordVerifier(newPassword, me) });
 }
 
 bool serverPasswordChangeRequired(db::Connection& conn)
 {
-    return conn.scalar(QStringLiteral("SELECT current_setting('%1', true)").arg(kChangeMark)).toString()
-           == QLatin1String("required");
+    return conn.scalar(QStringLiteral("SELECT password.ra_password_change_required()")).toBool();
 }
 
 ServerRefusal serverRefusal(const QString& m)

@@ -26,19 +26,20 @@ void setServerGroupsHook(ServerGroupsHook hook);
 // The groups of the connection's database; throws LogonError when there are none.
 ServerGroups serverGroups(db::Connection& conn);
 
-// Creates the user's login in the caller's transaction, its password set
-// through the server as a SCRAM verifier computed here (the password is in
-// no statement, log or message), in the workstation group, and for an
-// administrator in the administrators' group as well. An inactive user's
-// login may not log on. With `mustChange` the program asks the user for a
-// new password at his first log-on. Throws LogonError when the server has
-// such a login already or the name is too long for one.
-void createServerLogin(db::Connection& conn, const UserRecord& user, const QString& password, const ServerGroups& groups,
-                       bool mustChange);
+// Creates the user's login in the caller's transaction through the server's
+// login function (password.ra_create_login, which only the administrators'
+// group and the installing account may run), its password set as a SCRAM
+// verifier computed here (the password is in no statement, log or message),
+// in the workstation group, and for an administrator in the administrators'
+// group as well. An inactive or locked user's login may not log on. With
+// `mustChange` the login is marked: it belongs to no group, and can do
+// nothing but set its password, until it has. Throws LogonError when the
+// server has such a login already or the name is too long for one.
+void createServerLogin(db::Connection& conn, const UserRecord& user, const QString& password, bool mustChange);
 // Sets a new password of the connection's own login and clears the mark
-// that asked for it.
+// that asked for it (password.ra_change_own_password).
 void changeOwnServerPassword(db::Connection& conn, const QString& newPassword);
-// True when the connection's login was marked to change its password.
+// True when the connection's login is marked to change its password.
 bool serverPasswordChangeRequired(db::Connection& conn);
 
 // What a refused connection means for the log-on.

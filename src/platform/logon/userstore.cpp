@@ -48,6 +48,10 @@ const QList<StoreTable>& UserStore::tables(db::Backend backend)
                          "CreatedAt TIMESTAMP, LastLogon TIMESTAMP") },
         { QStringLiteral("PASSWORD.tbLogonSettings"),
           QStringLiteral("SettingKey VARCHAR(40) NOT NULL PRIMARY KEY, SettingValue VARCHAR(200)") },
+        // The logins that must set a password of their own before they may
+        // work: written by the server's login functions alone.
+        { QStringLiteral("PASSWORD.tbLogonPasswordChange"),
+          QStringLiteral("LoginName VARCHAR(63) NOT NULL PRIMARY KEY, IsAdministrator INTEGER NOT NULL, MarkedAt TIMESTAMP") },
     };
     if (backend == db::Backend::PostgreSQL)
         return server;
@@ -137,13 +141,13 @@ void UserStore::addUser(const UserRecord& u, const QString& password, bool mustC
                      { u.employeeCode.trimmed() }).recordCount() > 0)
         throw LogonError(QStringLiteral("Employee %1 already has a log-on.").arg(u.employeeCode.trimmed()));
     if (m_conn.backend() == db::Backend::PostgreSQL) {
-        const ServerGroups groups = serverGroups(m_conn);
+        serverGroups(m_conn); // the install made them
         db::Transaction t(m_conn);
         m_conn.execute(QStringLiteral("INSERT INTO PASSWORD.tbLogonUsers (%1, CreatedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                            .arg(kServerUserColumns),
                        { key, u.loginName.trimmed(), u.employeeCode.trimmed(), u.fullName.trimmed(), u.isAdmin ? 1 : 0,
                          u.active ? 1 : 0, u.locked ? 1 : 0, m_conn.serverNow() });
-        createServerLogin(m_conn, u, password, groups, mustChange);
+        createServerLogin(m_conn, u, password, mustChange);
         t.commit();
         return;
     }
