@@ -11,6 +11,7 @@
 #include "server/schema.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -170,15 +171,39 @@ int runAddUser(const QStringList& arguments)
             console::error(QStringLiteral("Enter right code 1. No user was added."));
             return 1;
         }
+        // The access codes of his work; the set his right codes suggest when
+        // nothing is typed.
+        const bool settings = (rc1 == QLatin1String("A") || rc1 == QLatin1String("S"))
+                              && (rc2 == QLatin1String("A") || rc2 == QLatin1String("S"));
+        const QString suggested = rc1 == QLatin1String("F") ? QStringLiteral("requester")
+                                  : settings                ? QStringLiteral("officer")
+                                                            : QStringLiteral("clerk");
+        const std::optional<QString> typedSet =
+            console::readLine(QStringLiteral("Access codes: officer, clerk, requester or none [%1]: ").arg(suggested));
+        const QString setName = typedSet && !typedSet->trimmed().isEmpty() ? typedSet->trimmed().toLower() : suggested;
+        static const QHash<QString, AccessSet> sets{ { QStringLiteral("officer"), AccessSet::Officer },
+                                                     { QStringLiteral("clerk"), AccessSet::Clerk },
+                                                     { QStringLiteral("requester"), AccessSet::Requester },
+                                                     { QStringLiteral("none"), AccessSet::None } };
+        if (!sets.contains(setName)) {
+            console::error(QStringLiteral("Choose officer, clerk, requester or none. No user was added."));
+            return 1;
+        }
 
         db::Connection& conn = user.SQLConnection();
         db::Transaction t(conn);
         logon::UserStore(conn).addUser(added, password);
         SetRightCodes(conn, added.employeeCode, QStringLiteral("FA"), rc1, rc2, added.fullName);
         RegisterAsEmployee(conn, added.employeeCode, added.fullName);
+        GrantAccessSet(conn, added.employeeCode, sets.value(setName));
         t.commit();
         console::print(QStringLiteral("User %1 (employee %2) was added with right codes \"%3\"/\"%4\" for department FA.")
                            .arg(added.loginName, added.employeeCode, rc1, rc2));
+        const QStringList codes = accessCodesOf(sets.value(setName));
+        console::print(setName == QLatin1String("officer") ? QStringLiteral("He holds every access code (an officer's).")
+                       : codes.isEmpty()                    ? QStringLiteral("He holds no access code yet.")
+                                                            : QStringLiteral("He holds the access codes of a %1: %2.")
+                                                                  .arg(setName, codes.join(QStringLiteral(", "))));
         if (conn.backend() == db::Backend::PostgreSQL)
             console::print(QStringLiteral("The user logs on with his own login of the server, %1.")
                                .arg(logon::serverLoginName(added.loginName, user.profile().database)));
@@ -191,6 +216,34 @@ int runAddUser(const QStringList& arguments)
         console::error(QStringLiteral("No user was added: %1").arg(QString::fromUtf8(e.what())));
     }
     return 1;
+}
+
+int runHelp()
+{
+    console::print(QStringLiteral(
+        "usage: RidovAdedu [COMMAND [OPTION]...]\n"
+        "Without a command the program starts with its log-on dialog.\n"
+        "\n"
+        "Commands:\n"
+        "  --install-schema [--role GROUP] [--passwords-file FILE]\n"
+        "                       installs or upgrades the database's schema (the database owner's task);\n"
+        "                       on a server, grants the rights to the group GROUP and its GROUP_admin\n"
+        "  --add-user           an administrator adds a user: log-on, right codes and access codes\n"
+        "  --unlock-user NAME   an administrator clears the failed log-ons of NAME (embedded database)\n"
+        "  --set-system-access  an administrator sets the reserved user ID and the administrator code\n"
+        "  --import TABLE FILE  an administrator imports a file into a table of the hospital's systems\n"
+        "  --render-report FILE --pdf OUT [--param VALUE]... [--title TEXT] [--data-folder DIR]\n"
+        "                       renders a report file to PDF\n"
+        "  --help               shows this text\n"
+        "\n"
+        "The database of a command:\n"
+        "  --data-folder DIR    the embedded database in DIR\n"
+        "  --host HOST --port PORT --database NAME --user LOGIN\n"
+        "                       a PostgreSQL server; what the options leave out comes from PGHOST,\n"
+        "                       PGPORT, PGDATABASE, PGUSER and PGPASSWORD\n"
+        "  (none)               the connection saved by the log-on dialog; when none was saved, the\n"
+        "                       server of the PG variables, or else the embedded database"));
+    return 0;
 }
 
 int runUnlockUser(const QStringList& arguments)

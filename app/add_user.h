@@ -14,6 +14,10 @@ int runInstallSchema(const QStringList& arguments);
 
 #include "db/profile.h"
 
+// RidovAdedu --help: the commands and their options, printed without a
+// window or a data folder.
+int runHelp();
+
 namespace db { class Connection; }
 namespace logon { class clsCurrentUser; }
 

@@ -28,6 +28,9 @@ bool anyWindowOpen()
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (const QByteArray arg(argv[i]); arg == "--help" || arg == "-h")
+            return runHelp(); // no window, no data folder
     db::readTimeZoneOnce();
     if (const int rc = renderReportCommand(argc, argv); rc >= 0) return rc;
     for (int i = 1; i < argc; ++i) {

@@ -5,6 +5,7 @@
 #include "ui/msgbox.h"
 
 #include <QHash>
+#include <optional>
 #include <QPointer>
 #include <QMdiArea>
 
@@ -45,16 +46,22 @@ bool open(const QString& window, const QVariantMap& args)
     return true;
 }
 
-bool holdsAccessCode(const QString& code)
+namespace {
+// The user's access code read afresh; a failed read is shown, and is no answer.
+std::optional<bool> readAccessCode(const QString& code)
 {
     try {
         clsUserAccess access;
         access.LoadSettings(gEmployeeCode.trimmed());
         return access.CanAccess(code);
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        return std::nullopt;
     }
 }
+} // namespace
+
+bool holdsAccessCode(const QString& code) { return readAccessCode(code).value_or(false); }
 
 void refuseAccess(const QString& what)
 {
@@ -63,18 +70,12 @@ void refuseAccess(const QString& what)
 
 bool mayOpen(const QString& code, const QString& what)
 {
-    bool held = false;
-    try {
-        clsUserAccess access;
-        access.LoadSettings(gEmployeeCode.trimmed());
-        held = access.CanAccess(code);
-    } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
-        return false;
-    }
+    const std::optional<bool> held = readAccessCode(code);
     if (!held)
+        return false;
+    if (!*held)
         refuseAccess(what);
-    return held;
+    return *held;
 }
 
 Guard accessCode(const QString& code, const QString& what)

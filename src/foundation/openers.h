@@ -47,12 +47,15 @@ void setMdiArea(QMdiArea* area);
 //            defaults.
 inline const QString kCaption = QStringLiteral("Caption");
 inline const QString kModal = QStringLiteral("Modal");
+// Set by the requests window: the window opens for a requester's own request path.
+inline const QString kFromRequests = QStringLiteral("FromRequests");
 inline const QString kRelease = QStringLiteral("Release");
 
 // openers::showForm (foundation/formopen.h) shows a window as they ask.
 
-// True when the logged-on user holds the access code; a list of rights that
-// cannot be read grants nothing. Asks silently (what a button offers).
+// True when the logged-on user holds the access code (what a button offers):
+// asks silently, but a list of rights that cannot be read is shown as the
+// failure it is, and grants nothing.
 bool holdsAccessCode(const QString& code);
 // Tells the user "You have no access to the <what>.".
 void refuseAccess(const QString& what);

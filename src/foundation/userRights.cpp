@@ -57,6 +57,35 @@ void GrantAllAccessCodes(db::Connection& conn, const QString& employeeCode)
                  { employeeCode, employeeCode });
 }
 
+QStringList accessCodesOf(AccessSet set)
+{
+    switch (set) {
+    case AccessSet::Clerk:
+        return { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                 QStringLiteral("13"), QStringLiteral("21"), QStringLiteral("23"), QStringLiteral("24"),
+                 QStringLiteral("26"), QStringLiteral("32") };
+    case AccessSet::Requester:
+        return { QStringLiteral("23"), QStringLiteral("24"), QStringLiteral("26") };
+    case AccessSet::None:
+    case AccessSet::Officer:
+        break;
+    }
+    return {};
+}
+
+void GrantAccessSet(db::Connection& conn, const QString& employeeCode, AccessSet set)
+{
+    if (set == AccessSet::Officer) {
+        GrantAllAccessCodes(conn, employeeCode);
+        return;
+    }
+    for (const QString& code : accessCodesOf(set))
+        if (conn.execute(QStringLiteral("UPDATE access SET CanAccess = '1' WHERE UserID = ? AND AccessID = ?"),
+                         { employeeCode, code }) == 0)
+            conn.execute(QStringLiteral("INSERT INTO access (UserID, AccessID, CanAccess) VALUES (?, ?, '1')"),
+                         { employeeCode, code });
+}
+
 void GrantFirstAdministrator(db::Connection& conn, const logon::UserRecord& user)
 {
     SetRightCodes(conn, user.employeeCode, QStringLiteral("FA"), QStringLiteral("A"), QStringLiteral("A"), user.fullName);

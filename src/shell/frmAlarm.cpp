@@ -1,6 +1,7 @@
 #include "shell/frmAlarm.h"
 
 #include "foundation/openers.h"
+#include "maintenance/maintenance_access.h"
 #include "shell/frmMaintenanceList.h"
 #include "ui/form.h"
 #include "ui/msgbox.h"
@@ -161,7 +162,9 @@ void frmAlarm::lblNotice_Click()
 {
     try {
         if (m_alert == kMaintenance) {
-            frmMaintenanceList::showList();
+            // The maintenance list is the maintenance work's, as on every other path.
+            if (maintenance::mayOpen(maintenance::kMaintenanceAccess))
+                frmMaintenanceList::showList();
         } else if (m_alert == kWarranty) {
             if (!openers::open(QStringLiteral("frmAssetManager"),
                                { { QStringLiteral("ModeForm"), kWarranty }, { openers::kModal, false } }))

@@ -93,7 +93,7 @@ void mfrmRequestsForm::Form_Load()
 
 void mfrmRequestsForm::openRequestWindow(const QString& window, const QString& caption)
 {
-    if (!openers::open(window, { { QStringLiteral("Modal"), true } }))
+    if (!openers::open(window, { { QStringLiteral("Modal"), true }, { openers::kFromRequests, true } }))
         ui::MsgBox(QString(caption).remove(QLatin1Char('&')) + QStringLiteral(" is not available yet."),
                    ui::vbInformation);
 }

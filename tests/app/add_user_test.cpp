@@ -97,3 +97,67 @@ TEST_F(AddUserTest, ADottedNameGetsItsOwnLoginOfTheServer)
 }
 
 } // namespace
+
+#include "procurement/requisitions/frmRIVDetail.h"
+#include "procurement/requisitions/frmRIVHeader.h"
+#include "foundation/mod_Main.h"
+#include "shell/mfrmRequestsForm.h"
+#include "support/search_window.h"
+#include "ui/seam.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace {
+
+// A requester added here logs on, and from his requests window saves a
+// purchase request: his set of access codes offers the list's New.
+TEST_F(AddUserTest, ARequesterAddedHereSavesAPurchaseRequest)
+{
+    // The hospital's employee list has him in his department.
+    conn().execute("INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, MiddleName, EmployeeStatusCode, DepartmentCode) "
+                   "VALUES ('R001', 'LOPEZ', 'MARIO', '', '1', 'D01')");
+    conn().execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept, PDeptHeadID, Status) VALUES ('D01', 'RADIOLOGY', NULL, 1)");
+    conn().execute("INSERT INTO tbFAUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure, Status) VALUES ('1', 'UNIT', 1)");
+    conn().execute("INSERT INTO tbFAMaster (ItemCode, Item, Specification, UomID, ItemType, Active, UnitCost) "
+                   "VALUES ('1', 'X-RAY MACHINE', '500mA', '1', '1', 1, 100000)");
+    testing::internal::CaptureStdout();
+    const int rc = run("admin\nadmin password\nmlopez\nR001\nLopez, Mario\nrequester pw\nF\n\n\n");
+    const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(rc, 0) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("He holds the access codes of a requester: 23, 24, 26.")) << printed.toStdString();
+    EXPECT_EQ(rowsOf("SELECT AccessID FROM access WHERE UserID = 'R001' AND CanAccess = '1' ORDER BY AccessID"),
+              (QStringList{ "23", "24", "26" }));
+
+    answerLogon("mlopez", "requester pw");
+    Main();
+    ASSERT_TRUE(mfrmRequestsForm::exists());
+    bool newOffered = false;
+    ui::seam::onModal("frmRIVHeader", [&](QWidget* w) {
+        auto* list = static_cast<frmRIVHeader*>(w);
+        for (QAction* a : list->Toolbar1->actions())
+            if (a->objectName() == "NEW")
+                newOffered = a->isVisible();
+        if (newOffered)
+            list->Toolbar1_ButtonClick("NEW");
+        list->close();
+    });
+    ui::seam::onModal("frmRIVDetail", [&](QWidget* w) {
+        auto* f = static_cast<frmRIVDetail*>(w);
+        testsupport::answerNextPick("X-RAY MACHINE");
+        f->cmdItem->click();
+        f->txtQuantity->setText("2");
+        f->cmdAdd->click();
+        ui::seam::answer(ui::vbYes);
+        f->cmdSave->click();
+    });
+    mfrmRequestsForm::instance().mnuPurchReq->trigger();
+    EXPECT_TRUE(newOffered);
+    EXPECT_TRUE(ui::seam::messageTexts().contains("The request has been successfully saved."))
+        << ui::seam::messageTexts().join('\n').toStdString();
+    EXPECT_EQ(rowsOf("SELECT RequisitionerID, UserID FROM tbFARIVHeader"), QStringList{ "R001|R001" });
+}
+
+} // namespace

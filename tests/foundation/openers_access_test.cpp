@@ -75,6 +75,22 @@ TEST_F(OpenersAccessTest, RightsThatCannotBeReadAreShownAsTheFailure)
         EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbCritical);
         EXPECT_NE(ui::seam::messages()[0].text, QLatin1String(w.refusal));
     }
+    // What a button offers is asked silently, but a failed read is shown too.
+    ui::seam::clearMessages();
+    EXPECT_FALSE(openers::holdsAccessCode("21"));
+    ASSERT_EQ(ui::seam::messages().size(), 1);
+    EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbCritical);
+}
+
+// The requests window's path to the request list is a requester's only work:
+// it needs no code, while the main window's path needs the list's.
+TEST_F(OpenersAccessTest, TheRequestsWindowOpensTheRequestListWithoutItsCode)
+{
+    ui::seam::clearMessages();
+    EXPECT_TRUE(opens({ "frmRIVHeader", { { "Modal", true }, { openers::kFromRequests, true } }, "" }));
+    EXPECT_TRUE(ui::seam::messages().isEmpty());
+    EXPECT_FALSE(openers::holdsAccessCode("1"));
+    EXPECT_TRUE(ui::seam::messages().isEmpty());
 }
 
 } // namespace

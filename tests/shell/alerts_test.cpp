@@ -121,6 +121,11 @@ TEST_F(AlertsTest, MaintenanceDueTodayRaisesItsNoticeWhichBlinksAndOpensTheList)
         auto& list = static_cast<frmMaintenanceList&>(*wnd);
         rows = testsupport::gridRows(list.gridMaintenance, 1);
     });
+    // Without the maintenance code the notice opens nothing, as every path to the list.
+    QTest::mouseClick(a.lblNotice, Qt::LeftButton);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(ui::seam::messageTexts().last(), "You have no access to the Fixed Asset Maintenance.");
+    grant({ "4" });
     QTest::mouseClick(a.lblNotice, Qt::LeftButton);
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(rows.size(), 1); // the cancelled and the done schedules are not due

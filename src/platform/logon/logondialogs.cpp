@@ -182,15 +182,13 @@ frmLogonConnection::frmLogonConnection()
     txtPort->setValidator(new QIntValidator(1, 65535, txtPort));
     txtPort->setPlaceholderText(QStringLiteral("5432"));
     txtDatabase = lineEdit(this, QStringLiteral("txtDatabase"), 63);
-    txtLogin = lineEdit(this, QStringLiteral("txtLogin"), 63);
     pgForm->addRow(QStringLiteral("Host:"), txtHost);
     pgForm->addRow(QStringLiteral("Port:"), txtPort);
     pgForm->addRow(QStringLiteral("Database:"), txtDatabase);
-    pgForm->addRow(QStringLiteral("Login:"), txtLogin);
     outer->addLayout(pgForm);
 
-    auto* note = new QLabel(QStringLiteral("No password is kept: the database password is asked at log-on, "
-                                           "or taken from the PostgreSQL client's own password file."), this);
+    auto* note = new QLabel(QStringLiteral("Each person logs on to the server with his own log-on name and password; "
+                                           "no password is kept here."), this);
     note->setWordWrap(true);
     outer->addWidget(note);
 
@@ -224,7 +222,6 @@ void frmLogonConnection::setProfile(const db::ConnectionProfile& p)
     txtHost->setText(p.host);
     txtPort->setText(p.port > 0 ? QString::number(p.port) : QString());
     txtDatabase->setText(p.database);
-    txtLogin->setText(p.user);
     updateEnabled();
 }
 
@@ -238,7 +235,6 @@ db::ConnectionProfile frmLogonConnection::profile() const
     p.host = txtHost->text().trimmed();
     p.port = txtPort->text().trimmed().toInt();
     p.database = txtDatabase->text().trimmed();
-    p.user = txtLogin->text().trimmed();
     return p;
 }
 
@@ -247,7 +243,7 @@ void frmLogonConnection::updateEnabled()
     const bool pg = optPostgreSQL->isChecked();
     txtDataFolder->setEnabled(!pg);
     cmdBrowse->setEnabled(!pg);
-    for (QLineEdit* e : { txtHost, txtPort, txtDatabase, txtLogin })
+    for (QLineEdit* e : { txtHost, txtPort, txtDatabase })
         e->setEnabled(pg);
 }
 

@@ -57,7 +57,6 @@ public:
     QLineEdit* txtHost;
     QLineEdit* txtPort;
     QLineEdit* txtDatabase;
-    QLineEdit* txtLogin;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 

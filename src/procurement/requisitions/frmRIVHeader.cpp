@@ -34,8 +34,13 @@ using controls::FlexGrid;
 
 namespace {
 
+// The main window's path needs the list's code; the requests window's, a
+// requester's only work, needs none (its buttons keep their own codes).
 openers::Registrar opener(QStringLiteral("frmRIVHeader"), [](const QVariantMap&) { frmRIVHeader::showList(); },
-                          openers::accessCode(QStringLiteral("1"), QStringLiteral("Purchase Request Slips")));
+                          [](const QVariantMap& args) {
+                              return args.value(openers::kFromRequests).toBool()
+                                     || openers::mayOpen(QStringLiteral("1"), QStringLiteral("Purchase Request Slips"));
+                          });
 
 const QString kTitle = QStringLiteral("Message");
 
