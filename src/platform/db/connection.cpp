@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace db {
 
@@ -90,15 +91,19 @@ QStringList placeholderColumns(const QString& sql, QString* table)
 
 // A refusal of a text over its column's length, from either engine, as the
 // program's own error; nothing when the error is another.
-std::optional<TextTooLongError> textTooLong(const QString& text, const QString& code, const QString& sql,
+std::optional<TextTooLongError> textTooLong(const EngineFailure& f, Backend backend, const QString& sql,
                                            const QVariantList& params)
 {
+    const QString& text = f.message;
+    const QString& code = f.code;
+    const QString sqlState = backend == Backend::PostgreSQL ? code : QString();
+    const int engineCode = backend == Backend::SQLite ? (f.extendedCode ? f.extendedCode : code.toInt()) : 0;
     const qsizetype mark = text.indexOf(QLatin1String(kTextTooLongMark));
     if (mark >= 0) {
         static const QRegularExpression re(QStringLiteral(R"((\w+):(\d+))"));
         const auto m = re.match(text, mark + qsizetype(qstrlen(kTextTooLongMark)));
         if (m.hasMatch())
-            return TextTooLongError(m.captured(1), m.captured(2).toInt(), sql);
+            return TextTooLongError(m.captured(1), m.captured(2).toInt(), sql, sqlState, engineCode);
     }
     if (code != QLatin1String("22001"))
         return std::nullopt;
@@ -115,11 +120,11 @@ std::optional<TextTooLongError> textTooLong(const QString& text, const QString& 
         if (column.isEmpty() || params[i].typeId() != QMetaType::QString || params[i].toString().size() <= n)
             continue;
         if (s_limitResolver && s_limitResolver(table, column) == n)
-            return TextTooLongError(column, n, sql);
+            return TextTooLongError(column, n, sql, sqlState, engineCode);
         if (candidate.isEmpty())
             candidate = column;
     }
-    return TextTooLongError(s_limitResolver ? QString() : candidate, n, sql);
+    return TextTooLongError(s_limitResolver ? QString() : candidate, n, sql, sqlState, engineCode);
 }
 
 } // namespace
@@ -144,7 +149,7 @@ void prepareDataFolder(const QString& folder)
 {
     if (!QFileInfo::exists(folder)) {
         if (!QDir().mkpath(folder))
-            throw DbError(QStringLiteral("The data folder %1 cannot be created.").arg(folder));
+            throw DbError(QStringLiteral("The data folder %1 cannot be created.").arg(folder), {}, ErrorKind::Storage);
         QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
     }
     for (const QString& name : DatabaseNames::all()) {
@@ -153,7 +158,7 @@ void prepareDataFolder(const QString& folder)
             continue;
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw DbError(QStringLiteral("The database file %1 cannot be created.").arg(path));
+            throw DbError(QStringLiteral("The database file %1 cannot be created.").arg(path), {}, ErrorKind::Storage);
         f.close();
         f.setPermissions(kOwnerOnly);
     }
@@ -162,8 +167,83 @@ void prepareDataFolder(const QString& folder)
 // SQLite's answer when another connection holds the write lock past the busy timeout.
 bool isBusy(const EngineFailure& e)
 {
-    return e.code == QLatin1String("5") || e.code == QLatin1String("6") ||
-           e.message.contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+    return DbError::kindOfSqliteCode(e.extendedCode ? e.extendedCode : e.code.toInt()) == ErrorKind::Busy;
+}
+
+// A refusal of the engine as the data layer's error, with its kind, its
+// SQLSTATE (PostgreSQL) or its extended result code (SQLite).
+DbError engineError(Backend backend, const EngineFailure& f, const QString& message, const QString& statement)
+{
+    if (backend == Backend::SQLite) {
+        const int code = f.extendedCode ? f.extendedCode : f.code.toInt();
+        return DbError(message, statement, DbError::kindOfSqliteCode(code), {}, code);
+    }
+    const ErrorKind kind = f.connectionLost ? ErrorKind::ConnectionLost : DbError::kindOfSqlState(f.code);
+    return DbError(message, statement, kind, f.code, 0);
+}
+
+// A quoted value of a libpq connection string.
+QByteArray conninfoValue(const QString& v)
+{
+    QByteArray out = "'";
+    for (char c : v.toUtf8()) {
+        if (c == '\\' || c == '\'')
+            out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
+// Why the server refused a connection, as its SQLSTATE: libpq keeps the code
+// of an error at connection only in its verbose message ("FATAL:  28P01:
+// ..."), so a second attempt with that verbosity reads it. Empty when the
+// server sent no error (it could not be reached) or the attempt succeeded.
+// `neededPassword` tells whether the server asked for a password none gave.
+QString pgConnectSqlState(const ConnectionProfile& p, bool* neededPassword)
+{
+    QByteArray info;
+    if (!p.host.isEmpty())
+        info += "host=" + conninfoValue(p.host) + ' ';
+    if (p.port > 0)
+        info += "port=" + QByteArray::number(p.port) + ' ';
+    if (!p.database.isEmpty())
+        info += "dbname=" + conninfoValue(p.database) + ' ';
+    if (!p.user.isEmpty())
+        info += "user=" + conninfoValue(p.user) + ' ';
+    if (!p.password.isEmpty())
+        info += "password=" + conninfoValue(p.password) + ' ';
+    bool timeoutGiven = false;
+    for (const QString& opt : p.options.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        info += opt.trimmed().toUtf8() + ' ';
+        timeoutGiven = timeoutGiven || opt.trimmed().startsWith(QLatin1String("connect_timeout"));
+    }
+    if (!timeoutGiven)
+        info += "connect_timeout=15";
+    *neededPassword = false;
+    PGconn* c = PQconnectStart(info.constData());
+    info.fill('\0');
+    if (!c)
+        return {};
+    PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
+    // PQconnectPoll with the waits it asks for, each at most 15 seconds.
+    PostgresPollingStatusType st = PGRES_POLLING_WRITING;
+    while (PQstatus(c) != CONNECTION_BAD && st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+        pollfd fd{ PQsocket(c), short(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0 };
+        if (fd.fd < 0 || ::poll(&fd, 1, 15000) <= 0)
+            break;
+        st = PQconnectPoll(c);
+    }
+    QString state;
+    if (PQstatus(c) == CONNECTION_BAD) {
+        static const QRegularExpression code(QStringLiteral(R"(^[A-Z]+:\s+([0-9A-Z]{5}):)"),
+                                             QRegularExpression::MultilineOption);
+        const auto m = code.match(QString::fromUtf8(PQerrorMessage(c)));
+        if (m.hasMatch())
+            state = m.captured(1);
+        *neededPassword = PQconnectionNeedsPassword(c) != 0;
+    }
+    PQfinish(c);
+    return state;
 }
 
 } // namespace
@@ -201,7 +281,7 @@ PGconn* pgHandle(QSqlDatabase& db, Backend backend)
         throw DbError(QStringLiteral("The PostgreSQL connection's handle is not available."));
     PGconn* h = *static_cast<PGconn* const*>(v.constData());
     if (!h)
-        throw DbError(QStringLiteral("The PostgreSQL connection is closed."));
+        throw DbError(QStringLiteral("The PostgreSQL connection is closed."), {}, ErrorKind::ConnectionLost);
     return h;
 }
 
@@ -269,10 +349,20 @@ void Connection::open(const ConnectionProfile& profile)
             m_db.setConnectOptions(profile.options);
     }
     if (!m_db.open()) {
-        const QString msg = engineMessage(m_db.lastError());
+        const QSqlError error = m_db.lastError();
+        const QString msg = engineMessage(error);
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        throw DbError(msg);
+        if (profile.backend == Backend::SQLite) {
+            const int code = error.nativeErrorCode().toInt();
+            throw DbError(msg, {}, code ? DbError::kindOfSqliteCode(code) : ErrorKind::Storage, {}, code);
+        }
+        bool neededPassword = false;
+        const QString state = pgConnectSqlState(profile, &neededPassword);
+        const ErrorKind kind = !state.isEmpty() ? DbError::kindOfSqlState(state)
+                             : neededPassword   ? ErrorKind::Refused
+                                                : ErrorKind::ConnectionLost;
+        throw DbError(msg, {}, kind, state, 0);
     }
     // The password has done its work; do not keep it in the driver's settings.
     m_db.setPassword(QString());
@@ -282,7 +372,7 @@ void Connection::open(const ConnectionProfile& profile)
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        throw DbError(f.message);
+        throw engineError(profile.backend, f, f.message, {});
     }
 
     if (profile.backend == Backend::SQLite) {
@@ -411,7 +501,7 @@ int Connection::keptStatements() const
 int Connection::run(const QString& sql, const QVariantList& params, EngineRows* rows)
 {
     if (!isOpen() || !m_statements)
-        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), sql);
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), sql, ErrorKind::ConnectionLost);
     const QString text = translated(sql);
     // The values as they are where none needs a change to be bound.
     const auto asIs = [](const QVariant& p) {
@@ -442,10 +532,11 @@ int Connection::run(const QString& sql, const QVariantList& params, EngineRows* 
         return m_statements->run(text, bound, rows);
     } catch (const EngineFailure& f) {
         if (m_profile.backend == Backend::SQLite && isBusy(f))
-            throw DbError(busyMessage(), text);
-        if (auto tooLong = textTooLong(f.message, f.code, sql, params))
+            throw engineError(m_profile.backend, f, busyMessage(), text);
+        if (auto tooLong = textTooLong(f, m_profile.backend, sql, params))
             throw *tooLong;
-        throw DbError(f.message.isEmpty() ? QStringLiteral("Unknown database error") : f.message, text);
+        throw engineError(m_profile.backend, f, f.message.isEmpty() ? QStringLiteral("Unknown database error") : f.message,
+                          text);
     }
 }
 
@@ -571,7 +662,7 @@ Recordset Connection::callProcedure(const QString& name, const QVariantList& arg
     if (!proc)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(ProcedureRegistry::bareName(name)));
     if (!isOpen())
-        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), {}, ErrorKind::ConnectionLost);
     return (*proc)(*this, ProcArgs(args));
 }
 

@@ -148,7 +148,7 @@ T handleOf(QSqlDatabase& db, const char* name, const char* alias)
         throw EngineFailure{ QStringLiteral("The database connection's handle is not available."), {} };
     T h = *static_cast<const T*>(v.constData());
     if (!h)
-        throw EngineFailure{ QStringLiteral("The database connection is closed."), {} };
+        throw EngineFailure{ QStringLiteral("The database connection is closed."), {}, 0, true };
     return h;
 }
 
@@ -313,7 +313,10 @@ private:
     [[noreturn]] void fail(int rc)
     {
         QString message = QString::fromUtf8(sqlite3_errmsg(m_handle)).trimmed();
-        throw EngineFailure{ message, QString::number(rc & 0xff) };
+        int extended = sqlite3_extended_errcode(m_handle);
+        if ((extended & 0xff) != (rc & 0xff))
+            extended = rc;
+        throw EngineFailure{ message, QString::number(rc & 0xff), extended };
     }
 
     std::shared_ptr<SqliteStatement> prepare(const QString& text, bool keep)
@@ -722,7 +725,7 @@ private:
         const QString code = QString::fromLatin1(sqlState(res));
         if (!code.isEmpty())
             message += QStringLiteral("(%1)").arg(code);
-        throw EngineFailure{ message.trimmed(), code };
+        throw EngineFailure{ message.trimmed(), code, 0, PQstatus(m_handle) == CONNECTION_BAD };
     }
 
     void check(const PGresult* res)

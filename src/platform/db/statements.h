@@ -12,10 +12,13 @@ class QSqlDatabase;
 namespace db {
 
 // A statement the engine refused: its own message and code (SQLite's result
-// code, PostgreSQL's SQLSTATE).
+// code, PostgreSQL's SQLSTATE), SQLite's extended result code, and whether
+// the server's connection was found gone (libpq's status).
 struct EngineFailure {
     QString message;
     QString code;
+    int extendedCode = 0;
+    bool connectionLost = false;
 };
 
 // The current row of a running statement.
