@@ -13,9 +13,10 @@ template <typename Work>
     try {
         work();
     } catch (const db::DbError& e) {
-        if (e.message().contains(QLatin1String("(42501)")))
+        if (e.sqlState() == QLatin1String("42501") && e.kind() == db::ErrorKind::Refused)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "refused for another cause: " << e.message().toStdString();
+        return ::testing::AssertionFailure() << "refused for another cause (" << e.sqlState().toStdString()
+                                             << "): " << e.message().toStdString();
     }
     return ::testing::AssertionFailure() << "not refused";
 }

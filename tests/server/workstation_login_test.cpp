@@ -448,7 +448,7 @@ TEST_F(WorkstationLoginTest, AnAdministratorAddsAUserWhoLogsOnWithHisOwnPassword
     // A clerk may not: his login writes no user store and creates no login.
     {
         auto clerk = logOnAs("clerk", "clerk password");
-        EXPECT_ANY_THROW(logon::UserStore(clerk->SQLConnection()).addUser(nurse, "nurse password 1"));
+        EXPECT_TRUE(testsupport::refusedByServer([&] { logon::UserStore(clerk->SQLConnection()).addUser(nurse, "nurse password 1"); }));
     }
     auto boss = logOnAs("boss", "boss password");
     ASSERT_TRUE(boss->user().isAdmin);
@@ -467,7 +467,7 @@ TEST_F(WorkstationLoginTest, AnAdministratorAddsAUserWhoLogsOnWithHisOwnPassword
     EXPECT_FALSE(n->passwordChangeRequired());
     logOnAs("nurse.reyes", "nurse password 2", logon::CheckResult::Refused);
     // The new user is a clerk: his own login may not make him an administrator.
-    EXPECT_THROW(n->SQLConnection().execute("UPDATE PASSWORD.tbLogonUsers SET IsAdmin = 1"), db::DbError);
+    EXPECT_TRUE(testsupport::refusedByServer([&] { n->SQLConnection().execute("UPDATE PASSWORD.tbLogonUsers SET IsAdmin = 1"); }));
 }
 
 TEST_F(WorkstationLoginTest, AUserChangesHisPasswordThroughTheServer)

@@ -19,7 +19,7 @@ void runQuietly(db::Connection& conn, const QString& sql, const QVariantList& pa
     try {
         conn.query(sql, params);
     } catch (const db::DbError& e) {
-        throw db::DbError(e.message());
+        throw db::DbError(e.message(), {}, e.kind(), e.sqlState(), e.engineCode());
     }
 }
 } // namespace
