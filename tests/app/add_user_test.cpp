@@ -106,6 +106,9 @@ TEST_F(AddUserTest, ADottedNameGetsItsOwnLoginOfTheServer)
 #include "ui/seam.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -158,6 +161,110 @@ TEST_F(AddUserTest, ARequesterAddedHereSavesAPurchaseRequest)
     EXPECT_TRUE(ui::seam::messageTexts().contains("The request has been successfully saved."))
         << ui::seam::messageTexts().join('\n').toStdString();
     EXPECT_EQ(rowsOf("SELECT RequisitionerID, UserID FROM tbFARIVHeader"), QStringList{ "R001|R001" });
+}
+
+} // namespace
+
+namespace {
+
+// The commands as a new workstation runs them: the database named by the
+// options, else by the PostgreSQL client's variables; the command says which
+// database it works on, and asks the owner's password without an alarm.
+class CommandRoadTest : public testsupport::LogonTest {
+protected:
+    struct Run {
+        int rc;
+        QString out, err;
+    };
+    Run install(const QStringList& options, const std::string& input = {})
+    {
+        std::istringstream in(input);
+        logon::console::setInput(&in);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const int rc = runInstallSchema(QStringList{ "RidovAdedu", "--install-schema" } + options);
+        Run r{ rc, QString::fromStdString(testing::internal::GetCapturedStdout()),
+               QString::fromStdString(testing::internal::GetCapturedStderr()) };
+        logon::console::setInput(nullptr);
+        return r;
+    }
+    // Sets an environment variable for the test's length.
+    void setVariable(const char* name, const QByteArray& value)
+    {
+        m_saved.append({ name, qgetenv(name), qEnvironmentVariableIsSet(name) });
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    void TearDown() override
+    {
+        logon::console::setInput(nullptr);
+        for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it)
+            it->wasSet ? qputenv(it->name, it->value) : qunsetenv(it->name);
+        LogonTest::TearDown();
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool wasSet;
+    };
+    QList<Saved> m_saved;
+};
+
+TEST_F(CommandRoadTest, HelpListsTheCommands)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runHelp(), 0);
+    const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+    for (const char* command : { "--install-schema", "--add-user", "--unlock-user", "--set-system-access", "--import",
+                                 "--render-report", "--data-folder", "--host", "PGDATABASE" })
+        EXPECT_TRUE(out.contains(QLatin1String(command))) << command;
+}
+
+TEST_F(CommandRoadTest, TheOptionsNameTheDatabaseAndThePasswordIsAskedWithoutAnAlarm)
+{
+    if (backend() == db::Backend::SQLite) {
+        const QString folder = tempFolder() + "/another";
+        const Run r = install({ "--data-folder", folder });
+        ASSERT_EQ(r.rc, 0) << (r.out + r.err).toStdString();
+        EXPECT_TRUE(r.out.startsWith("Installing the schema of Embedded database in " + QDir::toNativeSeparators(folder)))
+            << r.out.toStdString();
+        EXPECT_TRUE(QFile::exists(folder + "/RidovAdedu.db"));
+        return;
+    }
+    const db::ConnectionProfile p = database().profile();
+    // A login of the server whose password only the person typing knows.
+    const QString login = QStringLiteral("ra_cmd_%1").arg(QCoreApplication::applicationPid());
+    conn().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'its own password'").arg(login));
+    struct Drop {
+        db::Connection& c;
+        QString role;
+        ~Drop() { c.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role)); }
+    } drop{ conn(), login };
+    setVariable("PGPASSWORD", QByteArray());
+    setVariable("PGPASSFILE", QFile::encodeName(tempFolder() + "/no-such-pgpass"));
+    QStringList options{ "--database", p.database, "--user", login };
+    if (!p.host.isEmpty())
+        options << "--host" << p.host;
+    if (p.port > 0)
+        options << "--port" << QString::number(p.port);
+    const Run r = install(options, "its own password\n");
+    const QString said = r.out + r.err;
+    EXPECT_TRUE(r.out.startsWith("Installing the schema of PostgreSQL database " + p.database)) << said.toStdString();
+    EXPECT_TRUE(r.out.contains(" as " + login + ".")) << said.toStdString();
+    EXPECT_FALSE(said.contains("cannot be opened")) << said.toStdString();
+    EXPECT_FALSE(said.contains("no password supplied")) << said.toStdString();
+    EXPECT_FALSE(said.contains("password authentication failed")) << said.toStdString();
+    // Connected with the typed password, the login without the owner's rights installs nothing.
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.contains("The schema was not installed")) << said.toStdString();
+    // A wrong one is the server's refusal.
+    const Run wrong = install(options, "not the password\n");
+    EXPECT_EQ(wrong.rc, 1);
+    EXPECT_TRUE(wrong.err.contains("password authentication failed")) << (wrong.out + wrong.err).toStdString();
 }
 
 } // namespace

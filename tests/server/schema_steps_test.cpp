@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <barrier>
+#include <QDir>
 #include <QRegularExpression>
 #include <sstream>
 #include <thread>
@@ -102,7 +103,7 @@ protected:
         logon::console::setInput(&none);
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
-        const int rc = runInstallSchema({ "RidovAdedu", "--install-schema" });
+        const int rc = runInstallSchema({ "RidovAdedu", "--install-schema", "--passwords-file", passwordsFile() });
         const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
         const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
         logon::console::setInput(nullptr);
@@ -110,6 +111,7 @@ protected:
             *printed = out + err;
         return rc;
     }
+    QString passwordsFile() const { return QDir(tempFolder()).filePath("one-time-passwords.txt"); }
     // The password a released user logs on with after the upgrade: his own on
     // the embedded database; on the server the one-time password of the
     // login the install made him, as the command printed it.
@@ -172,7 +174,16 @@ TEST_F(SchemaStepsTest, TheReleasedVersionIsUpgradedToExactlyAFreshInstallWithEv
     // The requests' two definitions are one table with every column of both.
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFADepartmentRequest WHERE RIVDate IS NOT NULL AND TakenDate IS NOT NULL"), "200");
 
-    expectLogsOnAndPosts("admin", passwordAfterUpgrade(printed, "admin", "fixture-admin-1"));
+    const QString password = passwordAfterUpgrade(printed, "admin", "fixture-admin-1");
+    if (backend() == db::Backend::PostgreSQL) {
+        // Kept before the commit in a file that only the installing account reads.
+        QFile file(passwordsFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << printed.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(": " + password + "\n"));
+        EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    expectLogsOnAndPosts("admin", password);
     // A second install finds nothing to do.
     EXPECT_EQ(installCommand(&printed), 0) << printed.toStdString();
     EXPECT_TRUE(printed.contains("nothing was missing")) << printed.toStdString();
