@@ -125,6 +125,10 @@ void installLoginFunctions(db::Connection& conn, const QString& ws, const QStrin
            "PERFORM password.ra_check_verifier(p_verifier); "
            "IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = p_login) THEN "
            "RAISE EXCEPTION 'The server already has a login %.', p_login USING ERRCODE = 'duplicate_object'; END IF; "
+           "IF NOT EXISTS (SELECT 1 FROM password.tblogonusers u "
+           "WHERE lower(u.loginkey) || '@' || lower(current_database()) = p_login) THEN "
+           "RAISE EXCEPTION 'The login % is no user''s of the program.', p_login USING ERRCODE = 'insufficient_privilege'; "
+           "END IF; "
            "EXECUTE format('CREATE ROLE %I %s NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS INHERIT "
            "PASSWORD %L', p_login, CASE WHEN p_can_log_on THEN 'LOGIN' ELSE 'NOLOGIN' END, p_verifier); "
            "IF p_must_change THEN PERFORM password.ra_mark_login(p_login, p_administrator); "
@@ -146,6 +150,10 @@ void installLoginFunctions(db::Connection& conn, const QString& ws, const QStrin
            "BEGIN PERFORM password.ra_require_administrator(); PERFORM password.ra_check_login(p_login, false); "
            "IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = p_login) THEN RETURN; END IF; "
            "PERFORM password.ra_check_login(p_login, true); "
+           "IF p_enabled AND NOT EXISTS (SELECT 1 FROM password.tblogonusers u "
+           "WHERE lower(u.loginkey) || '@' || lower(current_database()) = p_login AND u.active <> 0 AND u.locked = 0) THEN "
+           "RAISE EXCEPTION 'The user store has % inactive or locked.', p_login USING ERRCODE = 'insufficient_privilege'; "
+           "END IF; "
            "EXECUTE format('ALTER ROLE %I %s', p_login, CASE WHEN p_enabled THEN 'LOGIN' ELSE 'NOLOGIN' END); END"));
 
     fn(QStringLiteral("password.ra_reset_login(p_login text, p_verifier text) RETURNS void"), kDefiner,

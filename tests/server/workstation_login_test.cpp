@@ -261,6 +261,34 @@ TEST_F(WorkstationLoginTest, ADeactivatedOrLockedUserCannotConnect)
     EXPECT_EQ(checkPassword("bcruz", "clerk password"), logon::CheckResult::Accepted);
     conn().execute("DELETE FROM PASSWORD.tbLogonUsers WHERE LoginKey = 'bcruz'");
     EXPECT_FALSE(connects("bcruz", "clerk password"));
+    // Nor can an administrator enable, past the store, a login the store has
+    // removed or locked, or make a login for no user of it.
+    conn().execute("UPDATE PASSWORD.tbLogonUsers SET Locked = 1 WHERE LoginKey = 'boss'");
+    conn().execute("UPDATE PASSWORD.tbLogonUsers SET Locked = 0 WHERE LoginKey = 'boss'");
+    auto boss = logOnAs("boss", "boss password");
+    db::Connection& c = boss->SQLConnection();
+    EXPECT_TRUE(testsupport::refusedByServer([&] { c.query("SELECT password.ra_set_login_enabled(?, true)", { login("bcruz") }); }));
+    EXPECT_TRUE(testsupport::refusedByServer([&] {
+        c.query("SELECT password.ra_create_login(?, ?, true, true, false)",
+                { login("nobody"), c.passwordVerifier("a password", login("nobody")) });
+    }));
+    EXPECT_FALSE(connects("bcruz", "clerk password"));
+}
+
+// A login that the version before marked with a setting of its own role is
+// marked by the install in the functions' table, and the setting goes.
+TEST_F(WorkstationLoginTest, TheMarkOfTheVersionBeforeBecomesTheServersOwn)
+{
+    conn().execute(QStringLiteral("ALTER ROLE %1 SET ridovadedu.password_change = 'required'")
+                       .arg(conn().quotedIdentifier(login("clerk"))));
+    server::installSchema(conn(), m_group);
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM pg_catalog.pg_db_role_setting s JOIN pg_catalog.pg_roles r ON r.oid = s.setrole "
+                      "WHERE r.rolname = ?", { login("clerk") }), "0");
+    auto clerk = logOnAs("clerk", "clerk password");
+    EXPECT_TRUE(clerk->passwordChangeRequired());
+    clerk->changePassword("clerk's new password");
+    EXPECT_EQ(clerk->EmployeeCode(), "C001");
+    EXPECT_FALSE(logOnAs("clerk", "clerk's new password")->passwordChangeRequired());
 }
 
 // A login marked to change its password is in neither group: it may connect
