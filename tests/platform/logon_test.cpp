@@ -9,6 +9,7 @@
 #include "ui/seam.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -279,6 +280,28 @@ TEST_F(FirstStartTest, LogOnDialogAndSetUpLookRight)
     logon::frmLogonConnection con;
     con.setProfile(database().profile());
     EXPECT_TRUE(testsupport::savePicture(&con, picturePath("logon-connection.png")));
+}
+
+// The server's connection names the server and the database only: each
+// person logs on with his own log-on name and password, and the dialog says so.
+TEST_F(LogonComponentTest, TheConnectionDialogHasNoSharedLogin)
+{
+    logon::frmLogonConnection con;
+    db::ConnectionProfile p;
+    p.backend = db::Backend::PostgreSQL;
+    p.host = "dbserver";
+    p.database = "ridovadedu";
+    p.user = "shared_login";
+    con.setProfile(p);
+    for (QLineEdit* e : con.findChildren<QLineEdit*>())
+        EXPECT_NE(e->text(), "shared_login") << e->objectName().toStdString();
+    QStringList texts;
+    for (QLabel* l : con.findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_FALSE(texts.contains("Login:"));
+    EXPECT_TRUE(texts.join('\n').contains("Each person logs on to the server with his own log-on name and password"));
+    EXPECT_TRUE(con.profile().user.isEmpty());
+    EXPECT_EQ(con.profile().database, "ridovadedu");
 }
 
 } // namespace
