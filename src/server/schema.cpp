@@ -5,10 +5,7 @@
 #include "db/dberror.h"
 #include "server/rights.h"
 
-#include "logon/serverlogin.h"
-
 #include <QCryptographicHash>
-#include <QRandomGenerator>
 #include <QDate>
 #include <QRegularExpression>
 #include <QTemporaryDir>

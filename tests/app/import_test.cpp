@@ -146,8 +146,9 @@ TEST_F(ImportTest, TheExampleFilesLoad)
 TEST_F(ImportTest, AnAddedUserIsRegisteredAsAnEmployee)
 {
     addEmployee("R002", "Gomez", "Rita");
-    std::istringstream in("admin\nadmin password\nmlopez\nR001\nLopez, Mario\nrequester pw\nF\n\n"
-                          "admin\nadmin password\nrgomez\nR002\nGomez-Cruz, Rita\nanother pw1\nF\n\n");
+    // Each user: right codes "F" and "", then Enter for the access codes they suggest.
+    std::istringstream in("admin\nadmin password\nmlopez\nR001\nLopez, Mario\nrequester pw\nF\n\n\n"
+                          "admin\nadmin password\nrgomez\nR002\nGomez-Cruz, Rita\nanother pw1\nF\n\n\n");
     logon::console::setInput(&in);
     EXPECT_EQ(runAddUser({}), 0);
     EXPECT_EQ(runAddUser({}), 0);
