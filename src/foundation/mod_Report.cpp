@@ -222,7 +222,7 @@ void OpenInViewerComponent(const QString& path, const ReportParameters& paramete
 bool OutputReport(const QString& file, const ReportParameters& values, const ReportOutput& how)
 {
     const QString path = gReportsPath + (file.startsWith(QLatin1Char('\\')) ? file : QStringLiteral("\\") + file);
-    if (how.outsideAllowed && gUseExternalViewer) {
+    if (how.outsideAllowed && how.rows.isEmpty() && gUseExternalViewer) {
         OpenInViewerComponent(path, values);
         return false;
     }
@@ -231,6 +231,8 @@ bool OutputReport(const QString& file, const ReportParameters& values, const Rep
     QGuiApplication::restoreOverrideCursor();
     if (!gReportLoaded)
         return false;
+    for (const auto& [name, rows] : how.rows)
+        SetReportRows(name, rows);
     if (how.exportQuestion)
         ExportReportToExcel(path);
     if (how.printDirect)

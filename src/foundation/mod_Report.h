@@ -4,9 +4,11 @@
 // and shows, prints or exports it, or hands it to the outside viewer.
 #include "reporting/outside.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <cstdint>
+#include <utility>
 
 // The parameter list: value 0 goes to the report's first parameter field,
 // value 1 to the second, and so on. An empty list passes no value.
@@ -42,12 +44,16 @@ struct ReportOutput {
     bool exportQuestion = false; // asks whether to export before it is shown
     bool outsideAllowed = true;  // the outside viewer, when the settings choose it
     bool printDirect = false;    // printed without the viewer instead of shown
+    // Rows the program computed, handed to the loaded report by the names its
+    // bodies' `rows` statements read (such a report never goes outside).
+    QList<std::pair<QString, db::Recordset>> rows;
 };
 // The one way a window puts out a report file of the reports folder (`file`
 // its name, a leading backslash allowed): handed to the outside viewer when
 // the program's settings choose it and `how` allows; otherwise loaded (the
-// wait cursor meanwhile), offered for export when asked, then shown in the
-// viewer window or printed directly. True when it was printed; false when it
+// wait cursor meanwhile), handed `how.rows`, offered for export when asked,
+// then shown in the viewer window or printed directly (on a computer without
+// a printer the print is offered as a PDF file). True when it was printed; false when it
 // went to the outside viewer, did not load, or was only shown. What fails to
 // load is reported here; what else throws is the caller's to report.
 bool OutputReport(const QString& file, const ReportParameters& values, const ReportOutput& how);
