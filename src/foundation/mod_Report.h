@@ -30,8 +30,9 @@ inline bool ShowReport(bool showTree, const QString& caption, bool directPrint)
 }
 // Prints gReport without the viewer, then releases it; true when it was printed.
 bool PrintReportDirect(bool prompt, std::int16_t copies);
-// Asks whether to export; on Yes writes gReport as a workbook into the user's
-// documents folder, named after `name`.
+// Asks whether to export; on Yes asks where (the file dialog, proposing the
+// user's documents folder and a name after `name`) and writes gReport there
+// as an xlsx workbook, the ending ".xlsx" added when the name lacks it.
 void ExportReportToExcel(const QString& name);
 // The outside route: hands the path, the values as texts and the log-on to
 // the outside viewer component.
@@ -42,6 +43,7 @@ struct ReportOutput {
     QString caption;             // the viewer window's caption
     bool showTree = false;       // the viewer's group tree
     bool exportQuestion = false; // asks whether to export before it is shown
+    QString exportName;          // what the export file is named after; empty: the report file
     bool outsideAllowed = true;  // the outside viewer, when the settings choose it
     bool printDirect = false;    // printed without the viewer instead of shown
     // Rows the program computed, handed to the loaded report by the names its
@@ -61,7 +63,7 @@ bool OutputReport(const QString& file, const ReportParameters& values, const Rep
 // What OpenInViewerComponent hands the component: the folder up to and
 // including the path's last backslash, the file name after it, the texts.
 reporting::ParameterModel viewerParameters(const QString& path, const ReportParameters& parameters);
-// The export file OpenExportReportToExcel writes for `name` at `when`.
+// The export file ExportReportToExcel proposes for `name` at `when`.
 QString exportFileName(const QString& name, const QDateTime& when);
 
 // The report log-on: the log-on component's server name, user and password,
