@@ -1,0 +1,152 @@
+// Every report file of the program, rendered over a database whose property
+// numbers are the longest the program makes (the account code, the year and
+// a series of ten digits, with separators of five characters), prints each
+// property number whole on one line: read back from the PDF's text, no
+// number is broken over two lines.
+#include "foundation/globals.h"
+#include "maintenance/maintenance_data.h"
+#include "reporting/pdfwriter.h"
+#include "reporting/render.h"
+#include "reporting/report.h"
+#include "support/db_fixture.h"
+#include "support/reports.h"
+#include "support/upgrade_fixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <map>
+
+using namespace testsupport;
+
+namespace {
+
+// The longest property number: account code, year and series, joined by
+// separators of the longest the settings take.
+const QString kSeparator = QStringLiteral("-----");
+const QString kHead = QStringLiteral("10605030") + kSeparator + QStringLiteral("2024") + kSeparator;
+
+const std::map<QString, QVariant>& parameterValues()
+{
+    static const std::map<QString, QVariant> values{
+        { "companyname", "SAINT LUKE GENERAL HOSPITAL" },
+        { "address", "123 Rizal Avenue, Quezon City" },
+        { "datefrom", QDate(2019, 1, 1) },
+        { "dateto", QDate(2019, 12, 31) },
+        { "startdate", QDate(2019, 1, 1) },
+        { "enddate", QDate(2019, 12, 31) },
+        { "asof", QDate(2019, 12, 31) },
+        { "countdate", QDate(2019, 12, 31) },
+        { "receiptdate", QDate(2019, 1, 2) },
+        { "statuslist", "'',''0'',''1'',''2'',''3'',''4'',''5''" },
+        { "period", "201901" },
+        { "periods", "''201901''" },
+    };
+    return values;
+}
+
+class ReportFitTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        fillEveryTable(conn(), 12, 3);
+        const auto last4 = [](const char* col) { return QStringLiteral("SUBSTR(%1, LENGTH(%1) - 3)").arg(col); };
+        conn().execute(QStringLiteral("UPDATE tbFAAssetManager SET Posted = 1, Cancelled = 0, IsRetired = 0, DeptID = 'PDE' || %1, "
+                                      "SectionID = 'DEP' || %2, accountcode = 'CAT' || %3")
+                           .arg(last4("DeptID"), last4("SectionID"), last4("accountcode")));
+        conn().execute(QStringLiteral("UPDATE tbFAMaster SET AcctCode = 'CAT' || %1").arg(last4("AcctCode")));
+        // Every property number of every table the longest, the same asset's
+        // the same in each table: "PRO0001" becomes the head and "9999990001".
+        int tables = 0;
+        for (const QString& table : programTables(conn())) {
+            try {
+                // (a property number holds no apostrophe)
+                conn().execute(QStringLiteral("UPDATE %1 SET PropNum = REPLACE(REPLACE(PropNum, 'O''', ''), 'PRO', ?)").arg(table),
+                               { kHead + QStringLiteral("999999") });
+                ++tables;
+            } catch (const std::exception&) {
+                // a table without property numbers
+            }
+        }
+        ASSERT_GE(tables, 5);
+        // The depreciation logs of one period, with the largest stored amounts.
+        conn().execute("UPDATE tbFADepreciationLogs SET period = '201901', UnitCost = 99999999999.99, "
+                       "Depreciation = 99999999999.99, AccumulatedDepreciation = 99999999999.99, BookValue = 99999999999.99");
+        gCompanyName = "Saint Luke General Hospital";
+    }
+
+    std::shared_ptr<reporting::Report> openReport(const QString& file)
+    {
+        auto report = reporting::Report::open(builtReportsFolder() + "/" + file);
+        reporting::repointTables(*report, QStringLiteral("RIDOVADEDU"), {});
+        for (reporting::ParameterField& f : report->parameterFields()) {
+            const auto v = parameterValues().find(f.name().toLower());
+            if (v != parameterValues().end())
+                f.addCurrentValue(v->second);
+        }
+        if (file == QLatin1String("PrintPropertyNumber.rpt")) {
+            // The tag of one asset: its property number handed over.
+            auto& fields = report->parameterFields();
+            fields[2].addCurrentValue(kHead + QStringLiteral("9999990001"));
+            fields[3].addCurrentValue(kHead + QStringLiteral("9999990001"));
+        }
+        if (file == QLatin1String("GatePass1.rpt")) {
+            const db::Recordset rows = maintenance::reportGatePass(conn(), QStringLiteral("GAT0001"));
+            report->setRows(QStringLiteral("GatePass"), rows);
+            report->setRows(QStringLiteral("Lines"), rows);
+        }
+        report->setConnection(&conn());
+        return report;
+    }
+
+    QString writeReport(const QString& file)
+    {
+        auto report = openReport(file);
+        reporting::RenderInput in = report->renderInput();
+        in.printTime = QDateTime(QDate(2026, 3, 15), QTime(9, 30));
+        const reporting::Document doc = reporting::renderReport(report->definition(), in, conn());
+        const QString folder = qEnvironmentVariable("RA_TEST_PICTURES", tempFolder());
+        const QString pdf = folder + "/fit-" + QFileInfo(file).completeBaseName() + ".pdf";
+        reporting::writePdf(doc, pdf, report->title());
+        return pdf;
+    }
+};
+
+TEST_F(ReportFitTest, NoReportBreaksTheLongestPropertyNumberOverTwoLines)
+{
+    const QStringList files = QDir(builtReportsFolder()).entryList({ "*.rpt" }, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    const QRegularExpression whole(QRegularExpression::escape(kHead) + QStringLiteral("9999990\\d{3}"));
+    int shown = 0;
+    QStringList broken;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        // A sheet of 2.625-inch labels cannot hold the Code 128 barcode of
+        // so long a tag text at a bar width scanners read: the render refuses
+        // it with a message naming the code and the widths (docs/reports.md).
+        if (file == QLatin1String("PrintAllPropertyNumber.rpt"))
+            continue;
+        QString pdf;
+        try {
+            pdf = writeReport(file);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the report did not render: " << e.what();
+            continue;
+        }
+        QString text = pdfText(pdf);
+        shown += int(text.count(whole));
+        // Once the whole numbers are taken out, no part of one is left.
+        text.remove(whole);
+        for (const QString& part : { QStringLiteral("10605030"), QStringLiteral("9999990") })
+            if (text.contains(part)) {
+                const qsizetype at = text.indexOf(part);
+                broken << file + ": " + text.mid(qMax<qsizetype>(0, at - 30), 80).replace('\n', " | ");
+                break;
+            }
+    }
+    EXPECT_GT(shown, 50); // the numbers were printed
+    EXPECT_TRUE(broken.isEmpty()) << broken.join('\n').toStdString();
+}
+
+} // namespace
