@@ -26,6 +26,10 @@ namespace {
 const QString kSeparator = QStringLiteral("-----");
 const QString kHead = QStringLiteral("10605030") + kSeparator + QStringLiteral("2024") + kSeparator;
 
+// The largest amount the program stores, to the cent, as the forms print it.
+const QString kLargestAmount = QStringLiteral("99999999999.99");
+const QString kLargestAmountText = QStringLiteral("99,999,999,999.99");
+
 const std::map<QString, QVariant>& parameterValues()
 {
     static const std::map<QString, QVariant> values{
@@ -70,9 +74,20 @@ protected:
             }
         }
         ASSERT_GE(tables, 5);
-        // The depreciation logs of one period, with the largest stored amounts.
-        conn().execute("UPDATE tbFADepreciationLogs SET period = '201901', UnitCost = 99999999999.99, "
-                       "Depreciation = 99999999999.99, AccumulatedDepreciation = 99999999999.99, BookValue = 99999999999.99");
+        // The depreciation logs of one period; every amount the largest the
+        // columns store (to the cent), in every table that holds it.
+        conn().execute("UPDATE tbFADepreciationLogs SET period = '201901'");
+        for (const QString& table : programTables(conn()))
+            for (const char* column : { "UnitCost", "TotalCost", "NetCost", "LaborCost", "Depreciation",
+                                        "AccumulatedDepreciation", "BookValue", "DepreMonthly", "RetiredAmount",
+                                        "RetCost", "ValueInPeso", "CurUnitcost" }) {
+                try {
+                    conn().execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, QLatin1String(column)),
+                                   { kLargestAmount });
+                } catch (const std::exception&) {
+                    // a table without that amount
+                }
+            }
         gCompanyName = "Saint Luke General Hospital";
     }
 
@@ -146,6 +161,36 @@ TEST_F(ReportFitTest, NoReportBreaksTheLongestPropertyNumberOverTwoLines)
             }
     }
     EXPECT_GT(shown, 50); // the numbers were printed
+    EXPECT_TRUE(broken.isEmpty()) << broken.join('\n').toStdString();
+}
+
+TEST_F(ReportFitTest, NoReportBreaksTheLargestAmountOverTwoLines)
+{
+    const QStringList files = QDir(builtReportsFolder()).entryList({ "*.rpt" }, QDir::Files, QDir::Name);
+    // What is left of a broken amount: its groups without the cents, or the
+    // cents alone at a line's start.
+    const QRegularExpression part(QStringLiteral("(99,999,999,9?9?(?![\\d.])|99,999,999,999\\.?(?![\\d.])|^\\s*9?\\.99\\b)"),
+                                  QRegularExpression::MultilineOption);
+    int shown = 0;
+    QStringList broken;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        if (file == QLatin1String("PrintAllPropertyNumber.rpt"))
+            continue; // as above
+        QString text;
+        try {
+            text = pdfText(writeReport(file));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the report did not render: " << e.what();
+            continue;
+        }
+        shown += int(text.count(kLargestAmountText));
+        text.remove(kLargestAmountText);
+        const auto m = part.match(text);
+        if (m.hasMatch())
+            broken << file + ": " + text.mid(qMax<qsizetype>(0, m.capturedStart() - 40), 90).replace('\n', " | ");
+    }
+    EXPECT_GT(shown, 50);
     EXPECT_TRUE(broken.isEmpty()) << broken.join('\n').toStdString();
 }
 
