@@ -45,6 +45,16 @@ const std::map<QString, QVariant>& parameterValues()
         { "statuslist", "'',''0'',''1'',''2'',''3'',''4'',''5''" },
         { "period", "201901" },
         { "periods", "''201901''" },
+        // The documents of one record of the made-up rows.
+        { "propnum", kHead + QStringLiteral("9999990001") },
+        { "serial", "SER0001" },
+        { "canum", "CAN0001" },
+        { "ponum", "PON0001" },
+        { "rivnum", "RIV0001" },
+        { "receiptnum", "MEM0001" },
+        { "accountcode", "CAT0001" },
+        { "year", "2019" },
+        { "reportmode", "0" },
     };
     return values;
 }
@@ -95,9 +105,13 @@ protected:
     {
         auto report = reporting::Report::open(builtReportsFolder() + "/" + file);
         reporting::repointTables(*report, QStringLiteral("RIDOVADEDU"), {});
+        // An account chosen where the report is of one account; the lists
+        // take all.
+        const bool ofAccount = file.startsWith(QLatin1String("Depr_")) || file.startsWith(QLatin1String("BV_"))
+            || file.startsWith(QLatin1String("YearEnd")) || file.startsWith(QLatin1String("AccountMajor"));
         for (reporting::ParameterField& f : report->parameterFields()) {
             const auto v = parameterValues().find(f.name().toLower());
-            if (v != parameterValues().end())
+            if (v != parameterValues().end() && (ofAccount || v->first != QLatin1String("accountcode")))
                 f.addCurrentValue(v->second);
         }
         if (file == QLatin1String("PrintPropertyNumber.rpt")) {
