@@ -87,6 +87,9 @@ protected:
         // The depreciation logs of one period; every amount the largest the
         // columns store (to the cent), in every table that holds it.
         conn().execute("UPDATE tbFADepreciationLogs SET period = '201901'");
+        // Certificates of acceptance, not returns.
+        conn().execute("UPDATE tbFACAHeader SET RTNum = NULL");
+        conn().execute("UPDATE tbFACADetail SET RTNum = NULL");
         for (const QString& table : programTables(conn()))
             for (const char* column : { "UnitCost", "TotalCost", "NetCost", "LaborCost", "Depreciation",
                                         "AccumulatedDepreciation", "BookValue", "DepreMonthly", "RetiredAmount",
@@ -105,14 +108,23 @@ protected:
     {
         auto report = reporting::Report::open(builtReportsFolder() + "/" + file);
         reporting::repointTables(*report, QStringLiteral("RIDOVADEDU"), {});
-        // An account chosen where the report is of one account; the lists
-        // take all.
+        // An account chosen where the report is of one account, a document
+        // where it is the form of one; the lists take all.
         const bool ofAccount = file.startsWith(QLatin1String("Depr_")) || file.startsWith(QLatin1String("BV_"))
             || file.startsWith(QLatin1String("YearEnd")) || file.startsWith(QLatin1String("AccountMajor"));
+        static const QStringList forms{ "AssetRepair.rpt", "AssetRepairHistory.rpt", "AssetTransfer.rpt",
+                                        "AssetTransferHistory.rpt", "CA.rpt", "PO.rpt", "RIV.rpt", "MR.rpt",
+                                        "DepreciationLedger.rpt" };
+        static const QStringList documentKeys{ "propnum", "serial", "canum", "ponum", "rivnum", "receiptnum" };
         for (reporting::ParameterField& f : report->parameterFields()) {
             const auto v = parameterValues().find(f.name().toLower());
-            if (v != parameterValues().end() && (ofAccount || v->first != QLatin1String("accountcode")))
-                f.addCurrentValue(v->second);
+            if (v == parameterValues().end())
+                continue;
+            if (v->first == QLatin1String("accountcode") && !ofAccount)
+                continue;
+            if (documentKeys.contains(v->first) && !forms.contains(file))
+                continue;
+            f.addCurrentValue(v->second);
         }
         if (file == QLatin1String("PrintPropertyNumber.rpt")) {
             // The tag of one asset: its property number handed over.
