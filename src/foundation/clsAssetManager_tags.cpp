@@ -53,23 +53,39 @@ PropertyTagLayout propertyTagLayout(const QString& company, const QString& propN
     return t;
 }
 
-void PrintPropertyTagReport(const PropertyTagValues& tag, const ReportOutput& how)
+bool OutputPropertyTag(const PropertyTagValues& tag, const ReportOutput& how)
 {
     try {
         const QString barcode =
             PropertyBarcodeText(gClientName, tag.propertyNumber, tag.dateAcquired, tag.departmentId);
-        if (!gPrintPropertyTags)
-            return;
         const ReportParameters values{ gCompanyName.toUpper(), gHospAddress.toUpper(), tag.propertyNumber, barcode,
                                        tag.itemName,          tag.departmentName,     tag.major,
                                        tag.dateAcquired,      tag.location,           tag.supplier,
                                        tag.departmentId,      tag.location,           tag.serial,
                                        tag.propertyNumber };
-        if (OutputReport(QStringLiteral("PrintPropertyNumber.rpt"), values, how))
-            SaveUserLog(QStringLiteral("Printed Tag ") + tag.itemId + QStringLiteral(":") + tag.propertyNumber);
+        if (!OutputReport(QStringLiteral("PrintPropertyNumber.rpt"), values, how))
+            return false;
+        SaveUserLog(QStringLiteral("Printed Tag ") + tag.itemId + QStringLiteral(":") + tag.propertyNumber);
+        return true;
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
     }
+    return false;
+}
+
+bool PrintPropertyTagReport(const PropertyTagValues& tag, const ReportOutput& how)
+{
+    try {
+        // The barcode text is checked first: a date it needs that is no date
+        // is said even when the settings print no tags.
+        PropertyBarcodeText(gClientName, tag.propertyNumber, tag.dateAcquired, tag.departmentId);
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        return false;
+    }
+    if (!gPrintPropertyTags)
+        return false;
+    return OutputPropertyTag(tag, how);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "reporting/spreadsheet.h"
 #include "reporting/viewer.h"
 #include "ui/app.h"
+#include "ui/dialogs.h"
 #include "ui/fso.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
@@ -163,15 +164,23 @@ QString exportFileName(const QString& name, const QDateTime& when)
 {
     return fso().BuildPath(reporting::userDocumentsFolder(),
                            fso().GetBaseName(name) + QStringLiteral(".") + when.toString(QStringLiteral("yyyy.MM.dd.hh.mm.ss"))
-                               + QStringLiteral(".xls"));
+                               + QStringLiteral(".xlsx"));
 }
 
 void ExportReportToExcel(const QString& name)
 {
-    const QString file = exportFileName(name, QDateTime::currentDateTime());
     if (ui::MsgBox(QStringLiteral("Do you wish to export the report?"), ui::vbYesNo, QStringLiteral("Export Report to Disk"))
         != ui::vbYes)
         return;
+    // Where it goes is the user's choice; the file's ending is its format's.
+    const std::optional<QString> chosen =
+        ui::GetSaveFileName(QStringLiteral("Export Report to Disk"), exportFileName(name, QDateTime::currentDateTime()),
+                            QStringLiteral("Excel workbook (*.xlsx)"));
+    if (!chosen || chosen->trimmed().isEmpty())
+        return;
+    QString file = *chosen;
+    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        file += QStringLiteral(".xlsx");
     try {
         const std::shared_ptr<reporting::Report> report = gReport;
         std::shared_ptr<const reporting::Document> doc;
@@ -222,7 +231,7 @@ void OpenInViewerComponent(const QString& path, const ReportParameters& paramete
 bool OutputReport(const QString& file, const ReportParameters& values, const ReportOutput& how)
 {
     const QString path = gReportsPath + (file.startsWith(QLatin1Char('\\')) ? file : QStringLiteral("\\") + file);
-    if (how.outsideAllowed && gUseExternalViewer) {
+    if (how.outsideAllowed && how.rows.isEmpty() && gUseExternalViewer) {
         OpenInViewerComponent(path, values);
         return false;
     }
@@ -231,8 +240,10 @@ bool OutputReport(const QString& file, const ReportParameters& values, const Rep
     QGuiApplication::restoreOverrideCursor();
     if (!gReportLoaded)
         return false;
+    for (const auto& [name, rows] : how.rows)
+        SetReportRows(name, rows);
     if (how.exportQuestion)
-        ExportReportToExcel(path);
+        ExportReportToExcel(how.exportName.isEmpty() ? path : how.exportName);
     if (how.printDirect)
         return PrintReportDirect(false, 1);
     return ShowReport(how.showTree, how.caption, false);

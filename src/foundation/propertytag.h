@@ -41,9 +41,12 @@ struct PropertyTagValues {
     QString itemId, propertyNumber, itemName, departmentName, major, dateAcquired, location, supplier, departmentId,
         serial;
 };
-// Puts out one asset's tag report, its fourteen values with the barcode text
-// of the client's rule, as `how` says; nothing when the program settings do
-// not print property tags. Logs "Printed Tag item:number" once the tag is
-// printed (or saved to print elsewhere). A failure (a date the barcode
-// needs that is no date, a report that does not load) is reported here.
-void PrintPropertyTagReport(const PropertyTagValues& tag, const ReportOutput& how);
+// Puts out one asset's tag report "PrintPropertyNumber.rpt", its fourteen
+// values with the barcode text of the client's rule, as `how` says (printed
+// directly, on a computer without a printer offered as a PDF file). Logs
+// "Printed Tag item:number" once the tag is printed or saved to print
+// elsewhere, and is true then. A failure (a date the barcode needs that is
+// no date, a report that does not load) is reported here.
+bool OutputPropertyTag(const PropertyTagValues& tag, const ReportOutput& how);
+// The same, but nothing when the program settings do not print property tags.
+bool PrintPropertyTagReport(const PropertyTagValues& tag, const ReportOutput& how);

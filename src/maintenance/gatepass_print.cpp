@@ -9,14 +9,12 @@ namespace maintenance {
 
 bool printGatePass(const QString& number)
 {
-    OpenMainReport(gReportsPath + QStringLiteral("\\GatePass1.rpt"), { gCompanyName.toUpper(), gHospAddress, number });
-    if (!gReportLoaded)
-        return false;
     const db::Recordset rows = reportGatePass(*gConn, number);
-    SetReportRows(QStringLiteral("GatePass"), rows);
-    SetReportRows(QStringLiteral("Lines"), rows);
-    ShowReport(false, QStringLiteral("Gate Pass Request"), false);
-    return true;
+    ReportOutput how;
+    how.caption = QStringLiteral("Gate Pass Request");
+    how.rows = { { QStringLiteral("GatePass"), rows }, { QStringLiteral("Lines"), rows } };
+    OutputReport(QStringLiteral("GatePass1.rpt"), { gCompanyName.toUpper(), gHospAddress, number }, how);
+    return gReportLoaded;
 }
 
 } // namespace maintenance

@@ -228,11 +228,13 @@ void frmReportAccountMajorCategory::cmdPrint_Click()
                    ui::vbExclamation, kMessage);
         return;
     }
-    OpenMainReport(gReportsPath + QStringLiteral("\\AccountMajorCategory.rpt"),
-                   { gCompanyName.toUpper(), gHospAddress, mode, account, department, value, vb::MdyText(dtAcqDate1->Value()),
-                     vb::MdyText(dtAcqDate2->Value()) });
-    if (gReportLoaded)
-        ShowReport(false, QStringLiteral("Inventory Report"), false);
+    ReportOutput how;
+    how.caption = QStringLiteral("Inventory Report");
+    how.outsideAllowed = false;
+    OutputReport(QStringLiteral("AccountMajorCategory.rpt"),
+                 { gCompanyName.toUpper(), gHospAddress, mode, account, department, value, vb::MdyText(dtAcqDate1->Value()),
+                   vb::MdyText(dtAcqDate2->Value()) },
+                 how);
     ResetFields();
     chkAccountCodeAll->setChecked(true);
     chkDepartmentAll->setChecked(true);

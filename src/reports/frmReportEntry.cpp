@@ -93,10 +93,10 @@ void frmReportEntry::ok()
     if (SearchBy == 0) {
         // The receipt always goes to the program's own viewer; the dialog
         // stays open for the next department.
-        OpenMainReport(gReportsPath + QStringLiteral("\\PAR_byDept.rpt"),
-                       { Description, SelectedId, vb::MdyText(dtpDate->Value()) });
-        if (gReportLoaded)
-            ShowReport(false, QStringLiteral("Property Acknowledgement Receipt."), false);
+        ReportOutput how;
+        how.caption = QStringLiteral("Property Acknowledgement Receipt.");
+        how.outsideAllowed = false;
+        OutputReport(QStringLiteral("PAR_byDept.rpt"), { Description, SelectedId, vb::MdyText(dtpDate->Value()) }, how);
     } else if (SearchBy == 1) {
         SelectedDate = dtpDate->Value();
         Unload();

@@ -77,9 +77,11 @@ void frmReportYearEnd::cmdPrint_Click()
 {
     if (!Validate())
         return;
-    OpenMainReport(gReportsPath + QStringLiteral("\\YearEnd.rpt"),
-                   { dtYear->Value().toString(QStringLiteral("yyyy")), gEmployeeCode.toUpper(), QString(),
-                     txtAccountCode->text().trimmed() });
-    if (gReportLoaded)
-        ShowReport(false, QStringLiteral("Year End Report"), false);
+    ReportOutput how;
+    how.caption = QStringLiteral("Year End Report");
+    how.outsideAllowed = false;
+    OutputReport(QStringLiteral("YearEnd.rpt"),
+                 { dtYear->Value().toString(QStringLiteral("yyyy")), gEmployeeCode.toUpper(), QString(),
+                   txtAccountCode->text().trimmed() },
+                 how);
 }

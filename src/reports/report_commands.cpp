@@ -38,20 +38,16 @@ QString pathOf(const QString& file) { return gReportsPath + file; }
 // load, the export question when asked for, and the viewer window.
 void print(const Output& out, const ReportParameters& values, ui::Hourglass* hourglass = nullptr)
 {
-    const QString path = pathOf(out.file);
-    if (out.outsideViewer && gUseExternalViewer) {
-        if (hourglass)
-            hourglass->release();
-        OpenInViewerComponent(path, values);
-        return;
-    }
-    OpenMainReport(path, values);
+    // The report output keeps the wait cursor while the report loads.
     if (hourglass)
         hourglass->release();
-    if (out.exportName && gExportReport && gReportLoaded)
-        ExportReportToExcel(*out.exportName);
-    if (gReportLoaded)
-        Showreportviewer(out.tree, out.caption, false);
+    ReportOutput how;
+    how.caption = out.caption;
+    how.showTree = out.tree;
+    how.outsideAllowed = out.outsideViewer;
+    how.exportQuestion = out.exportName && gExportReport;
+    how.exportName = out.exportName.value_or(QString());
+    OutputReport(out.file, values, how);
 }
 
 QString serverDateText() { return vb::MdyText(vb::CDate(gServerDate2)); }

@@ -259,9 +259,10 @@ void printSchedule(Figures figures, const QString& account, const QDate& from, c
                    ui::vbExclamation, kMessage);
         return;
     }
-    OpenMainReport(gReportsPath + file, { gCompanyName.toUpper(), gHospAddress, account, vb::MdyText(from), vb::MdyText(to) });
-    if (gReportLoaded)
-        ShowReport(false, caption, false);
+    ReportOutput how;
+    how.caption = caption;
+    how.outsideAllowed = false;
+    OutputReport(file, { gCompanyName.toUpper(), gHospAddress, account, vb::MdyText(from), vb::MdyText(to) }, how);
 }
 
 } // namespace reports

@@ -30,7 +30,9 @@ server::SchemaRegistrar picklistsSchema("picklists", 40, [](server::SchemaBuilde
                            "Cancelled INTEGER, "
                            "CancelledBy VARCHAR(20), "
                            "CancelledDate TIMESTAMP, "
-                           "RequestedBy VARCHAR(20)"));
+                           "RequestedBy VARCHAR(20), "
+                           // The section the asset left (SectionID is the one it goes to).
+                           "SectionFrom VARCHAR(20)"));
     b.index(QStringLiteral("ix_tbFAAssetTransfer_propnum"), QStringLiteral("tbFAAssetTransfer"), QStringLiteral("PropNum"));
 
     // One row per repair request or posted repair; the last six columns are

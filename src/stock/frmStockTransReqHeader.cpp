@@ -339,7 +339,8 @@ void frmStockTransReqHeader::postOrCancel(bool post)
 void frmStockTransReqHeader::PrintRequest(const QString& number)
 {
     // The request form of RIV.rpt: chosen by these three values alone.
-    OpenMainReport(gReportsPath + QStringLiteral("\\RIV.rpt"), { number, gCompanyName.toUpper(), gHospAddress });
-    if (gReportLoaded)
-        ShowReport(false, QStringLiteral("Requisition and Invoice Voucher"), false);
+    ReportOutput how;
+    how.caption = QStringLiteral("Requisition and Invoice Voucher");
+    how.outsideAllowed = false;
+    OutputReport(QStringLiteral("RIV.rpt"), { number, gCompanyName.toUpper(), gHospAddress }, how);
 }

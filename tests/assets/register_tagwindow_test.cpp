@@ -1,5 +1,5 @@
-// The tag printing window: one tag from its boxes, or one for every asset
-// of the browser's list, straight to the printer.
+// The tag printing window: the tag of the chosen asset of the browser's
+// list, or one for every listed asset, through the tag report.
 #include "assets/register_browser_fixture.h"
 #include "assets/tools/frmPrintPN.h"
 #include "controls/barcodepicture.h"
@@ -52,7 +52,7 @@ protected:
     QString m_pdf;
 };
 
-TEST_F(TagWindowTest, SingleModePrintsTheBoxesAndChecksTheSettings)
+TEST_F(TagWindowTest, SingleModePrintsTheTagOfTheChosenAsset)
 {
     frmAssetManager& b = open(QString());
     b.TBAssetManager_ButtonClick(1);
@@ -61,27 +61,26 @@ TEST_F(TagWindowTest, SingleModePrintsTheBoxesAndChecksTheSettings)
         shown = true;
         auto& f = static_cast<frmPrintPN&>(*w);
         EXPECT_FALSE(f.cmdStartBulkPrinting->isVisible());
-        EXPECT_FALSE(f.fraList->isVisible()); // the list is not loaded
+        EXPECT_FALSE(f.fraList->isVisible()); // listed, shown with ">>"
         expectCentred(f);
         EXPECT_EQ(f.txtHospName->text(), "St. Luke Hospital");
-        EXPECT_EQ(f.txtMarginLeft->text(), "800");
         f.txtFntSize->setText(QStringLiteral("1"));
         leave(f.txtFntSize);
         EXPECT_EQ(f.txtFntSize->text(), "3");
-        // Not a whole number: said, nothing printed.
-        f.txtMarginLeft->setText(QStringLiteral("8.5"));
-        f.cmdPrint->click();
-        EXPECT_FALSE(QFile::exists(m_pdf));
-        ASSERT_EQ(ui::seam::messages().size(), 1);
-        EXPECT_EQ(ui::seam::messages().first().icon, ui::vbExclamation);
-        ui::seam::clearMessages();
-        f.txtMarginLeft->setText(QStringLiteral("800"));
-        f.txtPropName->setText(QStringLiteral("XRAY MACHINE"));
+        // The browser's highlighted row is chosen; a double-click chooses
+        // another and fills the tag boxes.
+        ASSERT_EQ(f.gridDepartment->Rows(), 4);
+        EXPECT_EQ(f.txtPropName->text(), f.gridDepartment->TextMatrix(1, 3));
+        f.gridDepartment->setRow(2);
+        f.gridDepartment_DblClick();
+        EXPECT_EQ(f.txtPropName->text(), f.gridDepartment->TextMatrix(2, 3));
         if (const QString p = picture("frmPrintPN_single.png"); !p.isEmpty())
             testsupport::savePicture(&f, p);
-        f.cmdPrint->click(); // nothing double-clicked: no barcode
-        EXPECT_TRUE(f.BarCodeWiz->Barcode().isEmpty());
+        const QString number = f.gridDepartment->TextMatrix(2, 1).trimmed();
+        f.cmdPrint->click();
+        EXPECT_EQ(f.BarCodeWiz->Barcode(), number);
     });
+    b.gridDepartment->setRow(1);
     b.TBAssetManager_ButtonClick(7);
     EXPECT_TRUE(shown);
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Property tag printed." });
@@ -137,7 +136,7 @@ TEST_F(TagWindowTest, ABulkRunPrintsATagPerListedAssetThatDecodes)
     EXPECT_TRUE(ui::seam::messageTexts().contains("Are you sure you cancel printing?"));
 }
 
-TEST_F(TagWindowTest, FailedTagsAreSaidAndTheRunGoesOn)
+TEST_F(TagWindowTest, AFailedTagIsSaidAndEndsTheRun)
 {
     // The print file's folder is a plain file: no job can be written.
     testsupport::writeTextFile(tempFolder() + "/blocker", "x");
@@ -149,13 +148,12 @@ TEST_F(TagWindowTest, FailedTagsAreSaidAndTheRunGoesOn)
         f.Hide();
     });
     b.mnupropTag->trigger();
-    QStringList ours;
-    for (const QString& t : ui::seam::messageTexts())
-        if (t.startsWith("An error has occured. ") || t.contains("asset tags printed"))
-            ours << t.left(22);
-    EXPECT_EQ(ours, (QStringList{ "An error has occured. ", "An error has occured. ", "An error has occured. ",
-                                  "0 of 3 asset tags prin" }));
+    const QStringList said = ui::seam::messageTexts();
+    ASSERT_EQ(said.size(), 2) << said.join(" / ").toStdString();
+    EXPECT_TRUE(said[0].startsWith("The report PrintPropertyNumber.rpt was not printed: ")) << said[0].toStdString();
+    EXPECT_EQ(said[1], "0 of 3 asset tags printed.");
     EXPECT_EQ(ui::seam::messages().last().icon, ui::vbExclamation);
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs WHERE Remarks LIKE 'Printed Tag %'"), "0");
 }
 
 } // namespace

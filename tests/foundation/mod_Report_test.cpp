@@ -215,44 +215,65 @@ TEST_F(ModReportTest, DirectPrintToPdfAndItsFailure)
     EXPECT_FALSE(QFileInfo::exists(bad));
 }
 
-TEST_F(ModReportTest, ExportNamesTheFileAndWritesTheValues)
+TEST_F(ModReportTest, ExportAsksWhereAndWritesTheValuesFromTheirAmounts)
 {
     EXPECT_EQ(exportFileName(tempFolder() + "\\Reports\\AssetList.rpt", QDateTime(QDate(2023, 4, 4), QTime(14, 5, 9))),
-              QDir(m_docs).filePath("AssetList.2023.04.04.14.05.09.xls"));
+              QDir(m_docs).filePath("AssetList.2023.04.04.14.05.09.xlsx"));
+    // Amounts whose binary sum is no cent: 0.1 + 0.2 and a figure computed in doubles.
+    conn().execute("INSERT INTO tbRptItem VALUES ('I-3', 'Tape', 0.1)");
+    conn().execute("INSERT INTO tbRptItem VALUES ('I-4', 'Tape', 0.2)");
+    writeTextFile(tempFolder() + "/Reports/Sums.rpt", R"(report-format 1
+table Items "Store.dbo.tbRptItem"
+body Items
+  query
+    SELECT Name, SUM(Amount) AS Amount, 48750.0 * 0.9 / 84 - 0.000000000000001 AS Monthly FROM {Items} GROUP BY Name ORDER BY Name
+  end
+  column "Name" Name width=1in
+  column "Amount" Amount width=1.2in align=right format="#,##0.00"
+  column "Monthly" Monthly width=1.2in align=right format="#,##0.00"
+end
+)");
 
     gReportTitle = "Standard";
-    OpenMainReport(path("ItemList.rpt"), { "a" });
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    OpenMainReport(path("Sums.rpt"), {});
+    const QString chosen = tempFolder() + "/Elsewhere/amounts";
     ui::seam::answer(ui::vbYes);
-    ExportReportToExcel(path("ItemList.rpt"));
-    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    ui::seam::answerText(chosen); // a name without its ending
+    ExportReportToExcel(path("Sums.rpt"));
     ASSERT_EQ(ui::seam::messages().size(), 2);
     const ui::seam::Message ask = ui::seam::messages()[0];
     EXPECT_EQ(ask.text, "Do you wish to export the report?");
     EXPECT_EQ(ask.buttons, ui::vbYesNo);
-    EXPECT_EQ(ask.icon, 0);
     EXPECT_EQ(ask.title, "Export Report to Disk");
-    const QStringList files = QDir(m_docs).entryList(QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    const QRegularExpression name(R"(^ItemList\.(\d{4}\.\d{2}\.\d{2}\.\d{2}\.\d{2}\.\d{2})\.xls$)");
-    const auto match = name.match(files[0]);
-    ASSERT_TRUE(match.hasMatch()) << files[0].toStdString();
-    const QDateTime stamp = QDateTime::fromString(match.captured(1), "yyyy.MM.dd.hh.mm.ss");
-    EXPECT_TRUE(stamp >= before && stamp <= after);
+    // The file dialog (proposing exportFileName's name) chose another folder.
+    ASSERT_EQ(ui::seam::prompts().size(), 1);
+    EXPECT_EQ(ui::seam::prompts()[0].kind, "save");
+    EXPECT_EQ(ui::seam::prompts()[0].text, "Export Report to Disk");
+    EXPECT_FALSE(QDir(m_docs).exists() && !QDir(m_docs).entryList(QDir::Files).isEmpty());
+    const QString file = chosen + ".xlsx";
+    ASSERT_TRUE(QFileInfo::exists(file));
     const ui::seam::Message done = ui::seam::messages()[1];
-    EXPECT_EQ(done.text, "Report was successfully exported to " + QDir::toNativeSeparators(QDir(m_docs).filePath(files[0])));
+    EXPECT_EQ(done.text, "Report was successfully exported to " + QDir::toNativeSeparators(file));
     EXPECT_EQ(done.icon, ui::vbInformation);
     EXPECT_EQ(done.title, "Information");
     QHash<QString, testsupport::SheetCell> cell;
-    for (const auto& c : testsupport::sheetCells(QDir(m_docs).filePath(files[0])))
+    for (const auto& c : testsupport::sheetCells(file))
         cell.insert(c.ref, c);
-    EXPECT_EQ(cell["A1"].value, "Standard");
-    EXPECT_EQ(cell["A4"].value, "Code");
-    EXPECT_EQ(cell["B6"].value, "Syringe");
-    EXPECT_EQ(cell["C6"].type, "n");
-    EXPECT_DOUBLE_EQ(cell["C6"].value.toDouble(), 1000);
+    EXPECT_EQ(cell["A1"].value, "Name");
+    EXPECT_EQ(cell["A4"].value, "Tape");
+    EXPECT_EQ(cell["B4"].type, "n");
+    EXPECT_EQ(cell["B4"].value, "0.3");      // never 0.30000000000000004
+    EXPECT_EQ(cell["C4"].value, "522.3214"); // the amount's four decimals
+    EXPECT_EQ(cell["B3"].value, "1000");
     // The report stays loaded for the viewer that follows.
     EXPECT_NE(gReport, nullptr);
+
+    // The dialog cancelled: nothing written, nothing said.
+    ui::seam::clearMessages();
+    ui::seam::answer(ui::vbYes);
+    ExportReportToExcel(path("Sums.rpt"));
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Do you wish to export the report?" });
+    EXPECT_EQ(QDir(tempFolder() + "/Elsewhere").entryList(QDir::Files), QStringList{ "amounts.xlsx" });
 }
 
 TEST_F(ModReportTest, AnsweringNoWritesNothing)
@@ -261,6 +282,7 @@ TEST_F(ModReportTest, AnsweringNoWritesNothing)
     ui::seam::answer(ui::vbNo);
     ExportReportToExcel(path("ItemList.rpt"));
     EXPECT_EQ(ui::seam::messages().size(), 1);
+    EXPECT_TRUE(ui::seam::prompts().isEmpty());
     EXPECT_FALSE(QDir(m_docs).exists() && !QDir(m_docs).entryList(QDir::Files).isEmpty());
 }
 
@@ -269,6 +291,7 @@ TEST_F(ModReportTest, AnExportThatCannotBeWrittenSaysWhereAndWhy)
     writeTextFile(m_docs, "a file where the documents folder should be");
     OpenMainReport(path("ItemList.rpt"), {});
     ui::seam::answer(ui::vbYes);
+    ui::seam::answerText(m_docs + "/ItemList.xlsx");
     ExportReportToExcel(path("ItemList.rpt"));
     ASSERT_EQ(ui::seam::messages().size(), 2);
     const ui::seam::Message m = ui::seam::messages()[1];

@@ -291,6 +291,8 @@ TEST_F(BuildItemTest, ThePrintAsksTheExportQuestionAndListsItemsByAccount)
                 d.pageImage(0, 110).save(QDir(folder).filePath("ReportMasterFile.png"));
         });
         ui::seam::answer(answer);
+        if (answer == ui::vbYes) // where to: the documents folder proposed, the name without its ending
+            ui::seam::answerText(tempFolder() + "/Documents/ReportMasterFile.export");
         open([&](frmBuildItem& f) { click(f.cmdPrint); });
         EXPECT_EQ(S(shownMessages().value(0)), "Do you wish to export the report?||Export Report to Disk");
         EXPECT_TRUE(joined.startsWith("Fixed Asset - Built Master Items|SAINT LUKE")) << S(joined);
@@ -298,7 +300,7 @@ TEST_F(BuildItemTest, ThePrintAsksTheExportQuestionAndListsItemsByAccount)
         EXPECT_TRUE(joined.contains("X-RAY MACHINE|RAYCO / M1|MOBILE|IMAGING|UNIT|1,234.50|2|Active")) << S(joined);
         EXPECT_TRUE(joined.contains("Items under 101:  2")) << S(joined);
     }
-    EXPECT_EQ(QDir(tempFolder() + "/Documents").entryList({ "ReportMasterFile.*.xls" }, QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(tempFolder() + "/Documents").entryList(QDir::Files), QStringList{ "ReportMasterFile.export.xlsx" });
     reporting::setUserDocumentsFolder(QString());
 }
 

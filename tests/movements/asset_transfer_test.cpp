@@ -112,6 +112,21 @@ TEST_F(AssetTransferTest, SaveMovesTheAssetAndWritesOnePostedRow)
     EXPECT_EQ(valueOf("SELECT CancelledBy FROM tbFAAssetTransfer"), "U1");
 }
 
+// The form shows the section the asset leaves beside the one it goes to.
+TEST_F(AssetTransferTest, TheFormShowsTheSectionTheAssetLeaves)
+{
+    conn().execute("UPDATE tbFAAssetManager SET SectionID = 'S9' WHERE PropNum = 'P-1'");
+    testsupport::ShownReport form;
+    watchReport(form, "asset_transfer_form_sections");
+    openTransfer([&](frmAssetTransfer& f) {
+        fill(f);
+        f.cmdSave->click();
+    });
+    ASSERT_TRUE(form.shown) << ui::seam::messageTexts().join("|").toStdString();
+    EXPECT_EQ(valueOf("SELECT COALESCE(SectionFrom, '') || '|' || COALESCE(SectionID, '') FROM tbFAAssetTransfer"), "S9|");
+    EXPECT_TRUE(form.text.contains("Section:|X-RAY ROOM")) << form.text.toStdString();
+}
+
 // Tab runs through the entry as it is laid out, then to Save.
 TEST_F(AssetTransferTest, TabFollowsTheEntry)
 {

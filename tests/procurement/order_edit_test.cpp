@@ -316,7 +316,11 @@ TEST_F(OrderEditTest, SaveAndPrintPrintsTheOrderAndThePdfReadsBack)
                            "NET 30 DAYS", "X-RAY MACHINE", "330.00", "FREE ITEMS", "GLOVES", "40.00", "LINA TAN", "JOSE CRUZ",
                            "Net Amount:" })
         EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
-    EXPECT_FALSE(text.contains(QString(100, ' ')));
+    // Nothing spread over the page but the footer, whose print time and page
+    // number stand at its two edges.
+    for (const QString& line : text.split('\n'))
+        if (!line.startsWith(QLatin1String("Printed ")))
+            EXPECT_FALSE(line.contains(QString(100, ' '))) << line.toStdString();
     if (qEnvironmentVariableIsSet("RA_TEST_PICTURES"))
         QFile::copy(pdf, picturePath("PO.pdf"));
 

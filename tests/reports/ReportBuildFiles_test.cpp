@@ -131,12 +131,13 @@ TEST_F(ReportBuildFilesTest, DepartmentsAreViewedPrintedAndExported)
     });
     // Exported first, as a report command does when its dialog asks for it.
     ui::seam::answer(ui::vbYes);
+    ui::seam::answerText(tempFolder() + "/Documents/ReportBuildFiles.xlsx");
     ExportReportToExcel(gReportsPath + "\\ReportBuildFiles.rpt");
     ShowReport(true, "Fixed Asset - Departments", false);
     EXPECT_TRUE(seen);
     EXPECT_EQ(gReport, nullptr);
 
-    const QStringList files = QDir(tempFolder() + "/Documents").entryList({ "ReportBuildFiles.*.xls" }, QDir::Files);
+    const QStringList files = QDir(tempFolder() + "/Documents").entryList({ "ReportBuildFiles.xlsx" }, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     QHash<QString, QString> cell;
     for (const auto& c : testsupport::sheetCells(tempFolder() + "/Documents/" + files[0]))

@@ -88,8 +88,8 @@ TEST_F(ReportListsTest, EveryStatusReportSelectsTheStatusesOfItsList)
         { "''2''", { "PN-S2" } },
         // The department variant: the empty status (none recorded) first.
         { "'''',''0'',''1''", { "PN-S0", "PN-S1", "PN-SN" } },
-        // No list: every status.
-        { "", { "PN-S0", "PN-S1", "PN-S2", "PN-S5", "PN-SN", "PN-SQ" } },
+        // No status ticked: no unit, never every status.
+        { "", {} },
         // A status with an apostrophe is one value like any other, quoted once or twice.
         { "''1'',''A''''B''", { "PN-S1", "PN-SQ" } },
         { "'A''B'", { "PN-SQ" } },
@@ -130,7 +130,7 @@ TEST_F(ReportListsTest, TheYearsScheduleSelectsThePeriodsOfItsList)
 
 TEST_F(ReportListsTest, ATextThatIsNoListIsOneValueThatMatchesNoStatus)
 {
-    // Not every status (as an empty list would be), not the statuses it names:
+    // Not every status, not the statuses it names:
     // the whole text is one value, which no status equals.
     for (const char* bad : { "''1'') OR (''1''=''1''", "''1", "'1' '2'", "1,O'Brien", "''0''); DELETE FROM tbFAAssetManager; --" }) {
         SCOPED_TRACE(bad);

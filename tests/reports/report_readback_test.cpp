@@ -152,6 +152,9 @@ protected:
             const auto v = parameterValues().find(f.name().toLower());
             if (v != parameterValues().end())
                 f.addCurrentValue(v->second);
+            // Every status ticked: the status-filtered reports list every unit.
+            if (f.name().compare(QLatin1String("StatusList"), Qt::CaseInsensitive) == 0)
+                f.addCurrentValue(rowsOf("SELECT DISTINCT COALESCE(FAStat, '') FROM tbFAAssetManager"));
         }
         if (file == QLatin1String("GatePass1.rpt")) {
             const db::Recordset rows = maintenance::reportGatePass(conn(), QStringLiteral("GAT0001"));

@@ -168,6 +168,7 @@ void frmAssetTransfer::cmdSave_Click()
     row.empTo = txtRecipientID->text().trimmed();
     row.reason = txtReason->text().trimmed();
     row.sectionId = txtSectionID->text().trimmed();
+    row.sectionFrom = m_opened.sectionId.trimmed(); // where the register has it as the window opens
     row.userId = gEmployeeCode;
     row.transferDate = dtTransferDate->Value();
     row.logOnDate = movements::logOnDate();

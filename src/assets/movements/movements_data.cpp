@@ -116,19 +116,20 @@ void insertTransfer(db::Connection& c, const TransferRow& r)
 {
     c.execute(QStringLiteral(
                   "INSERT INTO tbFAAssetTransfer (Serial, PropNum, DeptFrom, EmpFrom, DeptTo, EmpTo, MRNum, TransferDate, "
-                  "Reason, Transdate, posted, UserID, PostedDate, PostedBy, SectionID) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+                  "Reason, Transdate, posted, UserID, PostedDate, PostedBy, SectionID, SectionFrom) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
               { r.serial, r.propNum, r.deptFrom, r.empFrom, r.deptTo, r.empTo, r.serial, r.transferDate, r.reason,
-                r.logOnDate, r.userId, r.logOnDate, r.userId, r.sectionId });
+                r.logOnDate, r.userId, r.logOnDate, r.userId, r.sectionId, r.sectionFrom });
 }
 
 int updateTransfer(db::Connection& c, const TransferRow& r)
 {
     return c.execute(QStringLiteral("UPDATE tbFAAssetTransfer SET DeptTo = ?, EmpTo = ?, TransferDate = ?, Reason = ?, "
+                                    "SectionFrom = CASE WHEN COALESCE(posted, 0) = 1 THEN SectionFrom ELSE ? END, "
                                     "posted = 1, Transdate = ?, PostedDate = ?, PostedBy = ?, SectionID = ? "
                                     "WHERE PropNum = ? AND Serial = ?"),
-                     { r.deptTo, r.empTo, r.transferDate, r.reason, r.logOnDate, r.logOnDate, r.userId, r.sectionId,
-                       r.propNum, r.serial });
+                     { r.deptTo, r.empTo, r.transferDate, r.reason, r.sectionFrom, r.logOnDate, r.logOnDate, r.userId,
+                       r.sectionId, r.propNum, r.serial });
 }
 
 void insertRepair(db::Connection& c, const RepairRow& r)

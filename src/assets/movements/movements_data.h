@@ -41,11 +41,14 @@ bool moveAsset(db::Connection& c, const QString& propNum, const Holder& was, con
 bool markUnderRepair(db::Connection& c, const QString& propNum, const Holder& was);
 
 struct TransferRow {
-    QString serial, propNum, deptFrom, empFrom, deptTo, empTo, reason, sectionId, userId;
+    // sectionId is the section the asset goes to, sectionFrom the one it leaves.
+    QString serial, propNum, deptFrom, empFrom, deptTo, empTo, reason, sectionId, userId, sectionFrom;
     QDate transferDate, logOnDate;
 };
 void insertTransfer(db::Connection& c, const TransferRow& row);
-// Rewrites the asset's transfer row `row.serial` with the posting's values.
+// Rewrites the asset's transfer row `row.serial` with the posting's values;
+// the section left is taken only when a request is posted (an edit of a
+// posted transfer keeps it).
 // Returns the rows changed (0 when the asset has no such transfer).
 int updateTransfer(db::Connection& c, const TransferRow& row);
 

@@ -240,8 +240,10 @@ void frmAssetManager::PropertyTags()
 
 void frmAssetManager::PrintTag()
 {
+    // The tag window lists the search's assets with the highlighted one chosen.
     openWindow(QStringLiteral("frmPrintPN"), QStringLiteral("Print Tag"),
-               { { QStringLiteral("ListCommand"), m_lastCall }, { openers::kModal, true } });
+               { { QStringLiteral("ListCommand"), m_lastCall }, { QStringLiteral("PropertyNumber"), rowCells(0).value(1) },
+                 { openers::kModal, true } });
 }
 
 void frmAssetManager::SearchResultPNs()

@@ -7,6 +7,7 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
+#include "foundation/mod_Report.h"
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
 #include "foundation/propertytag.h"
@@ -30,13 +31,15 @@
 
 namespace {
 
-// The openers set BulkPrinting (bulk mode only) and the list call.
+// The openers set BulkPrinting (bulk mode only), the list call and the asset
+// the browser has highlighted.
 const openers::Registrar opener(QStringLiteral("frmPrintPN"), [](const QVariantMap& args) {
     openers::showForm<frmPrintPN>(args, true, [&args](frmPrintPN& f) {
         if (args.contains(QStringLiteral("BulkPrinting")))
             f.BulkPrinting = args.value(QStringLiteral("BulkPrinting")).toBool();
         if (args.contains(QStringLiteral("ListCommand")))
             f.ListCommand = args.value(QStringLiteral("ListCommand")).toStringList();
+        f.PropertyNumber = args.value(QStringLiteral("PropertyNumber")).toString();
     });
 });
 
@@ -126,6 +129,9 @@ frmPrintPN::frmPrintPN(QWidget* parent) : ui::Form(parent)
     connect(Command1, &QPushButton::clicked, this, &frmPrintPN::Command1_Click);
     connect(cmdExpand, &QPushButton::clicked, this, &frmPrintPN::cmdExpand_Click);
     connect(gridDepartment, &controls::FlexGrid::DblClick, this, &frmPrintPN::gridDepartment_DblClick);
+    // The tag report has its own layout: the drawing settings of the frame
+    // below are not offered.
+    mnuSettings->setVisible(false);
     connect(mnuSettings, &QAction::triggered, this, [this] {
         FraSetting->setVisible(!FraSetting->isVisible());
         if (FraSetting->isVisible())
@@ -158,9 +164,18 @@ void frmPrintPN::Form_Load()
                                  QStringLiteral("2 - Code_128_A"), QStringLiteral("3 - Code_128_B"),
                                  QStringLiteral("4 - Code_128_C"), QStringLiteral("5 - Code_128_Auto") });
         cmbSymbology->setCurrentIndex(2);
-        if (BulkPrinting) {
-            SetupTagGrid();
+        // The list is loaded in both modes: a tag is the tag of one listed
+        // asset (the one the browser highlighted, or the row double-clicked).
+        SetupTagGrid();
+        if (!ListCommand.isEmpty())
             LoadGrid();
+        for (int r = 1; r < m_tagRows && !PropertyNumber.trimmed().isEmpty(); ++r)
+            if (gridDepartment->TextMatrix(r, 1).trimmed() == PropertyNumber.trimmed()) {
+                gridDepartment->setRow(r);
+                gridDepartment_DblClick();
+                break;
+            }
+        if (BulkPrinting) {
             fraList->show();
             fraList->setMinimumWidth(ui::twipsToPixelsX(6500));
             cmdStartBulkPrinting->show();
@@ -217,44 +232,58 @@ QString frmPrintPN::barcodeOfRow(int row) const
     return PropertyBarcodeTextOf(gClientName, number, acquired, gridDepartment->TextMatrix(row, 4));
 }
 
-bool frmPrintPN::tagSettings(std::int16_t& fontSize, std::int16_t& margin)
-{
-    bool okFont = false, okMargin = false;
-    const int f = txtFntSize->text().trimmed().toInt(&okFont);
-    const int m = txtMarginLeft->text().trimmed().toInt(&okMargin);
-    if (!okFont || f < 1 || f > 72) {
-        ui::MsgBox(QStringLiteral("The font size must be a whole number from 1 to 72."), ui::vbExclamation);
-        return false;
-    }
-    if (!okMargin || m < 0 || m > 10000) {
-        ui::MsgBox(QStringLiteral("The left margin must be a whole number of twips from 0 to 10000."), ui::vbExclamation);
-        return false;
-    }
-    fontSize = std::int16_t(f);
-    margin = std::int16_t(m);
-    return true;
-}
-
 void frmPrintPN::gridDepartment_DblClick()
 {
     const int r = gridDepartment->Row();
+    if (r < 1 || r >= m_tagRows)
+        return;
     txtPropName->setText(gridDepartment->TextMatrix(r, 3));
     txtDeptName->setText(gridDepartment->TextMatrix(r, 16));
+    txtMajor->setText(gridDepartment->TextMatrix(r, 11));
+    txtDatePurchased->setText(acquiredOfRow(r));
     m_selectedRow = r;
+}
+
+QString frmPrintPN::acquiredOfRow(int row) const
+{
+    const QDate acquired = db::Field(QString(), gridDepartment->TextMatrix(row, 5)).toDate();
+    return acquired.isValid() ? acquired.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+PropertyTagValues frmPrintPN::tagOfRow(int row) const
+{
+    PropertyTagValues tag;
+    tag.itemId = gridDepartment->TextMatrix(row, 2).trimmed();
+    tag.propertyNumber = gridDepartment->TextMatrix(row, 1).trimmed();
+    tag.itemName = txtPropName->text();
+    tag.departmentName = txtDeptName->text();
+    tag.major = txtMajor->text();
+    tag.dateAcquired = txtDatePurchased->text().trimmed();
+    tag.location = txtLocation->text();
+    tag.supplier = txtSupplier->text();
+    tag.departmentId = gridDepartment->TextMatrix(row, 4).trimmed();
+    return tag;
+}
+
+bool frmPrintPN::printTagOfRow(int row)
+{
+    // Through the report output: printed directly, or on a computer without
+    // a printer offered as a PDF file; logged once printed or saved.
+    BarCodeWiz->setBarcode(barcodeOfRow(row));
+    ReportOutput how;
+    how.caption = QStringLiteral("Property Tag");
+    how.printDirect = true;
+    return OutputPropertyTag(tagOfRow(row), how);
 }
 
 void frmPrintPN::cmdPrint_Click()
 {
-    std::int16_t fontSize = 0, margin = 0;
-    if (!tagSettings(fontSize, margin))
+    // The tag of the row last double-clicked (or highlighted in the browser).
+    if (m_selectedRow < 1 || m_selectedRow >= m_tagRows) {
+        ui::MsgBox(QStringLiteral("Double-click the asset whose tag is to be printed in the list (>>)."), ui::vbExclamation);
         return;
-    // The tag's barcode: the row last double-clicked, in the chosen symbology.
-    BarCodeWiz->setSymbology(cmbSymbology->currentIndex());
-    BarCodeWiz->setBarcode(barcodeOfRow(m_selectedRow));
-    clsAssetManager am;
-    if (am.PrintPropertyTag(txtPropName->text(), txtDeptName->text(), this, txtMajor->text(), txtDatePurchased->text(),
-                            txtSupplier->text(), txtLocation->text(), fontSize, margin,
-                            std::int16_t(cmbSymbology->currentIndex()), QStringLiteral("Verdana"), true))
+    }
+    if (printTagOfRow(m_selectedRow))
         ui::MsgBox(QStringLiteral("Property tag printed."), ui::vbInformation);
     Unload();
 }
@@ -268,28 +297,17 @@ void frmPrintPN::cmdStartBulkPrinting_Click()
 
 void frmPrintPN::printBulkPTags()
 {
-    std::int16_t fontSize = 0, margin = 0;
-    if (!tagSettings(fontSize, margin)) {
-        lblNote->hide();
-        QApplication::restoreOverrideCursor();
-        return;
-    }
     m_printingStarted = true;
-    int printed = 0, tried = 0;
+    int printed = 0;
+    const int tried = qMax(0, m_tagRows - 1);
     for (int r = 1; r < m_tagRows; ++r) {
-        txtPropName->setText(gridDepartment->TextMatrix(r, 3));
-        txtDeptName->setText(gridDepartment->TextMatrix(r, 16));
-        BarCodeWiz->setSymbology(0);
-        BarCodeWiz->setBarcode(barcodeOfRow(r));
-        ++tried;
-        clsAssetManager am;
-        if (am.PrintPropertyTag(txtPropName->text(), txtDeptName->text(), this, txtMajor->text(), txtDatePurchased->text(),
-                                txtSupplier->text(), txtLocation->text(), fontSize, margin, 0, QStringLiteral("Verdana"),
-                                true)) {
-            ++printed;
-        } else {
-            ui::MsgBox(QStringLiteral("An error has occured. ") + gTagPrintError, ui::vbCritical);
-        }
+        gridDepartment->setRow(r);
+        gridDepartment_DblClick();
+        // A tag not printed (a failure said by the output, or a PDF file not
+        // chosen) ends the run.
+        if (!printTagOfRow(r))
+            break;
+        ++printed;
     }
     lblNote->hide();
     QApplication::restoreOverrideCursor();

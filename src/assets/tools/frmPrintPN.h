@@ -1,8 +1,10 @@
 #pragma once
-// "Property Tag Printing": property tags straight to the printer, one from
-// the tag boxes ("Print &Selected") or one for every asset of the list the
-// register browser hands over ("Print &All", bulk mode). One window for the
+// "Property Tag Printing": property tags through the tag report, one for the
+// chosen asset of the list the register browser hands over, with the tag
+// boxes ("Print &Selected"), or one for every listed asset ("Print &All",
+// bulk mode); without a printer each is offered as a PDF file. One window for the
 // run; the openers set its members before showing it modally.
+#include "foundation/propertytag.h"
 #include "ui/form.h"
 
 #include <QString>
@@ -28,6 +30,8 @@ public:
     bool BulkPrinting = false;
     // The list call's values, run bound: never command text.
     QStringList ListCommand;
+    // The asset the register browser has highlighted: its row is chosen.
+    QString PropertyNumber;
 
     QLineEdit* txtHospName = nullptr;
     QLineEdit* txtPropName = nullptr;
@@ -65,10 +69,14 @@ protected:
 
 private:
     void SetupTagGrid();
-    // The font size and left margin as whole numbers; false after saying why.
-    bool tagSettings(std::int16_t& fontSize, std::int16_t& margin);
     // The barcode text of a list row (empty for none).
     QString barcodeOfRow(int row) const;
+    // The acquisition date of a list row, month first; empty for none.
+    QString acquiredOfRow(int row) const;
+    // The tag of a list row: its numbers, and the tag boxes.
+    PropertyTagValues tagOfRow(int row) const;
+    // Puts out the tag of a list row; true once printed or saved.
+    bool printTagOfRow(int row);
     bool m_printingStarted = false;
     int m_tagRows = 0;
     int m_selectedRow = -1;

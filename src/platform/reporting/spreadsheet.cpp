@@ -1,5 +1,6 @@
 #include "reporting/spreadsheet.h"
 
+#include "db/currency.h"
 #include "reporting/safefile.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
+#include <cmath>
 #include <xlsxwriter.h>
 
 namespace reporting {
@@ -60,6 +62,16 @@ lxw_datetime toLxw(const QVariant& v)
     d.min = dt.time().minute();
     d.sec = dt.time().second();
     return d;
+}
+
+// A number as its cell holds it: an amount the program's fixed-point amounts
+// can hold is written from its db::Currency (four decimals), so that a sum of
+// binary fractions is written 522.32, never 522.3200000000001.
+double cellNumber(double v)
+{
+    if (!std::isfinite(v) || std::abs(v) >= double(db::Currency::StoredMaxRaw) / db::Currency::Scale)
+        return v;
+    return db::Currency::fromDouble(v).toDouble();
 }
 
 [[noreturn]] void failed(const QString& path, const QString& why)
@@ -145,7 +157,7 @@ void exportWorkbook(const Document& doc, const QString& title, const QString& pa
                 switch (t.types[c]) {
                 case ValueType::Number:
                     if (v.typeId() == QMetaType::Double) {
-                        worksheet_write_number(ws, row, col, v.toDouble(), formatFor(t.formats[c]));
+                        worksheet_write_number(ws, row, col, cellNumber(v.toDouble()), formatFor(t.formats[c]));
                         widths[c] = qMax(widths[c], 14.0);
                         continue;
                     }

@@ -454,20 +454,11 @@ void frmCAHeader::Print_CA(const QString& caNum)
 {
     const ReportParameters params = { caNum, gCompanyName.toUpper(), gHospAddress, gValidatingOfficerName, gReceivingOfficerName,
                                       gEmployeeCode };
-    const QString path = gReportsPath + QStringLiteral("\\CA.rpt");
-    bool shown = false;
-    if (gUseExternalViewer) {
-        OpenInViewerComponent(path, params);
-        shown = true;
-    } else {
-        OpenMainReport(path, params);
-        if (gReportLoaded) {
-            ShowReport(false, QStringLiteral("Certificate of Acceptance"), false);
-            shown = true;
-        }
-    }
+    ReportOutput how;
+    how.caption = QStringLiteral("Certificate of Acceptance");
+    OutputReport(QStringLiteral("CA.rpt"), params, how);
     // Only what was shown is logged.
-    if (shown)
+    if (gUseExternalViewer || gReportLoaded)
         SaveUserLog(QStringLiteral("Printed Certification of Acceptance Report : ") + caNum);
 }
 

@@ -1,0 +1,223 @@
+// Every report file of the program, rendered over a database whose property
+// numbers are the longest the program makes (the account code, the year and
+// a series of ten digits, with separators of five characters), prints each
+// property number whole on one line: read back from the PDF's text, no
+// number is broken over two lines.
+#include "foundation/globals.h"
+#include "maintenance/maintenance_data.h"
+#include "reporting/pdfwriter.h"
+#include "reporting/render.h"
+#include "reporting/report.h"
+#include "support/db_fixture.h"
+#include "support/reports.h"
+#include "support/upgrade_fixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <map>
+
+using namespace testsupport;
+
+namespace {
+
+// The longest property number: account code, year and series, joined by
+// separators of the longest the settings take.
+const QString kSeparator = QStringLiteral("-----");
+const QString kHead = QStringLiteral("10605030") + kSeparator + QStringLiteral("2024") + kSeparator;
+
+// The largest amount the program stores, to the cent, as the forms print it.
+const QString kLargestAmount = QStringLiteral("99999999999.99");
+const QString kLargestAmountText = QStringLiteral("99,999,999,999.99");
+
+const std::map<QString, QVariant>& parameterValues()
+{
+    static const std::map<QString, QVariant> values{
+        { "companyname", "SAINT LUKE GENERAL HOSPITAL" },
+        { "address", "123 Rizal Avenue, Quezon City" },
+        { "datefrom", QDate(2019, 1, 1) },
+        { "dateto", QDate(2019, 12, 31) },
+        { "startdate", QDate(2019, 1, 1) },
+        { "enddate", QDate(2019, 12, 31) },
+        { "asof", QDate(2019, 12, 31) },
+        { "countdate", QDate(2019, 12, 31) },
+        { "receiptdate", QDate(2019, 1, 2) },
+        { "statuslist", "'',''0'',''1'',''2'',''3'',''4'',''5''" },
+        { "period", "201901" },
+        { "periods", "''201901''" },
+        // The documents of one record of the made-up rows.
+        { "propnum", kHead + QStringLiteral("9999990001") },
+        { "serial", "SER0001" },
+        { "canum", "CAN0001" },
+        { "ponum", "PON0001" },
+        { "rivnum", "RIV0001" },
+        { "receiptnum", "MEM0001" },
+        { "accountcode", "CAT0001" },
+        { "year", "2019" },
+        { "reportmode", "0" },
+    };
+    return values;
+}
+
+class ReportFitTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        fillEveryTable(conn(), 12, 3);
+        const auto last4 = [](const char* col) { return QStringLiteral("SUBSTR(%1, LENGTH(%1) - 3)").arg(col); };
+        conn().execute(QStringLiteral("UPDATE tbFAAssetManager SET Posted = 1, Cancelled = 0, IsRetired = 0, DeptID = 'PDE' || %1, "
+                                      "SectionID = 'DEP' || %2, accountcode = 'CAT' || %3")
+                           .arg(last4("DeptID"), last4("SectionID"), last4("accountcode")));
+        conn().execute(QStringLiteral("UPDATE tbFAMaster SET AcctCode = 'CAT' || %1").arg(last4("AcctCode")));
+        // Every property number of every table the longest, the same asset's
+        // the same in each table: "PRO0001" becomes the head and "9999990001".
+        int tables = 0;
+        for (const QString& table : programTables(conn())) {
+            try {
+                // (a property number holds no apostrophe)
+                conn().execute(QStringLiteral("UPDATE %1 SET PropNum = REPLACE(REPLACE(PropNum, 'O''', ''), 'PRO', ?)").arg(table),
+                               { kHead + QStringLiteral("999999") });
+                ++tables;
+            } catch (const std::exception&) {
+                // a table without property numbers
+            }
+        }
+        ASSERT_GE(tables, 5);
+        // The depreciation logs of one period; every amount the largest the
+        // columns store (to the cent), in every table that holds it.
+        conn().execute("UPDATE tbFADepreciationLogs SET period = '201901'");
+        // Certificates of acceptance, not returns.
+        conn().execute("UPDATE tbFACAHeader SET RTNum = NULL");
+        conn().execute("UPDATE tbFACADetail SET RTNum = NULL");
+        for (const QString& table : programTables(conn()))
+            for (const char* column : { "UnitCost", "TotalCost", "NetCost", "LaborCost", "Depreciation",
+                                        "AccumulatedDepreciation", "BookValue", "DepreMonthly", "RetiredAmount",
+                                        "RetCost", "ValueInPeso", "CurUnitcost" }) {
+                try {
+                    conn().execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, QLatin1String(column)),
+                                   { kLargestAmount });
+                } catch (const std::exception&) {
+                    // a table without that amount
+                }
+            }
+        gCompanyName = "Saint Luke General Hospital";
+    }
+
+    std::shared_ptr<reporting::Report> openReport(const QString& file)
+    {
+        auto report = reporting::Report::open(builtReportsFolder() + "/" + file);
+        reporting::repointTables(*report, QStringLiteral("RIDOVADEDU"), {});
+        // An account chosen where the report is of one account, a document
+        // where it is the form of one; the lists take all.
+        const bool ofAccount = file.startsWith(QLatin1String("Depr_")) || file.startsWith(QLatin1String("BV_"))
+            || file.startsWith(QLatin1String("YearEnd")) || file.startsWith(QLatin1String("AccountMajor"));
+        static const QStringList forms{ "AssetRepair.rpt", "AssetRepairHistory.rpt", "AssetTransfer.rpt",
+                                        "AssetTransferHistory.rpt", "CA.rpt", "PO.rpt", "RIV.rpt", "MR.rpt",
+                                        "DepreciationLedger.rpt" };
+        static const QStringList documentKeys{ "propnum", "serial", "canum", "ponum", "rivnum", "receiptnum" };
+        for (reporting::ParameterField& f : report->parameterFields()) {
+            const auto v = parameterValues().find(f.name().toLower());
+            if (v == parameterValues().end())
+                continue;
+            if (v->first == QLatin1String("accountcode") && !ofAccount)
+                continue;
+            if (documentKeys.contains(v->first) && !forms.contains(file))
+                continue;
+            f.addCurrentValue(v->second);
+        }
+        if (file == QLatin1String("PrintPropertyNumber.rpt")) {
+            // The tag of one asset: its property number handed over.
+            auto& fields = report->parameterFields();
+            fields[2].addCurrentValue(kHead + QStringLiteral("9999990001"));
+            fields[3].addCurrentValue(kHead + QStringLiteral("9999990001"));
+        }
+        if (file == QLatin1String("GatePass1.rpt")) {
+            const db::Recordset rows = maintenance::reportGatePass(conn(), QStringLiteral("GAT0001"));
+            report->setRows(QStringLiteral("GatePass"), rows);
+            report->setRows(QStringLiteral("Lines"), rows);
+        }
+        report->setConnection(&conn());
+        return report;
+    }
+
+    QString writeReport(const QString& file)
+    {
+        auto report = openReport(file);
+        reporting::RenderInput in = report->renderInput();
+        in.printTime = QDateTime(QDate(2026, 3, 15), QTime(9, 30));
+        const reporting::Document doc = reporting::renderReport(report->definition(), in, conn());
+        const QString folder = qEnvironmentVariable("RA_TEST_PICTURES", tempFolder());
+        const QString pdf = folder + "/fit-" + QFileInfo(file).completeBaseName() + ".pdf";
+        reporting::writePdf(doc, pdf, report->title());
+        return pdf;
+    }
+};
+
+TEST_F(ReportFitTest, NoReportBreaksTheLongestPropertyNumberOverTwoLines)
+{
+    const QStringList files = QDir(builtReportsFolder()).entryList({ "*.rpt" }, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    const QRegularExpression whole(QRegularExpression::escape(kHead) + QStringLiteral("9999990\\d{3}"));
+    int shown = 0;
+    QStringList broken;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        // A sheet of 2.625-inch labels cannot hold the Code 128 barcode of
+        // so long a tag text at a bar width scanners read: the render refuses
+        // it with a message naming the code and the widths (docs/reports.md).
+        if (file == QLatin1String("PrintAllPropertyNumber.rpt"))
+            continue;
+        QString pdf;
+        try {
+            pdf = writeReport(file);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the report did not render: " << e.what();
+            continue;
+        }
+        QString text = pdfText(pdf);
+        shown += int(text.count(whole));
+        // Once the whole numbers are taken out, no part of one is left.
+        text.remove(whole);
+        for (const QString& part : { QStringLiteral("10605030"), QStringLiteral("9999990") })
+            if (text.contains(part)) {
+                const qsizetype at = text.indexOf(part);
+                broken << file + ": " + text.mid(qMax<qsizetype>(0, at - 30), 80).replace('\n', " | ");
+                break;
+            }
+    }
+    EXPECT_GT(shown, 50); // the numbers were printed
+    EXPECT_TRUE(broken.isEmpty()) << broken.join('\n').toStdString();
+}
+
+TEST_F(ReportFitTest, NoReportBreaksTheLargestAmountOverTwoLines)
+{
+    const QStringList files = QDir(builtReportsFolder()).entryList({ "*.rpt" }, QDir::Files, QDir::Name);
+    // What is left of a broken amount: its groups without the cents, or the
+    // cents alone at a line's start.
+    const QRegularExpression part(QStringLiteral("(99,999,999,9?9?(?![\\d.])|99,999,999,999\\.?(?![\\d.])|^\\s*9?\\.99\\b)"),
+                                  QRegularExpression::MultilineOption);
+    int shown = 0;
+    QStringList broken;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        if (file == QLatin1String("PrintAllPropertyNumber.rpt"))
+            continue; // as above
+        QString text;
+        try {
+            text = pdfText(writeReport(file));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the report did not render: " << e.what();
+            continue;
+        }
+        shown += int(text.count(kLargestAmountText));
+        text.remove(kLargestAmountText);
+        const auto m = part.match(text);
+        if (m.hasMatch())
+            broken << file + ": " + text.mid(qMax<qsizetype>(0, m.capturedStart() - 40), 90).replace('\n', " | ");
+    }
+    EXPECT_GT(shown, 50);
+    EXPECT_TRUE(broken.isEmpty()) << broken.join('\n').toStdString();
+}
+
+} // namespace
