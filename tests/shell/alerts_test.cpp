@@ -37,23 +37,7 @@ using testsupport::OpenerStub;
 
 namespace {
 
-// Puts another body in place of a server procedure while it lives.
-class ReplacedProcedure {
-public:
-    ReplacedProcedure(const QString& name, db::Procedure body) : m_name(name), m_original(*db::ProcedureRegistry::find(name))
-    {
-        db::ProcedureRegistry::add(name, std::move(body));
-    }
-    ~ReplacedProcedure() { db::ProcedureRegistry::add(m_name, m_original); }
-    static db::Procedure failing(const QString& error)
-    {
-        return [error](db::Connection&, const db::ProcArgs&) -> db::Recordset { throw db::DbError(error); };
-    }
-
-private:
-    QString m_name;
-    db::Procedure m_original;
-};
+using testsupport::ReplacedProcedure;
 
 class AlertsTest : public MainWindowTest {
 protected:

@@ -93,6 +93,11 @@ public:
 
     // The procedure as it was before the guard, to call from the replacement.
     const db::Procedure& original() const { return m_original; }
+    // A body that fails every call with the data layer's error `error`.
+    static db::Procedure failing(const QString& error)
+    {
+        return [error](db::Connection&, const db::ProcArgs&) -> db::Recordset { throw db::DbError(error); };
+    }
 
 private:
     void save()
