@@ -60,6 +60,7 @@ void seedItems(db::Connection& c)
 bool withItemMaster(const std::function<void(frmBuildItem&)>& steps)
 {
     benchsupport::actAsHolderOf(*gConn, { QStringLiteral("8") });
+    gServerDate = gServerDate2 = QStringLiteral("03/15/26"); // the log-on's day, which a save stamps
     bool opened = false;
     ui::seam::onModal("frmBuildItem", [&](QWidget* w) {
         opened = true;
