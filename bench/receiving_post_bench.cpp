@@ -64,7 +64,7 @@ bool post(db::Connection& c, const QString& number)
     return true;
 }
 
-void BM_ReceivingPost_1000Units(benchmark::State& state)
+void BM_ReceivingPost_OneLine(benchmark::State& state)
 {
     benchsupport::OwnDatabase own("receiving-post", seed);
     db::Connection& c = own.conn();
@@ -78,11 +78,12 @@ void BM_ReceivingPost_1000Units(benchmark::State& state)
             state.SkipWithError("not claimed");
     }
     state.SetLabel(benchsupport::backendLabel(c));
+    state.counters["units"] = kUnits;
     QString number;
     benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(
                                          c, [&] { post(c, number); }, 2, [&] { number = saveReport(c, ++n); }));
 }
 
-BENCHMARK(BM_ReceivingPost_1000Units)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReceivingPost_OneLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
