@@ -179,6 +179,7 @@ void frmAssetRepair::cmdSave_Click()
     QString moved;
     try {
         db::Transaction t(*gConn);
+        movements::lockForMove(*gConn, movements::kRepairs, row.propNum, !editing);
         if (!movements::markUnderRepair(*gConn, row.propNum, was)) {
             moved = movements::holderText(*gConn, row.propNum);
         } else {

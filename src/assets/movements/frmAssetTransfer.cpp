@@ -182,6 +182,7 @@ void frmAssetTransfer::cmdSave_Click()
     bool missing = false;
     try {
         db::Transaction t(*gConn);
+        movements::lockForMove(*gConn, movements::kTransfers, row.propNum, !editing);
         if (!movements::moveAsset(*gConn, row.propNum, was, row.deptTo, row.empTo, row.sectionId)) {
             moved = movements::holderText(*gConn, row.propNum);
         } else if (editing) {
