@@ -505,10 +505,10 @@ TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)
 
     // Two different numbers of one line at once: one master-department row counting both.
     posting::AssetEntry third = received("7", "1061-2021-0007");
-    db::Transaction t3(conn());
     conn().execute("DELETE FROM tbFAMasterDepartment");
     conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, CANum, ItemID, Quantity, Cancelled, Posted, DeptID) "
                    "VALUES ('8', 'CA-001', '100', 1, 0, 0, '0203')");
+    db::Transaction t3(conn());
     posting::AssetEntry again = received("8", "1061-2021-0008");
     posting::postAsset(conn(), again);
     testsupport::OtherWorkstation other2(*other, conn(), [&] {

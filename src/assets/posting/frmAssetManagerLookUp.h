@@ -285,6 +285,7 @@ private:
     // handlers that the posting, receipts, printing, images and inventory
     // acknowledgement add to this window
     bool LoadAssetForEdit();
+    qint64 m_loadedVersion = 0; // the edited register row's version as loaded
     bool ProposeNextMRNumber();
     void LoadAssetImages();
     void cmdPost_Click();

@@ -14,6 +14,7 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "server/document_version.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -104,6 +105,7 @@ posting::AssetEntry frmAssetManagerLookUp::entryValues() const
     e.manual = action == QLatin1String("POST") && gManualPosting;
     e.nonDepreciable = IsNonDepreciable;
     e.recordNumber = action == QLatin1String("POST") ? txtRecorNumber->text() : RecordNumber;
+    e.version = m_loadedVersion;
     e.itemId = txtItemID->text();
     e.itemName = txtItemIDDesc->text();
     e.deptId = txtDeptID->text();
@@ -158,14 +160,26 @@ void frmAssetManagerLookUp::cmdPost_Click()
         }
         posting::AssetEntry e = entryValues();
         try {
-            posting::postAsset(*gConn, e, [&] {
-                txtRecorNumber->setText(e.recordNumber);
-                clsAssetManager am;
-                am.IncDecreSeries(QStringLiteral("I"), txtAccountID->text());
-            });
+            posting::postAsset(
+                *gConn, e,
+                [&] {
+                    txtRecorNumber->setText(e.recordNumber);
+                    clsAssetManager am;
+                    am.IncDecreSeries(QStringLiteral("I"), txtAccountID->text());
+                },
+                [&] {
+                    if (gEnableAssetImages)
+                        SaveAssetImages();
+                });
         } catch (const posting::DuplicatePropertyNumber& dup) {
             tx.rollback();
             ui::MsgBox(duplicatePropertyMessage(dup.propertyNumber), ui::vbCritical, QStringLiteral("Validation"));
+            return;
+        } catch (const docversion::ChangedElsewhere& changed) {
+            // Another officer saved the unit first: nothing of this edit is
+            // kept, and the window keeps what was typed.
+            tx.rollback();
+            ui::MsgBox(QString::fromUtf8(changed.what()), ui::vbExclamation, QStringLiteral("Validation"));
             return;
         } catch (const posting::AlreadyPosted& done) {
             // Another workstation acknowledged the unit first: its posting stands.
@@ -174,8 +188,6 @@ void frmAssetManagerLookUp::cmdPost_Click()
             closeAfterPost();
             return;
         }
-        if (gEnableAssetImages)
-            SaveAssetImages();
         tx.commit();
     } catch (const posting::ManualInsertFailed& e) {
         // Nothing was saved: the window stays open with everything typed, so
@@ -255,6 +267,7 @@ bool frmAssetManagerLookUp::LoadAssetForEdit()
                 box->setText(d);
         };
         txtRecorNumber->setText(RecordNumber);
+        m_loadedVersion = rs.field(QStringLiteral("RowVersion")).toLongLong();
         txtCANum->setText(text("CANum"));
         txtPONum->setText(text("PONum"));
         txtRIVNum->setText(text("RIVNum"));
