@@ -6,6 +6,8 @@
 #include "controls/cpvbutton.h"
 #include "controls/maskedbox.h"
 #include "db/procedures.h"
+#include "server/document_version.h"
+#include "support/consistency.h"
 #include "support/procedure_spy.h"
 #include "support/workstation.h"
 #include "support/qt_printers.h"
@@ -470,6 +472,73 @@ TEST_F(PostingTest, ANonDepreciableUnitStoresNoSchedule)
     EXPECT_EQ(rowsOf("SELECT PropNum, CAST(DepreMonthly AS INTEGER), DateFullDepre FROM tbFAAssetManager WHERE RecordNumber = '1'"),
               QStringList({ "LAND-1|0|<null>" }));
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFADepreciationLogs WHERE RecordNumber = '1'"), "0");
+}
+
+// Two property officers edit one posted unit: each saves only over the
+// version it loaded, so the second is refused and nothing of it is written.
+TEST_F(PostingTest, TheSecondOfTwoEditsOfOneUnitIsRefused)
+{
+    posting::AssetEntry e = received("1", "1061-2021-0001");
+    {
+        db::Transaction t(conn());
+        posting::postAsset(conn(), e);
+        t.commit();
+    }
+    const auto editOf = [&](const QString& location, qint64 version) {
+        posting::AssetEntry edit = received("1", "1061-2021-0001");
+        edit.mode = "EDIT";
+        edit.location = location;
+        edit.version = version;
+        return edit;
+    };
+    const auto save = [](db::Connection& c, posting::AssetEntry edit) {
+        db::Transaction t(c);
+        posting::postAsset(c, edit);
+        t.commit();
+    };
+    save(conn(), editOf("ROOM 1", 0));
+    try {
+        save(conn(), editOf("ROOM 2", 0));
+        FAIL() << "an edit over a changed row was saved";
+    } catch (const docversion::ChangedElsewhere& changed) {
+        EXPECT_EQ(changed.message(), "The asset with record number 1 was changed on another workstation since you opened it. "
+                                     "Your changes were not saved; close it and open it again to see the other changes.");
+    }
+    EXPECT_EQ(valueOf("SELECT Location FROM tbFAAssetManager WHERE RecordNumber = '1'"), "ROOM 1");
+    save(conn(), editOf("ROOM 3", 1));
+    EXPECT_EQ(valueOf("SELECT Location || '|' || RowVersion FROM tbFAAssetManager WHERE RecordNumber = '1'"), "ROOM 3|2");
+
+    if (backend() != db::Backend::PostgreSQL)
+        return;
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    for (int round = 0; round < 25; ++round) {
+        const qint64 loaded = valueOf("SELECT RowVersion FROM tbFAAssetManager WHERE RecordNumber = '1'").toLongLong();
+        const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) {
+            save(c, editOf(QString("ROOM %1-%2").arg(round).arg(who), loaded));
+        });
+        ASSERT_EQ(testsupport::winners(r), 1) << "round " << round << ": " << r[0].toStdString() << " / " << r[1].toStdString();
+        EXPECT_TRUE((r[0] + r[1]).contains("was changed on another workstation")) << (r[0] + r[1]).toStdString();
+        EXPECT_EQ(valueOf("SELECT Location FROM tbFAAssetManager WHERE RecordNumber = '1'"),
+                  QString("ROOM %1-%2").arg(round).arg(r[0].isEmpty() ? 0 : 1));
+        ASSERT_EQ(testsupport::disagreements(conn()), QStringList()) << "round " << round;
+    }
+}
+
+// An acknowledgement that lost to an unpost of its receiving report is told so.
+TEST_F(PostingTest, AnAcknowledgementAfterItsReportWasUnpostedSaysSo)
+{
+    conn().execute("DELETE FROM tbFAAssetManager WHERE RecordNumber = '1'");
+    conn().execute("UPDATE tbFACAHeader SET CAStatus = '1' WHERE CANum = 'CA-001'");
+    posting::AssetEntry e = received("1", "1061-2021-0001");
+    db::Transaction t(conn());
+    try {
+        posting::postAsset(conn(), e);
+        FAIL() << "a unit no longer in the register was posted";
+    } catch (const db::DbError& failure) {
+        EXPECT_EQ(failure.message(), "Receiving report CA-001 was unposted on another workstation since this list was loaded: "
+                                     "the unit with record number 1 is no longer in the register. Nothing was saved.");
+    }
 }
 
 TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)

@@ -10,6 +10,7 @@
 #include "stock/withdrawal_data.h"
 #include "support/consistency.h"
 #include "support/reopen.h"
+#include "support/search_window.h"
 #include "support/procedure_spy.h"
 #include "ui/msgbox.h"
 #include "ui/seam.h"
@@ -358,6 +359,46 @@ TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
     EXPECT_EQ(card(), QStringList({ "WD|OUT|1|A100|3|30.00", "WD|OUT|1|B200|2|12.00" }));
     EXPECT_EQ(checkedOnHand("A100"), 7);
     EXPECT_EQ(checkedOnHand("B200"), 3);
+}
+
+// The return window picks the withdrawal from the list of those with
+// something left to return, and saves nothing without one.
+TEST_F(WithdrawalTest, TheReturnWindowPicksItsWithdrawal)
+{
+    save(header("WD"), { line("A100", 3, "10") });
+    ui::seam::onModal("frmWDDetail", [&](QWidget* dw) {
+        auto& d = *static_cast<frmWDDetail*>(dw);
+        EXPECT_TRUE(d.txtReturnOf->isVisibleTo(&d));
+        addLine(d, "A100", "2", "10");
+        d.cmdSave->click();
+        testsupport::answerNextPick("1");
+        d.cmdReturnOf->click();
+        EXPECT_EQ(d.txtReturnOf->text(), "1");
+        d.cmdSave->click();
+        EXPECT_EQ(d.txtReturnOf->text(), ""); // reset for the next return
+        d.cmdClose->click();
+    });
+    frmWDDetail& d = testsupport::reopened<frmWDDetail>();
+    d.Trans = "NEW";
+    d.TransClass = "RT";
+    d.showModal();
+    frmWDDetail::release();
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "Choose the withdrawal the items are returned from. Unable to save transaction.",
+                                                      "Transaction successfully Saved" }));
+    EXPECT_EQ(rowsOf("SELECT h.WDNum, d.ItemID, d.Quantity, d.WDLineNumber FROM tbFARTHeader h "
+                     "JOIN tbFARTDetails d ON d.RTNum = h.RTNum"),
+              QStringList({ "1|A100|2|1" }));
+    EXPECT_EQ(checkedOnHand("A100"), 9);
+    // The list offers what is left to return; a withdrawal wholly returned is no longer offered.
+    const auto offered = [&] {
+        QStringList rows;
+        for (db::Recordset rs = conn().callProcedure("spFA_LoadWD_ReturnList", { "" }); !rs.eof(); rs.moveNext())
+            rows << rs.field(0).text() + "|" + rs.field(3).text();
+        return rows;
+    };
+    EXPECT_EQ(offered(), QStringList({ "1|1" }));
+    save(header("RT", "OUT", "1"), { line("A100", 1, "10") });
+    EXPECT_EQ(offered(), QStringList());
 }
 
 TEST_F(WithdrawalTest, EditingThroughTheWindowAndAFailedSaveKeepsTheEntries)
