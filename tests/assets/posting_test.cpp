@@ -512,6 +512,9 @@ TEST_F(PostingTest, TheSecondOfTwoEditsOfOneUnitIsRefused)
         return;
     auto a = database().openAnother();
     auto b = database().openAnother();
+    // The fixture's own rows (units typed in without their counts) disagree
+    // already; the edits add nothing to that.
+    const QStringList fixture = testsupport::disagreements(conn());
     for (int round = 0; round < 25; ++round) {
         const qint64 loaded = valueOf("SELECT RowVersion FROM tbFAAssetManager WHERE RecordNumber = '1'").toLongLong();
         const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) {
@@ -521,7 +524,7 @@ TEST_F(PostingTest, TheSecondOfTwoEditsOfOneUnitIsRefused)
         EXPECT_TRUE((r[0] + r[1]).contains("was changed on another workstation")) << (r[0] + r[1]).toStdString();
         EXPECT_EQ(valueOf("SELECT Location FROM tbFAAssetManager WHERE RecordNumber = '1'"),
                   QString("ROOM %1-%2").arg(round).arg(r[0].isEmpty() ? 0 : 1));
-        ASSERT_EQ(testsupport::disagreements(conn()), QStringList()) << "round " << round;
+        ASSERT_EQ(testsupport::disagreements(conn()), fixture) << "round " << round;
     }
 }
 
