@@ -528,6 +528,51 @@ TEST_F(PostingTest, TheSecondOfTwoEditsOfOneUnitIsRefused)
     }
 }
 
+// A unit typed in by hand whose proposed property number another
+// workstation took before the save gets the number drawn again in the
+// saving transaction; a number typed by hand is refused as before.
+TEST_F(PostingTest, AProposedNumberTakenMeanwhileIsDrawnAgainAtTheSave)
+{
+    const auto manualUnit = [&](const QString& number) {
+        posting::AssetEntry e = received(QString(), number);
+        e.manual = true;
+        return e;
+    };
+    const auto post = [](db::Connection& c, posting::AssetEntry& e) {
+        db::Transaction t(c);
+        posting::postAsset(c, e);
+        t.commit();
+    };
+    posting::AssetEntry first = manualUnit("1061-2021-0100");
+    post(conn(), first);
+    posting::AssetEntry typed = manualUnit("1061-2021-0100");
+    EXPECT_THROW(post(conn(), typed), posting::DuplicatePropertyNumber);
+    posting::AssetEntry proposed = manualUnit("1061-2021-0100");
+    proposed.redrawPropertyNumber = [] { return QStringLiteral("1061-2021-0101"); };
+    post(conn(), proposed);
+    EXPECT_EQ(proposed.redrawnFrom, "1061-2021-0100");
+    EXPECT_EQ(proposed.propertyNumber, "1061-2021-0101");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE PropNum = '1061-2021-0101' AND Posted = 1"), "1");
+
+    if (backend() != db::Backend::PostgreSQL)
+        return;
+    // Two clerks saving the same proposal at once: both saves succeed, no number twice.
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    for (int round = 0; round < 25; ++round) {
+        const QString shown = QString("1061-2021-R%1").arg(round);
+        const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) {
+            posting::AssetEntry e = manualUnit(shown);
+            e.redrawPropertyNumber = [&, who] { return QString("%1-%2").arg(shown).arg(who); };
+            post(c, e);
+        });
+        ASSERT_EQ(testsupport::winners(r), 2) << "round " << round << ": " << r[0].toStdString() << " / " << r[1].toStdString();
+        EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE PropNum LIKE ?", { shown + "%" }), "2");
+    }
+    EXPECT_EQ(valueOf("SELECT COUNT(DISTINCT PropNum) FROM tbFAAssetManager WHERE PropNum IS NOT NULL"),
+              valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE PropNum IS NOT NULL"));
+}
+
 // An acknowledgement that lost to an unpost of its receiving report is told so.
 TEST_F(PostingTest, AnAcknowledgementAfterItsReportWasUnpostedSaysSo)
 {

@@ -65,7 +65,8 @@ bool frmAssetManagerLookUp::ValidateBeforePost()
     const bool post = action == QLatin1String("POST");
     if (post && empty(txtCANum) && gRequireRRNumber)
         return fail(QStringLiteral("Please fill out RR number field."), ui::vbCritical, caption, nullptr);
-    if (post && posting::propertyNumberTaken(*gConn, txtPropertyNum->text(), txtRecorNumber->text()))
+    // A number the window proposed is drawn again at the save when taken meanwhile.
+    if (post && !proposedNumberShown() && posting::propertyNumberTaken(*gConn, txtPropertyNum->text(), txtRecorNumber->text()))
         return fail(duplicatePropertyMessage(txtPropertyNum->text().trimmed()), ui::vbCritical, QStringLiteral("Validation"),
                     nullptr);
     // The numbers as the register keeps them: the cost in "0.00" form, the
@@ -106,6 +107,8 @@ posting::AssetEntry frmAssetManagerLookUp::entryValues() const
     e.nonDepreciable = IsNonDepreciable;
     e.recordNumber = action == QLatin1String("POST") ? txtRecorNumber->text() : RecordNumber;
     e.version = m_loadedVersion;
+    if (action == QLatin1String("POST") && proposedNumberShown())
+        e.redrawPropertyNumber = [this] { return drawPropertyNumber(); };
     e.itemId = txtItemID->text();
     e.itemName = txtItemIDDesc->text();
     e.deptId = txtDeptID->text();
@@ -150,6 +153,7 @@ void frmAssetManagerLookUp::cmdPost_Click()
         return;
     const bool manual = action == QLatin1String("POST") && gManualPosting;
     const QString unsaved = QStringLiteral("Saving of data is not successful. Please save the data again. ");
+    QString redrawn;
     try {
         db::Transaction tx(*gConn);
         // A unit whose depreciation cannot be computed is not posted.
@@ -160,6 +164,15 @@ void frmAssetManagerLookUp::cmdPost_Click()
         }
         posting::AssetEntry e = entryValues();
         try {
+            // The number the unit got, when the proposed one was taken meanwhile.
+            const auto told = [&] {
+                if (e.redrawnFrom.isEmpty())
+                    return;
+                txtPropertyNum->setText(e.propertyNumber);
+                redrawn = QStringLiteral("The property number %1 was taken by another workstation meanwhile; the unit was "
+                                         "saved with property number %2.")
+                              .arg(e.redrawnFrom, e.propertyNumber);
+            };
             posting::postAsset(
                 *gConn, e,
                 [&] {
@@ -168,6 +181,7 @@ void frmAssetManagerLookUp::cmdPost_Click()
                     am.IncDecreSeries(QStringLiteral("I"), txtAccountID->text());
                 },
                 [&] {
+                    told();
                     if (gEnableAssetImages)
                         SaveAssetImages();
                 });
@@ -203,6 +217,8 @@ void frmAssetManagerLookUp::cmdPost_Click()
             txtRecorNumber->clear();
         return;
     }
+    if (!redrawn.isEmpty())
+        ui::MsgBox(redrawn, ui::vbInformation);
     afterPost(manual);
 }
 

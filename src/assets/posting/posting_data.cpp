@@ -187,7 +187,9 @@ void lockForPost(db::Connection& c, const AssetEntry& e)
         plan.add(db::LockRank::Document, QStringLiteral("tbFAAssetManager"), QStringLiteral("RecordNumber"), e.recordNumber.trimmed());
     if (post) {
         if (e.manual)
-            plan.recordCounter().account(e.accountId);
+            plan.recordCounter();
+        // The account a property number is drawn from again.
+        plan.account(e.accountId);
         // The master counts: the master department's line counter, the item.
         plan.lineCounter().item(e.itemId);
     }
@@ -206,8 +208,16 @@ void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& af
         lockPostings(c);
         if (!e.manual)
             checkStillPending(c, e.recordNumber, e.caNum);
-        if (propertyNumberTaken(c, e.propertyNumber, e.manual ? QString() : e.recordNumber))
-            throw DuplicatePropertyNumber(e.propertyNumber.trimmed());
+        const QString own = e.manual ? QString() : e.recordNumber;
+        if (propertyNumberTaken(c, e.propertyNumber, own)) {
+            // A proposal is only a proposal: drawn again under this
+            // transaction's locks, it is the number the unit gets.
+            const QString again = e.redrawPropertyNumber ? e.redrawPropertyNumber().trimmed() : QString();
+            if (again.isEmpty() || propertyNumberTaken(c, again, own))
+                throw DuplicatePropertyNumber(e.propertyNumber.trimmed());
+            e.redrawnFrom = e.propertyNumber.trimmed();
+            e.propertyNumber = again;
+        }
     }
     if (post && e.manual) {
         try {

@@ -31,6 +31,11 @@ struct AssetEntry {
     QString employeeCode;     // the user who saves
     QDate transDate;          // the log-on server date
     qint64 version = 0;       // mode "EDIT": the register row's version as loaded (docversion)
+    // Mode "POST": draws the property number again, in the saving
+    // transaction, when the one proposed before the save was taken meanwhile;
+    // empty for a number typed by hand, which is refused then.
+    std::function<QString()> redrawPropertyNumber;
+    QString redrawnFrom;      // set by postAsset: the proposed number that was taken, when it drew another
 };
 
 // Another register row carries the property number: nothing was kept.
@@ -72,7 +77,9 @@ void lockPostings(db::Connection& c);
 // row and record number (written back into `e.recordNumber`) and then
 // `afterInsert` runs (the account's series step); outside mode "EDIT" the
 // master counts rise; the register row is rewritten; mode "POST" adds the
-// unit to the depreciation schedule. `beforeSchedule` runs after the
+// unit to the depreciation schedule. A proposed property number that another
+// workstation took meanwhile is drawn again (`redrawPropertyNumber`), the
+// number taken kept in `redrawnFrom`. `beforeSchedule` runs after the
 // register row is written and before the schedule, which takes the
 // depreciation run's row last in the lock order (the window's attachments).
 void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& afterInsert = {},
