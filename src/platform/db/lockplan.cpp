@@ -59,7 +59,7 @@ bool sameRow(const LockEntry& a, const LockEntry& b)
            compareKeys(a.key, b.key) == 0;
 }
 
-// The first word of a statement and the table it names after `skip` words.
+// The next word of a statement from `at` on (up to a blank or a bracket).
 QString word(const QString& sql, qsizetype& at)
 {
     while (at < sql.size() && sql.at(at).isSpace())
