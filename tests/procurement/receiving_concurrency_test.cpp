@@ -3,7 +3,6 @@
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_posting.h"
 #include "procurement/receiving/receiving_totals.h"
-#include "db/retry.h"
 #include "foundation/numberseries.h"
 #include "procurement/orders/order_data.h"
 #include "procurement/receiving_fixture.h"
@@ -253,7 +252,8 @@ TEST_F(ReceivingConcurrencyTest, TwoReportsOfMixedLinesInOppositeOrdersPostToget
         const QString reports[2] = { QString("RR-M%1-0").arg(round), QString("RR-M%1-1").arg(round) };
         mixedReport(conn(), reports[0], true);
         mixedReport(conn(), reports[1], false);
-        const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) { db::retrying(c, [&] { post(c, reports[who]); }); });
+        // No retry: the lock plan leaves nothing to deadlock on.
+        const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) { post(c, reports[who]); });
         ASSERT_EQ(testsupport::winners(r), 2) << "round " << round << ": " << r[0].toStdString() << " / " << r[1].toStdString();
         ASSERT_EQ(testsupport::disagreements(conn()), QStringList()) << "round " << round;
     }
@@ -274,14 +274,12 @@ TEST_F(ReceivingConcurrencyTest, APostAndAnUnpostOfReportsSharingAnAccount)
         post(conn(), posted);
         mixedReport(conn(), open, false);
         const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) {
-            db::retrying(c, [&] {
-                if (who == 1)
-                    return post(c, open);
-                db::Transaction t(c);
-                if (receiving::unpostReport(c, posted, "E001") != receiving::UnpostState::Unpostable)
-                    throw std::runtime_error("not unposted");
-                t.commit();
-            });
+            if (who == 1)
+                return post(c, open);
+            db::Transaction t(c);
+            if (receiving::unpostReport(c, posted, "E001") != receiving::UnpostState::Unpostable)
+                throw std::runtime_error("not unposted");
+            t.commit();
         });
         ASSERT_EQ(testsupport::winners(r), 2) << "round " << round << ": " << r[0].toStdString() << " / " << r[1].toStdString();
         ASSERT_EQ(testsupport::disagreements(conn()), QStringList()) << "round " << round;
