@@ -185,6 +185,8 @@ public:
     // Description, Code2, Description2 and ResultCode3 to 9 as each list says.
     bool BrowsePostedrr_FromInventory(const QString& criteria);
     bool BrowseCA_forReturn(const QString& supplierKey, const QString& criteria);
+    // The withdrawals a return of issued items can be made from.
+    bool BrowseWD_forReturn(const QString& criteria);
     bool BrowsePostedJO(const QString& criteria);
     bool BrowseDepartment(const QString& criteria);
     bool BrowsePayrollSection(const QString& criteria);

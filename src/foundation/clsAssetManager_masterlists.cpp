@@ -75,6 +75,15 @@ bool clsAssetManager::BrowseCA_forReturn(const QString& supplierKey, const QStri
     return p.picked();
 }
 
+bool clsAssetManager::BrowseWD_forReturn(const QString& criteria)
+{
+    const picklist::List l = procedureList(QStringLiteral("List of Withdrawals"), QStringLiteral("RidovAdedu..spFA_LoadWD_ReturnList"), {},
+                                           { 1500, 1500, 4500, 1200 });
+    const picklist::Pick p = picklist::show(l, criteria, Window::Shared);
+    takePick(p.ResultCode, { { PickTo::Code, 1 }, { PickTo::Description, 3 } });
+    return p.picked();
+}
+
 bool clsAssetManager::BrowsePostedJO(const QString& criteria)
 {
     picklist::List l;

@@ -195,9 +195,16 @@ void writePropertyNumber(db::Connection& conn, const QString& propNum, const std
         write();
         conn.commitTrans();
     } catch (const db::DbError&) {
-        conn.rollbackTrans();
-        if (!propNum.trimmed().isEmpty()
-            && !conn.query(QStringLiteral("SELECT PropNum FROM tbFAAssetManager WHERE PropNum = ?"), { propNum }).eof())
+        // The first error is the one the caller sees: which number was taken
+        // is asked only of a database that still answers.
+        bool taken = false;
+        try {
+            conn.rollbackTrans();
+            taken = !propNum.trimmed().isEmpty() &&
+                    !conn.query(QStringLiteral("SELECT PropNum FROM tbFAAssetManager WHERE PropNum = ?"), { propNum }).eof();
+        } catch (const db::DbError&) {
+        }
+        if (taken)
             throw db::DbError(QStringLiteral("The property number %1 is already in the register. "
                                              "Please generate the property number again.")
                                   .arg(propNum));

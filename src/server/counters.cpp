@@ -34,4 +34,14 @@ qint64 drawCount(const db::ProcArgs& args, int i, const char* procedure)
     return count;
 }
 
+QDateTime seriesStamp(db::Connection& conn, const QString& transName)
+{
+    QDateTime now = conn.serverNow();
+    const QDateTime last =
+        conn.scalar(QStringLiteral("SELECT LastDrawn FROM tbFALastTransNum WHERE TransName = ?"), { transName }).toDateTime();
+    if (last.isValid() && (!now.isValid() || now < last))
+        now = last;
+    return now;
+}
+
 } // namespace server

@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/procedures.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace server {
@@ -24,5 +25,11 @@ db::Recordset drawFromCounter(db::Connection& conn, const QString& counterTable,
 // The optional count of a drawing procedure (argument `i`): 1 when absent;
 // a count below 1 or not a whole number is refused, naming the procedure.
 qint64 drawCount(const db::ProcArgs& args, int i, const char* procedure);
+
+// The time to stamp a new document of a tbFALastTransNum series with: the
+// server's time, but never earlier than the series' last draw (the guard the
+// draw itself keeps), so that a clock stepped back never stamps a document
+// earlier than the one before it.
+QDateTime seriesStamp(db::Connection& conn, const QString& transName);
 
 } // namespace server

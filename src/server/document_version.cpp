@@ -10,6 +10,7 @@ const Kind kWithdrawal{ "tbFAWDHeader", "WDNum", "", "Transaction" };
 const Kind kIssueReturn{ "tbFARTHeader", "RTNum", "", "Transaction" };
 const Kind kTransferRequest{ "tbFASRHeader", "SRNum", "", "Stock transfer request" };
 const Kind kGatePass{ "tbFAGatePass", "GatePassNum", "", "Gate pass" };
+const Kind kRegisterRow{ "tbFAAssetManager", "RecordNumber", "", "The asset with record number" };
 
 namespace {
 

@@ -29,6 +29,7 @@ extern const Kind kWithdrawal;     // tbFAWDHeader (withdrawals)
 extern const Kind kIssueReturn;    // tbFARTHeader (returns of issued items)
 extern const Kind kTransferRequest; // tbFASRHeader
 extern const Kind kGatePass;       // tbFAGatePass
+extern const Kind kRegisterRow;    // tbFAAssetManager, a posted unit of the register
 
 // The document was changed on another workstation since it was loaded.
 class ChangedElsewhere : public db::DbError {

@@ -171,7 +171,9 @@ server::SchemaRegistrar lookupsSchema("lookups", 20, [](server::SchemaBuilder& b
                            "DRNum VARCHAR(50), "
                            "KeyNum VARCHAR(30), "
                            "UomID VARCHAR(20), "
-                           "PostedBy VARCHAR(20)"));
+                           "PostedBy VARCHAR(20), "
+                           // Raised by every edit of a posted unit (docversion::claim).
+                           "RowVersion INTEGER DEFAULT 0"));
     b.index(QStringLiteral("ix_tbFAAssetManager_propnum"), QStringLiteral("tbFAAssetManager"), QStringLiteral("PropNum"));
     // No two assets of the register share a property number; assets not yet
     // numbered (NULL or blank) are left out.

@@ -4,6 +4,7 @@
 // never read here.
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "server/counters.h"
 #include "server/procedure_args.h"
 
 namespace {
@@ -53,7 +54,8 @@ db::Recordset saveCAHeader(db::Connection& c, const db::ProcArgs& a)
     if (reportExists(c, number))
         throw db::DbError(QStringLiteral("Receiving report %1 already exists.").arg(number));
     QVariantList v{ number };
-    v << headerValues(c, a) << c.serverNow();
+    // The stamp follows the series: never earlier than the last RECEIVE draw.
+    v << headerValues(c, a) << server::seriesStamp(c, QStringLiteral("RECEIVE"));
     c.execute(QStringLiteral("INSERT INTO tbFACAHeader (CANum, CADate, IVNum, IVDate, DRNum, DRDate, PONum, TotalCost, "
                              "Discount, NetCost, DeliveryStatusID, Remarks, WarrantyBDate, WarrantyEDate, DateReceived, "
                              "UserID, isManual, supplierID, VAT, VATPerc, Discperc, ERFNum, FixedDiscount, PRNum, CAClass, "

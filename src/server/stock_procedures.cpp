@@ -60,16 +60,42 @@ db::Recordset loadItem(db::Connection& c, const db::ProcArgs& a, const Tables& t
                        "WHERE am.PropNum = h.PropNum) AS Prop, "
                        "h.EmpID, e.EmpName AS employeename, h.DeptID AS DeptId, dp.Description AS department, "
                        "h.SupplierID AS supplierID, s.SupplierName AS Supplier, h.totalCost, h.Purpose, "
-                       "h.Posted, h.Cancelled, COALESCE(h.RowVersion, 0) AS RowVersion "
+                       "h.Posted, h.Cancelled, COALESCE(h.RowVersion, 0) AS RowVersion, %3 AS WDNum "
                        "FROM %1 h LEFT JOIN vw_Emp e ON e.empnum = h.EmpID "
                        "LEFT JOIN vw_department dp ON dp.Code = h.DeptID "
                        "LEFT JOIN vw_supplier s ON s.SupplierID = h.SupplierID WHERE h.%2 = ?")
-                       .arg(t.header, t.key),
+                       .arg(t.header, t.key, t.header == QLatin1String("tbFARTHeader") ? QStringLiteral("h.WDNum") : QStringLiteral("NULL")),
                    { a.trimmed(0) });
 }
 
 db::Recordset loadWDItem(db::Connection& c, const db::ProcArgs& a) { return loadItem(c, a, tablesOf(QStringLiteral("WD"))); }
 db::Recordset loadRTItem(db::Connection& c, const db::ProcArgs& a) { return loadItem(c, a, tablesOf(QStringLiteral("RT"))); }
+
+// spFA_LoadWD_ReturnList (search text): the withdrawals a return can be
+// made from (not cancelled, something of them not returned yet by a return
+// that is not cancelled), whose number or purpose holds the text, in number
+// order: number, date, purpose, and what is left to return.
+db::Recordset loadWDReturnList(db::Connection& c, const db::ProcArgs& a)
+{
+    const db::Dialect& d = c.dialect();
+    const QString left = QStringLiteral(
+        "(SELECT COALESCE(SUM(l.Quantity), 0) FROM tbFAWDDetails l WHERE l.WDNum = h.WDNum) - "
+        "(SELECT COALESCE(SUM(r.Quantity), 0) FROM tbFARTDetails r JOIN tbFARTHeader rh ON rh.RTNum = r.RTNum "
+        "WHERE rh.WDNum = h.WDNum AND COALESCE(rh.Cancelled, 0) = 0)");
+    QString sql = QStringLiteral("SELECT h.WDNum AS \"Withdrawal No.\", h.TransferDate AS \"Transfer Date\", h.Purpose, "
+                                 "%1 AS \"To Return\" FROM tbFAWDHeader h "
+                                 "WHERE COALESCE(h.Cancelled, 0) = 0 AND %1 > 0")
+                      .arg(left);
+    QVariantList params;
+    const QString text = a.trimmed(0);
+    if (!text.isEmpty()) {
+        sql += QStringLiteral(" AND (%1 OR %2)").arg(d.likeCI(QStringLiteral("h.WDNum")), d.likeCI(QStringLiteral("h.Purpose")));
+        const QString p = db::Dialect::likePattern(text, true, true);
+        params << p << p;
+    }
+    sql += QStringLiteral(" ORDER BY %1, h.WDNum").arg(d.wholeNumber(QStringLiteral("h.WDNum")));
+    return c.query(sql, params);
+}
 
 // spFA_Load_WDItemDetails / spFA_Load_RTItemDetails (number): the lines in
 // the order they were entered, with the item names.
@@ -255,5 +281,6 @@ db::ProcedureRegistrar r10("spFA_SaveSRHeader", saveSRHeader);
 db::ProcedureRegistrar r11("spFA_SaveSRDetail", saveSRDetail);
 db::ProcedureRegistrar r12("spFA_LoadRTHeader", loadRTHeader);
 db::ProcedureRegistrar r13("spFA_LoadCADetails_Return", loadCADetailsReturn);
+db::ProcedureRegistrar r14("spFA_LoadWD_ReturnList", loadWDReturnList);
 
 } // namespace

@@ -6,8 +6,12 @@
 namespace {
 
 // One header and its lines, keyed by the document number (WDNum or RTNum).
-// RowVersion is raised by every edit's save (docversion::claim).
-void document(server::SchemaBuilder& b, const QString& header, const QString& lines, const QString& key)
+// RowVersion is raised by every edit's save (docversion::claim). A return's
+// header and lines name the withdrawal and its lines they return
+// (`headerExtra`, `linesExtra`); a return stored before they were kept names
+// none.
+void document(server::SchemaBuilder& b, const QString& header, const QString& lines, const QString& key,
+              const QString& headerExtra = {}, const QString& linesExtra = {})
 {
     b.table(header, key + QStringLiteral(" VARCHAR(30) NOT NULL PRIMARY KEY, "
                                          "TransType VARCHAR(5), "
@@ -22,7 +26,7 @@ void document(server::SchemaBuilder& b, const QString& header, const QString& li
                                          "UserID VARCHAR(20), "
                                          "Posted INTEGER, "
                                          "Cancelled INTEGER, "
-                                         "RowVersion INTEGER DEFAULT 0"));
+                                         "RowVersion INTEGER DEFAULT 0") + headerExtra);
     // LineNumber keeps the lines in the order they were entered.
     b.table(lines, key + QStringLiteral(" VARCHAR(30) NOT NULL, "
                                         "LineNumber INTEGER, "
@@ -31,13 +35,15 @@ void document(server::SchemaBuilder& b, const QString& header, const QString& li
                                         "UnitCost NUMERIC(19,4), "
                                         "CurUnitcost NUMERIC(19,4), "
                                         "Posted INTEGER, "
-                                        "Cancelled INTEGER"));
+                                        "Cancelled INTEGER") + linesExtra);
     b.index(QStringLiteral("ix_") + lines + QStringLiteral("_num"), lines, key + QStringLiteral(", LineNumber"));
 }
 
 server::SchemaRegistrar stockSchema("stock documents", 58, [](server::SchemaBuilder& b) {
     document(b, QStringLiteral("tbFAWDHeader"), QStringLiteral("tbFAWDDetails"), QStringLiteral("WDNum"));
-    document(b, QStringLiteral("tbFARTHeader"), QStringLiteral("tbFARTDetails"), QStringLiteral("RTNum"));
+    document(b, QStringLiteral("tbFARTHeader"), QStringLiteral("tbFARTDetails"), QStringLiteral("RTNum"),
+             QStringLiteral(", WDNum VARCHAR(30)"), QStringLiteral(", WDLineNumber INTEGER"));
+    b.index(QStringLiteral("ix_tbFARTHeader_wdnum"), QStringLiteral("tbFARTHeader"), QStringLiteral("WDNum"));
 
     // Stock transfer requests. SRStatus: '1' open (saved), '2' cancelled,
     // '3' posted; the save keeps the status and the stamps of an edited one.

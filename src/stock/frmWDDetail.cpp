@@ -3,6 +3,7 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
+#include "db/retry.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "stock/stock_windows.h"
@@ -76,6 +77,9 @@ frmWDDetail::frmWDDetail()
     RA_NAMED(txtSupplier, QLineEdit, this);
     RA_NAMED(cmdSupplier, QPushButton, this)->setText(QStringLiteral("..."));
     RA_NAMED(txtPurpose, QLineEdit, this);
+    RA_NAMED(txtReturnOf, QLineEdit, this);
+    txtReturnOf->setReadOnly(true);
+    RA_NAMED(cmdReturnOf, QPushButton, this)->setText(QStringLiteral("..."));
 
     auto* fraEntry = new QGroupBox(QStringLiteral("Items Entry"), this);
     fraEntry->setObjectName(QStringLiteral("fraItemsEntry"));
@@ -100,7 +104,7 @@ frmWDDetail::frmWDDetail()
     RA_NAMED(cmdRemove, QPushButton, this)->setText(QStringLiteral("&Remove Item"));
     RA_NAMED(cmdSave, QPushButton, this)->setText(QStringLiteral("&SAVE"));
     RA_NAMED(cmdClose, QPushButton, this)->setText(QStringLiteral("&CLOSE"));
-    for (QPushButton* b : { cmdPropNo, cmdEmp, cmdDept, cmdSupplier, cmdItem, cmdAdd, cmdRemove, cmdSave, cmdClose })
+    for (QPushButton* b : { cmdPropNo, cmdEmp, cmdDept, cmdSupplier, cmdItem, cmdAdd, cmdRemove, cmdSave, cmdClose, cmdReturnOf })
         b->setAutoDefault(false);
 
     auto* head = new QGridLayout;
@@ -115,6 +119,12 @@ frmWDDetail::frmWDDetail()
         ++row;
     };
     pair("Transfer Number:", txtWDNum, nullptr, nullptr);
+    auto* returnOfLabel = new QLabel(QStringLiteral("Withdrawal No.:"), this);
+    returnOfLabel->setObjectName(QStringLiteral("lblReturnOf"));
+    head->addWidget(returnOfLabel, row, 0);
+    head->addWidget(txtReturnOf, row, 1);
+    head->addWidget(cmdReturnOf, row, 3);
+    ++row;
     pair("Transfer Date:", dtTransferDate, nullptr, nullptr);
     pair("Transaction Date: ", dtTransDate, nullptr, nullptr);
     pair("Property No.:", txtPropNo, txtProp, cmdPropNo);
@@ -165,7 +175,7 @@ frmWDDetail::frmWDDetail()
     for (QLineEdit* box : { txtquantity, txtUnitCost, txtWDCost, txtOnHand })
         box->setMinimumWidth(ui::twipsToPixelsX(1100));
     txtItemID->setMinimumWidth(ui::twipsToPixelsX(1300));
-    for (QPushButton* b : { cmdPropNo, cmdEmp, cmdDept, cmdSupplier, cmdItem })
+    for (QPushButton* b : { cmdPropNo, cmdEmp, cmdDept, cmdSupplier, cmdItem, cmdReturnOf })
         b->setFixedWidth(ui::twipsToPixelsX(450));
     setMinimumSize(ui::twipsToPixelsX(9000), ui::twipsToPixelsY(8000));
     for (QLineEdit* box : { txtquantity, txtUnitCost })
@@ -174,6 +184,7 @@ frmWDDetail::frmWDDetail()
     connect(cmdEmp, &QPushButton::clicked, this, &frmWDDetail::cmdEmp_Click);
     connect(cmdDept, &QPushButton::clicked, this, &frmWDDetail::cmdDept_Click);
     connect(cmdItem, &QPushButton::clicked, this, &frmWDDetail::cmdItem_Click);
+    connect(cmdReturnOf, &QPushButton::clicked, this, &frmWDDetail::cmdReturnOf_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmWDDetail::cmdAdd_Click);
     connect(cmdRemove, &QPushButton::clicked, this, &frmWDDetail::cmdRemove_Click);
     connect(gridRIV, &FlexGrid::DblClick, this, &frmWDDetail::gridRIV_DblClick);
@@ -206,6 +217,9 @@ void frmWDDetail::Form_Load()
     Trans = Trans.toUpper();
     TransClass = TransClass.toUpper();
     TransNum = TransNum.toUpper();
+    for (QWidget* w : { static_cast<QWidget*>(txtReturnOf), static_cast<QWidget*>(cmdReturnOf),
+                        static_cast<QWidget*>(findChild<QLabel*>(QStringLiteral("lblReturnOf"))) })
+        w->setVisible(!isWithdrawal());
     try {
         if (Trans == QLatin1String("NEW")) {
             optTransType[0]->setChecked(true);
@@ -251,6 +265,7 @@ void frmWDDetail::LoadDocument()
         txtSupplier->setText(h.field(QStringLiteral("Supplier")).text());
         txtTotalCost->setText(money(h.field(QStringLiteral("totalCost")).toCurrency()));
         txtPurpose->setText(h.field(QStringLiteral("Purpose")).text());
+        txtReturnOf->setText(h.field(QStringLiteral("WDNum")).text().trimmed());
     }
     db::Recordset l = stock::loadLines(*gConn, TransClass, TransNum);
     if (l.isEmpty())
@@ -296,7 +311,7 @@ void frmWDDetail::ResetWindow()
     txtWDNum->setText(nextNumber());
     m_editNumber.clear();
     m_loadedVersion = 0;
-    for (QLineEdit* b : { txtPropNo, txtEmpID, txtEmp, txtDeptID, txtDept, txtSupplierID, txtSupplier })
+    for (QLineEdit* b : { txtPropNo, txtEmpID, txtEmp, txtDeptID, txtDept, txtSupplierID, txtSupplier, txtReturnOf })
         b->clear();
     ClearItemEntry();
     PrepareGrid();
@@ -367,6 +382,13 @@ void frmWDDetail::cmdItem_Click()
         txtUnitCost->setText(QStringLiteral("0"));
         txtOnHand->setText(QStringLiteral("0"));
     }
+}
+
+void frmWDDetail::cmdReturnOf_Click()
+{
+    clsAssetManager a;
+    if (a.BrowseWD_forReturn(QString()))
+        txtReturnOf->setText(a.Code.trimmed());
 }
 
 bool frmWDDetail::eventFilter(QObject* watched, QEvent* event)
@@ -512,6 +534,8 @@ void frmWDDetail::cmdSave_Click()
         refusal = QStringLiteral("No WD Num Generated.");
     if (number(txtTotalCost->text()) == db::Currency())
         refusal = QStringLiteral("No Items to withdraw.");
+    else if (!isWithdrawal() && txtReturnOf->text().trimmed().isEmpty())
+        refusal = QStringLiteral("Choose the withdrawal the items are returned from.");
     if (!refusal.isEmpty()) {
         ui::MsgBox(refusal + QStringLiteral(" Unable to save transaction."), ui::vbCritical, caption());
         return;
@@ -526,6 +550,7 @@ void frmWDDetail::cmdSave_Click()
     h.deptId = txtDeptID->text();
     h.supplierId = txtSupplierID->text();
     h.purpose = txtPurpose->text();
+    h.returnOf = isWithdrawal() ? QString() : txtReturnOf->text().trimmed();
     QVector<stock::WithdrawalLine> lines;
     db::Currency total;
     for (int r = 1; r < gridRIV->Rows(); ++r) {
@@ -544,9 +569,12 @@ void frmWDDetail::cmdSave_Click()
     const QString shown = txtWDNum->text().trimmed();
     QString saved;
     try {
-        db::Transaction t(*gConn);
-        saved = stock::saveWithdrawal(*gConn, h, lines, m_editNumber, gEmployeeCode, vb::CDate(gServerDate2));
-        t.commit();
+        // Run again, a few times, when another workstation's save met this one.
+        db::retrying(*gConn, [&] {
+            db::Transaction t(*gConn);
+            saved = stock::saveWithdrawal(*gConn, h, lines, m_editNumber, gEmployeeCode, vb::CDate(gServerDate2));
+            t.commit();
+        });
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Unable to save transaction. ") + QString::fromUtf8(e.what()), ui::vbCritical, caption());
         return;

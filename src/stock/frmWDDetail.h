@@ -49,6 +49,9 @@ public:
     QLineEdit* txtSupplier;
     QPushButton* cmdSupplier;
     QLineEdit* txtPurpose;
+    // A return: the withdrawal it returns, picked from the list.
+    QLineEdit* txtReturnOf;
+    QPushButton* cmdReturnOf;
     QLineEdit* txtItemID;
     QLineEdit* txtItem;
     QPushButton* cmdItem;
@@ -68,6 +71,7 @@ public:
     void cmdEmp_Click();
     void cmdDept_Click();
     void cmdItem_Click();
+    void cmdReturnOf_Click();
     void cmdAdd_Click();
     void cmdRemove_Click();
     void gridRIV_DblClick();

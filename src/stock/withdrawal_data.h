@@ -28,6 +28,7 @@ struct WithdrawalHeader {
     QString propNum, empId, deptId, supplierId, purpose;
     db::Currency total;
     qint64 version = 0; // an edit: the header's version as loaded (docversion)
+    QString returnOf;   // a return: the withdrawal it returns
 };
 
 struct WithdrawalLine {
@@ -44,7 +45,11 @@ QString proposeNumber(db::Connection& c, const QString& transClass);
 // replaces nothing; an existing one is locked and re-read first, refused when
 // it is gone, posted or cancelled, and each old line is given back exactly
 // before the new lines move stock. A withdrawal never takes an item below
-// zero. Returns the number saved.
+// zero, and is not changed while a return that is not cancelled names it. A
+// return names the withdrawal it returns (`returnOf`) and takes back at most
+// what that issued of each item less what its other returns took back,
+// checked under the withdrawal's lock; each of its lines names the
+// withdrawal's line of its item. Returns the number saved.
 QString saveWithdrawal(db::Connection& c, const WithdrawalHeader& h, const QVector<WithdrawalLine>& lines,
                        const QString& editNumber, const QString& userId, const QDate& cardDate);
 
@@ -55,7 +60,8 @@ QString closedStatus(db::Connection& c, const QString& transClass, const QString
 // Post and cancel act on an open document only, locked and re-read. The
 // result is empty when it was changed now, else the status word it has
 // ("POSTED", "CANCELLED", or "MISSING" when there is no such document).
-// Cancel gives back the stock of every line.
+// Cancel gives back the stock of every line; a withdrawal that a return
+// names is refused (db::DbError) until the return is cancelled.
 QString postDocument(db::Connection& c, const QString& transClass, const QString& number);
 QString cancelDocument(db::Connection& c, const QString& transClass, const QString& number, const QString& userId,
                        const QDate& cardDate);

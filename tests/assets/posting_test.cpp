@@ -6,6 +6,8 @@
 #include "controls/cpvbutton.h"
 #include "controls/maskedbox.h"
 #include "db/procedures.h"
+#include "server/document_version.h"
+#include "support/consistency.h"
 #include "support/scoped.h"
 #include "support/procedure_spy.h"
 #include "support/workstation.h"
@@ -463,6 +465,121 @@ TEST_F(PostingTest, ANonDepreciableUnitStoresNoSchedule)
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFADepreciationLogs WHERE RecordNumber = '1'"), "0");
 }
 
+// Two property officers edit one posted unit: each saves only over the
+// version it loaded, so the second is refused and nothing of it is written.
+TEST_F(PostingTest, TheSecondOfTwoEditsOfOneUnitIsRefused)
+{
+    posting::AssetEntry e = received("1", "1061-2021-0001");
+    {
+        db::Transaction t(conn());
+        posting::postAsset(conn(), e);
+        t.commit();
+    }
+    const auto editOf = [&](const QString& location, qint64 version) {
+        posting::AssetEntry edit = received("1", "1061-2021-0001");
+        edit.mode = "EDIT";
+        edit.location = location;
+        edit.version = version;
+        return edit;
+    };
+    const auto save = [](db::Connection& c, posting::AssetEntry edit) {
+        db::Transaction t(c);
+        posting::postAsset(c, edit);
+        t.commit();
+    };
+    save(conn(), editOf("ROOM 1", 0));
+    try {
+        save(conn(), editOf("ROOM 2", 0));
+        FAIL() << "an edit over a changed row was saved";
+    } catch (const docversion::ChangedElsewhere& changed) {
+        EXPECT_EQ(changed.message(), "The asset with record number 1 was changed on another workstation since you opened it. "
+                                     "Your changes were not saved; close it and open it again to see the other changes.");
+    }
+    EXPECT_EQ(valueOf("SELECT Location FROM tbFAAssetManager WHERE RecordNumber = '1'"), "ROOM 1");
+    save(conn(), editOf("ROOM 3", 1));
+    EXPECT_EQ(valueOf("SELECT Location || '|' || RowVersion FROM tbFAAssetManager WHERE RecordNumber = '1'"), "ROOM 3|2");
+
+    if (backend() != db::Backend::PostgreSQL)
+        return;
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    // The fixture's own rows (units typed in without their counts) disagree
+    // already; the edits add nothing to that.
+    const QStringList fixture = testsupport::disagreements(conn());
+    for (int round = 0; round < 25; ++round) {
+        const qint64 loaded = valueOf("SELECT RowVersion FROM tbFAAssetManager WHERE RecordNumber = '1'").toLongLong();
+        const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) {
+            save(c, editOf(QString("ROOM %1-%2").arg(round).arg(who), loaded));
+        });
+        ASSERT_EQ(testsupport::winners(r), 1) << "round " << round << ": " << r[0].toStdString() << " / " << r[1].toStdString();
+        EXPECT_TRUE((r[0] + r[1]).contains("was changed on another workstation")) << (r[0] + r[1]).toStdString();
+        EXPECT_EQ(valueOf("SELECT Location FROM tbFAAssetManager WHERE RecordNumber = '1'"),
+                  QString("ROOM %1-%2").arg(round).arg(r[0].isEmpty() ? 0 : 1));
+        ASSERT_EQ(testsupport::disagreements(conn()), fixture) << "round " << round;
+    }
+}
+
+// A unit typed in by hand whose proposed property number another
+// workstation took before the save gets the number drawn again in the
+// saving transaction; a number typed by hand is refused as before.
+TEST_F(PostingTest, AProposedNumberTakenMeanwhileIsDrawnAgainAtTheSave)
+{
+    const auto manualUnit = [&](const QString& number) {
+        posting::AssetEntry e = received(QString(), number);
+        e.manual = true;
+        return e;
+    };
+    const auto post = [](db::Connection& c, posting::AssetEntry& e) {
+        db::Transaction t(c);
+        posting::postAsset(c, e);
+        t.commit();
+    };
+    posting::AssetEntry first = manualUnit("1061-2021-0100");
+    post(conn(), first);
+    posting::AssetEntry typed = manualUnit("1061-2021-0100");
+    EXPECT_THROW(post(conn(), typed), posting::DuplicatePropertyNumber);
+    posting::AssetEntry proposed = manualUnit("1061-2021-0100");
+    proposed.redrawPropertyNumber = [] { return QStringLiteral("1061-2021-0101"); };
+    post(conn(), proposed);
+    EXPECT_EQ(proposed.redrawnFrom, "1061-2021-0100");
+    EXPECT_EQ(proposed.propertyNumber, "1061-2021-0101");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE PropNum = '1061-2021-0101' AND Posted = 1"), "1");
+
+    if (backend() != db::Backend::PostgreSQL)
+        return;
+    // Two clerks saving the same proposal at once: both saves succeed, no number twice.
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    for (int round = 0; round < 25; ++round) {
+        const QString shown = QString("1061-2021-R%1").arg(round);
+        const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) {
+            posting::AssetEntry e = manualUnit(shown);
+            e.redrawPropertyNumber = [&, who] { return QString("%1-%2").arg(shown).arg(who); };
+            post(c, e);
+        });
+        ASSERT_EQ(testsupport::winners(r), 2) << "round " << round << ": " << r[0].toStdString() << " / " << r[1].toStdString();
+        EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE PropNum LIKE ?", { shown + "%" }), "2");
+    }
+    EXPECT_EQ(valueOf("SELECT COUNT(DISTINCT PropNum) FROM tbFAAssetManager WHERE PropNum IS NOT NULL"),
+              valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE PropNum IS NOT NULL"));
+}
+
+// An acknowledgement that lost to an unpost of its receiving report is told so.
+TEST_F(PostingTest, AnAcknowledgementAfterItsReportWasUnpostedSaysSo)
+{
+    conn().execute("DELETE FROM tbFAAssetManager WHERE RecordNumber = '1'");
+    conn().execute("UPDATE tbFACAHeader SET CAStatus = '1' WHERE CANum = 'CA-001'");
+    posting::AssetEntry e = received("1", "1061-2021-0001");
+    db::Transaction t(conn());
+    try {
+        posting::postAsset(conn(), e);
+        FAIL() << "a unit no longer in the register was posted";
+    } catch (const db::DbError& failure) {
+        EXPECT_EQ(failure.message(), "Receiving report CA-001 was unposted on another workstation since this list was loaded: "
+                                     "the unit with record number 1 is no longer in the register. Nothing was saved.");
+    }
+}
+
 TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)
 {
     auto other = database().openAnother();
@@ -496,10 +613,10 @@ TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)
 
     // Two different numbers of one line at once: one master-department row counting both.
     posting::AssetEntry third = received("7", "1061-2021-0007");
-    db::Transaction t3(conn());
     conn().execute("DELETE FROM tbFAMasterDepartment");
     conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, CANum, ItemID, Quantity, Cancelled, Posted, DeptID) "
                    "VALUES ('8', 'CA-001', '100', 1, 0, 0, '0203')");
+    db::Transaction t3(conn());
     posting::AssetEntry again = received("8", "1061-2021-0008");
     posting::postAsset(conn(), again);
     testsupport::OtherWorkstation other2(*other, conn(), [&] {

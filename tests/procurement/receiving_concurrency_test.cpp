@@ -3,6 +3,8 @@
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_posting.h"
 #include "procurement/receiving/receiving_totals.h"
+#include "foundation/numberseries.h"
+#include "procurement/orders/order_data.h"
 #include "procurement/receiving_fixture.h"
 #include "support/consistency.h"
 #include "support/workstation.h"
@@ -75,20 +77,30 @@ TEST_F(ReceivingConcurrencyTest, TwoWorkstationsTakingOneOrderLineOneWins)
     EXPECT_EQ(valueOf("SELECT IsWithCA FROM tbFAPODetail WHERE POSequence = '2026001'"), "1");
 }
 
-// One workstation's receipt of an order line: a new report with one line,
-// the line claimed, committed; refused when more is received than is owed.
-void receive(db::Connection& c, const QString& ca, const QString& poSequence, int quantity)
+// One workstation's receipt of an order line as the receiving save makes
+// it: the save's lock plan, the report's number drawn from the RECEIVE
+// series, the header, a line with its sequence drawn, the order line
+// claimed, committed; refused when more is received than is owed.
+QString receive(db::Connection& c, const QString& poSequence, int quantity, const QString& order = "PO-26-00001")
 {
     db::Transaction t(c);
-    c.execute("INSERT INTO tbFACAHeader (CANum, CAStatus, PONum) VALUES (?, '1', 'PO-26-00001')", { ca });
-    c.callProcedure("spFA_SaveCADetail", { ca, ca + "-1", poSequence, "", "1", "1", QString::number(quantity), "100", "0", "0", "0",
-                                           "1", "0", "", "", "PO-26-00001", "E001", "D01", "1", "", "0" });
+    receiving::lockForSave(c, true, {}, order);
+    const QString ca = "RR-" + numberseries::takeDocumentSeries(c, "RECEIVE").text;
+    receiving::saveHeader(c, true,
+                          { ca, "12/21/2026", "INV-1", "12/21/2026", "DR-1", "12/21/2026", order, "0", "0", "0", "E001", "",
+                            "1", "", "12/21/2026", "12/21/2026", "12/21/2026", "E001", "0", "S01", "0", "0", "0", "", "0", "",
+                            "1" });
+    // The line's sequence as the save draws it: the year, then the counter's next value.
+    const QString sequence = "2026" + QString::number(numberseries::nextLineCounter(c, "CASequence"));
+    receiving::saveLine(c, { ca, sequence, poSequence, "", "1", "1", QString::number(quantity), "100", "0", "0", "0", "1", "0", "",
+                             "", order, "E001", "D01", "1", "", "0" });
     const receiving::OrderLineClaim claim = receiving::claimOrderLine(c, poSequence, ca);
     if (claim.state == receiving::OrderLineClaim::OverOwed)
         throw std::runtime_error(QString("owed %1").arg(receiving::plainAmount(claim.owed)).toStdString());
     if (claim.state != receiving::OrderLineClaim::Claimed)
         throw std::runtime_error("closed");
     t.commit();
+    return ca;
 }
 
 TEST_F(ReceivingConcurrencyTest, AReceiptTakesNoMoreThanIsStillOwed)
@@ -96,15 +108,15 @@ TEST_F(ReceivingConcurrencyTest, AReceiptTakesNoMoreThanIsStillOwed)
     // 10 ordered, 7 received (RR-26-00001 holds 10 but is cancelled; a
     // report of 7 is live): a list read before that offers 5 still.
     conn().execute("UPDATE tbFACAHeader SET CAStatus = '2' WHERE CANum = 'RR-26-00001'");
-    receive(conn(), "RR-26-00002", "2026001", 7);
+    receive(conn(), "2026001", 7);
     try {
-        receive(conn(), "RR-26-00003", "2026001", 5);
+        receive(conn(), "2026001", 5);
         FAIL() << "received beyond the order";
     } catch (const std::exception& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), "owed 3");
     }
-    receive(conn(), "RR-26-00003", "2026001", 3);
-    EXPECT_THROW(receive(conn(), "RR-26-00004", "2026001", 1), std::runtime_error); // nothing owed
+    receive(conn(), "2026001", 3);
+    EXPECT_THROW(receive(conn(), "2026001", 1), std::runtime_error); // nothing owed
     EXPECT_EQ(testsupport::disagreements(conn()), QStringList());
 }
 
@@ -118,9 +130,7 @@ TEST_F(ReceivingConcurrencyTest, TwoWorkstationsReceivingTheLastUnitsOwed)
         const QString sequence = QString("2027%1").arg(round, 3, 10, QChar('0'));
         // 5 ordered; both read "5 owed" and receive 3.
         line("PO-26-00001", sequence.toLatin1().constData(), "1", "5", "100", 0, "0", "D01", QString(), "", "0");
-        const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) {
-            receive(c, QString("RR-R%1-%2").arg(round).arg(who), sequence, 3);
-        });
+        const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int) { receive(c, sequence, 3); });
         ASSERT_EQ(testsupport::winners(r), 1) << r[0].toStdString() << " / " << r[1].toStdString();
         EXPECT_EQ(r[0] + r[1], "owed 2");
         ASSERT_EQ(testsupport::disagreements(conn()), QStringList()) << "round " << round;
@@ -206,6 +216,132 @@ TEST_F(YearlySeriesTest, TwoWorkstationsPostingDecemberDeliveriesAfterMidnight)
         next += 2;
     }
     EXPECT_EQ(valueOf("SELECT COUNT(DISTINCT PropNum) FROM tbFAAssetManager"), valueOf("SELECT COUNT(*) FROM tbFAAssetManager"));
+}
+
+
+// A report of two lines, a fixed asset (item 1) and a spare part (item 2),
+// in the order given.
+void mixedReport(db::Connection& c, const QString& ca, bool stockFirst)
+{
+    c.execute("INSERT INTO tbFACAHeader (CANum, CAStatus, PONum, DateReceived) VALUES (?, '1', 'PO-26-00001', ?)",
+              { ca, QDate(2026, 12, 21) });
+    for (int i = 0; i < 2; ++i) {
+        const bool stock = (i == 0) == stockFirst;
+        c.callProcedure("spFA_SaveCADetail", { ca, ca + QString::number(i + 1), "", "", stock ? "2" : "1", "1", "2", "100", "0", "0",
+                                               "0", stock ? "2" : "1", "0", "", "", "PO-26-00001", "E001", "D01", "1", "", "0" });
+    }
+}
+
+void post(db::Connection& c, const QString& ca)
+{
+    db::Transaction t(c);
+    if (receiving::claimForPost(c, ca) != "")
+        throw std::runtime_error("not open");
+    receiving::postReport(c, ca, { "E001", false });
+    t.commit();
+}
+
+TEST_F(ReceivingConcurrencyTest, TwoReportsOfMixedLinesInOppositeOrdersPostTogether)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, PropertyCount) VALUES ('102', 'SUPPLIES', 0)");
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    for (int round = 0; round < 25; ++round) {
+        const QString reports[2] = { QString("RR-M%1-0").arg(round), QString("RR-M%1-1").arg(round) };
+        mixedReport(conn(), reports[0], true);
+        mixedReport(conn(), reports[1], false);
+        // No retry: the lock plan leaves nothing to deadlock on.
+        const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) { post(c, reports[who]); });
+        ASSERT_EQ(testsupport::winners(r), 2) << "round " << round << ": " << r[0].toStdString() << " / " << r[1].toStdString();
+        ASSERT_EQ(testsupport::disagreements(conn()), QStringList()) << "round " << round;
+    }
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum LIKE 'RR-M%'"), "100");
+    EXPECT_EQ(valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '101'"), "100");
+}
+
+TEST_F(ReceivingConcurrencyTest, APostAndAnUnpostOfReportsSharingAnAccount)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    for (int round = 0; round < 25; ++round) {
+        const QString posted = QString("RR-P%1").arg(round);
+        const QString open = QString("RR-O%1").arg(round);
+        mixedReport(conn(), posted, true);
+        post(conn(), posted);
+        mixedReport(conn(), open, false);
+        const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) {
+            if (who == 1)
+                return post(c, open);
+            db::Transaction t(c);
+            if (receiving::unpostReport(c, posted, "E001") != receiving::UnpostState::Unpostable)
+                throw std::runtime_error("not unposted");
+            t.commit();
+        });
+        ASSERT_EQ(testsupport::winners(r), 2) << "round " << round << ": " << r[0].toStdString() << " / " << r[1].toStdString();
+        ASSERT_EQ(testsupport::disagreements(conn()), QStringList()) << "round " << round;
+        EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = ?", { posted }), "0");
+        EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = ?", { open }), "2");
+    }
+}
+
+// The order is the receiving's parent: an unpost of the order and a save
+// against it end with a live report of a posted order, or no report and an
+// unposted order.
+TEST_F(ReceivingConcurrencyTest, AnOrderUnpostedWhileAReceivingIsSavedAgainstIt)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    int saved = 0;
+    for (int round = 0; round < 25; ++round) {
+        const QString number = QString("PO-U%1").arg(round);
+        const QString sequence = QString("2029%1").arg(round, 3, 10, QChar('0'));
+        order(number.toLatin1().constData(), "3", "S01", QDate(2026, 12, 21), "0");
+        line(number.toLatin1().constData(), sequence.toLatin1().constData(), "1", "5", "100", 0, "0", "D01", QString(), "", "0");
+        QString unposted;
+        const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) {
+            if (who == 0) {
+                receive(c, sequence, 2, number);
+                return;
+            }
+            db::Transaction t(c);
+            unposted = orders::unpost(c, number);
+            t.commit();
+        });
+        ASSERT_TRUE(r[1].isEmpty()) << r[1].toStdString();
+        if (r[0].isEmpty()) {
+            ++saved;
+            EXPECT_EQ(unposted, orders::kPosted) << "round " << round << ": the report holds the order";
+        } else {
+            EXPECT_EQ(r[0], "closed") << "round " << round;
+            EXPECT_EQ(unposted, orders::kUnposted) << "round " << round;
+        }
+        ASSERT_EQ(testsupport::disagreements(conn()), QStringList()) << "round " << round;
+    }
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFACAHeader WHERE PONum LIKE 'PO-U%'"), QString::number(saved));
+}
+
+// A clock stepped back between two saves: the later report and its post are
+// never stamped earlier than the report before.
+TEST_F(ReceivingConcurrencyTest, StampsFollowTheSeriesWhenTheClockStepsBack)
+{
+    const QString first = receive(conn(), "2026004", 1);
+    conn().setClockOverride(QDateTime(QDate(2026, 12, 20), QTime(9, 0)));
+    const QString second = receive(conn(), "2026005", 1);
+    // Stored stamps read back alike on one engine, so their texts order as their times.
+    const QString firstStamp = valueOf("SELECT Transdate FROM tbFACAHeader WHERE CANum = ?", { first });
+    const QString secondStamp = valueOf("SELECT Transdate FROM tbFACAHeader WHERE CANum = ?", { second });
+    ASSERT_FALSE(firstStamp.isEmpty());
+    EXPECT_GE(secondStamp.toStdString(), firstStamp.toStdString());
+    conn().setClockOverride(QDateTime(QDate(2026, 12, 19), QTime(8, 0)));
+    post(conn(), second);
+    const QString posted = valueOf("SELECT MIN(TransDate) FROM tbFAAssetManager WHERE CANum = ?", { second });
+    EXPECT_GE(posted.left(10).toStdString(), secondStamp.left(10).toStdString()); // the register keeps the day
 }
 
 } // namespace

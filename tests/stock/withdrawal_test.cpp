@@ -1,5 +1,6 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
+#include "db/retry.h"
 #include "foundation/openers.h"
 #include "logon/connectionprofile.h"
 #include "server/schema.h"
@@ -7,7 +8,9 @@
 #include "stock/frmWDHeader.h"
 #include "stock/stockdocs_fixture.h"
 #include "stock/withdrawal_data.h"
+#include "support/consistency.h"
 #include "support/reopen.h"
+#include "support/search_window.h"
 #include "support/procedure_spy.h"
 #include "ui/msgbox.h"
 #include "ui/seam.h"
@@ -30,11 +33,13 @@ using stock::WithdrawalLine;
 
 class WithdrawalTest : public StockDocsTest {
 protected:
-    static WithdrawalHeader header(const char* klass, const char* type = "OUT")
+    // A return names the withdrawal it returns (`returnOf`).
+    static WithdrawalHeader header(const char* klass, const char* type = "OUT", const char* returnOf = "")
     {
         WithdrawalHeader h;
         h.transClass = QLatin1String(klass);
         h.transType = QLatin1String(type);
+        h.returnOf = QLatin1String(returnOf);
         h.transferDate = h.transDate = QDate(2026, 12, 21);
         h.supplierId = "S01";
         h.purpose = "Boiler repair";
@@ -99,12 +104,14 @@ TEST_F(WithdrawalTest, SavesMoveTheStockAndEditsGiveTheOldLinesBackExactly)
     EXPECT_EQ(l[0].section('|', 0, 1) + "|" + money(l[0].section('|', 2, 2)) + "|" + money(l[0].section('|', 3)),
               "A100|3|30.00|10.00");
     EXPECT_EQ(checkedOnHand("A100"), 7);
-    // The same as a return: its own tables and series.
-    const QString rt = save(header("RT"), { line("A100", 3, "10") });
+    // The same as a return of that withdrawal: its own tables and series,
+    // the withdrawal and its line named.
+    const QString rt = save(header("RT", "OUT", "1"), { line("A100", 3, "10") });
     EXPECT_EQ(rt, "1");
     EXPECT_EQ(checkedOnHand("A100"), 10);
     EXPECT_EQ(card(), QStringList({ "WD|OUT|1|A100|3|30.00", "RT|OUT|1|A100|3|30.00" }));
-    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFARTDetails WHERE RTNum = '1'"), "1");
+    EXPECT_EQ(rowsOf("SELECT h.WDNum, d.WDLineNumber FROM tbFARTHeader h JOIN tbFARTDetails d ON d.RTNum = h.RTNum"),
+              QStringList({ "1|1" }));
 
     // Withdrawal edit 4 -> 2: the old line comes back negated, then the new one.
     const QString wd2 = save(header("WD"), { line("B200", 4, "10") });
@@ -115,15 +122,71 @@ TEST_F(WithdrawalTest, SavesMoveTheStockAndEditsGiveTheOldLinesBackExactly)
     EXPECT_EQ(checkedOnHand("B200"), 3);
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAWDDetails WHERE WDNum = '2'"), "1");
 
-    // Return edit: the give-back takes the old return away again.
-    EXPECT_EQ(save(header("RT"), { line("A100", 2, "5") }, rt), "1");
+    // Return edit: the give-back takes the old return away again; the
+    // return's own old lines do not count against it.
+    EXPECT_EQ(save(header("RT", "OUT", "1"), { line("A100", 2, "5") }, rt), "1");
     EXPECT_EQ(card().mid(5), QStringList({ "RT|OUT|1|A100|-3|-30.00", "RT|OUT|1|A100|2|10.00" }));
     EXPECT_EQ(checkedOnHand("A100"), 9);
+}
 
-    // A return of an item never counted: NULL is 0.
-    save(header("RT"), { line("N300", 4, "1") });
-    EXPECT_EQ(onHand("N300"), "4");
-    EXPECT_EQ(checkedOnHand("N300"), 4);
+// A return takes back at most what its withdrawal issued less what the
+// withdrawal's other returns took back; what it was not issued, nothing.
+TEST_F(WithdrawalTest, AReturnTakesBackOnlyWhatItsWithdrawalIssued)
+{
+    save(header("WD"), { line("A100", 4, "10"), line("B200", 2, "5") }); // 1
+    EXPECT_EQ(failure(header("RT"), { line("A100", 1, "10") }), "Choose the withdrawal the items are returned from.");
+    EXPECT_EQ(failure(header("RT", "OUT", "7"), { line("A100", 1, "10") }), "Withdrawal 7 does not exist.");
+    EXPECT_EQ(failure(header("RT", "OUT", "1"), { line("N300", 4, "1") }), "Withdrawal 1 issued no N300: it cannot be returned.");
+    EXPECT_EQ(failure(header("RT", "OUT", "1"), { line("A100", 5, "10") }),
+              "Only 4 of item A100 can still be returned from withdrawal 1 (4 issued, 0 returned before).");
+    // Two lines of one item count together.
+    EXPECT_EQ(failure(header("RT", "OUT", "1"), { line("A100", 3, "10"), line("A100", 2, "10") }),
+              "Only 4 of item A100 can still be returned from withdrawal 1 (4 issued, 0 returned before).");
+    EXPECT_EQ(save(header("RT", "OUT", "1"), { line("A100", 3, "10") }), "1");
+    EXPECT_EQ(failure(header("RT", "OUT", "1"), { line("A100", 2, "10") }),
+              "Only 1 of item A100 can still be returned from withdrawal 1 (4 issued, 3 returned before).");
+    EXPECT_EQ(save(header("RT", "OUT", "1"), { line("A100", 1, "10"), line("B200", 2, "5") }), "2");
+    EXPECT_EQ(onHand("N300"), "null");
+    EXPECT_EQ(checkedOnHand("A100"), 10);
+    EXPECT_EQ(checkedOnHand("B200"), 5);
+    // A withdrawal that returns name stays as it is; a cancelled return frees it.
+    EXPECT_EQ(failure(header("WD"), { line("A100", 1, "10") }, "1"),
+              "Withdrawal 1 cannot be changed: return 1 returns its items. Cancel the return first.");
+    {
+        db::Transaction t(conn());
+        EXPECT_THROW(stock::cancelDocument(conn(), "WD", "1", "E001", QDate(2026, 12, 21)), db::DbError);
+    }
+    for (const char* rt : { "1", "2" }) {
+        db::Transaction t(conn());
+        EXPECT_EQ(stock::cancelDocument(conn(), "RT", rt, "E001", QDate(2026, 12, 21)), "");
+        t.commit();
+    }
+    db::Transaction t(conn());
+    EXPECT_EQ(stock::cancelDocument(conn(), "WD", "1", "E001", QDate(2026, 12, 21)), "");
+    t.commit();
+    EXPECT_EQ(checkedOnHand("A100"), 10);
+    EXPECT_EQ(failure(header("RT", "OUT", "1"), { line("A100", 1, "10") }),
+              "Withdrawal 1 is cancelled: nothing of it can be returned.");
+    EXPECT_EQ(testsupport::disagreements(conn()), QStringList());
+}
+
+// A return stored before returns named their withdrawal stays readable and
+// its card figures count as they did.
+TEST_F(WithdrawalTest, AReturnStoredWithoutItsWithdrawalStaysReadable)
+{
+    conn().execute("INSERT INTO tbFARTHeader (RTNum, TransType, Purpose) VALUES ('5', 'OUT', 'Old return')");
+    conn().execute("INSERT INTO tbFARTDetails (RTNum, LineNumber, ItemID, Quantity, UnitCost, CurUnitcost) "
+                   "VALUES ('5', 1, 'A100', 2, 20, 10)");
+    {
+        db::Transaction t(conn());
+        stockcard::post(conn(), { "RT", "OUT", "A100", 2 });
+        t.commit();
+    }
+    const db::Recordset h = stock::loadHeader(conn(), "RT", "5");
+    EXPECT_EQ(h.field("Purpose").text(), "Old return");
+    EXPECT_TRUE(h.field("WDNum").isNull());
+    EXPECT_EQ(stock::loadLines(conn(), "RT", "5").recordCount(), 1);
+    EXPECT_EQ(checkedOnHand("A100"), 12);
 }
 
 TEST_F(WithdrawalTest, AWithdrawalNeverTakesAnItemBelowZeroAndAFailureLeavesNothing)
@@ -151,10 +214,10 @@ TEST_F(WithdrawalTest, AWithdrawalNeverTakesAnItemBelowZeroAndAFailureLeavesNoth
 TEST_F(WithdrawalTest, ListPostAndCancelActOnOpenDocumentsOnlyAndCancelGivesTheStockBack)
 {
     save(header("WD"), { line("A100", 3, "10"), line("B200", 2, "5") });
-    save(header("WD"), { line("A100", 1, "10") });
-    save(header("RT"), { line("B200", 4, "5") });
+    save(header("WD"), { line("A100", 1, "10"), line("B200", 3, "5") });
+    save(header("RT", "OUT", "2"), { line("B200", 3, "5") });
     EXPECT_EQ(checkedOnHand("A100"), 6);
-    EXPECT_EQ(checkedOnHand("B200"), 7);
+    EXPECT_EQ(checkedOnHand("B200"), 3);
 
     const QString title = "Stock Withdrawals";
     QStringList seen;
@@ -214,14 +277,14 @@ TEST_F(WithdrawalTest, ListPostAndCancelActOnOpenDocumentsOnlyAndCancelGivesTheS
     EXPECT_EQ(rowsOf("SELECT WDNum, COALESCE(Posted, 0), COALESCE(Cancelled, 0) FROM tbFAWDHeader ORDER BY WDNum"),
               QStringList({ "1|0|1", "2|1|0" }));
     EXPECT_EQ(rowsOf("SELECT WDNum, COALESCE(Posted, 0), COALESCE(Cancelled, 0) FROM tbFAWDDetails ORDER BY WDNum, LineNumber"),
-              QStringList({ "1|0|1", "1|0|1", "2|1|0" }));
-    EXPECT_EQ(card().mid(4), QStringList({ "WD|OUT|1|A100|-3|-30.00", "WD|OUT|1|B200|-2|-10.00" }));
+              QStringList({ "1|0|1", "1|0|1", "2|1|0", "2|1|0" }));
+    EXPECT_EQ(card().mid(5), QStringList({ "WD|OUT|1|A100|-3|-30.00", "WD|OUT|1|B200|-2|-10.00" }));
     EXPECT_EQ(checkedOnHand("A100"), 9);
-    EXPECT_EQ(checkedOnHand("B200"), 9);
+    EXPECT_EQ(checkedOnHand("B200"), 5);
 
     // A cancel that would take a return's items below zero is refused.
     db::Transaction t(conn());
-    stockcard::post(conn(), { "WD", "OUT", "B200", 8 });
+    stockcard::post(conn(), { "WD", "OUT", "B200", 4 });
     t.commit();
     db::Transaction t2(conn());
     EXPECT_THROW(stock::cancelDocument(conn(), "RT", "1", "E001", QDate(2026, 12, 21)), std::exception);
@@ -298,9 +361,50 @@ TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
     EXPECT_EQ(checkedOnHand("B200"), 3);
 }
 
+// The return window picks the withdrawal from the list of those with
+// something left to return, and saves nothing without one.
+TEST_F(WithdrawalTest, TheReturnWindowPicksItsWithdrawal)
+{
+    save(header("WD"), { line("A100", 3, "10") });
+    ui::seam::onModal("frmWDDetail", [&](QWidget* dw) {
+        auto& d = *static_cast<frmWDDetail*>(dw);
+        EXPECT_TRUE(d.txtReturnOf->isVisibleTo(&d));
+        addLine(d, "A100", "2", "10");
+        d.cmdSave->click();
+        testsupport::answerNextPick("1");
+        d.cmdReturnOf->click();
+        EXPECT_EQ(d.txtReturnOf->text(), "1");
+        d.cmdSave->click();
+        EXPECT_EQ(d.txtReturnOf->text(), ""); // reset for the next return
+        d.cmdClose->click();
+    });
+    frmWDDetail& d = testsupport::reopened<frmWDDetail>();
+    d.Trans = "NEW";
+    d.TransClass = "RT";
+    d.showModal();
+    frmWDDetail::release();
+    EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "Choose the withdrawal the items are returned from. Unable to save transaction.",
+                                                      "Transaction successfully Saved" }));
+    EXPECT_EQ(rowsOf("SELECT h.WDNum, d.ItemID, d.Quantity, d.WDLineNumber FROM tbFARTHeader h "
+                     "JOIN tbFARTDetails d ON d.RTNum = h.RTNum"),
+              QStringList({ "1|A100|2|1" }));
+    EXPECT_EQ(checkedOnHand("A100"), 9);
+    // The list offers what is left to return; a withdrawal wholly returned is no longer offered.
+    const auto offered = [&] {
+        QStringList rows;
+        for (db::Recordset rs = conn().callProcedure("spFA_LoadWD_ReturnList", { "" }); !rs.eof(); rs.moveNext())
+            rows << rs.field(0).text() + "|" + rs.field(3).text();
+        return rows;
+    };
+    EXPECT_EQ(offered(), QStringList({ "1|1" }));
+    save(header("RT", "OUT", "1"), { line("A100", 1, "10") });
+    EXPECT_EQ(offered(), QStringList());
+}
+
 TEST_F(WithdrawalTest, EditingThroughTheWindowAndAFailedSaveKeepsTheEntries)
 {
-    save(header("RT", "PR"), { line("A100", 4, "10") });
+    save(header("WD"), { line("A100", 4, "10") });
+    save(header("RT", "PR", "1"), { line("A100", 4, "10") });
     ui::seam::onModal("frmWDHeader", [&](QWidget* w) {
         auto& f = *static_cast<frmWDHeader*>(w);
         EXPECT_EQ(f.caption(), "Return Issued Items to Stocks");
@@ -308,13 +412,15 @@ TEST_F(WithdrawalTest, EditingThroughTheWindowAndAFailedSaveKeepsTheEntries)
             auto& d = *static_cast<frmWDDetail*>(dw);
             EXPECT_EQ(d.caption(), "Return Issued Items to Stocks");
             EXPECT_EQ(d.editedNumber(), "1");
+            EXPECT_EQ(d.txtReturnOf->text(), "1"); // the withdrawal it returns
+            EXPECT_TRUE(d.txtReturnOf->isVisibleTo(&d));
             EXPECT_TRUE(d.optTransType[1]->isChecked()); // 'PR'
             EXPECT_EQ(d.gridRIV->TextMatrix(1, 1) + "|" + d.gridRIV->TextMatrix(1, 3) + "|" + d.gridRIV->TextMatrix(1, 4),
                       "A100|4|40.00");
             // The stock taken meanwhile leaves too little to take the return back.
             {
                 db::Transaction t(conn());
-                stockcard::post(conn(), { "WD", "OUT", "A100", 12 });
+                stockcard::post(conn(), { "WD", "OUT", "A100", 8 });
                 t.commit();
             }
             d.gridRIV->setRow(1);
@@ -347,7 +453,7 @@ TEST_F(WithdrawalTest, NewDocumentsTakeTheirNumberAtTheSaveAndTheMessageNamesACh
     conn().execute("INSERT INTO tbFARTHeader (RTNum) VALUES ('9')");
     conn().execute("INSERT INTO tbFARTHeader (RTNum) VALUES ('10')");
     EXPECT_EQ(stock::proposeNumber(conn(), "RT"), "11");
-    EXPECT_EQ(save(header("RT"), { line("A100", 1, "10") }), "11");
+    EXPECT_EQ(save(header("RT", "OUT", "1"), { line("A100", 1, "10") }), "11");
 
     // The window showed 3; another workstation saved it meanwhile.
     ui::seam::onModal("frmWDDetail", [&](QWidget* dw) {
@@ -375,6 +481,32 @@ TEST_F(WithdrawalTest, WithoutAccessCodeFiveNothingOpens)
     openers::open("frmWDHeader", { { "TransClass", "RT" }, { "Modal", true } });
     EXPECT_FALSE(opened);
     EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "You have no access to the Return Issued Items to Stocks." }));
+}
+
+// Two returns of the same withdrawn units at once: one wins, the other is
+// told that nothing is left to return.
+TEST_F(WithdrawalTest, TwoReturnsOfOneWithdrawalAtOnce)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    for (int round = 0; round < 25; ++round) {
+        const QString wd = save(header("WD"), { line("A100", 2, "10") });
+        const auto r = testsupport::race(*a, *b, [&](db::Connection& c, int who) {
+            db::retrying(c, [&] {
+                db::Transaction t(c);
+                stock::saveWithdrawal(c, header("RT", "OUT", wd.toLatin1().constData()), { line("A100", 2, "10") },
+                                      {}, "E001", QDate(2026, 12, 21));
+                t.commit();
+            });
+        });
+        ASSERT_EQ(testsupport::winners(r), 1) << "round " << round << ": " << r[0].toStdString() << " / " << r[1].toStdString();
+        EXPECT_EQ(r[0] + r[1], QString("Only 0 of item A100 can still be returned from withdrawal %1 (2 issued, 2 returned before).").arg(wd))
+            << "round " << round;
+        ASSERT_EQ(testsupport::disagreements(conn()), QStringList()) << "round " << round;
+        EXPECT_EQ(checkedOnHand("A100"), 10);
+    }
 }
 
 // Two workstations at once, on the server engine.

@@ -60,6 +60,58 @@ QStringList disagreements(db::Connection& c)
                                 "GROUP BY d.CANum, d.ItemID HAVING SUM(d.RetQty) > (SELECT COALESCE(SUM(x.Quantity), 0) "
                                 "FROM tbFACADetail x WHERE x.CANum = d.CANum AND x.ItemID = d.ItemID AND COALESCE(x.RTNum, '') = '')"),
                  out);
+    rowsDisagree(c, QStringLiteral("a live report's order is not posted"),
+                 QStringLiteral("SELECT r.CANum, r.PONum, o.POStatus FROM tbFACAHeader r JOIN tbFAPOHeader o ON o.PONum = r.PONum "
+                                "WHERE COALESCE(r.transType, '') <> 'RET' AND COALESCE(r.CAStatus, '1') <> '2' "
+                                "AND COALESCE(o.POStatus, '') <> '3'"),
+                 out);
+    rowsDisagree(c, QStringLiteral("returned above issued"),
+                 QStringLiteral("SELECT h.WDNum, d.ItemID, SUM(d.Quantity) FROM tbFARTDetails d JOIN tbFARTHeader h ON h.RTNum = d.RTNum "
+                                "WHERE COALESCE(h.WDNum, '') <> '' AND COALESCE(h.Cancelled, 0) = 0 GROUP BY h.WDNum, d.ItemID "
+                                "HAVING SUM(d.Quantity) > (SELECT COALESCE(SUM(w.Quantity), 0) FROM tbFAWDDetails w "
+                                "JOIN tbFAWDHeader wh ON wh.WDNum = w.WDNum AND COALESCE(wh.Cancelled, 0) = 0 "
+                                "WHERE w.WDNum = h.WDNum AND w.ItemID = d.ItemID)"),
+                 out);
+    // On hand is the item's last count and, after it, the receipts less the
+    // issues plus the returns of the documents that are not cancelled (each
+    // document's card rows net to its lines).
+    for (db::Recordset rs = c.query(QStringLiteral("SELECT DISTINCT s.ItemID, COALESCE(m.onhand, 0) AS onhand FROM tbFAStockCard s "
+                                                   "JOIN tbFAMaster m ON m.ItemCode = s.ItemID ORDER BY s.ItemID"));
+         !rs.eof(); rs.moveNext()) {
+        const QString item = rs.field(QStringLiteral("ItemID")).text();
+        qint64 expected = 0;
+        QSet<QString> documents; // class and number of the withdrawals and returns after the last count
+        QSet<QString> counted;   // those before it
+        bool straddles = false;  // a document with rows on both sides of the count: not judged here
+        for (const stockcard::CardRow& r : stockcard::card(c, item)) {
+            if (r.transClass == QLatin1String("ADJ") || r.transType == QLatin1String("ADJ")) {
+                expected = r.quantity;
+                counted.unite(documents);
+                documents.clear();
+            } else if (r.transClass == QLatin1String("WD") || r.transClass == QLatin1String("RT")) {
+                const QString d = r.transClass + QLatin1Char('|') + r.transNum.trimmed();
+                straddles = straddles || counted.contains(d);
+                documents.insert(d);
+            } else {
+                expected += (r.transType == QLatin1String("RET") ? -1 : 1) * r.quantity;
+            }
+        }
+        for (const QString& d : std::as_const(documents)) {
+            const bool withdrawal = d.startsWith(QLatin1String("WD|"));
+            const qint64 lines =
+                c.scalar(QStringLiteral("SELECT COALESCE(SUM(l.Quantity), 0) FROM %1 l JOIN %2 h ON h.%3 = l.%3 "
+                                        "WHERE l.%3 = ? AND l.ItemID = ? AND COALESCE(h.Cancelled, 0) = 0")
+                             .arg(withdrawal ? QStringLiteral("tbFAWDDetails") : QStringLiteral("tbFARTDetails"),
+                                  withdrawal ? QStringLiteral("tbFAWDHeader") : QStringLiteral("tbFARTHeader"),
+                                  withdrawal ? QStringLiteral("WDNum") : QStringLiteral("RTNum")),
+                         { d.section(QLatin1Char('|'), 1), item })
+                    .toLongLong();
+            expected += withdrawal ? -lines : lines;
+        }
+        const qint64 onHand = rs.field(QStringLiteral("onhand")).toLongLong();
+        if (!straddles && onHand != expected)
+            out << QStringLiteral("on hand against receipts less issues plus returns: %1 | %2 | %3").arg(item).arg(onHand).arg(expected);
+    }
     rowsDisagree(c, QStringLiteral("two register rows of one record number"),
                  QStringLiteral("SELECT TRIM(RecordNumber), COUNT(*) FROM tbFAAssetManager WHERE COALESCE(TRIM(RecordNumber), '') <> '' "
                                 "GROUP BY TRIM(RecordNumber) HAVING COUNT(*) > 1"),

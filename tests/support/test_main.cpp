@@ -1,4 +1,5 @@
 #include "db/dates.h"
+#include "db/lockplan.h"
 #include "ui/seam.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("RidovAdeduTests"));
     QApplication::setApplicationName(QStringLiteral("RidovAdedu"));
     ui::seam::enable(true);
+    // Every transaction of the suite proves the global lock order.
+    db::LockOrderCheck::setEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

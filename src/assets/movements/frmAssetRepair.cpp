@@ -2,6 +2,7 @@
 
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
+#include "db/retry.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -178,20 +179,25 @@ void frmAssetRepair::cmdSave_Click()
     was.empId = row.empFrom;
     QString moved;
     try {
-        db::Transaction t(*gConn);
-        if (!movements::markUnderRepair(*gConn, row.propNum, was)) {
-            moved = movements::holderText(*gConn, row.propNum);
-        } else {
-            if (editing) {
-                movements::updateRepair(*gConn, row);
-                SaveUserLog(QStringLiteral("Edited Asset Repair : ") + row.serial);
+        // Run again, a few times, when another workstation's save met this one.
+        db::retrying(*gConn, [&] {
+            moved.clear();
+            db::Transaction t(*gConn);
+            movements::lockForMove(*gConn, movements::kRepairs, row.propNum, !editing);
+            if (!movements::markUnderRepair(*gConn, row.propNum, was)) {
+                moved = movements::holderText(*gConn, row.propNum);
             } else {
-                row.serial = movements::takeSerial(*gConn, movements::kRepairs);
-                movements::insertRepair(*gConn, row);
-                SaveUserLog(QStringLiteral("Saved Asset Repair : ") + row.serial);
+                if (editing) {
+                    movements::updateRepair(*gConn, row);
+                    SaveUserLog(QStringLiteral("Edited Asset Repair : ") + row.serial);
+                } else {
+                    row.serial = movements::takeSerial(*gConn, movements::kRepairs);
+                    movements::insertRepair(*gConn, row);
+                    SaveUserLog(QStringLiteral("Saved Asset Repair : ") + row.serial);
+                }
+                t.commit();
             }
-            t.commit();
-        }
+        });
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Error in saving asset repair details. - ") + QString::fromUtf8(e.what()),
                    ui::vbCritical, title);

@@ -2,6 +2,7 @@
 
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
+#include "db/retry.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -182,22 +183,28 @@ void frmAssetTransfer::cmdSave_Click()
     QString moved;
     bool missing = false;
     try {
-        db::Transaction t(*gConn);
-        if (!movements::moveAsset(*gConn, row.propNum, was, row.deptTo, row.empTo, row.sectionId)) {
-            moved = movements::holderText(*gConn, row.propNum);
-        } else if (editing) {
-            if (movements::updateTransfer(*gConn, row) == 0) {
-                missing = true; // rolled back with the register's change
+        // Run again, a few times, when another workstation's save met this one.
+        db::retrying(*gConn, [&] {
+            moved.clear();
+            missing = false;
+            db::Transaction t(*gConn);
+            movements::lockForMove(*gConn, movements::kTransfers, row.propNum, !editing);
+            if (!movements::moveAsset(*gConn, row.propNum, was, row.deptTo, row.empTo, row.sectionId)) {
+                moved = movements::holderText(*gConn, row.propNum);
+            } else if (editing) {
+                if (movements::updateTransfer(*gConn, row) == 0) {
+                    missing = true; // rolled back with the register's change
+                } else {
+                    SaveUserLog(QStringLiteral("Edited Asset Transfer : ") + row.serial);
+                    t.commit();
+                }
             } else {
-                SaveUserLog(QStringLiteral("Edited Asset Transfer : ") + row.serial);
+                row.serial = movements::takeSerial(*gConn, movements::kTransfers);
+                movements::insertTransfer(*gConn, row);
+                SaveUserLog(QStringLiteral("Saved Asset Transfer : ") + row.serial);
                 t.commit();
             }
-        } else {
-            row.serial = movements::takeSerial(*gConn, movements::kTransfers);
-            movements::insertTransfer(*gConn, row);
-            SaveUserLog(QStringLiteral("Saved Asset Transfer : ") + row.serial);
-            t.commit();
-        }
+        });
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, title);
         return;

@@ -1,6 +1,7 @@
 #include "assets/movements/movements_data.h"
 
 #include "db/dberror.h"
+#include "db/lockplan.h"
 #include "foundation/movement_filters.h"
 
 namespace movements {
@@ -48,6 +49,15 @@ QString takeSerial(db::Connection& c, const QString& table)
 {
     db::Recordset rs = c.callProcedure(QStringLiteral("RidovAdedu..spFA_TakeMovementSerial"), { knownTable(table) });
     return rs.field("Serial").text();
+}
+
+void lockForMove(db::Connection& c, const QString& table, const QString& propNum, bool newSerial)
+{
+    db::LockPlan plan;
+    if (newSerial)
+        plan.add(db::LockRank::Document, QStringLiteral("tbFAMovementSerial"), QStringLiteral("CounterID"), knownTable(table));
+    plan.add(db::LockRank::Document, QStringLiteral("tbFAAssetManager"), QStringLiteral("PropNum"), textOf(propNum));
+    db::takeLocks(c, plan);
 }
 
 QString firstTransDate(db::Connection& c, const QString& table, const QString& propNum, const QDate& fallback)

@@ -17,6 +17,10 @@ QString nextSerial(db::Connection& c, const QString& table);
 // Takes the serial of a new row of `table` from its counter; call inside the
 // saving transaction.
 QString takeSerial(db::Connection& c, const QString& table);
+// The lock plan of a transfer's or repair's save, taken first in its
+// transaction: the table's serial counter when a new row takes a serial,
+// then the asset's register row (the document the movement moves).
+void lockForMove(db::Connection& c, const QString& table, const QString& propNum, bool newSerial);
 // The transfer date of the asset's row of `table` first by serial as text,
 // "mm/dd/yyyy"; `fallback` formatted so when the asset has no row (or the
 // row no date).

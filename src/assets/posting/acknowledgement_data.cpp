@@ -64,7 +64,7 @@ db::Recordset loadAssetForEdit(db::Connection& c, const QString& propertyNumber,
         "COALESCE(m.MajorCode, a.MajorCategory) AS MajorCategory, j.Major AS Major, "
         "s.SupplierID AS supplierID, s.SupplierName AS supplierName, a.SalvageValue AS SalvageValue, "
         "t.Department AS SectionDescription, COALESCE(a.IsRetired, 0) AS IsRetired, a.RetirementDate AS RetirementDate, "
-        "a.RetiredAmount AS RetiredAmount%1 "
+        "a.RetiredAmount AS RetiredAmount, COALESCE(a.RowVersion, 0) AS RowVersion%1 "
         "FROM tbFAAssetManager a "
         "LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID "
         "LEFT JOIN tbFACategory g ON g.CategoryID = COALESCE(m.AcctCode, a.accountcode) "

@@ -285,6 +285,7 @@ private:
     // handlers that the posting, receipts, printing, images and inventory
     // acknowledgement add to this window
     bool LoadAssetForEdit();
+    qint64 m_loadedVersion = 0; // the edited register row's version as loaded
     bool ProposeNextMRNumber();
     void LoadAssetImages();
     void cmdPost_Click();
@@ -305,6 +306,12 @@ private:
     // posting
     bool ValidateBeforePost();
     posting::AssetEntry entryValues() const;
+    // The property number the window composes for its fields now (the
+    // Generate button's number); the number it last proposed.
+    QString drawPropertyNumber() const;
+    QString withClientForm(const QString& tag) const;
+    QString m_proposedNumber;
+    bool proposedNumberShown() const;
     static QString duplicatePropertyMessage(const QString& number);
     QString refreshDepreciation();
     void afterPost(bool manual);

@@ -379,20 +379,37 @@ void frmAssetManagerLookUp::cmdGenerateProp_Click()
                        ui::vbInformation);
             return;
         }
-        if (gClientName == QLatin1String("HALDU")) {
-            if (txtAccountID->text().isEmpty()) {
-                ui::MsgBox(QStringLiteral("Account code is left blank."), ui::vbInformation);
-                return;
-            }
-            const QDate today = vb::CDate(gServerDate2);
-            txtPropertyNum->setText(QStringLiteral("%1").arg(today.year(), 4, 10, QChar('0')) + QLatin1Char('-') +
-                                    txtAccountID->text() + QLatin1Char('-') + tag);
+        if (gClientName == QLatin1String("HALDU") && txtAccountID->text().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Account code is left blank."), ui::vbInformation);
             return;
         }
-        txtPropertyNum->setText(tag);
+        txtPropertyNum->setText(withClientForm(tag));
+        m_proposedNumber = txtPropertyNum->text().trimmed();
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
     }
+}
+
+QString frmAssetManagerLookUp::withClientForm(const QString& tag) const
+{
+    if (gClientName != QLatin1String("HALDU"))
+        return tag;
+    const QDate today = vb::CDate(gServerDate2);
+    return QStringLiteral("%1").arg(today.year(), 4, 10, QChar('0')) + QLatin1Char('-') + txtAccountID->text() + QLatin1Char('-') +
+           tag;
+}
+
+bool frmAssetManagerLookUp::proposedNumberShown() const
+{
+    return !m_proposedNumber.isEmpty() && txtPropertyNum->text().trimmed() == m_proposedNumber;
+}
+
+QString frmAssetManagerLookUp::drawPropertyNumber() const
+{
+    const QString series = posting::propertySeriesOverride(*gConn, txtRecorNumber->text(), gYearlyPropertySeries);
+    clsAssetManager am;
+    const QString tag = am.GenerateItemTag(txtAccountID->text(), txtDeptID->text(), dtpDateAcquired->Text(), series, txtItemID->text());
+    return tag.isEmpty() ? QString() : withClientForm(tag);
 }
 
 // The unit in the entry fields for the depreciation calculator: its

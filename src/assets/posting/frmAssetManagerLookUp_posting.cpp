@@ -11,9 +11,11 @@
 #include "controls/cpvbutton.h"
 #include "controls/maskedbox.h"
 #include "db/currency.h"
+#include "db/retry.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "server/document_version.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -64,7 +66,8 @@ bool frmAssetManagerLookUp::ValidateBeforePost()
     const bool post = action == QLatin1String("POST");
     if (post && empty(txtCANum) && gRequireRRNumber)
         return fail(QStringLiteral("Please fill out RR number field."), ui::vbCritical, caption, nullptr);
-    if (post && posting::propertyNumberTaken(*gConn, txtPropertyNum->text(), txtRecorNumber->text()))
+    // A number the window proposed is drawn again at the save when taken meanwhile.
+    if (post && !proposedNumberShown() && posting::propertyNumberTaken(*gConn, txtPropertyNum->text(), txtRecorNumber->text()))
         return fail(duplicatePropertyMessage(txtPropertyNum->text().trimmed()), ui::vbCritical, QStringLiteral("Validation"),
                     nullptr);
     // The numbers as the register keeps them: the cost in "0.00" form, the
@@ -104,6 +107,9 @@ posting::AssetEntry frmAssetManagerLookUp::entryValues() const
     e.manual = action == QLatin1String("POST") && gManualPosting;
     e.nonDepreciable = IsNonDepreciable;
     e.recordNumber = action == QLatin1String("POST") ? txtRecorNumber->text() : RecordNumber;
+    e.version = m_loadedVersion;
+    if (action == QLatin1String("POST") && proposedNumberShown())
+        e.redrawPropertyNumber = [this] { return drawPropertyNumber(); };
     e.itemId = txtItemID->text();
     e.itemName = txtItemIDDesc->text();
     e.deptId = txtDeptID->text();
@@ -148,35 +154,66 @@ void frmAssetManagerLookUp::cmdPost_Click()
         return;
     const bool manual = action == QLatin1String("POST") && gManualPosting;
     const QString unsaved = QStringLiteral("Saving of data is not successful. Please save the data again. ");
+    QString redrawn;
+    bool committed = false;
     try {
-        db::Transaction tx(*gConn);
-        // A unit whose depreciation cannot be computed is not posted.
-        if (const QString refused = refreshDepreciation(); !refused.isEmpty()) {
-            tx.rollback();
-            ui::MsgBox(refused, ui::vbCritical);
+        // Run again, a few times, when another workstation's save met this one.
+        int attempt = 0;
+        db::retrying(*gConn, [&] {
+            if (manual && attempt++ > 0)
+                txtRecorNumber->clear(); // a unit typed in takes its record number anew
+            db::Transaction tx(*gConn);
+            // A unit whose depreciation cannot be computed is not posted.
+            if (const QString refused = refreshDepreciation(); !refused.isEmpty()) {
+                tx.rollback();
+                ui::MsgBox(refused, ui::vbCritical);
+                return;
+            }
+            posting::AssetEntry e = entryValues();
+            try {
+                // The number the unit got, when the proposed one was taken meanwhile.
+                const auto told = [&] {
+                    if (e.redrawnFrom.isEmpty())
+                        return;
+                    txtPropertyNum->setText(e.propertyNumber);
+                    redrawn = QStringLiteral("The property number %1 was taken by another workstation meanwhile; the unit was "
+                                             "saved with property number %2.")
+                                  .arg(e.redrawnFrom, e.propertyNumber);
+                };
+                posting::postAsset(
+                    *gConn, e,
+                    [&] {
+                        txtRecorNumber->setText(e.recordNumber);
+                        clsAssetManager am;
+                        am.IncDecreSeries(QStringLiteral("I"), txtAccountID->text());
+                    },
+                    [&] {
+                        told();
+                        if (gEnableAssetImages)
+                            SaveAssetImages();
+                    });
+            } catch (const posting::DuplicatePropertyNumber& dup) {
+                tx.rollback();
+                ui::MsgBox(duplicatePropertyMessage(dup.propertyNumber), ui::vbCritical, QStringLiteral("Validation"));
+                return;
+            } catch (const docversion::ChangedElsewhere& changed) {
+                // Another officer saved the unit first: nothing of this edit is
+                // kept, and the window keeps what was typed.
+                tx.rollback();
+                ui::MsgBox(QString::fromUtf8(changed.what()), ui::vbExclamation, QStringLiteral("Validation"));
+                return;
+            } catch (const posting::AlreadyPosted& done) {
+                // Another workstation acknowledged the unit first: its posting stands.
+                tx.rollback();
+                ui::MsgBox(done.message, ui::vbExclamation, QStringLiteral("Validation"));
+                closeAfterPost();
+                return;
+            }
+            tx.commit();
+            committed = true;
+        });
+        if (!committed)
             return;
-        }
-        posting::AssetEntry e = entryValues();
-        try {
-            posting::postAsset(*gConn, e, [&] {
-                txtRecorNumber->setText(e.recordNumber);
-                clsAssetManager am;
-                am.IncDecreSeries(QStringLiteral("I"), txtAccountID->text());
-            });
-        } catch (const posting::DuplicatePropertyNumber& dup) {
-            tx.rollback();
-            ui::MsgBox(duplicatePropertyMessage(dup.propertyNumber), ui::vbCritical, QStringLiteral("Validation"));
-            return;
-        } catch (const posting::AlreadyPosted& done) {
-            // Another workstation acknowledged the unit first: its posting stands.
-            tx.rollback();
-            ui::MsgBox(done.message, ui::vbExclamation, QStringLiteral("Validation"));
-            closeAfterPost();
-            return;
-        }
-        if (gEnableAssetImages)
-            SaveAssetImages();
-        tx.commit();
     } catch (const posting::ManualInsertFailed& e) {
         // Nothing was saved: the window stays open with everything typed, so
         // that the user mends the entry and posts again. The record number
@@ -191,6 +228,8 @@ void frmAssetManagerLookUp::cmdPost_Click()
             txtRecorNumber->clear();
         return;
     }
+    if (!redrawn.isEmpty())
+        ui::MsgBox(redrawn, ui::vbInformation);
     afterPost(manual);
 }
 
@@ -255,6 +294,7 @@ bool frmAssetManagerLookUp::LoadAssetForEdit()
                 box->setText(d);
         };
         txtRecorNumber->setText(RecordNumber);
+        m_loadedVersion = rs.field(QStringLiteral("RowVersion")).toLongLong();
         txtCANum->setText(text("CANum"));
         txtPONum->setText(text("PONum"));
         txtRIVNum->setText(text("RIVNum"));

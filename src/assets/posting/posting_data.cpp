@@ -3,6 +3,8 @@
 #include "assets/posting/register_data.h"
 #include "db/currency.h"
 #include "db/dberror.h"
+#include "db/lockplan.h"
+#include "server/document_version.h"
 #include "ui/vb.h"
 
 namespace posting {
@@ -109,15 +111,26 @@ QString alreadyPostedText(const QString& record, const QString& postedBy, const 
 
 } // namespace
 
-void checkStillPending(db::Connection& c, const QString& recordNumber)
+void checkStillPending(db::Connection& c, const QString& recordNumber, const QString& caNum)
 {
     const QString key = recordNumber.trimmed();
     // The row's lock, then its state: a posting that committed first is seen.
     const db::Recordset rs = c.returning(QStringLiteral("UPDATE tbFAAssetManager SET Posted = Posted WHERE RecordNumber = ? "
                                                         "RETURNING COALESCE(Posted, 0) AS Posted, PostedBy, PropNum"),
                                          { key });
-    if (rs.isEmpty())
+    if (rs.isEmpty()) {
+        const QString report = caNum.trimmed();
+        if (!report.isEmpty() &&
+            c.query(QStringLiteral("SELECT CANum FROM tbFACAHeader WHERE CANum = ? AND CAStatus = '3' "
+                                   "AND COALESCE(transType, '') <> 'RET'"),
+                    { report })
+                .eof())
+            throw db::DbError(QStringLiteral("Receiving report %1 was unposted on another workstation since this list was "
+                                             "loaded: the unit with record number %2 is no longer in the register. "
+                                             "Nothing was saved.")
+                                  .arg(report, key));
         throw db::DbError(QStringLiteral("The register has no asset with record number %1.").arg(key));
+    }
     if (rs.field(QStringLiteral("Posted")).toLongLong() != 0)
         throw AlreadyPosted(alreadyPostedText(key, rs.field(QStringLiteral("PostedBy")).text(),
                                               rs.field(QStringLiteral("PropNum")).text()));
@@ -162,15 +175,49 @@ void addToDepreciationLogs(db::Connection& c, const QString& recordNumber)
     c.callProcedure(QStringLiteral("RidovAdedu..spFA_AddAssetToDepreciationLogs"), { recordNumber.trimmed() });
 }
 
-void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& afterInsert)
+void lockForPost(db::Connection& c, const AssetEntry& e)
 {
     const bool post = e.mode == QLatin1String("POST");
+    db::LockPlan plan;
+    // The document: the posting key, then the unit's register row (a manual
+    // unit has none yet: it takes a record number).
+    if (post)
+        plan.add(db::LockRank::Document, QStringLiteral("tbFAPostingKey"), QStringLiteral("KeyID"), 1);
+    if (!post || !e.manual)
+        plan.add(db::LockRank::Document, QStringLiteral("tbFAAssetManager"), QStringLiteral("RecordNumber"), e.recordNumber.trimmed());
+    if (post) {
+        if (e.manual)
+            plan.recordCounter();
+        // The account a property number is drawn from again.
+        plan.account(e.accountId);
+        // The master counts: the master department's line counter, the item.
+        plan.lineCounter().item(e.itemId);
+    }
+    db::takeLocks(c, plan);
+}
+
+void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& afterInsert,
+               const std::function<void()>& beforeSchedule)
+{
+    const bool post = e.mode == QLatin1String("POST");
+    lockForPost(c, e);
+    // An edit of a posted unit is saved only over the version it loaded.
+    if (e.mode == QLatin1String("EDIT"))
+        docversion::claim(c, docversion::kRegisterRow, e.recordNumber, e.version);
     if (post) {
         lockPostings(c);
         if (!e.manual)
-            checkStillPending(c, e.recordNumber);
-        if (propertyNumberTaken(c, e.propertyNumber, e.manual ? QString() : e.recordNumber))
-            throw DuplicatePropertyNumber(e.propertyNumber.trimmed());
+            checkStillPending(c, e.recordNumber, e.caNum);
+        const QString own = e.manual ? QString() : e.recordNumber;
+        if (propertyNumberTaken(c, e.propertyNumber, own)) {
+            // A proposal is only a proposal: drawn again under this
+            // transaction's locks, it is the number the unit gets.
+            const QString again = e.redrawPropertyNumber ? e.redrawPropertyNumber().trimmed() : QString();
+            if (again.isEmpty() || propertyNumberTaken(c, again, own))
+                throw DuplicatePropertyNumber(e.propertyNumber.trimmed());
+            e.redrawnFrom = e.propertyNumber.trimmed();
+            e.propertyNumber = again;
+        }
     }
     if (post && e.manual) {
         try {
@@ -184,6 +231,8 @@ void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& af
     if (e.mode != QLatin1String("EDIT"))
         updateMasterQuantities(c, e);
     saveAssetRecord(c, e);
+    if (beforeSchedule)
+        beforeSchedule();
     if (post)
         addToDepreciationLogs(c, e.recordNumber);
 }

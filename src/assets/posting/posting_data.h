@@ -30,6 +30,12 @@ struct AssetEntry {
     QString dateAcquired, warrantyStart, warrantyEnd; // "mm/dd/yyyy", with "_" where unfilled
     QString employeeCode;     // the user who saves
     QDate transDate;          // the log-on server date
+    qint64 version = 0;       // mode "EDIT": the register row's version as loaded (docversion)
+    // Mode "POST": draws the property number again, in the saving
+    // transaction, when the one proposed before the save was taken meanwhile;
+    // empty for a number typed by hand, which is refused then.
+    std::function<QString()> redrawPropertyNumber;
+    QString redrawnFrom;      // set by postAsset: the proposed number that was taken, when it drew another
 };
 
 // Another register row carries the property number: nothing was kept.
@@ -71,8 +77,17 @@ void lockPostings(db::Connection& c);
 // row and record number (written back into `e.recordNumber`) and then
 // `afterInsert` runs (the account's series step); outside mode "EDIT" the
 // master counts rise; the register row is rewritten; mode "POST" adds the
-// unit to the depreciation schedule.
-void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& afterInsert = {});
+// unit to the depreciation schedule. A proposed property number that another
+// workstation took meanwhile is drawn again (`redrawPropertyNumber`), the
+// number taken kept in `redrawnFrom`. `beforeSchedule` runs after the
+// register row is written and before the schedule, which takes the
+// depreciation run's row last in the lock order (the window's attachments).
+void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& afterInsert = {},
+               const std::function<void()>& beforeSchedule = {});
+// postAsset's lock plan, taken first: the posting key and the unit's
+// register row, the record-number counter and the account of a manual
+// unit, the line counter and the item whose counts rise.
+void lockForPost(db::Connection& c, const AssetEntry& e);
 
 // The parts of postAsset, for the window's named members.
 void insertManualAsset(db::Connection& c, AssetEntry& e);
@@ -84,7 +99,9 @@ bool masterDepartmentExists(db::Connection& c, const QString& caNum, const QStri
 void saveAssetRecord(db::Connection& c, const AssetEntry& e);
 // Mode "POST": locks the pending unit's row and refuses it when it is posted
 // already (AlreadyPosted, naming the poster and its property number).
-void checkStillPending(db::Connection& c, const QString& recordNumber);
+// A unit whose receiving report (`caNum`) was unposted meanwhile is gone
+// from the register: the message says so.
+void checkStillPending(db::Connection& c, const QString& recordNumber, const QString& caNum = {});
 void addToDepreciationLogs(db::Connection& c, const QString& recordNumber);
 
 // The series override of property-number generation: with yearly series,

@@ -23,7 +23,9 @@ bool propertyNumberTaken(db::Connection& conn, const QString& propNum, const QSt
     const QVariant hit = conn.scalar(QStringLiteral("SELECT RecordNumber FROM tbFAAssetManager "
                                                     "WHERE PropNum = ? AND RecordNumber <> ?") +
                                          conn.dialect().limit(1),
-                                     { number, recordNumber.trimmed() });
+                                     // A unit without a record number yet is bound as the empty
+                                     // text: a null one would bind NULL and match no row.
+                                     { number, recordNumber.isNull() ? QStringLiteral("") : recordNumber.trimmed() });
     return hit.isValid();
 }
 

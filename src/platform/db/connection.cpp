@@ -3,6 +3,7 @@
 #include "db/dates.h"
 #include "db/columnlimits.h"
 #include "db/dberror.h"
+#include "db/lockplan.h"
 #include "db/procedures.h"
 #include "db/statements.h"
 
@@ -528,6 +529,8 @@ int Connection::run(const QString& sql, const QVariantList& params, EngineRows* 
     }
     if (m_observer)
         m_observer(text, bound);
+    if (m_lockCheck && m_transLevel > 0)
+        m_lockCheck->see(sql, params);
     try {
         return m_statements->run(text, bound, rows);
     } catch (const EngineFailure& f) {
@@ -668,10 +671,12 @@ Recordset Connection::callProcedure(const QString& name, const QVariantList& arg
 
 void Connection::beginTrans()
 {
-    if (m_transLevel == 0)
+    if (m_transLevel == 0) {
+        m_lockCheck = LockOrderCheck::forTransaction();
         execute(m_profile.backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else
+    } else {
         execute(QStringLiteral("SAVEPOINT ra_sp%1").arg(m_transLevel));
+    }
     ++m_transLevel;
 }
 

@@ -79,6 +79,8 @@ public:
     void commitTrans();
     void rollbackTrans();
     int transactionLevel() const { return m_transLevel; }
+    // The lock-order check of the present transaction (db/lockplan.h); null when off.
+    class LockOrderCheck* lockOrderCheck() const { return m_lockCheck.get(); }
 
     // The server's date and time. Tests may fix it with setClockOverride().
     QDateTime serverNow();
@@ -130,6 +132,7 @@ private:
     int m_transLevel = 0;
     std::optional<QDateTime> m_clockOverride;
     StatementObserver m_observer;
+    std::unique_ptr<class LockOrderCheck> m_lockCheck;
     // Statements prepared on this connection, and the engine's text of each
     // statement as the code wrote it (for the current schema suffix).
     std::unique_ptr<class Statements> m_statements;

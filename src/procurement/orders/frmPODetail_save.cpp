@@ -286,11 +286,11 @@ bool frmPODetail::SavePO()
     bool claimed = false;
     try {
         db::Transaction t(*gConn);
+        const QString series = gSeparateJobOrderSeries && type != 1 ? QStringLiteral("JOBORDER") : QStringLiteral("ORDER");
+        orders::lockForSave(*gConn, isNew ? series : QString(), txtPONum->text().trimmed());
         clsAssetManager am;
-        if (isNew) {
-            const bool ownSeries = gSeparateJobOrderSeries && type != 1;
-            txtPONum->setText(am.NewDocumentNumber(ownSeries ? QStringLiteral("JOBORDER") : QStringLiteral("ORDER")));
-        }
+        if (isNew)
+            txtPONum->setText(am.NewDocumentNumber(series));
         const QString number = txtPONum->text().trimmed();
         if (!CheckOrderTerm() || gridPO->Rows() < 2) {
             // The series value taken stays used.

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/lockplan.h"
 #include "ui/vb.h"
 
 namespace orders {
@@ -121,6 +122,16 @@ bool takeRequisitionLine(db::Connection& c, const QString& rivSequence)
         return true;
     // Nothing changed: held by an order, or no such requisition line.
     return c.query(QStringLiteral("SELECT RIVSequence FROM tbFARIVDetail WHERE RIVSequence = ?"), { rivSequence }).eof();
+}
+
+void lockForSave(db::Connection& c, const QString& series, const QString& number)
+{
+    db::LockPlan plan;
+    if (!series.isEmpty())
+        plan.documentSeries(series);
+    else
+        plan.header(QStringLiteral("tbFAPOHeader"), QStringLiteral("PONum"), number);
+    db::takeLocks(c, plan.lineCounter());
 }
 
 std::optional<QString> lockStatus(db::Connection& c, const QString& number)

@@ -92,6 +92,10 @@ bool takeRequisitionLine(db::Connection& c, const QString& rivSequence);
 // The order's status read under the row's write lock, so that no other
 // workstation posts or cancels it until the caller's transaction ends;
 // nullopt when there is no such order.
+// The save's lock plan, taken first in its transaction: the series of a new
+// order (`series`, "ORDER" or "JOBORDER") or the header of an existing one,
+// then the line counter its lines draw from.
+void lockForSave(db::Connection& c, const QString& series, const QString& number);
 std::optional<QString> lockStatus(db::Connection& c, const QString& number);
 
 // The lines, the free items (spFA_LoadPODetail, spFA_LoadPOFree) and the

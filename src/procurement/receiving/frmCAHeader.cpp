@@ -5,6 +5,7 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
+#include "db/retry.h"
 #include "foundation/toolbar.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/clsCommon.h"
@@ -492,13 +493,18 @@ void frmCAHeader::CheckPostedCA(bool& posted)
         }
         if (ui::MsgBox(QStringLiteral("Do you want to unpost CA?"), ui::vbQuestion | ui::vbYesNo, caption()) != ui::vbYes)
             return;
-        db::Transaction t(*gConn);
-        const receiving::UnpostState done = receiving::unpostReport(*gConn, number, gEmployeeCode);
+        receiving::UnpostState done = receiving::UnpostState::NotPosted;
+        db::retrying(*gConn, [&] {
+            db::Transaction t(*gConn);
+            done = receiving::unpostReport(*gConn, number, gEmployeeCode);
+            if (done == receiving::UnpostState::Held)
+                return; // rolled back: a unit was posted meanwhile
+            if (done == receiving::UnpostState::Unpostable)
+                SaveUserLog(QStringLiteral("Unposted Certification of Acceptance Report : ") + number);
+            t.commit();
+        });
         if (done == receiving::UnpostState::Held)
-            return; // rolled back: a unit was posted meanwhile
-        if (done == receiving::UnpostState::Unpostable)
-            SaveUserLog(QStringLiteral("Unposted Certification of Acceptance Report : ") + number);
-        t.commit();
+            return;
         posted = false;
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
@@ -530,22 +536,26 @@ void frmCAHeader::postSelected()
     QString refusal;
     try {
         ui::Hourglass h;
-        db::Transaction t(*gConn);
-        bool missing = false;
-        const QString status = receiving::claimForPost(*gConn, number, &missing);
-        if (missing)
-            refusal = QStringLiteral("CA #: %1 no longer exists.").arg(number);
-        else if (status == QLatin1String("3"))
-            refusal = QStringLiteral("You can no longer post this CA because it was already posted.");
-        else if (status == QLatin1String("2"))
-            refusal = QStringLiteral("You can no longer post this CA because it was already cancelled.");
-        else if (!status.isEmpty())
-            refusal = QStringLiteral("CA #: %1 is not open for posting.").arg(number);
-        if (refusal.isEmpty()) {
-            receiving::postReport(*gConn, number, { gEmployeeCode, gYearlyPropertySeries });
-            SaveUserLog(QStringLiteral("Posted Certification of Acceptance Report : ") + number);
-            t.commit();
-        }
+        // Run again, a few times, when another workstation's post met this one.
+        db::retrying(*gConn, [&] {
+            refusal.clear();
+            db::Transaction t(*gConn);
+            bool missing = false;
+            const QString status = receiving::claimForPost(*gConn, number, &missing);
+            if (missing)
+                refusal = QStringLiteral("CA #: %1 no longer exists.").arg(number);
+            else if (status == QLatin1String("3"))
+                refusal = QStringLiteral("You can no longer post this CA because it was already posted.");
+            else if (status == QLatin1String("2"))
+                refusal = QStringLiteral("You can no longer post this CA because it was already cancelled.");
+            else if (!status.isEmpty())
+                refusal = QStringLiteral("CA #: %1 is not open for posting.").arg(number);
+            if (refusal.isEmpty()) {
+                receiving::postReport(*gConn, number, { gEmployeeCode, gYearlyPropertySeries });
+                SaveUserLog(QStringLiteral("Posted Certification of Acceptance Report : ") + number);
+                t.commit();
+            }
+        });
     } catch (const receiving::PostRefused& e) {
         ui::MsgBox(e.message(), ui::vbOKOnly);
         ui::MsgBox(kContactEDP, ui::vbCritical, caption());

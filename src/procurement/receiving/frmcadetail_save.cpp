@@ -7,6 +7,7 @@
 #include "controls/gridentry.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/retry.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/commands.h"
 #include "foundation/globals.h"
@@ -215,62 +216,67 @@ void frmcadetail::Save_CA()
     QString number = txtCANum->text().trimmed();
     bool claimed = false;
     try {
-        db::Transaction t(*gConn);
-        // An edit first holds its report, and only over the version this
-        // window loaded.
-        if (!isNew) {
-            try {
-                docversion::claim(*gConn, docversion::kReceiving, number, m_loadedVersion);
-                claimed = true;
-            } catch (const docversion::ChangedElsewhere& changed) {
-                throw Refusal{ QString::fromUtf8(changed.what()), ui::vbExclamation, QStringLiteral("Message") };
+        // Run again, a few times, when another workstation's save met this one.
+        db::retrying(*gConn, [&] {
+            claimed = false;
+            number = txtCANum->text().trimmed();
+            db::Transaction t(*gConn);
+            receiving::lockForSave(*gConn, isNew, number, txtPONum->text());
+            // An edit holds its report only over the version this window loaded.
+            if (!isNew) {
+                try {
+                    docversion::claim(*gConn, docversion::kReceiving, number, m_loadedVersion);
+                    claimed = true;
+                } catch (const docversion::ChangedElsewhere& changed) {
+                    throw Refusal{ QString::fromUtf8(changed.what()), ui::vbExclamation, QStringLiteral("Message") };
+                }
             }
-        }
-        // Every line: received no more than ordered, its back order, and the
-        // earlier receipts of its order line no longer on back order.
-        for (int r = 1; r <= gridCA->Rows() - 2; ++r) {
-            const db::Currency ordered = ui::shownNumber(gridCA->TextMatrix(r, cQtyOrdered));
-            const db::Currency received = ui::shownNumber(gridCA->TextMatrix(r, cQtyReceived));
-            if (received > ordered) {
-                gridCA->setTextMatrix(r, cQtyReceived, gridCA->TextMatrix(r, cQtyOrdered));
-                throw Refusal{ QStringLiteral("The quantity received is greater than the quantity ordered."), ui::vbCritical,
-                               QStringLiteral("Error Description") };
+            // Every line: received no more than ordered, its back order, and the
+            // earlier receipts of its order line no longer on back order.
+            for (int r = 1; r <= gridCA->Rows() - 2; ++r) {
+                const db::Currency ordered = ui::shownNumber(gridCA->TextMatrix(r, cQtyOrdered));
+                const db::Currency received = ui::shownNumber(gridCA->TextMatrix(r, cQtyReceived));
+                if (received > ordered) {
+                    gridCA->setTextMatrix(r, cQtyReceived, gridCA->TextMatrix(r, cQtyOrdered));
+                    throw Refusal{ QStringLiteral("The quantity received is greater than the quantity ordered."), ui::vbCritical,
+                                   QStringLiteral("Error Description") };
+                }
+                gridCA->setTextMatrix(r, cBackOrder, receiving::plainAmount(ordered - received));
+                receiving::resetBackorder(*gConn, gridCA->TextMatrix(r, cPOSequence));
             }
-            gridCA->setTextMatrix(r, cBackOrder, receiving::plainAmount(ordered - received));
-            receiving::resetBackorder(*gConn, gridCA->TextMatrix(r, cPOSequence));
-        }
-        clsAssetManager am;
-        if (isNew) {
-            number = am.NewDocumentNumber(QStringLiteral("RECEIVE"));
-            txtCANum->setText(number);
-        }
-        const auto day = [](const controls::DTPicker* p) { return vb::MdyText(p->Value()); };
-        const QVariantList header{ number, day(dtCADate), txtIVNum[0]->text().trimmed(), day(dtIVDate),
-                                   txtDRnum->text().trimmed(), day(dtDRDate), txtPONum->text().trimmed(),
-                                   ui::shownNumber(txtTotalCost->text()).toString(),
-                                   ui::shownNumber(txtDiscount->text()).toString(), ui::shownNumber(txtNetCost->text()).toString(),
-                                   gEmployeeCode, QString(), deliveryID, txtRemark->text().trimmed(), day(dtWarrantyBDate),
-                                   day(dtWarrantyEDate), day(dtDateReceived), gEmployeeCode, manualFlag,
-                                   txtSupplierID->text().trimmed(), ui::shownNumber(txtVAT->text()).toString(),
-                                   ui::shownNumber(txtVATPerc->text()).toString(), ui::shownNumber(txtDiscPerc->text()).toString(),
-                                   TXTerfnum->text().trimmed(), ui::shownNumber(txtFixedDisc->text()).toString(),
-                                   txtPRNum->text().trimmed(), QString::number(transTypeCode()) };
-        receiving::saveHeader(*gConn, isNew, header);
-        if (!isNew) {
-            // Only while the report is open; its own order lines are freed
-            // before its lines are written anew.
-            receiving::releaseOwnOrderLines(*gConn, number);
-            receiving::deleteLines(*gConn, number);
-        }
-        Save_CADetail(number);
-        receiving::deleteInvoiceNumbers(*gConn, number);
-        for (QLineEdit* b : txtIVNum)
-            if (!b->text().trimmed().isEmpty())
-                receiving::saveInvoiceNumber(*gConn, number, txtDRnum->text().trimmed(), b->text().trimmed());
-        SaveUserLog((isNew ? QStringLiteral("Added Certification of Acceptance Report : ")
-                           : QStringLiteral("Edited Certification of Acceptance Report : ")) +
-                    number);
-        t.commit();
+            clsAssetManager am;
+            if (isNew) {
+                number = am.NewDocumentNumber(QStringLiteral("RECEIVE"));
+                txtCANum->setText(number);
+            }
+            const auto day = [](const controls::DTPicker* p) { return vb::MdyText(p->Value()); };
+            const QVariantList header{ number, day(dtCADate), txtIVNum[0]->text().trimmed(), day(dtIVDate),
+                                       txtDRnum->text().trimmed(), day(dtDRDate), txtPONum->text().trimmed(),
+                                       ui::shownNumber(txtTotalCost->text()).toString(),
+                                       ui::shownNumber(txtDiscount->text()).toString(), ui::shownNumber(txtNetCost->text()).toString(),
+                                       gEmployeeCode, QString(), deliveryID, txtRemark->text().trimmed(), day(dtWarrantyBDate),
+                                       day(dtWarrantyEDate), day(dtDateReceived), gEmployeeCode, manualFlag,
+                                       txtSupplierID->text().trimmed(), ui::shownNumber(txtVAT->text()).toString(),
+                                       ui::shownNumber(txtVATPerc->text()).toString(), ui::shownNumber(txtDiscPerc->text()).toString(),
+                                       TXTerfnum->text().trimmed(), ui::shownNumber(txtFixedDisc->text()).toString(),
+                                       txtPRNum->text().trimmed(), QString::number(transTypeCode()) };
+            receiving::saveHeader(*gConn, isNew, header);
+            if (!isNew) {
+                // Only while the report is open; its own order lines are freed
+                // before its lines are written anew.
+                receiving::releaseOwnOrderLines(*gConn, number);
+                receiving::deleteLines(*gConn, number);
+            }
+            Save_CADetail(number);
+            receiving::deleteInvoiceNumbers(*gConn, number);
+            for (QLineEdit* b : txtIVNum)
+                if (!b->text().trimmed().isEmpty())
+                    receiving::saveInvoiceNumber(*gConn, number, txtDRnum->text().trimmed(), b->text().trimmed());
+            SaveUserLog((isNew ? QStringLiteral("Added Certification of Acceptance Report : ")
+                               : QStringLiteral("Edited Certification of Acceptance Report : ")) +
+                        number);
+            t.commit();
+        });
         if (claimed)
             ++m_loadedVersion; // the version this window saved
     } catch (const Refusal& r) {

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/lockplan.h"
 
 namespace receiving {
 
@@ -112,6 +113,19 @@ void deleteInvoiceNumbers(db::Connection& c, const QString& caNum)
 void saveHeader(db::Connection& c, bool isNew, const QVariantList& header)
 {
     c.callProcedure(isNew ? QStringLiteral("spFA_SaveCAHeader") : QStringLiteral("spFA_EditCAHeader"), header);
+}
+
+void lockForSave(db::Connection& c, bool isNew, const QString& caNum, const QString& poNum)
+{
+    db::LockPlan plan;
+    if (isNew)
+        plan.documentSeries(QStringLiteral("RECEIVE"));
+    else
+        plan.header(QStringLiteral("tbFACAHeader"), QStringLiteral("CANum"), caNum);
+    if (!poNum.trimmed().isEmpty())
+        plan.header(QStringLiteral("tbFAPOHeader"), QStringLiteral("PONum"), poNum);
+    plan.lineCounter();
+    db::takeLocks(c, plan);
 }
 
 void saveLine(db::Connection& c, const QVariantList& line)

@@ -54,6 +54,11 @@ bool orderPosted(db::Connection& c, const QString& poNum);
 // supplier ID, VAT, VAT %, discount %, repair serial number, fixed discount,
 // purchase request number, transaction type code.
 void saveHeader(db::Connection& c, bool isNew, const QVariantList& header);
+// The save's lock plan, taken first in its transaction: the report (the
+// RECEIVE series of a new one, the header of an existing one), then its
+// order's header (the receiving's parent: an unpost or cancel of the order
+// waits for the save and then finds its report), then the line counter.
+void lockForSave(db::Connection& c, bool isNew, const QString& caNum, const QString& poNum);
 // One line (spFA_SaveCADetail), its values in the procedure's order, after
 // the line sequence counter has moved on past the sequence it carries
 // (spFA_IncrementSequence "2").

@@ -4,15 +4,18 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
+#include "db/lockplan.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/numberseries.h"
+#include "server/counters.h"
 #include "server/posting_record.h"
 #include "server/row_blocks.h"
 #include "server/stockcard.h"
 #include "ui/vb.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
@@ -64,10 +67,20 @@ public:
                                         kRegisterColumns, rows, 16);
             });
         } catch (const db::DbError&) {
-            for (const QString& n : numbers)
-                if (!m_c.query(QStringLiteral("SELECT PropNum FROM tbFAAssetManager WHERE PropNum = ?"), { n }).eof())
-                    throw db::DbError(QStringLiteral("The property number %1 is already in the register. "
-                                                     "Please generate the property number again.").arg(n));
+            // The first error is the one shown: which number was taken is
+            // asked only of a database that still answers.
+            QString taken;
+            try {
+                for (const QString& n : numbers)
+                    if (!m_c.query(QStringLiteral("SELECT PropNum FROM tbFAAssetManager WHERE PropNum = ?"), { n }).eof()) {
+                        taken = n;
+                        break;
+                    }
+            } catch (const db::DbError&) {
+            }
+            if (!taken.isEmpty())
+                throw db::DbError(QStringLiteral("The property number %1 is already in the register. "
+                                                 "Please generate the property number again.").arg(taken));
             throw;
         }
     }
@@ -122,157 +135,229 @@ QString claimForPost(db::Connection& c, const QString& caNum, bool* missing)
     return rs.text("CAStatus").trimmed().isEmpty() ? QStringLiteral("?") : rs.text("CAStatus").trimmed();
 }
 
-PostResult postReport(db::Connection& c, const QString& caNum, const PostSettings& s)
-{
-    PostResult result;
-    const QString number = caNum.trimmed();
-    postingrecord::Writer record(c, number);
-    const db::Recordset header = c.query(
-        QStringLiteral("SELECT WarrantyBDate, WarrantyEDate, DateReceived, DRNum FROM tbFACAHeader WHERE CANum = ? AND ") + kNotReturn,
-        { number });
-    const QVariant warrantyStart = header.eof() ? QVariant() : header.value("WarrantyBDate");
-    const QVariant warrantyEnd = header.eof() ? QVariant() : header.value("WarrantyEDate");
-    const QDate received = header.eof() ? QDate() : header.field("DateReceived").toDate();
-    const QString delivery = header.eof() ? QString() : header.text("DRNum").trimmed();
-    const QDateTime now = c.serverNow();
+namespace {
 
-    const clsAssetManager::PropertyTagFormat format = clsAssetManager::ReadPropertyTagFormat(c);
-    const QString acquired = vb::MdyText(received);
-    RegisterRows registerRows(c);
-    qint64 yearCount = -1;
+// What a post works with from its plan to its last step.
+struct Post {
+    Post(db::Connection& conn, const QString& caNum) : c(conn), number(caNum), record(conn, caNum), registerRows(conn) {}
+    db::Connection& c;
+    QString number;
+    // Taken where the post takes its document, before any other lock.
+    postingrecord::Writer record;
+    RegisterRows registerRows;
+    PostResult result;
+    QVariant warrantyStart, warrantyEnd;
+    QDate received;
+    QString delivery;
+    QDateTime now;
+    clsAssetManager::PropertyTagFormat format;
+    QString acquired;
+    bool yearlyPropertySeries = false;
+    QString userId;
+    qint64 yearCount = 0;
     // Setting "19": the series counts on from the highest number of the
     // register, read once, and then of the units before (none: from 1).
-    const bool generalSeries = !s.yearlyPropertySeries && gGeneralPropertyCount;
-    bool highestRead = false;
+    bool generalSeries = false;
     bool anyHighest = false; // the register and the units before hold a number of the series
     qint64 highest = 0;
     QMap<QString, QPair<qint64, qint64>> counts; // account: count before the post, count after
-    db::Recordset lines = c.callProcedure(QStringLiteral("spFA_LoadPO_forBreakdown"), { number });
+    QHash<QString, QString> accounts;          // fixed-asset item: its account
+};
+
+QString lineType(const db::Recordset& lines)
+{
+    const QString type = lines.text("RRtype").trimmed();
+    return type.isEmpty() ? QStringLiteral("1") : type;
+}
+
+// The plan: every row the post will lock, worked out from its lines before
+// anything is written, and taken in the global order (the report itself is
+// held already: claimForPost, then the posting record's key). Then the
+// figures every line counts on are read under those locks.
+void planPost(Post& p, db::Recordset& lines)
+{
+    db::LockPlan plan;
     for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
-        QString type = lines.text("RRtype").trimmed();
-        if (type.isEmpty())
-            type = QStringLiteral("1");
+        const QString type = lineType(lines);
         const QString item = lines.text("ItemID").trimmed();
         if (type == QLatin1String("1")) {
-            const qint32 units = wholeQuantity(lines.field("Quantity"), item);
-            if (units < 1)
+            if (wholeQuantity(lines.field("Quantity"), item) < 1)
                 continue;
-            const QString account =
-                c.scalar(QStringLiteral("SELECT AcctCode FROM tbFAMaster WHERE ItemCode = ?"), { item }).toString().trimmed();
-            if (account.isEmpty())
-                throw PostRefused(QStringLiteral("Account code not found.Item:") + item);
-            // The line's numbers in one draw each, in the lock order of
-            // every writer: the record numbers, then the account's count.
-            const qint64 firstRecord = posting::takeRecordNumbers(c, units);
-            if (yearCount < 0) {
-                // Counted once, after the first draw: every writer of
-                // register rows draws first, so the count stays true
-                // while this transaction holds the counter.
-                // The units are acquired on the day received: the count
-                // is of that year, the year their numbers show.
-                yearCount = numberseries::yearlySeriesCount(c, received.isValid() ? received.year() : now.date().year());
+            QString account = p.accounts.value(item);
+            if (!p.accounts.contains(item)) {
+                account = p.c.scalar(QStringLiteral("SELECT AcctCode FROM tbFAMaster WHERE ItemCode = ?"), { item }).toString().trimmed();
+                if (account.isEmpty())
+                    throw PostRefused(QStringLiteral("Account code not found.Item:") + item);
+                p.accounts.insert(item, account);
             }
-            bool accountFound = false;
-            const qint64 after = numberseries::moveAccountSeries(c, account, units, accountFound);
-            if (accountFound) {
-                if (!counts.contains(account))
-                    counts.insert(account, { after - units, after });
-                else
-                    counts[account].second = after;
-            }
-            if (generalSeries && !highestRead) {
-                const std::optional<qint64> stored = clsAssetManager::GeneralSeriesHighest(c);
-                anyHighest = stored.has_value();
-                highest = stored.value_or(0);
-                highestRead = true;
-            }
-            const QString dept = lines.text("DeptId").trimmed();
-            for (qint32 u = 0; u < units; ++u) {
-                const qint64 recordNumber = firstRecord + u;
-                const QString series = QString::number(++yearCount);
-                // The property series by the rule in force: the yearly count;
-                // the register-wide one, counting on past the units before
-                // this one; or the account's, one of the block just taken.
-                QString propertySeries;
-                if (s.yearlyPropertySeries)
-                    propertySeries = series;
-                else if (generalSeries)
-                    propertySeries = clsAssetManager::GeneralSeriesNext(anyHighest ? std::optional<qint64>(highest) : std::nullopt);
-                else
-                    propertySeries = accountFound ? clsAssetManager::AccountSeriesText(after - units + 1 + u)
-                                                   : QStringLiteral("1");
-                const QString propNum = clsAssetManager::ComposeItemTag(format, account, dept, acquired, propertySeries, item);
-                if (generalSeries) {
-                    const std::optional<qint64> counted = generalSeriesValue(recordNumber, propNum);
-                    if (counted && (!anyHighest || highest < *counted)) {
-                        highest = *counted;
-                        anyHighest = true;
-                    }
-                }
-                // The unit carries the documents' numbers (the order's and the
-                // requisition's, not their line sequences) and what was received.
-                registerRows.add({ QString::number(recordNumber), number, lines.text("PONum").trimmed(),
-                                   lines.text("RIVNum").trimmed(), item, warrantyStart, warrantyEnd,
-                                   received.isValid() ? QVariant(received) : QVariant(QMetaType(QMetaType::QDate)),
-                                   lines.text("requestedItem"), lines.text("EmpID"), lines.text("DeptId"), propNum, now,
-                                   lines.text("Supplier"), lines.text("IVNum"), series,
-                                   lines.field("UnitCost").toCurrency().toVariant(), delivery,
-                                   lines.text("UomID").trimmed() },
-                                 propNum);
-                record.add("ASSET", QString::number(recordNumber), QString(), QVariant(), propNum);
-                ++result.registerRows;
-            }
+            plan.recordCounter().account(account);
         } else if (type == QLatin1String("2")) {
-            const qint32 quantity = wholeQuantity(lines.field("Quantity"), item);
-            const db::Currency cost = lines.field("UnitCost").toCurrency();
-            const QVariant oldCost = c.scalar(QStringLiteral("SELECT UnitCost FROM tbFAMaster WHERE ItemCode = ?"), { item });
-            stockcard::Movement m;
-            m.transType = QStringLiteral("IN");
-            m.itemId = item;
-            m.quantity = quantity;
-            m.columns = { { QStringLiteral("UnitCost"), cost.toVariant() }, { QStringLiteral("CANum"), number },
-                          { QStringLiteral("DeptID"), lines.text("DeptId") }, { QStringLiteral("EmpID"), lines.text("EmpID") },
-                          { QStringLiteral("UserID"), s.userId }, { QStringLiteral("SupplierID"), lines.text("Supplier") },
-                          { QStringLiteral("TransDate"), now.toString(QStringLiteral("MM/dd/yyyy h:mm:ss AP")) } };
-            m.setUnitCost = cost;
-            const stockcard::Posted p = stockcard::post(c, m);
-            record.add("STOCK", QString::number(p.recordNumber), QString(), QVariant(), QString::number(p.quantity));
-            record.add("UNITCOST", item, QStringLiteral("UnitCost"),
-                       oldCost.isNull() ? QVariant() : QVariant(db::Currency::fromVariant(oldCost).toString()), cost.toString());
-            ++result.stockRows;
+            plan.stockCounter().item(item);
         } else if (type == QLatin1String("3")) {
-            const QString jobOrder = lines.text("PONum").trimmed();
-            if (jobOrder.isEmpty())
+            if (lines.text("PONum").trimmed().isEmpty())
                 throw PostRefused(QStringLiteral("Equipment Repair Ledger was NOT SUCCESSFULLY updated! Invalid Job Order Number."));
-            db::Recordset repairs = c.query(QStringLiteral("SELECT Serial, POST_RR, RR, POST_RRDATE FROM tbFAAssetRepair WHERE po = ?"),
-                                            { jobOrder });
-            for (repairs.moveFirst(); !repairs.eof(); repairs.moveNext()) {
-                const QString serial = repairs.text("Serial");
-                record.add("REPAIR", serial, QStringLiteral("POST_RR"), repairs.value("POST_RR"), QStringLiteral("1"));
-                record.add("REPAIR", serial, QStringLiteral("RR"), repairs.value("RR"), number);
-                record.add("REPAIR", serial, QStringLiteral("POST_RRDATE"), repairs.value("POST_RRDATE"), now.date());
-                c.execute(QStringLiteral("UPDATE tbFAAssetRepair SET POST_RR = 1, RR = ?, POST_RRDATE = ? WHERE Serial = ?"),
-                          { number, now.date(), serial });
-                ++result.repairRows;
-            }
-            const QString propNum = lines.text("propNum").trimmed();
-            db::Recordset assets = c.query(QStringLiteral("SELECT RecordNumber, isRepair FROM tbFAAssetManager WHERE PropNum = ?"),
-                                           { propNum });
-            for (assets.moveFirst(); !propNum.isEmpty() && !assets.eof(); assets.moveNext()) {
-                record.add("ISREPAIR", assets.text("RecordNumber"), QStringLiteral("isRepair"), assets.value("isRepair"),
-                           QStringLiteral("0"));
-                c.execute(QStringLiteral("UPDATE tbFAAssetManager SET isRepair = 0 WHERE RecordNumber = ?"),
-                          { assets.text("RecordNumber") });
-            }
         } else {
             throw PostRefused(QStringLiteral("The RR type \"%1\" of item %2 is not known.").arg(type, item));
         }
     }
-    registerRows.flush();
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        record.add("PROPCOUNT", it.key(), QStringLiteral("PropertyCount"), QString::number(it->first), QString::number(it->second));
-    record.flush();
-    return result;
+    db::takeLocks(p.c, plan);
+
+    const db::Recordset header = p.c.query(
+        QStringLiteral("SELECT WarrantyBDate, WarrantyEDate, DateReceived, DRNum, Transdate FROM tbFACAHeader WHERE CANum = ? AND ") +
+            kNotReturn,
+        { p.number });
+    p.warrantyStart = header.eof() ? QVariant() : header.value("WarrantyBDate");
+    p.warrantyEnd = header.eof() ? QVariant() : header.value("WarrantyEDate");
+    p.received = header.eof() ? QDate() : header.field("DateReceived").toDate();
+    p.delivery = header.eof() ? QString() : header.text("DRNum").trimmed();
+    // The post's stamp follows its report's: never earlier than the time the
+    // report was stored, whatever the server's clock says now.
+    p.now = server::seriesStamp(p.c, QStringLiteral("RECEIVE"));
+    const QDateTime stored = header.eof() ? QDateTime() : header.field("Transdate").toDateTime();
+    if (stored.isValid() && stored > p.now)
+        p.now = stored;
+    p.format = clsAssetManager::ReadPropertyTagFormat(p.c);
+    p.acquired = vb::MdyText(p.received);
+    // Counted once, under the record-number counter: every writer of
+    // register rows takes it first, so the count stays true. The units are
+    // acquired on the day received: the count is of that year, the year
+    // their numbers show.
+    if (!p.accounts.isEmpty())
+        p.yearCount = numberseries::yearlySeriesCount(p.c, p.received.isValid() ? p.received.year() : p.now.date().year());
+    if (p.generalSeries && !p.accounts.isEmpty()) {
+        const std::optional<qint64> stored = clsAssetManager::GeneralSeriesHighest(p.c);
+        p.anyHighest = stored.has_value();
+        p.highest = stored.value_or(0);
+    }
+}
+
+// A fixed-asset line: a register row per unit, its record number and
+// property number, the account's count moved by the line's units.
+void postAssetLine(Post& p, const db::Recordset& lines)
+{
+    const QString item = lines.text("ItemID").trimmed();
+    const qint32 units = wholeQuantity(lines.field("Quantity"), item);
+    if (units < 1)
+        return;
+    const QString account = p.accounts.value(item);
+    // The line's numbers in one draw each, on the rows the plan holds.
+    const qint64 firstRecord = posting::takeRecordNumbers(p.c, units);
+    bool accountFound = false;
+    const qint64 after = numberseries::moveAccountSeries(p.c, account, units, accountFound);
+    if (accountFound) {
+        if (!p.counts.contains(account))
+            p.counts.insert(account, { after - units, after });
+        else
+            p.counts[account].second = after;
+    }
+    const QString dept = lines.text("DeptId").trimmed();
+    for (qint32 u = 0; u < units; ++u) {
+        const qint64 recordNumber = firstRecord + u;
+        const QString series = QString::number(++p.yearCount);
+        // The property series by the rule in force: the yearly count;
+        // the register-wide one, counting on past the units before
+        // this one; or the account's, one of the block just taken.
+        QString propertySeries;
+        if (p.yearlyPropertySeries)
+            propertySeries = series;
+        else if (p.generalSeries)
+            propertySeries = clsAssetManager::GeneralSeriesNext(p.anyHighest ? std::optional<qint64>(p.highest) : std::nullopt);
+        else
+            propertySeries = accountFound ? clsAssetManager::AccountSeriesText(after - units + 1 + u) : QStringLiteral("1");
+        const QString propNum = clsAssetManager::ComposeItemTag(p.format, account, dept, p.acquired, propertySeries, item);
+        if (p.generalSeries) {
+            const std::optional<qint64> counted = generalSeriesValue(recordNumber, propNum);
+            if (counted && (!p.anyHighest || p.highest < *counted)) {
+                p.highest = *counted;
+                p.anyHighest = true;
+            }
+        }
+        // The unit carries the documents' numbers (the order's and the
+        // requisition's, not their line sequences) and what was received.
+        p.registerRows.add({ QString::number(recordNumber), p.number, lines.text("PONum").trimmed(), lines.text("RIVNum").trimmed(),
+                             item, p.warrantyStart, p.warrantyEnd,
+                             p.received.isValid() ? QVariant(p.received) : QVariant(QMetaType(QMetaType::QDate)),
+                             lines.text("requestedItem"), lines.text("EmpID"), lines.text("DeptId"), propNum, p.now,
+                             lines.text("Supplier"), lines.text("IVNum"), series, lines.field("UnitCost").toCurrency().toVariant(),
+                             p.delivery, lines.text("UomID").trimmed() },
+                           propNum);
+        p.record.add("ASSET", QString::number(recordNumber), QString(), QVariant(), propNum);
+        ++p.result.registerRows;
+    }
+}
+
+// A materials line: a stock-card receipt (on hand and the item's unit cost).
+void postStockLine(Post& p, const db::Recordset& lines)
+{
+    const QString item = lines.text("ItemID").trimmed();
+    const qint32 quantity = wholeQuantity(lines.field("Quantity"), item);
+    const db::Currency cost = lines.field("UnitCost").toCurrency();
+    const QVariant oldCost = p.c.scalar(QStringLiteral("SELECT UnitCost FROM tbFAMaster WHERE ItemCode = ?"), { item });
+    stockcard::Movement m;
+    m.transType = QStringLiteral("IN");
+    m.itemId = item;
+    m.quantity = quantity;
+    m.columns = { { QStringLiteral("UnitCost"), cost.toVariant() }, { QStringLiteral("CANum"), p.number },
+                  { QStringLiteral("DeptID"), lines.text("DeptId") }, { QStringLiteral("EmpID"), lines.text("EmpID") },
+                  { QStringLiteral("UserID"), p.userId }, { QStringLiteral("SupplierID"), lines.text("Supplier") },
+                  { QStringLiteral("TransDate"), p.now.toString(QStringLiteral("MM/dd/yyyy h:mm:ss AP")) } };
+    m.setUnitCost = cost;
+    const stockcard::Posted posted = stockcard::post(p.c, m);
+    p.record.add("STOCK", QString::number(posted.recordNumber), QString(), QVariant(), QString::number(posted.quantity));
+    p.record.add("UNITCOST", item, QStringLiteral("UnitCost"),
+                 oldCost.isNull() ? QVariant() : QVariant(db::Currency::fromVariant(oldCost).toString()), cost.toString());
+    ++p.result.stockRows;
+}
+
+// A job-order line: its repairs marked received, the unit no longer under repair.
+void postRepairLine(Post& p, const db::Recordset& lines)
+{
+    const QString jobOrder = lines.text("PONum").trimmed();
+    db::Recordset repairs =
+        p.c.query(QStringLiteral("SELECT Serial, POST_RR, RR, POST_RRDATE FROM tbFAAssetRepair WHERE po = ?"), { jobOrder });
+    for (repairs.moveFirst(); !repairs.eof(); repairs.moveNext()) {
+        const QString serial = repairs.text("Serial");
+        p.record.add("REPAIR", serial, QStringLiteral("POST_RR"), repairs.value("POST_RR"), QStringLiteral("1"));
+        p.record.add("REPAIR", serial, QStringLiteral("RR"), repairs.value("RR"), p.number);
+        p.record.add("REPAIR", serial, QStringLiteral("POST_RRDATE"), repairs.value("POST_RRDATE"), p.now.date());
+        p.c.execute(QStringLiteral("UPDATE tbFAAssetRepair SET POST_RR = 1, RR = ?, POST_RRDATE = ? WHERE Serial = ?"),
+                    { p.number, p.now.date(), serial });
+        ++p.result.repairRows;
+    }
+    const QString propNum = lines.text("propNum").trimmed();
+    db::Recordset assets =
+        p.c.query(QStringLiteral("SELECT RecordNumber, isRepair FROM tbFAAssetManager WHERE PropNum = ?"), { propNum });
+    for (assets.moveFirst(); !propNum.isEmpty() && !assets.eof(); assets.moveNext()) {
+        p.record.add("ISREPAIR", assets.text("RecordNumber"), QStringLiteral("isRepair"), assets.value("isRepair"),
+                     QStringLiteral("0"));
+        p.c.execute(QStringLiteral("UPDATE tbFAAssetManager SET isRepair = 0 WHERE RecordNumber = ?"), { assets.text("RecordNumber") });
+    }
+}
+
+} // namespace
+
+PostResult postReport(db::Connection& c, const QString& caNum, const PostSettings& s)
+{
+    Post p(c, caNum.trimmed());
+    p.yearlyPropertySeries = s.yearlyPropertySeries;
+    p.generalSeries = !s.yearlyPropertySeries && gGeneralPropertyCount;
+    p.userId = s.userId;
+    db::Recordset lines = c.callProcedure(QStringLiteral("spFA_LoadPO_forBreakdown"), { p.number });
+    planPost(p, lines);
+    for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
+        const QString type = lineType(lines);
+        if (type == QLatin1String("1"))
+            postAssetLine(p, lines);
+        else if (type == QLatin1String("2"))
+            postStockLine(p, lines);
+        else
+            postRepairLine(p, lines);
+    }
+    p.registerRows.flush();
+    for (auto it = p.counts.cbegin(); it != p.counts.cend(); ++it)
+        p.record.add("PROPCOUNT", it.key(), QStringLiteral("PropertyCount"), QString::number(it->first), QString::number(it->second));
+    p.record.flush();
+    return p.result;
 }
 
 UnpostState unpostState(db::Connection& c, const QString& caNum)
@@ -307,22 +392,29 @@ UnpostState unpostReport(db::Connection& c, const QString& caNum, const QString&
         throw db::DbError(QStringLiteral("Receiving report %1 cannot be unposted: purchase return %2 returns its items. "
                                          "Cancel the return first.")
                               .arg(number, returns.field("RTNum").text()));
-    // The report's register rows locked, then read: an acknowledgement that
-    // posted one of them first wins, one that comes later finds none.
-    c.lockRow(QStringLiteral("tbFAAssetManager"), QStringLiteral("CANum"), number);
-    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = ? AND COALESCE(Posted, 0) <> 0"), { number })
-            .toLongLong() > 0)
-        return UnpostState::Held;
     db::Recordset entries = c.query(QStringLiteral("SELECT EntryNo, Kind, KeyValue, ColumnName, BeforeValue, AfterValue "
                                                    "FROM tbFACAPostingRecord WHERE CANum = ? ORDER BY EntryNo DESC"),
                                     { number });
-    // The stock-card counter before any item (unit costs are given back
-    // before the receipts they came with): the lock order of every stock save.
-    for (entries.moveFirst(); !entries.eof(); entries.moveNext())
-        if (entries.text("Kind") == QLatin1String("STOCK") || entries.text("Kind") == QLatin1String("UNITCOST")) {
-            stockcard::lockCounter(c);
-            break;
-        }
+    // The plan: the report's register rows (an acknowledgement that posted
+    // one of them first wins, one that comes later finds none), then every
+    // row its posting record gives back, in the global order: the accounts
+    // whose counts go back, the stock-card counter and the items received
+    // (each receipt came with its item's unit cost).
+    db::LockPlan plan;
+    plan.add(db::LockRank::Document, QStringLiteral("tbFAAssetManager"), QStringLiteral("CANum"), number);
+    for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
+        const QString kind = entries.text("Kind");
+        if (kind == QLatin1String("PROPCOUNT"))
+            plan.account(entries.text("KeyValue"));
+        else if (kind == QLatin1String("STOCK"))
+            plan.stockCounter();
+        else if (kind == QLatin1String("UNITCOST"))
+            plan.stockCounter().item(entries.text("KeyValue"));
+    }
+    db::takeLocks(c, plan);
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = ? AND COALESCE(Posted, 0) <> 0"), { number })
+            .toLongLong() > 0)
+        return UnpostState::Held;
     for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
         const QString kind = entries.text("Kind");
         const QString key = entries.text("KeyValue");

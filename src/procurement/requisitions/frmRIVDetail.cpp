@@ -390,6 +390,7 @@ void frmRIVDetail::SaveRequisition()
     bool claimed = false;
     try {
         db::Transaction t(*gConn);
+        requisitions::lockForSave(*gConn, isNew, txtRIVNum->text().trimmed());
         clsAssetManager am;
         if (isNew) {
             // The number is drawn first and stays used even when the entry is refused.

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
+#include "db/lockplan.h"
 #include "server/employee_name.h"
 #include "ui/vb.h"
 
@@ -92,6 +93,16 @@ void saveLine(db::Connection& c, const QString& number, const QString& sequence,
 void markDepartmentRequest(db::Connection& c, const QString& controlNumber)
 {
     c.executeProcedure(QStringLiteral("RidovAdedu..spFA_UpdatePRSRequest"), { controlNumber });
+}
+
+void lockForSave(db::Connection& c, bool isNew, const QString& number)
+{
+    db::LockPlan plan;
+    if (isNew)
+        plan.documentSeries(QStringLiteral("REQUEST"));
+    else
+        plan.header(QStringLiteral("tbFARIVHeader"), QStringLiteral("RIVNum"), number);
+    db::takeLocks(c, plan.lineCounter());
 }
 
 std::optional<QString> lockStatus(db::Connection& c, const QString& number)

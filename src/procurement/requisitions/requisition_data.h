@@ -69,6 +69,10 @@ void markDepartmentRequest(db::Connection& c, const QString& controlNumber);
 // The requisition's status, read under the row's write lock, so that no
 // other workstation posts or cancels it until the caller's transaction
 // ends; nullopt when there is no such requisition.
+// The save's lock plan, taken first in its transaction: the REQUEST series
+// of a new requisition or the header of an existing one, then the line
+// counter its lines draw from.
+void lockForSave(db::Connection& c, bool isNew, const QString& number);
 std::optional<QString> lockStatus(db::Connection& c, const QString& number);
 
 // The lines (spFA_LoadRIVDetail).
