@@ -40,12 +40,11 @@
 namespace {
 
 openers::Registrar opener(QStringLiteral("frmUserSettings"), [](const QVariantMap& args) {
-    // Each opening starts afresh: the System tab hidden, no user chosen.
-    frmUserSettings::release();
+    // Each opening starts afresh (the System tab hidden, no user chosen):
+    // the window layer puts it back as laid out when it closes.
     frmUserSettings& f = frmUserSettings::instance();
     if (args.value(QStringLiteral("Modal"), true).toBool()) {
         f.showModal();
-        frmUserSettings::release();
     } else {
         f.showModeless(openers::mdiArea());
     }
@@ -72,6 +71,7 @@ std::optional<qint64> seriesNumber(const QString& text)
 frmUserSettings::frmUserSettings()
 {
     setObjectName(QStringLiteral("frmUserSettings"));
+    workingValues(m_shownUserId, m_loadedAccounts, m_loadedSettingValue, m_hasSettingValue, m_loadedSeparator, m_loadedSeriesLength);
     setCaption(QStringLiteral("User & System Settings"));
 
     menuBar = new QMenuBar(this);

@@ -479,7 +479,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         f.cmdPrint->click();
         reporting::setPrintOutputFile(QString());
     });
-    ASSERT_TRUE(openers::open("frmPropertyBarcodePrint", { { openers::kModal, true }, { openers::kRelease, true } }));
+    ASSERT_TRUE(openers::open("frmPropertyBarcodePrint", { { openers::kModal, true } }));
     for (const QString& file : tagFiles)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString() << ui::seam::messageTexts().join(" / ").toStdString();
     if (!printer) {

@@ -52,7 +52,7 @@ protected:
             drive(f);
             f.Unload();
         });
-        openers::open(QStringLiteral("frmPropertyBarcodePrint"), { { openers::kModal, true }, { openers::kRelease, true } });
+        openers::open(QStringLiteral("frmPropertyBarcodePrint"), { { openers::kModal, true } });
         EXPECT_TRUE(shown);
         EXPECT_FALSE(frmPropertyBarcodePrint::exists()); // released
     }

@@ -89,6 +89,7 @@ QString plainNumber(const db::Field& f, const QString& empty)
 frmAssetManagerLookUp::frmAssetManagerLookUp(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmAssetManagerLookUp"));
+    workingValues(m_loadingPosted, m_attachments, m_lastPicked);
     setCaption(kCaption);
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
 
@@ -422,8 +423,8 @@ std::int16_t frmAssetManagerLookUp::GetLifeYears(const QString& recordNumber)
 
 void frmAssetManagerLookUp::cmdAcknowledgeIAR_Click()
 {
-    // Each opening starts afresh: today's date, empty filters.
+    // Each opening starts afresh (today's date, empty filters): the window
+    // layer puts it back as laid out when it closes.
     frmIARAcknowledgement::instance().showModal();
-    frmIARAcknowledgement::release();
     cmdSearchRRList_Click();
 }

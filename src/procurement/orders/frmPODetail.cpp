@@ -62,6 +62,7 @@ QPixmap orderPicture()
 frmPODetail::frmPODetail()
 {
     setObjectName(QStringLiteral("frmPODetail"));
+    workingValues(m_poNum, m_poType, mLastDeptID, m_usedByUser, m_usedOnDate);
     setCaption(QStringLiteral("PURCHASE ORDER"));
 
     createHeaderControls();

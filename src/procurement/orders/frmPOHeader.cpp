@@ -90,6 +90,7 @@ void frmPOHeader::showList()
 frmPOHeader::frmPOHeader()
 {
     setObjectName(QStringLiteral("frmPOHeader"));
+    workingValues(m_reloadOnActivate, m_versions);
     setCaption(QStringLiteral("PURCHASE ORDER"));
 
     Toolbar1 = toolbar::make(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });

@@ -52,6 +52,7 @@ QLabel* swatch(QWidget* parent, const QColor& c)
 frmPOList::frmPOList()
 {
     setObjectName(QStringLiteral("frmPOList"));
+    workingValues(m_selected);
     setCaption(QStringLiteral("List of Posted Purchase Orders"));
 
     RA_NAMED(Label1, QLabel, this)->setText(QStringLiteral("List of Posted Purchase Orders"));

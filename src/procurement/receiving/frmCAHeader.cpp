@@ -109,6 +109,7 @@ void frmCAHeader::showList()
 frmCAHeader::frmCAHeader()
 {
     setObjectName(QStringLiteral("frmCAHeader"));
+    workingValues(m_statusFilter);
     setCaption(QStringLiteral("RECEIVING REPORT"));
 
     Toolbar1 = toolbar::make(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
