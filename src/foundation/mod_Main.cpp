@@ -75,13 +75,15 @@ void HospitalInfo()
             "ValidatingOfficer, ReceivingOfficer, UseClientCodeAssetPrefix, RIVPrefix, YearLength, POPrefix, JOPrefix, "
             "CAPrefix, AssetSeriesLength, PrefixSeparator, AssetTagSeparator, ShowCountSheetByCategory "
             "FROM RIDOVADEDU..tbFAAssigna") + gConn->dialect().limit(1));
+        // The hospital's name typed when the installation was set up: the
+        // main window's title shows it from the first start on.
+        gCompanyName = gUser ? gUser->CompanyName() : QString();
+        gCompanyName2 = gCompanyName;
         if (rs.eof()) {
             // The settings were never saved: the general-settings window asks for them.
             openers::open(QStringLiteral("mfrmMainProgSettings"), { { QStringLiteral("FirstRun"), QStringLiteral("1") } });
             return;
         }
-        gCompanyName = gUser ? gUser->CompanyName() : QString();
-        gCompanyName2 = gCompanyName;
         gHospAddress = rs.text(QStringLiteral("HospAddress"));
         gHospContact = rs.text(QStringLiteral("HospContact"));
         gRIVPrefix = rs.text(QStringLiteral("RIVPrefix"));

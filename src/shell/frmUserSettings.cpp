@@ -274,6 +274,8 @@ QWidget* frmUserSettings::buildSystemTab()
     auto* page = new QWidget;
     RA_NAMED(txtAdminPass, QLineEdit, page)->setEchoMode(QLineEdit::Password);
     txtAdminPass->setToolTip(QStringLiteral("Please enter administrator's code for program settings."));
+    RA_NAMED(lblAdminPass, QLabel, page)->setText(QStringLiteral("Administrator code (Enter):"));
+    lblAdminPass->setBuddy(txtAdminPass);
     RA_NAMED(fraProgSetting, QGroupBox, page);
     RA_NAMED(tabProgSetting, QTabWidget, fraProgSetting);
     QWidget* mainTab = buildMainSettingsTab();
@@ -292,6 +294,7 @@ QWidget* frmUserSettings::buildSystemTab()
 
     auto* lay = new QVBoxLayout(page);
     auto* codeLine = new QHBoxLayout;
+    codeLine->addWidget(lblAdminPass);
     codeLine->addWidget(txtAdminPass);
     codeLine->addStretch(1);
     lay->addLayout(codeLine);
@@ -469,6 +472,7 @@ void frmUserSettings::TabSetting_Click(int tab)
         if (tab == 1) {
             fraProgSetting->hide();
             fraProgSetting->setEnabled(false);
+            lblAdminPass->show();
             txtAdminPass->show();
             txtAdminPass->clear();
             txtAdminPass->setFocus();
@@ -810,6 +814,7 @@ void frmUserSettings::txtAdminPass_Enter()
     fraProgSetting->setEnabled(true);
     txtAdminPass->clear();
     txtAdminPass->hide();
+    lblAdminPass->hide();
 }
 
 void frmUserSettings::txtFields_Enter(int index)

@@ -338,7 +338,10 @@ void mdiRidovAdedu::mnu_UserRights_Click()
     try {
         if (!gUser)
             throw std::runtime_error("Nobody is logged on.");
-        while (!gUser->checkusersettings()) {
+        bool cancelled = false;
+        while (!gUser->checkusersettings(&cancelled)) {
+            if (cancelled) // Cancel at the prompt: nothing opens, nothing is said
+                return;
             if (ui::MsgBox(QStringLiteral("Wrong Password. Please Contact EDP. Try Again?"), ui::vbOKCancel | ui::vbCritical) ==
                 ui::vbCancel)
                 return;

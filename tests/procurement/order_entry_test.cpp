@@ -61,6 +61,27 @@ TEST_F(OrderTest, OpensForANewOrderAndChoosingTheTypeOpensTheEntry)
     picture(&f, "frmPODetail-entry.png");
 }
 
+// The department a line takes from the one before is this order's: the
+// next order's first line starts without one.
+TEST_F(OrderTest, TheNextOrderDoesNotTakeTheDepartmentOfTheLastOne)
+{
+    frmPODetail& f = openNew();
+    f.chkIsManualPO->setChecked(true);
+    header(f, 1);
+    typeCell(f.gridPO, 1, P::cDeptID, "D02");
+    ASSERT_EQ(f.gridPO->GetText(1, P::cDept), "PHARMACY");
+
+    frmPODetail& next = openNew();
+    ASSERT_EQ(&next, &f); // the same window, opened again
+    next.chkIsManualPO->setChecked(true);
+    header(next, 1);
+    testsupport::answerNextPick("X-RAY MACHINE");
+    typeCell(next.gridPO, 1, P::cItemID, "x-ray");
+    ASSERT_EQ(next.gridPO->GetText(1, P::cItem), "X-RAY MACHINE");
+    EXPECT_EQ(next.gridPO->GetText(1, P::cDeptID), "");
+    EXPECT_EQ(next.gridPO->GetText(1, P::cDept), "");
+}
+
 // Typed entries complete a line: the item with its labour cost and the
 // remembered department; quantities are whole; the amounts follow.
 TEST_F(OrderTest, GridEntryFillsTheLineAndComputesItsAmounts)
