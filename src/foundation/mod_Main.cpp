@@ -44,10 +44,10 @@ bool flag(const db::Field& f)
 }
 
 // What one running copy holds for its user: the data it works on (the data
-// folder, or the server's database), so that two data folders run side by side.
-QString instanceScope()
+// folder, or the server's database the log-on opened), so that two data
+// folders run side by side.
+QString instanceScope(const db::ConnectionProfile& p)
 {
-    const db::ConnectionProfile p = logon::loadProfile();
     if (p.backend == db::Backend::SQLite)
         return QStringLiteral("sqlite:") + QDir::cleanPath(QDir(p.dataFolder).absolutePath());
     return QStringLiteral("postgresql:%1:%2/%3").arg(p.host).arg(p.port).arg(p.database);
@@ -121,12 +121,6 @@ void Main()
                                          QStringLiteral(". Check User's Right Setting") };
     int stage = 1;
     try {
-        if (ui::PrevInstance(instanceScope())) {
-            ui::MsgBox(QStringLiteral("Fixed Asset Program is Already Loaded.") + QStringLiteral("\n") +
-                           QStringLiteral("Check on Windows Task Manager."),
-                       ui::vbCritical | ui::vbOKOnly);
-            return;
-        }
         releaseStartupObjects();
         fsoStore() = std::make_unique<ui::FileSystemObject>();
         gFSO = fsoStore().get();
@@ -136,6 +130,16 @@ void Main()
         gUser->ShowMain();
         if (!gUser->Connected())
             return;
+        // One copy per user and data: the lock is taken for the data the
+        // log-on opened (the user may have chosen another data folder or
+        // server there), so another folder's copy never stops this one.
+        if (ui::PrevInstance(instanceScope(gUser->profile()))) {
+            releaseStartupObjects();
+            ui::MsgBox(QStringLiteral("Fixed Asset Program is Already Loaded.") + QStringLiteral("\n") +
+                           QStringLiteral("Check on Windows Task Manager."),
+                       ui::vbCritical | ui::vbOKOnly);
+            return;
+        }
         gUser->SQLConnection().setDefaultDatabase(QStringLiteral("RIDOVADEDU"));
         gConn = &gUser->SQLConnection();
         // The program's end closes the connection (an open transaction rolls back).

@@ -59,12 +59,10 @@ QDate logonDate() { return vb::CDate(gServerDate); }
 
 void frmGatePassDetails::openForEdit(const QString& number)
 {
-    release();
     frmGatePassDetails& f = instance();
     f.action = QStringLiteral("EDIT");
     f.gatePassNum = number;
     f.showModal();
-    release();
 }
 
 frmGatePassDetails::frmGatePassDetails()

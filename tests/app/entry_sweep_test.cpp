@@ -280,7 +280,7 @@ TEST_P(EntrySweepTest, EveryBoxStoresWhatItHoldsOrTellsAndKeepsIt)
                 heldAfter = textOf(box);
                 open = w->isVisible();
             });
-            ASSERT_TRUE(openers::open(entry.window, args));
+            ASSERT_TRUE(openers::open(entry.window, entry.args));
             tried << entry.name + "." + boxName;
             const QString fault = boxName + " <- " + value.left(24);
             const bool known = entry.knownFaults.contains(fault);

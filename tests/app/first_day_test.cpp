@@ -58,6 +58,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -410,13 +411,22 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         f.activateWindow();
         for (int u = 0; u < 2; ++u) {
             SCOPED_TRACE(u);
-            f.cmdSearchRRList->click();
+            // The list of received units, as the window shows it: after the
+            // first posting it is read again by itself (the search by
+            // receiving report is not shown on a new installation), with its
+            // headings and the unit still to post.
+            EXPECT_FALSE(f.fraReceiveItemFrom->isVisible());
+            EXPECT_EQ(f.gridItem->TextMatrix(0, 3), "Received Item Name");
+            int row = -1;
             for (int r = 1; r < f.gridItem->Rows(); ++r)
-                if (f.gridItem->TextMatrix(r, 1) == records[u]) {
-                    f.gridItem->setRow(r);
-                    f.gridItem->setCol(3);
-                    testsupport::pressKey(f.gridItem, Qt::Key_Return);
-                }
+                if (f.gridItem->TextMatrix(r, 1) == records[u])
+                    row = r;
+            ASSERT_GT(row, 0) << "unit " << u + 1 << " is not in the list";
+            EXPECT_EQ(f.gridItem->Rows(), 3 - u); // the headings and the units still to post
+            const QRect cell = f.gridItem->visualRect(f.gridItem->model()->index(row - 1, 3));
+            QTest::mouseClick(f.gridItem->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(f.gridItem->viewport(), Qt::LeftButton, {}, cell.center());
+            testsupport::settle();
             // What the receiving carried, shown; the salvage proposed from
             // the account's tenth of the cost.
             EXPECT_EQ(f.txtUnitCost->text(), "48,750.00");

@@ -32,7 +32,7 @@ protected:
         conn().execute("UPDATE tbFAAssetManager SET DateAcquired = '2021-03-15', UnitCost = 12500, SalvageValue = NULL, "
                        "Life = 7, DepreMonthly = 148.81, DateFullDepre = '2028-03-15', Location = 'ROOM 4', "
                        "SupplierID = 'S1', accountcode = '1204', MajorCategory = '00002', SectionID = '07', "
-                       "IVNum = 'IV-7', RIVNum = 'RIV-3', Remarks = 'SPARE', FAStat = '0' WHERE RecordNumber = '2'");
+                       "IVNum = 'IV-7', DRNum = 'DR-7781', RIVNum = 'RIV-3', Remarks = 'SPARE', FAStat = '0' WHERE RecordNumber = '2'");
         conn().execute("UPDATE tbFAMaster SET Quantity = 5 WHERE ItemCode = '100'");
         conn().execute("UPDATE tbFAMasterDepartment SET Quantity = 2");
     }
@@ -63,7 +63,8 @@ TEST_F(PostingEditTest, TheLoaderWritesTheRowAndItsNames)
             { f.txtMajorID, "00001" },        { f.txtMajorIDDesc, "X-RAY MACHINES" },
             { f.txtSerialCode, "SN-2" },      { f.txtManufacturer, "ACME MEDICAL" }, { f.txtSpecification, "PORTABLE" },
             { f.txtLife, "7" },               { f.txtSuppID, "S1" },            { f.txtSupplier, "ACME TRADING" },
-            { f.txtInvNum, "IV-7" },          { f.txtSalval, "0.00" },          { f.txtSection, "07" },
+            { f.txtInvNum, "IV-7" },          { f.txtDRnum, "DR-7781" },        { f.txtSalval, "0.00" },
+            { f.txtSection, "07" },
             { f.txtSectDesc, "X-RAY ROOM" },  { f.txtRetiredAmt, "0.00" },
         };
         for (const auto& [box, expected] : fields)

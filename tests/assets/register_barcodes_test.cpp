@@ -54,7 +54,7 @@ protected:
         });
         openers::open(QStringLiteral("frmPropertyBarcodePrint"), { { openers::kModal, true } });
         EXPECT_TRUE(shown);
-        EXPECT_FALSE(frmPropertyBarcodePrint::exists()); // released
+        EXPECT_FALSE(frmPropertyBarcodePrint::exists() && frmPropertyBarcodePrint::instance().isVisible()); // closed
     }
 
     static void display(frmPropertyBarcodePrint& f, const QDate& from, const QDate& to)

@@ -3,6 +3,7 @@
 #include "controls/flexgrid.h"
 #include "foundation/openers.h"
 #include "procurement/order_fixture.h"
+#include "support/search_window.h"
 #include "procurement/orders/frmPOHeader.h"
 
 #include <QAction>
@@ -326,6 +327,27 @@ TEST_F(OrderListTest, ComingBackFromAnotherWindowReloadsTheList)
     show(f);
     testsupport::settle();
     EXPECT_EQ(numbers(f), QStringList({ "PO-1", "PO-2" }));
+}
+
+// Back from another window, the first click on a row chooses it: the list
+// read again at the window's activation keeps the order the click chose.
+TEST_F(OrderListTest, TheClickThatBringsTheListBackChoosesItsRow)
+{
+    addOrder("PO-1", "1", "1", { "20261" });
+    frmPOHeader& f = openList();
+    ui::Form other;
+    other.setObjectName("frmOther");
+    other.resize(200, 100);
+    show(other); // the order entry, say: the list is read again when it comes back
+    testsupport::settle();
+    testsupport::clickRow(f.gridPO, 1); // the click lands before the window's activation
+    show(f);
+    testsupport::settle();
+    ASSERT_EQ(numbers(f), QStringList{ "PO-1" });
+    ui::seam::clearMessages();
+    ui::seam::answers({ ui::vbOK, ui::vbNo });
+    f.button("POST")->trigger();
+    EXPECT_EQ(texts(), "Once PO is posted, it will be forwarded in the list of Receiving Orders. | Do you want to post PO #: PO-1 ?");
 }
 
 TEST_F(OrderListTest, NewAndEditOpenTheEntryWindowAsItExpects)

@@ -93,7 +93,7 @@ TEST_F(AuditTrailTest, AUsersLinesNewestFirstAndACancelEmptiesTheList)
     });
     ASSERT_TRUE(openers::open("frmAuditTrailLogs", { { "Modal", true } }));
     EXPECT_TRUE(ran);
-    EXPECT_FALSE(frmAuditTrailLogs::exists()); // released when it closed
+    EXPECT_TRUE(frmAuditTrailLogs::exists()); // the same window serves the next opening
 }
 
 TEST_F(AuditTrailTest, PrintWritesItsLogLineAndPrintsTheUsersRows)

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -207,6 +208,10 @@ TEST_F(ReopenTest, EverySharedWindowOpensAgainAsLaidOutAfterAUserWorkedInIt)
     int tried = 0;
     for (const ui::SharedWindow& w : ui::sharedWindows()) {
         if (wholeRun.contains(w.className))
+            continue;
+        // Each window of the program is named after its class; a window
+        // class of a test is none of them.
+        if (w.instance()->objectName() != w.className)
             continue;
         SCOPED_TRACE(w.className.toStdString());
         ++tried;

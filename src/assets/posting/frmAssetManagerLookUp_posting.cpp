@@ -9,6 +9,7 @@
 #include "assets/posting/posting_data.h"
 #include "assets/posting/register_data.h"
 #include "controls/cpvbutton.h"
+#include "controls/flexgrid.h"
 #include "controls/maskedbox.h"
 #include "db/currency.h"
 #include "foundation/clsAssetManager.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 using acknowledgement::plainNumber;
@@ -223,14 +225,26 @@ void frmAssetManagerLookUp::afterPost(bool manual)
 void frmAssetManagerLookUp::closeAfterPost()
 {
     try {
+        // The focus leaves the entry before it is emptied and its tab hidden:
+        // no box of the emptied entry gets it (leaving the life or salvage
+        // box computes the depreciation, which an empty entry cannot have).
+        tabAcct->tabBar()->setFocus();
         ClearEntryFields();
         setTab(TabEntry, false, false);
         setTab(TabDelivered, true, true);
         if (action != QLatin1String("EDIT")) {
             ProposeNextMRNumber();
             tabAcct->setCurrentIndex(TabDelivered);
-            if (gManualPosting)
+            if (gManualPosting) {
                 Unload();
+            } else if (action == QLatin1String("POST")) {
+                // The emptied list of received units is read again as the
+                // opening reads it: the next unit is there to double-click,
+                // whether or not the search by receiving report is shown.
+                InitItemGrid();
+                LoadReceivedItems(QStringLiteral("0"));
+                gridItem->setFocus();
+            }
         } else {
             Unload();
         }
@@ -284,6 +298,7 @@ bool frmAssetManagerLookUp::LoadAssetForEdit()
         txtSuppID->setText(text("supplierID"));
         txtSupplier->setText(text("supplierName"));
         txtInvNum->setText(text("IVNum"));
+        txtDRnum->setText(text("DRNum"));
         txtSalval->setText(plainNumber(rs.field(QStringLiteral("SalvageValue")), QStringLiteral("0.00")));
         txtSection->setText(text("SectionID"));
         txtSectDesc->setText(text("SectionDescription"));

@@ -82,9 +82,7 @@ QString money(const db::Field& f) { return f.isNull() ? QString() : ui::moneyTex
 
 void frmPOHeader::showList()
 {
-    release();
     instance().showModal();
-    release();
 }
 
 frmPOHeader::frmPOHeader()
@@ -167,7 +165,18 @@ void frmPOHeader::Form_Activate()
     if (!m_reloadOnActivate)
         return;
     m_reloadOnActivate = false;
+    // The click that brought the window back may already have chosen an
+    // order: it stays chosen in the list read again.
+    const QString chosen = m_list->marked();
     m_list->reloadOpen();
+    if (chosen.isEmpty())
+        return;
+    for (int r = 1; r < gridPO->Rows(); ++r)
+        if (gridPO->TextMatrix(r, 1).trimmed() == chosen) {
+            gridPO->setRow(r);
+            m_list->markClicked(true);
+            break;
+        }
 }
 
 bool frmPOHeader::event(QEvent* e)

@@ -101,9 +101,7 @@ void frmCAHeader::showList()
 {
     if (!openers::mayOpen(QStringLiteral("3"), QStringLiteral("Receiving Report")))
         return;
-    release();
     instance().showModal();
-    release();
 }
 
 frmCAHeader::frmCAHeader()
