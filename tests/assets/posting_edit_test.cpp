@@ -193,6 +193,58 @@ TEST_F(PostingEditTest, SavingAnEditedAssetChangesTheRowOnly)
     EXPECT_EQ(after, counts);
 }
 
+// An administrator gives a posted asset another property number (how a
+// number given to two assets is mended), and the audit trail says so; a
+// number another asset carries is refused; anyone else cannot change it.
+TEST_F(PostingEditTest, AnAdministratorGivesAPostedAssetAnotherPropertyNumber)
+{
+    gEditAllAssetFields = false;
+    openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) { EXPECT_FALSE(f.txtPropertyNum->isEnabled()); });
+
+    conn().execute("INSERT INTO PASSWORD..TBPASSWORDMAIN (EMPLOYEEID, DepartmentID, right_code1, right_code2) "
+                   "VALUES (?, 'FA', 'A', 'A')",
+                   { gEmployeeCode });
+    openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) {
+        ASSERT_TRUE(f.txtPropertyNum->isEnabled());
+        f.txtPropertyNum->selectAll();
+        typeInto(f.txtPropertyNum, "1204-2023-0001"); // the laptop's
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_TRUE(ui::seam::messageTexts().join("|").contains("Property Number : 1204-2023-0001 already exist."))
+            << ui::seam::messageTexts().join("|").toStdString();
+        EXPECT_TRUE(f.isVisible());
+        f.txtPropertyNum->selectAll();
+        typeInto(f.txtPropertyNum, "1061-2021-0099");
+        ui::seam::clearMessages();
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.");
+    });
+    EXPECT_EQ(rowsOf("SELECT RecordNumber, PropNum FROM tbFAAssetManager WHERE RecordNumber IN ('2', '5') ORDER BY RecordNumber"),
+              QStringList({ "2|1061-2021-0099", "5|1204-2023-0001" }));
+    EXPECT_EQ(rowsOf("SELECT Remarks FROM tbFAUserLogs WHERE Remarks LIKE 'Changed Property Number%'"),
+              QStringList{ "Changed Property Number : 1061-2021-0002 to 1061-2021-0099 (record 2)" });
+}
+
+// A database whose upgrade waits for its property numbers to be mended has
+// no PostedBy in the register yet: saving goes on without it.
+TEST_F(PostingEditTest, SavingWorksOnARegisterWithoutThePostingUser)
+{
+    if (backend() == db::Backend::SQLite) // the text-length triggers of the present definition name it
+        for (const QString& t : rowsOf("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                       "AND tbl_name = 'tbFAAssetManager' AND sql LIKE '%PostedBy%'"))
+            conn().execute("DROP TRIGGER " + t);
+    conn().execute("ALTER TABLE tbFAAssetManager DROP COLUMN PostedBy");
+    openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) {
+        f.txtLocation->setText("ROOM 9");
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.")
+            << ui::seam::messageTexts().join("|").toStdString();
+    });
+    EXPECT_EQ(rowsOf("SELECT Location FROM tbFAAssetManager WHERE RecordNumber = '2'"), QStringList{ "ROOM 9" });
+}
+
 TEST_F(PostingEditTest, TheLedgerOfTheEditedUnitAndItsLogLine)
 {
     QDir().mkpath(tempFolder() + "/Reports");

@@ -127,6 +127,8 @@ posting::AssetEntry frmAssetManagerLookUp::entryValues() const
     e.poNum = txtPONum->text();
     e.rivNum = txtRIVNum->text();
     e.propertyNumber = txtPropertyNum->text();
+    if (m_mayRenumber)
+        e.renumberedFrom = PropertyNumber;
     e.retired = chkRetired->isChecked();
     e.retiredDate = dtpRetired->Text();
     e.retiredAmount = txtRetiredAmt->text();
@@ -178,6 +180,9 @@ void frmAssetManagerLookUp::cmdPost_Click()
         }
         if (gEnableAssetImages)
             SaveAssetImages();
+        if (!e.renumberedFrom.trimmed().isEmpty() && e.renumberedFrom.trimmed() != e.propertyNumber.trimmed())
+            SaveUserLog(QStringLiteral("Changed Property Number : %1 to %2 (record %3)")
+                            .arg(e.renumberedFrom.trimmed(), e.propertyNumber.trimmed(), e.recordNumber.trimmed()));
         tx.commit();
     } catch (const posting::ManualInsertFailed& e) {
         // Nothing was saved: the window stays open with everything typed, so

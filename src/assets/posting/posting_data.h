@@ -30,6 +30,9 @@ struct AssetEntry {
     QString dateAcquired, warrantyStart, warrantyEnd; // "mm/dd/yyyy", with "_" where unfilled
     QString employeeCode;     // the user who saves
     QDate transDate;          // the log-on server date
+    // Mode "EDIT" by an administrator: the property number the asset had
+    // when it was loaded (empty: the number is not for changing).
+    QString renumberedFrom;
 };
 
 // Another register row carries the property number: nothing was kept.
