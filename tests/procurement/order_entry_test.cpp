@@ -27,6 +27,12 @@ TEST_F(OrderTest, OpensForANewOrderAndChoosingTheTypeOpensTheEntry)
     EXPECT_FALSE(f.cmdSave->isVisible());
     EXPECT_EQ(f.cboTerm->count(), 2);
     EXPECT_EQ(f.cboTerm->itemText(1), "NET 30 DAYS" + kBlanks + "130");
+    // Opened at its size, the type choice stands at the top at its own height.
+    f.resize(1100, 780);
+    testsupport::settle();
+    EXPECT_LE(f.frameButtons->geometry().top(), 20);
+    EXPECT_LE(f.frameButtons->height(), f.frameButtons->sizeHint().height() + 10);
+    EXPECT_LE(f.comboTrans->mapTo(&f, QPoint(0, 0)).y(), f.frameButtons->sizeHint().height());
     picture(&f, "frmPODetail-type.png");
 
     f.comboTrans->setCurrentIndex(2); // "JOB ORDER" runs Proceed Entry at once
