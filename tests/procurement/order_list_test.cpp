@@ -7,6 +7,7 @@
 #include "procurement/orders/frmPOHeader.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QGroupBox>
 #include <QToolBar>
 #include <QFile>
@@ -327,6 +328,25 @@ TEST_F(OrderListTest, ComingBackFromAnotherWindowReloadsTheList)
     show(f);
     testsupport::settle();
     EXPECT_EQ(numbers(f), QStringList({ "PO-1", "PO-2" }));
+}
+
+// The posted orders' dates start at today: the note under the list says how
+// many posted orders they leave out, and none once the dates take them in.
+TEST_F(OrderListTest, ThePostedSearchSaysHowManyOrdersItsDatesLeaveOut)
+{
+    addOrder("PO-1", "3", "1", { "20261" }, "2026-12-20");
+    frmPOHeader& f = openList();
+    auto* note = f.findChild<QLabel*>("lblDateRangeNote");
+    ASSERT_NE(note, nullptr);
+    testsupport::click(f.chkShowPostedPO);
+    testsupport::click(f.cmdSearch); // the dates as they open: the log-on day
+    EXPECT_TRUE(numbers(f).isEmpty() || numbers(f) == QStringList{ "" });
+    EXPECT_EQ(note->text(), "1 posted document(s) dated outside 12/21/2026 to 12/21/2026 are not listed: widen the dates "
+                            "and Search to see them.");
+    f.dtPODate1->setValue(QDate(2026, 12, 1));
+    testsupport::click(f.cmdSearch);
+    EXPECT_EQ(numbers(f), QStringList{ "PO-1" });
+    EXPECT_EQ(note->text(), "");
 }
 
 // Back from another window, the first click on a row chooses it: the list
