@@ -52,6 +52,11 @@ void layOut(QWidget* form, QToolBar* toolbar, QGroupBox* list, QWidget* grid, co
 
     auto* gl = new QVBoxLayout(list);
     gl->addWidget(grid);
+    // What the dates of a posted or cancelled search leave out.
+    auto* note = new QLabel(list);
+    note->setObjectName(QStringLiteral("lblDateRangeNote"));
+    note->setWordWrap(true);
+    gl->addWidget(note);
     auto* filters = new QVBoxLayout;
     filters->addWidget(posted.show);
     filters->addWidget(cancelled.show);
@@ -136,6 +141,9 @@ void ListCommands::refuse(const QString& text)
 
 void ListCommands::reloadOpen()
 {
+    if (QWidget* list = m_grid->parentWidget())
+        if (auto* note = list->findChild<QLabel*>(QStringLiteral("lblDateRangeNote")))
+            note->clear();
     try {
         m_clear();
         m_load(QStringLiteral("1"), QString(), QString());
@@ -160,9 +168,33 @@ void ListCommands::cancelledTicked() { ticked(m_cancelled, m_posted, &ListComman
 
 void ListCommands::search(const QString& status, const DateFilter& f)
 {
+    auto* note = m_grid->parentWidget() ? m_grid->parentWidget()->findChild<QLabel*>(QStringLiteral("lblDateRangeNote"))
+                                        : nullptr;
+    if (note)
+        note->clear();
+    // The documents listed over all dates, then those of the dates chosen:
+    // the note under the list says how many the dates leave out.
+    const auto listed = [this] {
+        int n = 0;
+        for (int r = 1; r < m_grid->Rows(); ++r)
+            if (!m_grid->TextMatrix(r, 1).trimmed().isEmpty())
+                ++n;
+        return n;
+    };
     try {
-        m_load(status, vb::MdyText(f.from->Value()),
-               vb::MdyText(f.to->Value()));
+        int all = 0;
+        if (note) {
+            m_load(status, QStringLiteral("01/01/1900"), QStringLiteral("12/31/2999"));
+            all = listed();
+        }
+        m_load(status, vb::MdyText(f.from->Value()), vb::MdyText(f.to->Value()));
+        const int hidden = all - listed();
+        if (note && hidden > 0)
+            note->setText(QStringLiteral("%1 %2 document(s) dated outside %3 to %4 are not listed: widen the dates "
+                                         "and Search to see them.")
+                              .arg(hidden)
+                              .arg(status == QLatin1String("2") ? QStringLiteral("cancelled") : QStringLiteral("posted"))
+                              .arg(vb::MdyText(f.from->Value()), vb::MdyText(f.to->Value())));
     } catch (const std::exception& e) {
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
     }

@@ -1,9 +1,9 @@
 #pragma once
 // How a window's opener shows its one shared window object: with "Caption"
 // passed, under that caption; modal when the caller passes "Modal" true (or,
-// without "Modal", when the window is modal by nature), then, with "Release"
-// true, the object is discarded once the window closes; otherwise modeless,
-// inside the main window's child-window area while there is one.
+// without "Modal", when the window is modal by nature); otherwise modeless,
+// inside the main window's child-window area while there is one. The object
+// lives on: the window layer starts its next opening as laid out.
 #include "foundation/openers.h"
 
 #include <QVariantMap>
@@ -21,8 +21,6 @@ void showForm(const QVariantMap& args, bool modalByDefault, const std::function<
         f.setCaption(args.value(kCaption).toString());
     if (args.value(QStringLiteral("Modal"), modalByDefault).toBool()) {
         f.showModal();
-        if (args.value(QStringLiteral("Release")).toBool() && T::exists())
-            T::release();
     } else {
         f.showModeless(mdiArea());
     }

@@ -44,10 +44,10 @@ bool flag(const db::Field& f)
 }
 
 // What one running copy holds for its user: the data it works on (the data
-// folder, or the server's database), so that two data folders run side by side.
-QString instanceScope()
+// folder, or the server's database the log-on opened), so that two data
+// folders run side by side.
+QString instanceScope(const db::ConnectionProfile& p)
 {
-    const db::ConnectionProfile p = logon::loadProfile();
     if (p.backend == db::Backend::SQLite)
         return QStringLiteral("sqlite:") + QDir::cleanPath(QDir(p.dataFolder).absolutePath());
     return QStringLiteral("postgresql:%1:%2/%3").arg(p.host).arg(p.port).arg(p.database);
@@ -75,13 +75,15 @@ void HospitalInfo()
             "ValidatingOfficer, ReceivingOfficer, UseClientCodeAssetPrefix, RIVPrefix, YearLength, POPrefix, JOPrefix, "
             "CAPrefix, AssetSeriesLength, PrefixSeparator, AssetTagSeparator, ShowCountSheetByCategory "
             "FROM RIDOVADEDU..tbFAAssigna") + gConn->dialect().limit(1));
+        // The hospital's name typed when the installation was set up: the
+        // main window's title shows it from the first start on.
+        gCompanyName = gUser ? gUser->CompanyName() : QString();
+        gCompanyName2 = gCompanyName;
         if (rs.eof()) {
             // The settings were never saved: the general-settings window asks for them.
             openers::open(QStringLiteral("mfrmMainProgSettings"), { { QStringLiteral("FirstRun"), QStringLiteral("1") } });
             return;
         }
-        gCompanyName = gUser ? gUser->CompanyName() : QString();
-        gCompanyName2 = gCompanyName;
         gHospAddress = rs.text(QStringLiteral("HospAddress"));
         gHospContact = rs.text(QStringLiteral("HospContact"));
         gRIVPrefix = rs.text(QStringLiteral("RIVPrefix"));
@@ -119,12 +121,6 @@ void Main()
                                          QStringLiteral(". Check User's Right Setting") };
     int stage = 1;
     try {
-        if (ui::PrevInstance(instanceScope())) {
-            ui::MsgBox(QStringLiteral("Fixed Asset Program is Already Loaded.") + QStringLiteral("\n") +
-                           QStringLiteral("Check on Windows Task Manager."),
-                       ui::vbCritical | ui::vbOKOnly);
-            return;
-        }
         releaseStartupObjects();
         fsoStore() = std::make_unique<ui::FileSystemObject>();
         gFSO = fsoStore().get();
@@ -134,6 +130,16 @@ void Main()
         gUser->ShowMain();
         if (!gUser->Connected())
             return;
+        // One copy per user and data: the lock is taken for the data the
+        // log-on opened (the user may have chosen another data folder or
+        // server there), so another folder's copy never stops this one.
+        if (ui::PrevInstance(instanceScope(gUser->profile()))) {
+            releaseStartupObjects();
+            ui::MsgBox(QStringLiteral("Fixed Asset Program is Already Loaded.") + QStringLiteral("\n") +
+                           QStringLiteral("Check on Windows Task Manager."),
+                       ui::vbCritical | ui::vbOKOnly);
+            return;
+        }
         gUser->SQLConnection().setDefaultDatabase(QStringLiteral("RIDOVADEDU"));
         gConn = &gUser->SQLConnection();
         // The program's end closes the connection (an open transaction rolls back).

@@ -42,14 +42,10 @@ void setMdiArea(QMdiArea* area);
 //            ways depends on it ("General Setting" shows the general settings
 //            modally, the first run modeless), one shown only one way may
 //            ignore it.
-//   Release  true: the window's shared object is discarded after the modal
-//            show, so the next opening starts afresh with its members at their
-//            defaults.
 inline const QString kCaption = QStringLiteral("Caption");
 inline const QString kModal = QStringLiteral("Modal");
 // Set by the requests window: the window opens for a requester's own request path.
 inline const QString kFromRequests = QStringLiteral("FromRequests");
-inline const QString kRelease = QStringLiteral("Release");
 
 // openers::showForm (foundation/formopen.h) shows a window as they ask.
 

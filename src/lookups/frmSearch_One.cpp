@@ -43,6 +43,7 @@ frmSearch_One::frmSearch_One(QWidget* parent)
     : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmSearch_One"));
+    workingValues(Criteria, m_sort, m_shown, m_total);
     setCaption(QStringLiteral("Search Listing"));
     setSizeGripEnabled(true);
 

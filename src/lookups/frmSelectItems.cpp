@@ -24,6 +24,7 @@ frmSelectItems::frmSelectItems(QWidget* parent)
     : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmSelectItems"));
+    workingValues(Criteria);
     setCaption(QStringLiteral("Search Listing"));
 
     lblHospital = new QLabel(QStringLiteral("#Hospital#"), this);

@@ -62,6 +62,7 @@ db::Currency quantityOf(const QString& text)
 frmGatePass::frmGatePass()
 {
     setObjectName(QStringLiteral("frmGatePass"));
+    workingValues(m_found, m_foundStatus);
     setCaption(QStringLiteral("Request for Gatepass"));
 
     RA_NAMED(Frame2, QGroupBox, this);

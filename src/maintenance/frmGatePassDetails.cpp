@@ -38,7 +38,6 @@ namespace {
 openers::Registrar opener(QStringLiteral("frmGatePassDetails"), [](const QVariantMap& args) {
     if (!maintenance::mayOpen(maintenance::kGatePassAccess))
         return;
-    frmGatePassDetails::release();
     frmGatePassDetails& f = frmGatePassDetails::instance();
     f.action = args.value(QStringLiteral("action"), QStringLiteral("ADD")).toString();
     f.gatePassNum = args.value(QStringLiteral("gatePassNum")).toString();
@@ -48,7 +47,6 @@ openers::Registrar opener(QStringLiteral("frmGatePassDetails"), [](const QVarian
     for (int i = 0; i < rows.size(); ++i)
         f.insertAsset(i + 1, rows.at(i).toStringList());
     f.showModal();
-    frmGatePassDetails::release();
 });
 
 const QString kTitle = QStringLiteral("Message");
@@ -61,17 +59,16 @@ QDate logonDate() { return vb::CDate(gServerDate); }
 
 void frmGatePassDetails::openForEdit(const QString& number)
 {
-    release();
     frmGatePassDetails& f = instance();
     f.action = QStringLiteral("EDIT");
     f.gatePassNum = number;
     f.showModal();
-    release();
 }
 
 frmGatePassDetails::frmGatePassDetails()
 {
     setObjectName(QStringLiteral("frmGatePassDetails"));
+    workingValues(action, gatePassNum, m_loadedVersion);
     setCaption(QStringLiteral("Gate Pass Request Details"));
 
     RA_NAMED(Frame2, QGroupBox, this)->setTitle(QStringLiteral("Gate pass details"));

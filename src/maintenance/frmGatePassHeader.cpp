@@ -52,9 +52,7 @@ const QList<toolbar::Button> kButtons = { { "NEW", "New", "" },
 
 void frmGatePassHeader::showList()
 {
-    release();
     instance().showModal();
-    release();
 }
 
 frmGatePassHeader::frmGatePassHeader()

@@ -43,6 +43,7 @@ frmBuildAccount::frmBuildAccount(QWidget* parent)
     : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmBuildAccount"));
+    workingValues(m_rememberedCode, m_loadedSeries, m_seriesUnlocked);
     setCaption(masters::frameCaption());
 
     RA_NAMED(lblTitle, QLabel, this)->setText(QStringLiteral("Account Codes Build File"));

@@ -64,6 +64,7 @@ frmBuildDepartment::frmBuildDepartment(QWidget* parent)
     : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmBuildDepartment"));
+    workingValues(m_newDepartment, m_newSection, m_loadedSection);
     setCaption(masters::frameCaption());
     RA_NAMED(lblTitle, QLabel, this)->setText(QStringLiteral("Department and Section Build File"));
     RA_NAMED(tab0, QTabWidget, this);

@@ -97,6 +97,7 @@ frmBuildItem::frmBuildItem(QWidget* parent)
     : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmBuildItem"));
+    workingValues(EntryMode, FromStoreList);
     setCaption(masters::frameCaption());
     RA_NAMED(Label4, QLabel, this)->setText(QStringLiteral("Fixed Asset Master Build File"));
     RA_NAMED(Label1, QLabel, this)

@@ -75,6 +75,7 @@ frmBuildMajorCategory::frmBuildMajorCategory(QWidget* parent)
     : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmBuildMajorCategory"));
+    workingValues(m_linkAccount, m_linkMajor, m_linkOldFK, m_linkRefDef);
     setCaption(masters::frameCaption());
 
     RA_NAMED(Label4, QLabel, this)->setText(QStringLiteral("Major Category Build File"));

@@ -40,6 +40,7 @@ frmBuildSupplier::frmBuildSupplier(QWidget* parent)
     : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmBuildSupplier"));
+    workingValues(EntryMode);
     setCaption(QStringLiteral(" ") + masters::frameCaption());
 
     RA_NAMED(Label4, QLabel, this)->setText(QStringLiteral("Supplier Build File"));

@@ -21,6 +21,8 @@ const QList<ItemCodeHolder>& itemCodeHolders()
         { QStringLiteral("tbFASRDetail"), QStringLiteral("ItemID"), QStringLiteral("stock transfer requests") },
         { QStringLiteral("tbFAWDDetails"), QStringLiteral("ItemID"), QStringLiteral("withdrawals") },
         { QStringLiteral("tbFARTDetails"), QStringLiteral("ItemID"), QStringLiteral("returns") },
+        { QStringLiteral("tbfaAssetMaintenance"), QStringLiteral("itemCode"), QStringLiteral("maintenance schedules") },
+        { QStringLiteral("tbFAMemoReceipt"), QStringLiteral("ItemID"), QStringLiteral("memorandum receipts") },
     };
     return holders;
 }

@@ -74,8 +74,7 @@ bool storedMeanwhile(const std::exception& saveError, const std::function<bool()
 
 // Shows the one shared window of a master file, modally unless the caller
 // asks for it modeless ("Modal" false: the item master opened beside the
-// pending requisition lines); with `Release` true the window is released
-// after it closes, so that the next opening makes a new one.
+// pending requisition lines); the next opening starts as laid out.
 template <class T>
 void openModal(const QVariantMap& args)
 {

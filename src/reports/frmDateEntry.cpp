@@ -28,6 +28,7 @@ frmDateEntry::frmDateEntry(QWidget* parent)
     : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmDateEntry"));
+    workingValues(m_confirmed);
     setCaption(QStringLiteral("Report"));
 
     const char* labels[] = { "Sort by", "TO", "by Status", "Section", "Date Range", "Department" };

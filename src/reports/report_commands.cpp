@@ -125,8 +125,6 @@ void POReport()
     d.showModal();
     const bool valid = d.Valid;
     const ReportParameters values = { gCompanyName, gHospAddress, d.StartDate, d.EndDate, d.DeptId, d.ItemID };
-    // Discarded, so that the next opener gets the dialog with its own layout.
-    frmSelectDate::release();
     if (valid)
         print({ QStringLiteral("\\POReport.rpt"), QStringLiteral("PO Report"), false, QStringLiteral("POReport") }, values);
 }

@@ -159,6 +159,7 @@ int readLines(db::Connection& c, Kind kind, const QStringList& args, const LineD
         int count = 0;
         SharedTexts shared;
         std::exception_ptr error; // the first, thrown once the engine has stopped
+        ComputableCheck computable; // the units whose figures cannot be computed, all named at the end
 
         Reader(Kind k, const LineDone& d) : kind(k), done(d) {}
         void begin(const QStringList& columns) override { names = columns; }
@@ -236,7 +237,8 @@ int readLines(db::Connection& c, Kind kind, const QStringList& args, const LineD
             QString desc = f(QStringLiteral("Item")).text();
             desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
             Line line{ caField.text(), u.acquired, shared(itemField.text()), shared(desc), schedule(u, Detail::Years), 1, u.cost };
-            requireComputable(u, line.schedule);
+            if (!computable.add(u, line.schedule))
+                return;
             if (kind == Kind::Depreciation)
                 line.schedule.yearBookValue = {}; // only the book values read them
             lineOfReport.insert(key, int(open.size()));
@@ -251,6 +253,7 @@ int readLines(db::Connection& c, Kind kind, const QStringList& args, const LineD
         values, reader);
     if (reader.error)
         std::rethrow_exception(reader.error);
+    reader.computable.throwIfAny();
     return reader.count;
 }
 

@@ -257,15 +257,42 @@ Schedule schedule(const Unit& unit, Detail detail)
     return s;
 }
 
-void requireComputable(const Unit& unit, const Schedule& s)
+namespace {
+QString problemText(const Unit& unit, const Schedule& s)
 {
-    if (s.problem.isEmpty())
-        return;
     const QString account = unit.account.trimmed().isEmpty() ? QStringLiteral("(none)") : unit.account.trimmed();
     const QString which = unit.propNum.trimmed().isEmpty()
                               ? QStringLiteral("this unit")
                               : QStringLiteral("property number %1").arg(unit.propNum.trimmed());
-    throw FigureError(QStringLiteral("The depreciation of %1 (account %2) %3").arg(which, account, s.problem).toStdString());
+    return QStringLiteral("%1 (account %2) %3").arg(which, account, s.problem);
+}
+} // namespace
+
+void requireComputable(const Unit& unit, const Schedule& s)
+{
+    if (s.problem.isEmpty())
+        return;
+    throw FigureError((QStringLiteral("The depreciation of ") + problemText(unit, s)).toStdString());
+}
+
+bool ComputableCheck::add(const Unit& unit, const Schedule& s)
+{
+    if (s.problem.isEmpty())
+        return true;
+    m_units << problemText(unit, s);
+    return false;
+}
+
+void ComputableCheck::throwIfAny() const
+{
+    if (m_units.isEmpty())
+        return;
+    QStringList lines;
+    for (const QString& u : m_units)
+        lines << QStringLiteral("The depreciation of ") + u;
+    if (lines.size() > 1)
+        lines.prepend(QStringLiteral("%1 units cannot be computed; mend each one's account:").arg(lines.size()));
+    throw FigureError(lines.join(QLatin1Char('\n')).toStdString());
 }
 
 } // namespace depreciation

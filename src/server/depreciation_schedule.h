@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 #include <stdexcept>
@@ -121,5 +122,18 @@ Schedule schedule(const Unit& unit, Detail detail = Detail::Months);
 // figures calls it, so that a misconfigured account is named, never printed
 // as zeros.
 void requireComputable(const Unit& unit, const Schedule& s);
+
+// The same test over many units (a monthly run, a schedule): every unit that
+// cannot be computed is kept, and throwIfAny names them all in one
+// FigureError, so that one misconfigured unit does not hide the others.
+class ComputableCheck {
+public:
+    // False (and the unit kept) when the unit's figures cannot be computed.
+    bool add(const Unit& unit, const Schedule& s);
+    void throwIfAny() const;
+
+private:
+    QStringList m_units;
+};
 
 } // namespace depreciation

@@ -237,10 +237,12 @@ db::Recordset loadDepreciationList(db::Connection& c, const db::ProcArgs& a)
     const QDate today = c.serverNow().date();
     QVector<QVariantList> rows;
     rows.reserve(rs.recordCount());
+    depreciation::ComputableCheck computable;
     for (db::Recordset r = rs; !r.eof(); r.moveNext()) {
         const depreciation::Unit unit = depreciation::unitOf([&](const QString& name) { return r.value(name); });
         const depreciation::Schedule s = depreciation::schedule(unit);
-        depreciation::requireComputable(unit, s);
+        if (!computable.add(unit, s))
+            continue;
         const int lifeMonths = depreciation::lifeMonths(unit.life());
         const int remainingLife =
             unit.acquired.isValid() ? std::clamp(monthsBetween(today, s.fullDate), 0, lifeMonths) : lifeMonths;
@@ -250,6 +252,7 @@ db::Recordset loadDepreciationList(db::Connection& c, const db::ProcArgs& a)
                               s.first.monthly.toDouble(), remainingLife,
                               (unit.cost - depreciation::accumulatedBy(s, today)).toDouble() };
     }
+    computable.throwIfAny();
     return db::Recordset::fromRows({ QStringLiteral("PropertyNumber"), QStringLiteral("ItemID"), QStringLiteral("ItemName"),
                                      QStringLiteral("DateAcquired"), QStringLiteral("Transdate"), QStringLiteral("LifeMonths"),
                                      QStringLiteral("UnitCost"), QStringLiteral("DepreMonthly"),

@@ -59,6 +59,7 @@ db::ProcedureRegistrar monthlyDepreciation("spFA_Report_MonthlyDepreciation", []
     };
     QVector<Asset> assets;
     assets.reserve(rs.recordCount());
+    depreciation::ComputableCheck computable;
     for (db::Recordset r = rs; !r.eof(); r.moveNext()) {
         Asset asset{ r.absolutePosition() - 1,
                      r.field(QStringLiteral("IsRetired")).toBool() ? r.field(QStringLiteral("RetirementDate")).toDate() : QDate(),
@@ -67,9 +68,10 @@ db::ProcedureRegistrar monthlyDepreciation("spFA_Report_MonthlyDepreciation", []
         if (!asset.unit.acquired.isValid())
             continue;
         asset.schedule = depreciation::schedule(asset.unit);
-        depreciation::requireComputable(asset.unit, asset.schedule);
-        assets << std::move(asset);
+        if (computable.add(asset.unit, asset.schedule))
+            assets << std::move(asset);
     }
+    computable.throwIfAny(); // every unit to mend named, before a row is written
     qint64 added = 0;
     db::Recordset r = rs;
     for (const QDate& first : months) {

@@ -28,6 +28,7 @@ openers::Registrar opener(QStringLiteral("frmDBManager"),
 frmDBManager::frmDBManager()
 {
     setObjectName(QStringLiteral("frmDBManager"));
+    workingValues(m_file, m_dataCols, m_closingEditor);
     RA_NAMED(Frame1, QGroupBox, this);
     RA_NAMED(Frame2, QGroupBox, this);
     RA_NAMED(Frame3, QGroupBox, this);

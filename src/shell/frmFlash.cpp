@@ -62,6 +62,7 @@ QStringList frmFlash::bannerTexts()
 frmFlash::frmFlash()
 {
     setObjectName(QStringLiteral("frmFlash"));
+    workingValues(m_counter);
     setWindowFlag(Qt::FramelessWindowHint, true);
 
     RA_NAMED(fraHeader, QFrame, this)->setFrameShape(QFrame::StyledPanel);

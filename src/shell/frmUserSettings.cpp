@@ -40,12 +40,11 @@
 namespace {
 
 openers::Registrar opener(QStringLiteral("frmUserSettings"), [](const QVariantMap& args) {
-    // Each opening starts afresh: the System tab hidden, no user chosen.
-    frmUserSettings::release();
+    // Each opening starts afresh (the System tab hidden, no user chosen):
+    // the window layer puts it back as laid out when it closes.
     frmUserSettings& f = frmUserSettings::instance();
     if (args.value(QStringLiteral("Modal"), true).toBool()) {
         f.showModal();
-        frmUserSettings::release();
     } else {
         f.showModeless(openers::mdiArea());
     }
@@ -72,6 +71,7 @@ std::optional<qint64> seriesNumber(const QString& text)
 frmUserSettings::frmUserSettings()
 {
     setObjectName(QStringLiteral("frmUserSettings"));
+    workingValues(m_shownUserId, m_loadedAccounts, m_loadedSettingValue, m_hasSettingValue, m_loadedSeparator, m_loadedSeriesLength);
     setCaption(QStringLiteral("User & System Settings"));
 
     menuBar = new QMenuBar(this);
@@ -274,6 +274,8 @@ QWidget* frmUserSettings::buildSystemTab()
     auto* page = new QWidget;
     RA_NAMED(txtAdminPass, QLineEdit, page)->setEchoMode(QLineEdit::Password);
     txtAdminPass->setToolTip(QStringLiteral("Please enter administrator's code for program settings."));
+    RA_NAMED(lblAdminPass, QLabel, page)->setText(QStringLiteral("Administrator code (Enter):"));
+    lblAdminPass->setBuddy(txtAdminPass);
     RA_NAMED(fraProgSetting, QGroupBox, page);
     RA_NAMED(tabProgSetting, QTabWidget, fraProgSetting);
     QWidget* mainTab = buildMainSettingsTab();
@@ -292,6 +294,7 @@ QWidget* frmUserSettings::buildSystemTab()
 
     auto* lay = new QVBoxLayout(page);
     auto* codeLine = new QHBoxLayout;
+    codeLine->addWidget(lblAdminPass);
     codeLine->addWidget(txtAdminPass);
     codeLine->addStretch(1);
     lay->addLayout(codeLine);
@@ -469,6 +472,7 @@ void frmUserSettings::TabSetting_Click(int tab)
         if (tab == 1) {
             fraProgSetting->hide();
             fraProgSetting->setEnabled(false);
+            lblAdminPass->show();
             txtAdminPass->show();
             txtAdminPass->clear();
             txtAdminPass->setFocus();
@@ -810,6 +814,7 @@ void frmUserSettings::txtAdminPass_Enter()
     fraProgSetting->setEnabled(true);
     txtAdminPass->clear();
     txtAdminPass->hide();
+    lblAdminPass->hide();
 }
 
 void frmUserSettings::txtFields_Enter(int index)

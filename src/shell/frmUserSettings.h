@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -46,6 +47,7 @@ public:
     QPushButton* cmdExit;
     // System tab.
     QLineEdit* txtAdminPass;
+    QLabel* lblAdminPass; // "Administrator code (Enter):", beside the code box
     QGroupBox* fraProgSetting;
     QTabWidget* tabProgSetting;
     controls::CheckListView* lvwPrgrmFeat;

@@ -50,7 +50,7 @@ void save(db::Connection& c, const Settings& s)
         carried("IsShowPOApprovedBySelection", QStringLiteral("0"), QStringLiteral("0")),
         carried("POPrefix", none, none), carried("JOPrefix", none, none),
         carried("AssetSeriesLength", 0, firstSeriesLength), carried("UseClientCodeAssetPrefix", 0, 0),
-        carried("PrefixSeparator", none, none), carried("YearLength", 2, 0), carried("RIVPrefix", none, none),
+        carried("PrefixSeparator", none, none), carried("YearLength", 2, 2), carried("RIVPrefix", none, none),
         asStored("CAPrefix"), stored ? r.field(QLatin1String("AssetTagSeparator")).value() : firstSeparator, asStored("ShowCountSheetByCategory"),
         asStored("CheckedByID"),
     };

@@ -301,6 +301,16 @@ void mdiRidovAdedu::Form_Unload()
 
 void mdiRidovAdedu::closeEvent(QCloseEvent* e)
 {
+    // The close box (a close that comes from the window system) asks as Exit
+    // does and ends the program the same way.
+    if (e->spontaneous() && m_loaded && !m_ended) {
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to exit the FIXED ASSET program ?"),
+                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Verification")) != ui::vbYes) {
+            e->ignore();
+            return;
+        }
+        LogOutAndEnd();
+    }
     if (m_loaded) {
         m_loaded = false;
         if (!m_ended) // Exit wrote the log-out line itself

@@ -25,10 +25,6 @@ QVariantMap modal(QVariantMap members = {})
     members.insert(openers::kModal, true);
     return members;
 }
-QVariantMap modalReleased()
-{
-    return { { openers::kModal, true }, { openers::kRelease, true } };
-}
 QVariantMap modeless(QVariantMap members = {})
 {
     members.insert(openers::kModal, false);
@@ -96,11 +92,11 @@ void mdiRidovAdedu::buildCommands()
     m_commands.insert(QStringLiteral("mnu_AssetManagement"), [this] { ShowAssetManager(); });
     open("mnu_MasterItem", "frmBuildItem", modal());
     open("mnu_AccountCode", "frmBuildAccount", modal());
-    open("mnu_MajorCategory", "frmBuildMajorCategory", modalReleased());
+    open("mnu_MajorCategory", "frmBuildMajorCategory", modal());
     open("mnu_Department", "frmBuildDepartment", modal());
     open("mnu_Supplier", "frmBuildSupplier", modal());
-    open("mnuUOM", "frmBuildUOM", modalReleased());
-    open("mnuAudit", "frmAuditTrailLogs", modalReleased());
+    open("mnuUOM", "frmBuildUOM", modal());
+    open("mnuAudit", "frmAuditTrailLogs", modal());
     open("mnu_GeneralSetting", "mfrmMainProgSettings", modal());
     m_commands.insert(QStringLiteral("mnu_UserRights"), [this] { mnu_UserRights_Click(); });
     open("mnuBegBal", "frmAssetManager", modeless());
@@ -120,7 +116,7 @@ void mdiRidovAdedu::buildCommands()
                               "mnuEquipmentSchedule", "mnu_PAR" })
         report(item);
     m_commands.insert(QStringLiteral("SummaryByItem"), [] {}); // does nothing
-    open("mduPropBarcode", "frmPropertyBarcodePrint", modalReleased());
+    open("mduPropBarcode", "frmPropertyBarcodePrint", modal());
     open("mnu_AccountCodeMajorCategory", "frmReportAccountMajorCategory", modeless());
     open("mnu_BookValues", "frmReportBookValues", modal());
 
@@ -342,7 +338,10 @@ void mdiRidovAdedu::mnu_UserRights_Click()
     try {
         if (!gUser)
             throw std::runtime_error("Nobody is logged on.");
-        while (!gUser->checkusersettings()) {
+        bool cancelled = false;
+        while (!gUser->checkusersettings(&cancelled)) {
+            if (cancelled) // Cancel at the prompt: nothing opens, nothing is said
+                return;
             if (ui::MsgBox(QStringLiteral("Wrong Password. Please Contact EDP. Try Again?"), ui::vbOKCancel | ui::vbCritical) ==
                 ui::vbCancel)
                 return;

@@ -69,6 +69,7 @@ mfrmMainProgSettings::mfrmMainProgSettings()
 {
     setObjectName(QStringLiteral("mfrmMainProgSettings"));
     setCaption(QStringLiteral("General Settings"));
+    workingValues(FirstRun);
 
     RA_NAMED(lblHeading, QLabel, this)->setText(QStringLiteral("General Settings"));
     QFont f = lblHeading->font();
@@ -196,8 +197,6 @@ void mfrmMainProgSettings::Form_Load()
         ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, ui::appTitle());
     }
 }
-
-void mfrmMainProgSettings::Form_Reset() { FirstRun.clear(); }
 
 void mfrmMainProgSettings::pickSignatory(const Signatory& s)
 {

@@ -52,7 +52,6 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_Reset() override;
 
 private:
     struct Signatory { QLineEdit* id; QPushButton* browse; QLineEdit* name; };

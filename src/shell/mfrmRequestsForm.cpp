@@ -12,6 +12,7 @@
 #include "ui/vb.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -89,6 +90,15 @@ void mfrmRequestsForm::Form_Load()
 {
     Panel1->setMinimumWidth(std::max(0, StatusBar1->width() - ui::twipsToPixelsX(2000)));
     Panel1->setText(vb::ProperCase(gUser ? gUser->employeename() : QString()));
+}
+
+void mfrmRequestsForm::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    ui::Form::keyPressEvent(e);
 }
 
 void mfrmRequestsForm::openRequestWindow(const QString& window, const QString& caption)

@@ -2,6 +2,7 @@
 #include "ui/form.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -32,6 +33,9 @@ public:
 
 protected:
     void Form_Load() override;
+    // Escape leaves the window open: it is the requester's main window,
+    // which only Exit (or its close box) ends.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void openRequestWindow(const QString& window, const QString& caption);

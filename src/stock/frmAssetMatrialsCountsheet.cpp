@@ -27,9 +27,7 @@ namespace {
 openers::Registrar opener(
     QStringLiteral("frmAssetMatrialsCountsheet"),
     [](const QVariantMap&) {
-        frmAssetMatrialsCountsheet::release();
         frmAssetMatrialsCountsheet::instance().showModal();
-        frmAssetMatrialsCountsheet::release();
     },
     openers::accessCode(QStringLiteral("4"), QStringLiteral("Materials/Spare Parts Countsheet")));
 
@@ -38,6 +36,7 @@ openers::Registrar opener(
 frmAssetMatrialsCountsheet::frmAssetMatrialsCountsheet()
 {
     setObjectName(QStringLiteral("frmAssetMatrialsCountsheet"));
+    workingValues(m_counted);
     setCaption(QStringLiteral("Materials/Spare Parts Countsheet"));
 
     Toolbar1 = stock::makeToolbar(this, { { "SAVE", "SAVE" }, { "REPORTS", "REPORTS" }, { "REFRESH", "REFRESH" },

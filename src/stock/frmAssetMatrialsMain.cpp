@@ -20,7 +20,6 @@
 namespace {
 
 openers::Registrar opener(QStringLiteral("frmAssetMatrialsMain"), [](const QVariantMap& args) {
-    frmAssetMatrialsMain::release();
     openers::showForm<frmAssetMatrialsMain>(args, false);
 });
 

@@ -45,6 +45,7 @@ QString plain(const db::Currency& c) { return stock::plainNumber(c); }
 frmRetDetail::frmRetDetail()
 {
     setObjectName(QStringLiteral("frmRetDetail"));
+    workingValues(RTTrans, RTNUm, m_editNumber, m_loadedVersion);
     setCaption(QStringLiteral("Purchase Return"));
 
     auto* heading = new QLabel(QStringLiteral("Purchase Return Details"), this);

@@ -118,12 +118,10 @@ QString frmRetHeader::selectedNumber() const
 
 void frmRetHeader::openEntry(const QString& trans, const QString& number)
 {
-    frmRetDetail::release();
     frmRetDetail& d = frmRetDetail::instance();
     d.RTTrans = trans;
     d.RTNUm = number;
     d.showModal();
-    frmRetDetail::release();
 }
 
 void frmRetHeader::Toolbar1_ButtonClick(const QString& key)

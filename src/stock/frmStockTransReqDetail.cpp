@@ -47,6 +47,7 @@ QString numberText(const QString& t) { return stock::plainNumber(number(t)); }
 frmStockTransReqDetail::frmStockTransReqDetail()
 {
     setObjectName(QStringLiteral("frmStockTransReqDetail"));
+    workingValues(action, vSRnum, m_editMode, m_loadedVersion);
     setCaption(QString());
 
     RA_NAMED(lblBanner, QLabel, this)->setText(QStringLiteral("STOCK TRANSFER REQUEST"));

@@ -241,13 +241,11 @@ void frmStockTransReqHeader::refuse(const QString& text)
 
 void frmStockTransReqHeader::openEntry(const QString& action, const QString& number)
 {
-    frmStockTransReqDetail::release();
     frmStockTransReqDetail& d = frmStockTransReqDetail::instance();
     d.action = action;
     if (!number.isNull())
         d.vSRnum = number;
     d.showModal();
-    frmStockTransReqDetail::release();
 }
 
 void frmStockTransReqHeader::Toolbar1_ButtonClick(const QString& key)

@@ -41,6 +41,7 @@ db::Currency number(const QString& text) { return ui::shownNumber(text); }
 frmWDDetail::frmWDDetail()
 {
     setObjectName(QStringLiteral("frmWDDetail"));
+    workingValues(Trans, TransClass, TransNum, m_editNumber, m_loadedVersion);
     setCaption(QStringLiteral("Stock Withdrawals"));
 
     RA_NAMED(lblHeader, QLabel, this)->setText(QStringLiteral("STOCK WITHDRAWAL DETAILS"));

@@ -32,11 +32,9 @@ openers::Registrar opener(QStringLiteral("frmWDHeader"), [](const QVariantMap& a
     if (!stock::mayOpenStockWindow(klass == QLatin1String("WD") ? QStringLiteral("Stock Withdrawals")
                                                                 : QStringLiteral("Return Issued Items to Stocks")))
         return;
-    frmWDHeader::release();
     frmWDHeader& w = frmWDHeader::instance();
     w.setTransClass(args.value(QStringLiteral("TransClass")).toString());
     w.showModal();
-    frmWDHeader::release();
 });
 
 const QList<GridColumn>& listColumns()
@@ -162,14 +160,12 @@ bool frmWDHeader::EditCheck(const QString& number)
 
 void frmWDHeader::openEntry(const QString& trans, const QString& number)
 {
-    frmWDDetail::release();
     frmWDDetail& d = frmWDDetail::instance();
     d.Trans = trans.toUpper();
     d.TransClass = TransClass;
     if (!number.isNull())
         d.TransNum = number.toUpper();
     d.showModal();
-    frmWDDetail::release();
 }
 
 void frmWDHeader::markSelected(bool post)

@@ -250,9 +250,7 @@ TEST_P(EntrySweepTest, EveryBoxStoresWhatItHoldsOrTellsAndKeepsIt)
         for (QWidget* b : boxesOf(w, entry.skip))
             boxNames << b->objectName();
     });
-    QVariantMap args = entry.args;
-    args.insert(openers::kRelease, true);
-    ASSERT_TRUE(openers::open(entry.window, args));
+    ASSERT_TRUE(openers::open(entry.window, entry.args));
     ASSERT_TRUE(opened) << entry.window.toStdString() << " did not open; shown: " << ui::seam::messageTexts().join(" / ").toStdString();
     ASSERT_FALSE(boxNames.isEmpty()) << "no boxes found in " << entry.name.toStdString();
     QStringList tried;
@@ -282,7 +280,7 @@ TEST_P(EntrySweepTest, EveryBoxStoresWhatItHoldsOrTellsAndKeepsIt)
                 heldAfter = textOf(box);
                 open = w->isVisible();
             });
-            ASSERT_TRUE(openers::open(entry.window, args));
+            ASSERT_TRUE(openers::open(entry.window, entry.args));
             tried << entry.name + "." + boxName;
             const QString fault = boxName + " <- " + value.left(24);
             const bool known = entry.knownFaults.contains(fault);

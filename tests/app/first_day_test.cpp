@@ -58,6 +58,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -143,6 +144,9 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
     Main();
     ASSERT_TRUE(mdiRidovAdedu::isOpen());
     ASSERT_TRUE(mfrmMainProgSettings::exists());
+    // The title shows the hospital from the first start on.
+    EXPECT_TRUE(mdiRidovAdedu::instance().windowTitle().contains("St. Raphael General Hospital"))
+        << mdiRidovAdedu::instance().windowTitle().toStdString();
     // The administrator is an employee of the hospital's list.
     EXPECT_EQ(rowsOf("SELECT empnum, EmpName FROM vw_Emp"), QStringList{ "A001|Santos, Maria Clara" });
 
@@ -404,19 +408,30 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
     // ---- the acknowledgement of both units --------------------------------
     const QStringList records = rowsOf("SELECT RecordNumber FROM tbFAAssetManager WHERE CANum = ? ORDER BY PropNum", { report });
     ASSERT_EQ(records.size(), 2);
-    const QString acquired = QDate::currentDate().toString("MM/dd/yyyy");
+    // The units came in March 2024: the acquisition date typed into each
+    // unit's "Date Acquired" before it is posted.
+    const QString acquired = QStringLiteral("03/15/2024");
     ui::seam::onModal("frmAssetManagerLookUp", [&](QWidget* w) {
         auto& f = *static_cast<frmAssetManagerLookUp*>(w);
         f.activateWindow();
         for (int u = 0; u < 2; ++u) {
             SCOPED_TRACE(u);
-            f.cmdSearchRRList->click();
+            // The list of received units, as the window shows it: after the
+            // first posting it is read again by itself (the search by
+            // receiving report is not shown on a new installation), with its
+            // headings and the unit still to post.
+            EXPECT_FALSE(f.fraReceiveItemFrom->isVisible());
+            EXPECT_EQ(f.gridItem->TextMatrix(0, 3), "Received Item Name");
+            int row = -1;
             for (int r = 1; r < f.gridItem->Rows(); ++r)
-                if (f.gridItem->TextMatrix(r, 1) == records[u]) {
-                    f.gridItem->setRow(r);
-                    f.gridItem->setCol(3);
-                    testsupport::pressKey(f.gridItem, Qt::Key_Return);
-                }
+                if (f.gridItem->TextMatrix(r, 1) == records[u])
+                    row = r;
+            ASSERT_GT(row, 0) << "unit " << u + 1 << " is not in the list";
+            EXPECT_EQ(f.gridItem->Rows(), 3 - u); // the headings and the units still to post
+            const QRect cell = f.gridItem->visualRect(f.gridItem->model()->index(row - 1, 3));
+            QTest::mouseClick(f.gridItem->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(f.gridItem->viewport(), Qt::LeftButton, {}, cell.center());
+            testsupport::settle();
             // What the receiving carried, shown; the salvage proposed from
             // the account's tenth of the cost.
             EXPECT_EQ(f.txtUnitCost->text(), "48,750.00");
@@ -427,17 +442,13 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
             EXPECT_EQ(f.txtLife->text(), "7");
             EXPECT_EQ(f.txtMonthlyDep->text(), "522.32");
             EXPECT_EQ(f.txtPropertyNum->text(), QString("10605030-%1-000%2").arg(year).arg(u + 1));
-            if (u == 1) {
-                // A changed acquisition date moves the full-depreciation date at once.
-                (void)QTest::qWaitForWindowActive(&f);
-                f.dtpDateAcquired->setFocus();
-                testsupport::settle();
-                f.dtpDateAcquired->setText(QDate::currentDate().addMonths(-1).toString("MM/dd/yyyy"));
-                EXPECT_EQ(f.txtDateFullyDepre->text().toStdString(),
-                          QDate::currentDate().addMonths(-1).addMonths(84).toString("MM/dd/yyyy").toStdString())
-                    << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
-                f.dtpDateAcquired->setText(acquired);
-            }
+            // A changed acquisition date moves the full-depreciation date at once.
+            (void)QTest::qWaitForWindowActive(&f);
+            f.dtpDateAcquired->setFocus();
+            testsupport::settle();
+            f.dtpDateAcquired->setText(acquired);
+            EXPECT_EQ(f.txtDateFullyDepre->text().toStdString(), "03/15/2031")
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
             f.txtEmpID->setText("1001");
             f.txtSerialCode->setText(QString("US-%1").arg(u + 1));
             f.txtLocation->setText("ULTRASOUND ROOM");
@@ -446,12 +457,14 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
             click(f.cmdPost);
             EXPECT_EQ(ui::seam::lastMessage()->text, "Item ULTRASOUND MACHINE is successfully Saved.");
         }
+        // No message but the two savings: nothing critical follows a posting.
+        for (const ui::seam::Message& m : ui::seam::messages())
+            EXPECT_NE(m.icon, ui::vbCritical) << m.text.toStdString();
     });
     ASSERT_TRUE(openers::open("frmAssetManagerLookUp", { { "action", "POST" } }));
     EXPECT_EQ(rowsOf("SELECT Posted, UnitCost, SalvageValue, DepreMonthly, Life, DateFullDepre FROM tbFAAssetManager "
                      "WHERE CANum = ? ORDER BY PropNum", { report }).join(" ; ").toStdString(),
-              QString("1|48750|4875|522.32|7|%1 ; 1|48750|4875|522.32|7|%1")
-                  .arg(QDate::currentDate().addMonths(84).toString(Qt::ISODate)).toStdString())
+              std::string("1|48750|4875|522.32|7|2031-03-15 ; 1|48750|4875|522.32|7|2031-03-15"))
         << ui::seam::messageTexts().join(" / ").toStdString();
 
     // ---- the tags, on a computer without a printer: PDF files ------------
@@ -460,7 +473,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
     QStringList tagFiles;
     ui::seam::onModal("frmPropertyBarcodePrint", [&](QWidget* w) {
         auto& f = *static_cast<frmPropertyBarcodePrint*>(w);
-        f.dtStartDate->setValue(QDate::currentDate().addDays(-1));
+        f.dtStartDate->setValue(QDate(2024, 3, 1)); // the units' acquisition month
         f.dtEndDate->setValue(QDate::currentDate());
         f.cmdDisplay->click();
         ASSERT_EQ(f.lvwProperty->count(), 2);
@@ -473,7 +486,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
             ui::seam::answerText(file); // the export's file dialog, once for each tag
         f.cmdPrint->click();
     });
-    ASSERT_TRUE(openers::open("frmPropertyBarcodePrint", { { openers::kModal, true }, { openers::kRelease, true } }));
+    ASSERT_TRUE(openers::open("frmPropertyBarcodePrint", { { openers::kModal, true } }));
     for (const QString& file : tagFiles)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString() << ui::seam::messageTexts().join(" / ").toStdString();
     EXPECT_TRUE(ui::seam::messageTexts().contains("No printer is installed on this computer: the report was saved as " +
@@ -529,6 +542,9 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
                                     "|84|", "|43,875.00|4,875.00|", "Grand Total|43,875.00|" })
             EXPECT_TRUE(ledger.contains(QLatin1String(figure))) << figure << " in " << ledger.toStdString();
         EXPECT_FALSE(ledger.contains("|85|")) << ledger.toStdString();
+        // Acquired 03/15/2024: the book value at the ends of 2024, 2025 and 2026.
+        for (const char* bookValue : { "44,049.12", "37,781.26", "31,513.40" })
+            EXPECT_TRUE(ledger.contains(QLatin1String(bookValue))) << bookValue << " in " << ledger.toStdString();
         // A search that finds nothing keeps the list's headings.
         b.txtItemCode->setProperty("placeholderShown", false);
         b.txtItemCode->setText("NOTHING LIKE IT");
@@ -553,34 +569,58 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         testsupport::settle();
         f.TabSetting->setCurrentIndex(1);
         testsupport::settle();
+        EXPECT_TRUE(f.lblAdminPass->isVisible()); // "Administrator code (Enter):" beside its box
+        EXPECT_EQ(f.lblAdminPass->text(), "Administrator code (Enter):");
         typeInto(f.txtAdminPass, "Open-Sesame 7");
         testsupport::pressKey(f.txtAdminPass, Qt::Key_Return);
         f.lvwPrgrmFeat->setCheckedByKey("6a", true); // the transfer button of the asset register
+        f.lvwPrgrmFeat->setCheckedByKey("7a", true); // and the repair button
         picture(&f, "22-frmUserSettings.png");
         click(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, "Settings updated!");
     });
-    EXPECT_EQ(valueOf("SELECT settingStatus FROM tbProgramSetting WHERE settingID = '6'"), "1");
+    EXPECT_EQ(rowsOf("SELECT settingStatus FROM tbProgramSetting WHERE settingID IN ('6', '7') ORDER BY settingID"),
+              QStringList({ "1", "1" }));
 
-    // ---- a transfer of the first unit, as the browser hands it over -------
-    ui::seam::onModal("frmAssetTransfer", [&](QWidget* w) {
-        auto& t = *static_cast<frmAssetTransfer*>(w);
-        t.txtReceivingDepartmentID->setText(accounting);
-        t.txtRecipientID->setText("1002");
-        // The section look-up lists the receiving department's sections.
-        testsupport::answerNextPick("BILLING");
-        t.cmdSection->click();
-        EXPECT_EQ(t.txtSectionID->text(), section) << ui::seam::messageTexts().join(" / ").toStdString();
-        t.txtReason->setText("REASSIGNED TO BILLING");
-        picture(&t, "23-frmAssetTransfer.png");
-        t.cmdSave->click();
-    });
-    ASSERT_TRUE(openers::open("frmAssetTransfer", { { "FormType", "1" }, { "propNum", numbers[0] }, { "DeptId", radiology },
-                                                    { "EmpID", "1001" }, { "dept", "RADIOLOGY" }, { "Emp", "Reyes, Ana Luz" },
-                                                    { "ItemName", "ULTRASOUND MACHINE" } }));
-    EXPECT_EQ(rowsOf("SELECT DeptID, EmpID, SectionID FROM tbFAAssetManager WHERE PropNum = ?", { numbers[0] }).join(" ; ").toStdString(),
-              (accounting + "|1002|" + section).toStdString())
-        << ui::seam::messageTexts().join(" / ").toStdString();
+    // ---- a transfer of the first unit from the register browser ----------
+    // Opened again, the browser reads the switch: "Asset Transfer" is there.
+    ASSERT_TRUE(openers::open("frmAssetManager", { { "ModeForm", QString() } }));
+    {
+        frmAssetManager& b = frmAssetManager::instance();
+        ASSERT_TRUE(b.button(6)->isVisible());
+        b.TBAssetManager_ButtonClick(1); // Search [F5]
+        int row = -1;
+        for (int r = 1; r < b.gridDepartment->Rows(); ++r)
+            if (b.gridDepartment->TextMatrix(r, 1) == numbers[0])
+                row = r;
+        ASSERT_GT(row, 0);
+        testsupport::clickRow(b.gridDepartment, row, 3);
+        const QString departmentBefore = b.gridDepartment->TextMatrix(row, 4);
+        ui::seam::onModal("frmAssetTransfer", [&](QWidget* w) {
+            auto& t = *static_cast<frmAssetTransfer*>(w);
+            EXPECT_EQ(t.txtSourceDepartmentID->text(), radiology);
+            testsupport::answerNextPick(accounting, 2); // the department's code in the pick list
+            click(t.cmdReceivingDepartment);
+            testsupport::answerNextPick("1002", 2);
+            click(t.cmdRecipient);
+            // The section look-up lists the receiving department's sections.
+            testsupport::answerNextPick("BILLING");
+            click(t.cmdSection);
+            EXPECT_EQ(t.txtSectionID->text(), section) << ui::seam::messageTexts().join(" / ").toStdString();
+            typeInto(t.txtReason, "REASSIGNED TO BILLING");
+            picture(&t, "23-frmAssetTransfer.png");
+            click(t.cmdSave);
+        });
+        b.Transfer(); // "Asset Transfer" → "Transfer"
+        EXPECT_EQ(rowsOf("SELECT DeptID, EmpID, SectionID FROM tbFAAssetManager WHERE PropNum = ?", { numbers[0] }).join(" ; ").toStdString(),
+                  (accounting + "|1002|" + section).toStdString())
+            << ui::seam::messageTexts().join(" / ").toStdString();
+        // The browser shows the new department at once, the asset's row still chosen.
+        EXPECT_EQ(departmentBefore, radiology);
+        ASSERT_EQ(b.gridDepartment->TextMatrix(b.gridDepartment->Row(), 1), numbers[0]);
+        EXPECT_EQ(b.gridDepartment->TextMatrix(b.gridDepartment->Row(), 4), accounting);
+        b.Unload();
+    }
 
     // ---- a maintenance schedule and a gate pass of the second unit --------
     const QVariantList handed{ QVariant(QStringList{ QString(), numbers[1], item, "ULTRASOUND MACHINE", radiology, acquired, report,
@@ -632,13 +672,14 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
     ui::seam::onModal("frmReportYearEnd", [&](QWidget* w) {
         auto& y = *static_cast<frmReportYearEnd*>(w);
         y.txtAccountCode->setText("10605030");
-        y.dtYear->setValue(QDate::currentDate());
+        y.dtYear->setValue(QDate(2024, 12, 31)); // the year the units came
         picture(&y, "26-frmReportYearEnd.png");
         click(y.cmdPrint);
         click(y.cmdClose);
     });
     ASSERT_TRUE(openers::open("frmReportYearEnd", { { openers::kModal, true } }));
-    // Both units received this year and on hand at its end, at the received cost.
+    // Both units received in 2024 and on hand at its end, at the received cost.
+    EXPECT_TRUE(yearEnd.contains("For the year 2024")) << yearEnd.toStdString();
     EXPECT_TRUE(yearEnd.contains("ULTRASOUND MACHINE|48,750.00|2|97,500.00|2|97,500.00"))
         << yearEnd.toStdString() << ui::seam::messageTexts().join(" / ").toStdString();
 }

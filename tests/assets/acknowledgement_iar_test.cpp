@@ -74,7 +74,7 @@ protected:
             });
             click(f.cmdAcknowledgeIAR);
             EXPECT_TRUE(shown);
-            EXPECT_FALSE(frmIARAcknowledgement::exists()); // released after each showing
+            EXPECT_FALSE(frmIARAcknowledgement::instance().isVisible()); // closed; the next showing starts as laid out
         });
     }
     static QStringList listed(frmIARAcknowledgement& w)

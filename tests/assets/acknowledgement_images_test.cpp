@@ -205,15 +205,15 @@ TEST_F(AcknowledgementImagesTest, AReplacedPdfBecomesThePhotographAndTheRowKeeps
 TEST_F(AcknowledgementImagesTest, FailuresAndTheEdgesOfTheGrid)
 {
     prepareEditAsset();
-    const QString upper = photo("x.PDF"), four = photo("four.jpg", 30);
+    const QString upper = photo("SCAN.PDF"), four = photo("four.jpg", 30);
     openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) {
-        pick(f, 4, upper); // "PDF" in capitals counts as a photograph
+        pick(f, 4, upper); // "PDF" in capitals is a document all the same
         pick(f, 2, four);
         ui::seam::answers({ ui::vbYes });
         click(f.cmdPost);
     });
     EXPECT_EQ(stored("1061-2021-0002"), (QStringList{ QString("2|jpg|%1").arg(bytesOf(four).size()),
-                                                      QString("4|jpg|%1").arg(bytesOf(upper).size()) }));
+                                                      QString("4|pdf|%1").arg(bytesOf(upper).size()) }));
 
     // A file that cannot be read at posting undoes the whole posting.
     const QString registerBefore = rowsOf("SELECT Location, PropSerial FROM tbFAAssetManager WHERE RecordNumber = '2'").join(';');

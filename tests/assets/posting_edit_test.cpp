@@ -32,7 +32,7 @@ protected:
         conn().execute("UPDATE tbFAAssetManager SET DateAcquired = '2021-03-15', UnitCost = 12500, SalvageValue = NULL, "
                        "Life = 7, DepreMonthly = 148.81, DateFullDepre = '2028-03-15', Location = 'ROOM 4', "
                        "SupplierID = 'S1', accountcode = '1204', MajorCategory = '00002', SectionID = '07', "
-                       "IVNum = 'IV-7', RIVNum = 'RIV-3', Remarks = 'SPARE', FAStat = '0' WHERE RecordNumber = '2'");
+                       "IVNum = 'IV-7', DRNum = 'DR-7781', RIVNum = 'RIV-3', Remarks = 'SPARE', FAStat = '0' WHERE RecordNumber = '2'");
         conn().execute("UPDATE tbFAMaster SET Quantity = 5 WHERE ItemCode = '100'");
         conn().execute("UPDATE tbFAMasterDepartment SET Quantity = 2");
     }
@@ -63,7 +63,8 @@ TEST_F(PostingEditTest, TheLoaderWritesTheRowAndItsNames)
             { f.txtMajorID, "00001" },        { f.txtMajorIDDesc, "X-RAY MACHINES" },
             { f.txtSerialCode, "SN-2" },      { f.txtManufacturer, "ACME MEDICAL" }, { f.txtSpecification, "PORTABLE" },
             { f.txtLife, "7" },               { f.txtSuppID, "S1" },            { f.txtSupplier, "ACME TRADING" },
-            { f.txtInvNum, "IV-7" },          { f.txtSalval, "0.00" },          { f.txtSection, "07" },
+            { f.txtInvNum, "IV-7" },          { f.txtDRnum, "DR-7781" },        { f.txtSalval, "0.00" },
+            { f.txtSection, "07" },
             { f.txtSectDesc, "X-RAY ROOM" },  { f.txtRetiredAmt, "0.00" },
         };
         for (const auto& [box, expected] : fields)
@@ -190,6 +191,58 @@ TEST_F(PostingEditTest, SavingAnEditedAssetChangesTheRowOnly)
                           rowsOf("SELECT period, RecordNumber FROM tbFADepreciationLogs").join(';') + "/" +
                           rowsOf("SELECT CategoryID, PropertyCount FROM tbFACategory ORDER BY CategoryID").join(';');
     EXPECT_EQ(after, counts);
+}
+
+// An administrator gives a posted asset another property number (how a
+// number given to two assets is mended), and the audit trail says so; a
+// number another asset carries is refused; anyone else cannot change it.
+TEST_F(PostingEditTest, AnAdministratorGivesAPostedAssetAnotherPropertyNumber)
+{
+    gEditAllAssetFields = false;
+    openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) { EXPECT_FALSE(f.txtPropertyNum->isEnabled()); });
+
+    conn().execute("INSERT INTO PASSWORD..TBPASSWORDMAIN (EMPLOYEEID, DepartmentID, right_code1, right_code2) "
+                   "VALUES (?, 'FA', 'A', 'A')",
+                   { gEmployeeCode });
+    openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) {
+        ASSERT_TRUE(f.txtPropertyNum->isEnabled());
+        f.txtPropertyNum->selectAll();
+        typeInto(f.txtPropertyNum, "1204-2023-0001"); // the laptop's
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_TRUE(ui::seam::messageTexts().join("|").contains("Property Number : 1204-2023-0001 already exist."))
+            << ui::seam::messageTexts().join("|").toStdString();
+        EXPECT_TRUE(f.isVisible());
+        f.txtPropertyNum->selectAll();
+        typeInto(f.txtPropertyNum, "1061-2021-0099");
+        ui::seam::clearMessages();
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.");
+    });
+    EXPECT_EQ(rowsOf("SELECT RecordNumber, PropNum FROM tbFAAssetManager WHERE RecordNumber IN ('2', '5') ORDER BY RecordNumber"),
+              QStringList({ "2|1061-2021-0099", "5|1204-2023-0001" }));
+    EXPECT_EQ(rowsOf("SELECT Remarks FROM tbFAUserLogs WHERE Remarks LIKE 'Changed Property Number%'"),
+              QStringList{ "Changed Property Number : 1061-2021-0002 to 1061-2021-0099 (record 2)" });
+}
+
+// A database whose upgrade waits for its property numbers to be mended has
+// no PostedBy in the register yet: saving goes on without it.
+TEST_F(PostingEditTest, SavingWorksOnARegisterWithoutThePostingUser)
+{
+    if (backend() == db::Backend::SQLite) // the text-length triggers of the present definition name it
+        for (const QString& t : rowsOf("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                       "AND tbl_name = 'tbFAAssetManager' AND sql LIKE '%PostedBy%'"))
+            conn().execute("DROP TRIGGER " + t);
+    conn().execute("ALTER TABLE tbFAAssetManager DROP COLUMN PostedBy");
+    openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) {
+        f.txtLocation->setText("ROOM 9");
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.")
+            << ui::seam::messageTexts().join("|").toStdString();
+    });
+    EXPECT_EQ(rowsOf("SELECT Location FROM tbFAAssetManager WHERE RecordNumber = '2'"), QStringList{ "ROOM 9" });
 }
 
 TEST_F(PostingEditTest, TheLedgerOfTheEditedUnitAndItsLogLine)

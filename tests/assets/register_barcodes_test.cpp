@@ -52,9 +52,9 @@ protected:
             drive(f);
             f.Unload();
         });
-        openers::open(QStringLiteral("frmPropertyBarcodePrint"), { { openers::kModal, true }, { openers::kRelease, true } });
+        openers::open(QStringLiteral("frmPropertyBarcodePrint"), { { openers::kModal, true } });
         EXPECT_TRUE(shown);
-        EXPECT_FALSE(frmPropertyBarcodePrint::exists()); // released
+        EXPECT_FALSE(frmPropertyBarcodePrint::exists() && frmPropertyBarcodePrint::instance().isVisible()); // closed
     }
 
     static void display(frmPropertyBarcodePrint& f, const QDate& from, const QDate& to)

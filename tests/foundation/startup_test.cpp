@@ -2,19 +2,26 @@
 #include "foundation/mod_Main.h"
 #include "logon/clsCurrentUser.h"
 #include "logon/connectionprofile.h"
+#include "logon/logondialogs.h"
 #include "logon/userstore.h"
 #include "shell/mdiRidovAdedu.h"
 #include "shell/mfrmMainProgSettings.h"
 #include "shell/mfrmRequestsForm.h"
+#include "support/child_process.h"
 #include "support/logon_helpers.h"
 #include "ui/app.h"
 #include "ui/seam.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
 #include <QDate>
 #include <QDir>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QLockFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <stdexcept>
 
@@ -124,17 +131,23 @@ TEST_F(StartupTest, CancelledLogOnEndsSilently)
     EXPECT_EQ(gEmployeeCode, "");
 }
 
-TEST_F(StartupTest, SecondCopyIsRefusedWithTheTwoLineMessage)
+// The lock of a data folder (or a server's database) for this user.
+QString lockPath(const QString& lockFolder, const db::ConnectionProfile& profile)
+{
+    return QDir(lockFolder).filePath(ui::instanceLockName(
+        profile.backend == db::Backend::SQLite ? "sqlite:" + QDir::cleanPath(QDir(profile.dataFolder).absolutePath())
+                                               : QStringLiteral("postgresql:%1:%2/%3").arg(profile.host).arg(profile.port).arg(profile.database)));
+}
+
+TEST_F(StartupTest, SecondCopyIsRefusedAfterTheLogOnWithTheTwoLineMessage)
 {
     ui::releaseInstanceLock();
-    // The lock of this user on this data folder; another data folder's does not stop a start.
+    // The lock of this user on this data; another data folder's does not stop a start.
     const db::ConnectionProfile profile = logon::loadProfile();
-    QDir().mkpath(QDir(tempFolder()).filePath("lock"));
     const QString lockFolder = QDir(tempFolder()).filePath("lock");
+    QDir().mkpath(lockFolder);
     EXPECT_NE(ui::instanceLockName("sqlite:/data/one"), ui::instanceLockName("sqlite:/data/two"));
-    QLockFile running(QDir(lockFolder).filePath(ui::instanceLockName(
-        profile.backend == db::Backend::SQLite ? "sqlite:" + QDir::cleanPath(QDir(profile.dataFolder).absolutePath())
-                                               : QStringLiteral("postgresql:%1:%2/%3").arg(profile.host).arg(profile.port).arg(profile.database))));
+    QLockFile running(lockPath(lockFolder, profile));
     ASSERT_TRUE(running.tryLock(0));
     answerLogon("jdc", "correct horse");
     Main();
@@ -144,9 +157,100 @@ TEST_F(StartupTest, SecondCopyIsRefusedWithTheTwoLineMessage)
     EXPECT_EQ(m.icon, ui::vbCritical);
     EXPECT_EQ(m.buttons, ui::vbOKOnly);
     EXPECT_EQ(m.title, "RidovAdedu");
-    EXPECT_TRUE(ui::seam::modalsShown().isEmpty()); // no log-on, no window
+    // The log-on came first (there the user could have chosen other data);
+    // then no window opened and the run's connection was let go.
+    EXPECT_EQ(ui::seam::modalsShown(), QStringList{ "frmLogon" });
     EXPECT_FALSE(mdiRidovAdedu::exists());
+    EXPECT_FALSE(mfrmRequestsForm::exists());
+    EXPECT_EQ(gUser, nullptr);
     EXPECT_TRUE(running.isLocked()); // the running copy is untouched
+}
+
+// A copy whose user chooses another data folder at the log-on runs beside
+// the copy working on the saved one, and holds the lock of the folder it
+// opened.
+TEST_F(StartupTest, TheOneCopyLockIsTheOneOfTheDataFolderChosenAtTheLogOn)
+{
+    if (backend() != db::Backend::SQLite)
+        GTEST_SKIP() << "a data folder is the embedded database's";
+    ui::releaseInstanceLock();
+    const QString lockFolder = QDir(tempFolder()).filePath("lock");
+    QDir().mkpath(lockFolder);
+    QLockFile running(lockPath(lockFolder, logon::loadProfile()));
+    ASSERT_TRUE(running.tryLock(0));
+
+    const QString other = QDir(tempFolder()).filePath("second-hospital");
+    ui::seam::onModal("frmLogon", [](QWidget* w) { static_cast<logon::frmLogon*>(w)->cmdConnection->click(); });
+    ui::seam::onModal("frmLogonConnection", [other](QWidget* w) {
+        auto* c = static_cast<logon::frmLogonConnection*>(w);
+        c->optEmbedded->setChecked(true);
+        c->txtDataFolder->setText(other);
+        c->cmdOK->click();
+    });
+    ui::seam::onModal("frmLogonSetup", [](QWidget* w) {
+        auto* d = static_cast<logon::frmLogonSetup*>(w);
+        d->txtCompanyName->setText("St. Raphael General Hospital");
+        d->txtLoginName->setText("admin");
+        d->txtEmployeeCode->setText("A001");
+        d->txtFullName->setText("SANTOS, MARIA");
+        d->txtPassword->setText("first admin pw");
+        d->txtConfirm->setText("first admin pw");
+        d->cmdOK->click();
+    });
+    Main();
+    EXPECT_FALSE(ui::seam::messageTexts().contains("Fixed Asset Program is Already Loaded.\nCheck on Windows Task Manager."))
+        << ui::seam::messageTexts().join('|').toStdString();
+    ASSERT_EQ(logon::loadProfile().dataFolder, other);
+    EXPECT_TRUE(gUser && gUser->Connected());
+    QLockFile chosen(lockPath(lockFolder, logon::loadProfile()));
+    EXPECT_FALSE(chosen.tryLock(0)) << "the chosen folder's lock is held";
+    EXPECT_TRUE(running.isLocked());
+}
+
+const char* const kLockChildVariable = "RA_STARTUP_LOCK_CHILD";
+
+// The child: a copy of the program that holds the one-copy lock of the
+// parent's data and then ends abnormally (killed).
+TEST(StartupLockChild, HoldsTheLockUntilKilled)
+{
+    const QString setup = qEnvironmentVariable(kLockChildVariable);
+    if (setup.isEmpty())
+        GTEST_SKIP() << "run by StartupTest only";
+    const QStringList p = setup.split(QLatin1Char('|'));
+    ASSERT_EQ(p.size(), 2);
+    ui::setInstanceLockFolder(p[0]);
+    ASSERT_FALSE(ui::PrevInstance(p[1]));
+    testsupport::holdUntilKilled();
+}
+
+// A copy that ended abnormally (its lock file left behind) does not stop
+// the next start: the program starts again at once.
+TEST_F(StartupTest, AfterACopyEndedAbnormallyTheProgramStartsAgainAtOnce)
+{
+    ui::releaseInstanceLock();
+    const QString lockFolder = QDir(tempFolder()).filePath("lock");
+    QDir().mkpath(lockFolder);
+    const db::ConnectionProfile profile = logon::loadProfile();
+    const QString scope = profile.backend == db::Backend::SQLite
+        ? "sqlite:" + QDir::cleanPath(QDir(profile.dataFolder).absolutePath())
+        : QStringLiteral("postgresql:%1:%2/%3").arg(profile.host).arg(profile.port).arg(profile.database);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kLockChildVariable, lockFolder + "|" + scope);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=StartupLockChild.HoldsTheLockUntilKilled" });
+    QString output;
+    ASSERT_TRUE(testsupport::waitUntilHeld(child, &output)) << output.toStdString();
+    ASSERT_TRUE(QFile::exists(lockPath(lockFolder, profile)));
+    testsupport::killChild(child);
+    ASSERT_TRUE(QFile::exists(lockPath(lockFolder, profile))); // left behind by the dead copy
+
+    setRightCodes("E001", "A", "A");
+    answerLogon("jdc", "correct horse");
+    Main();
+    EXPECT_TRUE(ui::seam::messages().isEmpty()) << ui::seam::messageTexts().join('|').toStdString();
+    EXPECT_TRUE(mdiRidovAdedu::isOpen());
 }
 
 // Counts the close events a window gets.
@@ -205,10 +309,7 @@ TEST_F(StartupTest, EndingTheProgramClosesItsConnectionFreesTheLockAndLeavesEver
     EXPECT_EQ(counter.closes, 0) << "no window's close handler ran";
     for (QWidget* w : open)
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-    const db::ConnectionProfile profile = logon::loadProfile();
-    QLockFile lock(QDir(QDir(tempFolder()).filePath("lock")).filePath(ui::instanceLockName(
-        profile.backend == db::Backend::SQLite ? "sqlite:" + QDir::cleanPath(QDir(profile.dataFolder).absolutePath())
-                                               : QStringLiteral("postgresql:%1:%2/%3").arg(profile.host).arg(profile.port).arg(profile.database))));
+    QLockFile lock(lockPath(QDir(tempFolder()).filePath("lock"), logon::loadProfile()));
     EXPECT_TRUE(lock.tryLock(0)) << "the one-copy lock is free";
     for (QWidget* w : open)
         w->removeEventFilter(&counter);
@@ -330,7 +431,9 @@ TEST_F(HospitalInfoTest, NoRowOpensTheGeneralSettingsInFirstRunMode)
     EXPECT_EQ(mfrmMainProgSettings::instance().FirstRun, "1");
     EXPECT_TRUE(mfrmMainProgSettings::instance().isVisible());
     EXPECT_EQ(mfrmMainProgSettings::instance().caption(), "General Settings");
-    EXPECT_EQ(gCompanyName, "");
+    // The hospital's name typed at the set-up, for the main window's title at once.
+    EXPECT_EQ(gCompanyName, gUser ? gUser->CompanyName() : QString());
+    EXPECT_EQ(gCompanyName2, gCompanyName);
     EXPECT_EQ(gRIVPrefix, "");
     EXPECT_EQ(gPropertyCustodianName, "");
     EXPECT_EQ(gYearLength, 0);

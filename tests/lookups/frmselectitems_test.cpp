@@ -76,6 +76,7 @@ TEST_F(SelectItemsTest, SavesTheCheckedRowsAsTheUsersListAndSearchesAsTyped)
         QTest::keyClick(w.txtSearchStr, Qt::Key_Backspace);
         QTest::keyClicks(w.txtSearchStr, "ab");
         EXPECT_EQ(w.txtSearchStr->text(), "AB");
+        EXPECT_EQ(w.Criteria, "AB"); // the search as typed
         // Check the abacus as well, then save.
         w.lvwList->topLevelItem(1)->setCheckState(0, Qt::Checked);
         w.cmdSelect->click();
@@ -87,7 +88,7 @@ TEST_F(SelectItemsTest, SavesTheCheckedRowsAsTheUsersListAndSearchesAsTyped)
     EXPECT_EQ(heading3, "");
     EXPECT_EQ(title, "Assets for the List");
     EXPECT_EQ(afterTyping, (QStringList{ "x|ABX PUMP|P-004" }));
-    EXPECT_EQ(w.Criteria, "AB");
+    EXPECT_EQ(w.Criteria, ""); // held for the opening only
     EXPECT_EQ(savedList("E100"), (QStringList{ "P-001", "P-003", "P-004" }));
     EXPECT_EQ(savedList("E200"), QStringList{ "OTHER-1" });
     EXPECT_FALSE(w.isVisible());
@@ -115,6 +116,7 @@ TEST_F(SelectItemsTest, SavingWithNothingCheckedEmptiesTheListAndCancelKeepsIt)
     EXPECT_EQ(w.ResultCode, "");
     EXPECT_EQ(savedList("E100"), QStringList{ "OLD-1" });
 
+    w.Criteria = "CAB"; // each opening is handed its search
     ui::seam::onModal("frmSelectItems", [&](QWidget*) { w.cmdSelect->click(); });
     w.showModal();
     EXPECT_EQ(savedList("E100"), QStringList{});

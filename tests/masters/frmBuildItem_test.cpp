@@ -219,7 +219,8 @@ TEST_F(BuildItemTest, DeleteIsRefusedWhileARecordHoldsTheCode)
 }
 
 // Every document that keeps item codes holds the item: receiving lines,
-// stock transfer requests, withdrawals and returns as well.
+// stock transfer requests, withdrawals and returns, maintenance schedules and
+// memorandum receipts as well.
 TEST_F(BuildItemTest, DeleteIsRefusedWhileAnyDocumentHoldsTheCode)
 {
     gCanDeleteMasterItem = true;
@@ -228,13 +229,15 @@ TEST_F(BuildItemTest, DeleteIsRefusedWhileAnyDocumentHoldsTheCode)
         "INSERT INTO tbFASRDetail (SRNum, ItemID) VALUES ('SR-1', '10')",
         "INSERT INTO tbFAWDDetails (WDNum, ItemID) VALUES ('WD-1', '10')",
         "INSERT INTO tbFARTDetails (RTNum, ItemID) VALUES ('RT-1', '10')",
+        "INSERT INTO tbfaAssetMaintenance (AMNum, PropNum, itemCode) VALUES ('AM-1', 'P-1', '10')",
+        "INSERT INTO tbFAMemoReceipt (MemoReceiptNum, ItemID) VALUES ('MR-1', '10')",
     };
-    const QStringList what{ "receiving reports", "stock transfer requests", "withdrawals", "returns" };
+    const QStringList what{ "receiving reports", "stock transfer requests", "withdrawals", "returns",
+                            "maintenance schedules", "memorandum receipts" };
     for (int i = 0; i < holders.size(); ++i) {
-        conn().execute("DELETE FROM tbFACADetail");
-        conn().execute("DELETE FROM tbFASRDetail");
-        conn().execute("DELETE FROM tbFAWDDetails");
-        conn().execute("DELETE FROM tbFARTDetails");
+        for (const char* table : { "tbFACADetail", "tbFASRDetail", "tbFAWDDetails", "tbFARTDetails", "tbfaAssetMaintenance",
+                                   "tbFAMemoReceipt" })
+            conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         conn().execute(holders[i]);
         ui::seam::clearMessages();
         open([&](frmBuildItem& f) {

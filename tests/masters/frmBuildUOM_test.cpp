@@ -61,8 +61,7 @@ TEST_F(BuildUOMTest, AddsNumberedUnitsAndSearchesByTheStartOfTheName)
             click(f.cmdAction[frmBuildUOM::actSave]);
             click(f.cmdAction[frmBuildUOM::actPrint]);
         },
-        { { "Release", true } });
-    EXPECT_FALSE(frmBuildUOM::exists()); // the menu releases it after use
+        {});
     EXPECT_EQ(S(rowsOf("SELECT UnitOfMeasureID, UnitOfMeasure, Status FROM tbFAUnitOfMeasure ORDER BY UnitOfMeasureID")),
               S(QStringList({ "1|PIECE|1", "2|BOX|1", "3|PER BOX'S|1" })));
     EXPECT_EQ(S(shownMessages()), "PRINT||RidovAdedu");

@@ -51,6 +51,10 @@ TEST_F(AssetRepairTest, OutsideRepairIsSavedMarkedAndPrinted)
         EXPECT_TRUE(f.txtSourceDepartmentID->isReadOnly());
         EXPECT_TRUE(f.optRepairType[0]->isChecked());
         EXPECT_EQ(f.Label6->text(), QStringLiteral("Receiving Dept.:"));
+        // No box that takes no input: the receiving employee is no part of a repair.
+        EXPECT_FALSE(f.txtReceivingEmpID->isVisible());
+        EXPECT_FALSE(f.txtReceivingEmp->isVisible());
+        EXPECT_FALSE(f.cmdReceivingEmp->isVisible());
         f.cmdSave->click();
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("No entry on Recieving Department."));
         // A department chosen in house stays when the type changes; the label follows the type.

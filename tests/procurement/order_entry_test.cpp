@@ -27,6 +27,12 @@ TEST_F(OrderTest, OpensForANewOrderAndChoosingTheTypeOpensTheEntry)
     EXPECT_FALSE(f.cmdSave->isVisible());
     EXPECT_EQ(f.cboTerm->count(), 2);
     EXPECT_EQ(f.cboTerm->itemText(1), "NET 30 DAYS" + kBlanks + "130");
+    // Opened at its size, the type choice stands at the top at its own height.
+    f.resize(1100, 780);
+    testsupport::settle();
+    EXPECT_LE(f.frameButtons->geometry().top(), 20);
+    EXPECT_LE(f.frameButtons->height(), f.frameButtons->sizeHint().height() + 10);
+    EXPECT_LE(f.comboTrans->mapTo(&f, QPoint(0, 0)).y(), f.frameButtons->sizeHint().height());
     picture(&f, "frmPODetail-type.png");
 
     f.comboTrans->setCurrentIndex(2); // "JOB ORDER" runs Proceed Entry at once
@@ -59,6 +65,27 @@ TEST_F(OrderTest, OpensForANewOrderAndChoosingTheTypeOpensTheEntry)
     QTest::keyClicks(f.txtRemark, "Bob's order");
     EXPECT_EQ(f.txtRemark->toPlainText(), "Bob`s order");
     picture(&f, "frmPODetail-entry.png");
+}
+
+// The department a line takes from the one before is this order's: the
+// next order's first line starts without one.
+TEST_F(OrderTest, TheNextOrderDoesNotTakeTheDepartmentOfTheLastOne)
+{
+    frmPODetail& f = openNew();
+    f.chkIsManualPO->setChecked(true);
+    header(f, 1);
+    typeCell(f.gridPO, 1, P::cDeptID, "D02");
+    ASSERT_EQ(f.gridPO->GetText(1, P::cDept), "PHARMACY");
+
+    frmPODetail& next = openNew();
+    ASSERT_EQ(&next, &f); // the same window, opened again
+    next.chkIsManualPO->setChecked(true);
+    header(next, 1);
+    testsupport::answerNextPick("X-RAY MACHINE");
+    typeCell(next.gridPO, 1, P::cItemID, "x-ray");
+    ASSERT_EQ(next.gridPO->GetText(1, P::cItem), "X-RAY MACHINE");
+    EXPECT_EQ(next.gridPO->GetText(1, P::cDeptID), "");
+    EXPECT_EQ(next.gridPO->GetText(1, P::cDept), "");
 }
 
 // Typed entries complete a line: the item with its labour cost and the

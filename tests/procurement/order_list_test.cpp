@@ -3,9 +3,11 @@
 #include "controls/flexgrid.h"
 #include "foundation/openers.h"
 #include "procurement/order_fixture.h"
+#include "support/search_window.h"
 #include "procurement/orders/frmPOHeader.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QGroupBox>
 #include <QToolBar>
 #include <QFile>
@@ -326,6 +328,46 @@ TEST_F(OrderListTest, ComingBackFromAnotherWindowReloadsTheList)
     show(f);
     testsupport::settle();
     EXPECT_EQ(numbers(f), QStringList({ "PO-1", "PO-2" }));
+}
+
+// The posted orders' dates start at today: the note under the list says how
+// many posted orders they leave out, and none once the dates take them in.
+TEST_F(OrderListTest, ThePostedSearchSaysHowManyOrdersItsDatesLeaveOut)
+{
+    addOrder("PO-1", "3", "1", { "20261" }, "2026-12-20");
+    frmPOHeader& f = openList();
+    auto* note = f.findChild<QLabel*>("lblDateRangeNote");
+    ASSERT_NE(note, nullptr);
+    testsupport::click(f.chkShowPostedPO);
+    testsupport::click(f.cmdSearch); // the dates as they open: the log-on day
+    EXPECT_TRUE(numbers(f).isEmpty() || numbers(f) == QStringList{ "" });
+    EXPECT_EQ(note->text(), "1 posted document(s) dated outside 12/21/2026 to 12/21/2026 are not listed: widen the dates "
+                            "and Search to see them.");
+    f.dtPODate1->setValue(QDate(2026, 12, 1));
+    testsupport::click(f.cmdSearch);
+    EXPECT_EQ(numbers(f), QStringList{ "PO-1" });
+    EXPECT_EQ(note->text(), "");
+}
+
+// Back from another window, the first click on a row chooses it: the list
+// read again at the window's activation keeps the order the click chose.
+TEST_F(OrderListTest, TheClickThatBringsTheListBackChoosesItsRow)
+{
+    addOrder("PO-1", "1", "1", { "20261" });
+    frmPOHeader& f = openList();
+    ui::Form other;
+    other.setObjectName("frmOther");
+    other.resize(200, 100);
+    show(other); // the order entry, say: the list is read again when it comes back
+    testsupport::settle();
+    testsupport::clickRow(f.gridPO, 1); // the click lands before the window's activation
+    show(f);
+    testsupport::settle();
+    ASSERT_EQ(numbers(f), QStringList{ "PO-1" });
+    ui::seam::clearMessages();
+    ui::seam::answers({ ui::vbOK, ui::vbNo });
+    f.button("POST")->trigger();
+    EXPECT_EQ(texts(), "Once PO is posted, it will be forwarded in the list of Receiving Orders. | Do you want to post PO #: PO-1 ?");
 }
 
 TEST_F(OrderListTest, NewAndEditOpenTheEntryWindowAsItExpects)

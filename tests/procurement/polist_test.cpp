@@ -8,7 +8,10 @@
 #include "procurement/orders/receiving_host.h"
 #include "procurement/receiving_fixture.h"
 
+#include "support/widgets.h"
+
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -134,6 +137,28 @@ TEST_F(POListTest, ListsPostedUnreceivedLinesOfSupplierAndDates)
         EXPECT_EQ(seen, c.expected) << c.what;
     }
     EXPECT_TRUE(ui::seam::messages().isEmpty());
+}
+
+// The Date Range starts at today: the picker says how many waiting lines it
+// leaves out and from when, and a PO # typed finds its order whatever its date.
+TEST_F(POListTest, SaysWhatTheDateRangeHidesAndFindsATypedOrder)
+{
+    host.txtSupplierID->setText("");
+    QString said, saidForAll;
+    QStringList found;
+    pick("REGULAR", [&](frmPOList& p) {
+        said = p.lblHidden->text();
+        testsupport::typeInto(p.txtPoNumber, "PO-26-00004");
+        testsupport::click(p.cpvButton1);
+        found = listed(p);
+        p.txtPoNumber->clear();
+        search(p, QDate(2000, 1, 1), QDate(2030, 12, 31));
+        saidForAll = p.lblHidden->text();
+    });
+    EXPECT_TRUE(said.contains(" are dated outside the Date Range (")) << said.toStdString();
+    EXPECT_TRUE(said.endsWith("widen the range, or type the PO # and Search.")) << said.toStdString();
+    EXPECT_EQ(found, (QStringList{ "2026008|X-RAY MACHINE", "|" }));
+    EXPECT_EQ(saidForAll, "");
 }
 
 // A double click hands the line over: boxes, values, options; the picker

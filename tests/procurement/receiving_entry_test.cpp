@@ -442,6 +442,24 @@ TEST_F(ReceivingEntryTest, AddToListRefusalsAndReset)
     EXPECT_TRUE(f.isFromGrid);
 }
 
+// The date beside "PO No." is the order's once a line of it is taken, not
+// the day the report is entered.
+TEST_F(ReceivingEntryTest, TheOrdersDateStandsBesideItsNumber)
+{
+    frmcadetail& f = proceed("REGULAR");
+    ASSERT_EQ(f.dtPODate->Value(), QDate(2026, 12, 21));
+    ui::seam::onModal("frmPOList", [](QWidget* w) {
+        auto* p = static_cast<frmPOList*>(w);
+        testsupport::typeInto(p->txtPoNumber, "PO-26-00004"); // dated 12/10, before the picker's dates
+        testsupport::click(p->cpvButton1);
+        ASSERT_EQ(p->gridPO->TextMatrix(1, frmPOList::cPONum).trimmed(), "PO-26-00004");
+        testsupport::doubleClickRow(p->gridPO, 1, frmPOList::cItem);
+    });
+    f.cmdPO->click();
+    EXPECT_EQ(f.txtPONum->text().trimmed(), "PO-26-00004");
+    EXPECT_EQ(f.dtPODate->Value(), QDate(2026, 12, 10));
+}
+
 // Job orders: the posted job-order line into the boxes, the two refusals, an
 // abandoned pick, and the store's petty job orders for TOLM.
 TEST_F(ReceivingEntryTest, JobOrderLinesFromPostedAndPettyJobOrders)

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,13 +134,18 @@ TEST_F(ReceivingListTest, OpensWithTheOpenReportsAndChecksTheAccessCode)
         testsupport::pressKey(f.txtSearchSupplier, Qt::Key_Backspace);
         EXPECT_EQ(f.txtSearchsupplierID->text(), "");
         EXPECT_EQ(f.txtSearchSupplier->text(), "");
-        // Posted reports of a date range.
+        // Posted reports of a date range; the note under the list says what
+        // the dates leave out (a report posted in November).
+        conn().execute("INSERT INTO tbFACAHeader (CANum, CADate, CAStatus, SupplierID) VALUES ('RR-26-00090', '2026-11-10', '3', 'S01')");
         f.chkSearchCA->click();
         EXPECT_TRUE(f.optShowCA[0]->isChecked());
         f.dtCADate1->setValue(QDate(2026, 12, 1));
         f.cmdSearch->click();
         EXPECT_EQ(f.gridCA->Rows(), 2);
         EXPECT_FALSE(f.gridCA->isEnabled());
+        EXPECT_EQ(f.findChild<QLabel*>("lblDateRangeNote")->text(),
+                  "1 posted report(s) dated outside 12/01/2026 to 12/21/2026 are not listed: widen the dates and Search to see them.");
+        conn().execute("DELETE FROM tbFACAHeader WHERE CANum = 'RR-26-00090'");
     });
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks = 'Viewed Certification of Acceptance'"), "1");
 

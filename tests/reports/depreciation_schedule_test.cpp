@@ -433,8 +433,18 @@ TEST_F(DepreciationScheduleTest, AUnitThatCannotBeComputedIsNamedByEveryProcedur
                 << c.proc << ": " << e.what();
         }
     }
-    // Nothing of the run was kept.
+    // Nothing of the run was kept; the run named both units, not the first alone.
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFADepreciationLogs"), "0");
+    for (const char* proc : { "spFA_Report_MonthlyDepreciation", "spFA_Load_AssetManagerList_RecomList" }) {
+        try {
+            conn().callProcedure(proc, proc == QLatin1String("spFA_Report_MonthlyDepreciation") ? QVariantList{ "202402" }
+                                                                                               : QVariantList{ "", "", "", "" });
+            ADD_FAILURE() << proc << ": no error";
+        } catch (const std::exception& e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.contains("P-BAD (account BAD)") && text.contains("P-NAN (account NAN)")) << proc << ": " << e.what();
+        }
+    }
 }
 
 } // namespace

@@ -535,9 +535,14 @@ TEST_F(SystemSettingsTest, WrongPasswordAsksAgainOrEnds)
     EXPECT_EQ(ui::seam::messages()[0].buttons, ui::vbOKCancel);
     EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbCritical);
     EXPECT_EQ(ui::seam::messages()[0].title, "RidovAdedu");
-    // Cancelled prompt, OK, then the right password: it opens.
+    // Cancel at the prompt: nothing opens and nothing is said.
     ui::seam::clearMessages();
     ui::seam::answerText(std::nullopt);
+    w().runMenuCommand("mnu_UserRights");
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(ui::seam::messages().isEmpty());
+    // Wrong, OK, then the right password: it opens.
+    ui::seam::answerText(QString("wrong"));
     ui::seam::answerText(QString("correct horse"));
     ui::seam::answer(ui::vbOK);
     w().runMenuCommand("mnu_UserRights");

@@ -91,9 +91,9 @@ TEST_F(AuditTrailTest, AUsersLinesNewestFirstAndACancelEmptiesTheList)
         EXPECT_EQ(f.txtUser->text(), "");
         EXPECT_EQ(f.gridLogs->Rows(), 1);
     });
-    ASSERT_TRUE(openers::open("frmAuditTrailLogs", { { "Modal", true }, { "Release", true } }));
+    ASSERT_TRUE(openers::open("frmAuditTrailLogs", { { "Modal", true } }));
     EXPECT_TRUE(ran);
-    EXPECT_FALSE(frmAuditTrailLogs::exists()); // released when it closed
+    EXPECT_TRUE(frmAuditTrailLogs::exists()); // the same window serves the next opening
 }
 
 TEST_F(AuditTrailTest, PrintWritesItsLogLineAndPrintsTheUsersRows)
@@ -111,7 +111,7 @@ TEST_F(AuditTrailTest, PrintWritesItsLogLineAndPrintsTheUsersRows)
         f.txtUserID->setText("E002");
         click(f.cmdAction[1]);
     });
-    openers::open("frmAuditTrailLogs", { { "Modal", true }, { "Release", true } });
+    openers::open("frmAuditTrailLogs", { { "Modal", true } });
     EXPECT_EQ(caption, "Fixed Asset - Audit Trail Logs");
     EXPECT_EQ(gReportTitle, "Audit Trail Logs Report");
     EXPECT_EQ(rowsOf("SELECT userid, Remarks FROM tbFaUserLogs WHERE Remarks LIKE 'Printed%'"),
@@ -131,7 +131,7 @@ TEST_F(AuditTrailTest, PrintWritesItsLogLineAndPrintsTheUsersRows)
     // A missing report file still leaves the log line, written before the load.
     QFile::remove(tempFolder() + "/Reports/AuditTrailLogs.rpt");
     ui::seam::onModal("frmAuditTrailLogs", [&](QWidget* w) { click(static_cast<frmAuditTrailLogs*>(w)->cmdAction[1]); });
-    openers::open("frmAuditTrailLogs", { { "Modal", true }, { "Release", true } });
+    openers::open("frmAuditTrailLogs", { { "Modal", true } });
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs WHERE Remarks LIKE 'Printed%'"), "2");
 }
 

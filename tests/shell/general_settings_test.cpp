@@ -92,8 +92,9 @@ TEST_F(GeneralSettingsTest, AFirstRunOpensOnlyForAUserWithGeneralSettingAndThePr
     EXPECT_EQ(ui::seam::lastMessage()->title, "General Settings");
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(mdiRidovAdedu::isOpen()); // the program goes on
-    // A new installation's property numbers: parts joined by "-", a series of four digits.
-    EXPECT_EQ(storedRow().join("/").toStdString(), std::string("St. Luke Medical Center|12 Rizal Ave., Manila|||E010|||||0|||4|0||0||<null>|-|<null>|<null>"));
+    // A new installation's property numbers: parts joined by "-", a series of
+    // four digits; its document numbers carry a two-digit year.
+    EXPECT_EQ(storedRow().join("/").toStdString(), std::string("St. Luke Medical Center|12 Rizal Ave., Manila|||E010|||||0|||4|0||2||<null>|-|<null>|<null>"));
     EXPECT_EQ(gAssetTagSeparator, "-");
     EXPECT_EQ(gHospAddress, "12 Rizal Ave., Manila");
     EXPECT_EQ(gPropertyCustodianName, "Reyes, Ana B");

@@ -284,13 +284,13 @@ TEST_F(MenuTest, ShortcutsFireOnlyForOfferedItems)
 }
 
 // Every command that opens a window: with its opener it is called with the
-// members, Modal and Release; without one the user is told, naming the item.
+// members and Modal; without one the user is told, naming the item.
 TEST_F(MenuTest, OpeningCommandsCallTheirOpenersOrSayTheyAreNotAvailable)
 {
     start();
     mdiRidovAdedu& m = w();
     const QVariantMap modal{ { "Modal", true } }, modeless{ { "Modal", false } },
-        released{ { "Modal", true }, { "Release", true } };
+        released{ { "Modal", true } };
     struct Case {
         const char* item; // a menu item, or "button:KEY" / "drop:KEY"
         const char* window;

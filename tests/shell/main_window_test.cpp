@@ -19,10 +19,21 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QWindow>
 #include <QTimer>
 #include <QToolBar>
 
 using testsupport::MainWindowTest;
+
+// The window system's close of a window, as the close box sends it (a
+// spontaneous close event): Qt's window-system interface, declared here as
+// the toolkit exports it.
+class QWindowSystemInterface {
+public:
+    struct SynchronousDelivery {};
+    template <typename Delivery>
+    static bool handleCloseEvent(QWindow* window);
+};
 
 namespace {
 
@@ -52,6 +63,34 @@ TEST_F(MainWindowTest, LoadWritesTheLogInLineAndShowsUserServerAndCompany)
     EXPECT_TRUE(gPrintPropertyTags);
     EXPECT_EQ(gSettingQSF, "False");
     EXPECT_FALSE(gCanDeleteMasterItem);
+}
+
+void closeBox(QWindow* window)
+{
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window);
+}
+
+// The close box (a close from the window system) asks as Exit does: No
+// keeps the program, Yes writes the log-out line once and ends it.
+TEST_F(MainWindowTest, TheCloseBoxAsksAsExitDoes)
+{
+    start();
+    mdiRidovAdedu& w = mdiRidovAdedu::instance();
+    ASSERT_NE(w.windowHandle(), nullptr);
+    ui::seam::answers({ ui::vbNo });
+    closeBox(w.windowHandle());
+    testsupport::settle();
+    ASSERT_EQ(ui::seam::messages().size(), 1);
+    EXPECT_EQ(ui::seam::messages()[0].text, "Are you sure you want to exit the FIXED ASSET program ?");
+    EXPECT_EQ(ui::seam::messages()[0].title, "Verification");
+    EXPECT_TRUE(mdiRidovAdedu::isOpen());
+    EXPECT_FALSE(ui::seam::endRequested());
+
+    ui::seam::answers({ ui::vbYes });
+    closeBox(w.windowHandle());
+    testsupport::settle();
+    EXPECT_TRUE(ui::seam::endRequested());
+    EXPECT_EQ(userLog(), (QStringList{ "E001|Fixed Asset|Login User : E001", "E001|Fixed Asset|Logout User : E001" }));
 }
 
 TEST_F(MainWindowTest, UnloadWritesTheLogOutLine)

@@ -1,33 +1,36 @@
-// Every window whose object lives between openings, opened, changed in each
-// control, closed and opened again without being released: the second
-// opening shows what the first showed.
+// Every window whose object lives between openings, as the window layer
+// lists them: opened as its opener opens it, worked in as a user works
+// (typing into the boxes, ticking, picking from the lists, clicking a row),
+// closed and opened again without being released: the second opening is the
+// same object and shows what the first showed before the user touched it,
+// and the values the handlers kept (the last department, the table's file)
+// are gone.
 #include "controls/checklistview.h"
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "foundation/globals.h"
 #include "foundation/openers.h"
-#include "lookups/frmCodeLookUp.h"
-#include "procurement/orders/frmPOList.h"
-#include "reports/frmDateEntry.h"
-#include "reports/frmSelectDate.h"
-#include "reports/frmSelectDepartment.h"
-#include "reports/frmSelectPeriod.h"
-#include "support/db_fixture.h"
 #include "support/all_windows.h"
+#include "support/db_fixture.h"
 #include "support/widgets.h"
 #include "ui/form.h"
 #include "ui/seam.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 
 using namespace testsupport;
@@ -85,6 +88,8 @@ Picture pictureOf(QWidget* window)
             s += QStringLiteral(" text=%1 checked=%2").arg(b->text()).arg(b->isChecked());
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             s += QStringLiteral(" index=%1 count=%2 text=%3").arg(c->currentIndex()).arg(c->count()).arg(c->currentText());
+        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            s += QStringLiteral(" page=%1 pages=%2").arg(t->currentIndex()).arg(t->count());
         } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
             s += QStringLiteral(" text=%1").arg(t->toPlainText());
         } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
@@ -97,53 +102,54 @@ Picture pictureOf(QWidget* window)
     return p;
 }
 
-// Changes every named control the way a user or the window's own handlers
-// could have: typed texts, ticks, choices, rows, disabled and hidden controls.
-void changeEverything(QWidget* window)
+bool usable(QWidget* w) { return w->isVisible() && w->isEnabled(); }
+
+// Works in the window the way a user does, so that its handlers run: types
+// into every box that takes typing, ticks every tick box, picks the next
+// entry of every list, clicks the first row of every grid, turns to the last
+// page of every tab. Command buttons are left alone (they save, print and
+// close). Stops when a handler closed the window.
+void workIn(QWidget* window)
 {
-    window->setWindowTitle(QStringLiteral("changed"));
-    int n = 0;
     for (QWidget* w : controlsOf(window)) {
-        const QSignalBlocker quiet(w);
-        ++n;
-        if (auto* g = qobject_cast<controls::FlexGrid*>(w)) {
-            g->setRows(g->Rows() + 1);
-            g->setTextMatrix(g->Rows() - 1, 0, QStringLiteral("OLD CELL"));
-        } else if (auto* l = qobject_cast<controls::CheckListView*>(w)) {
-            l->AddRow({ QStringLiteral("OLD ITEM") }, true);
-        } else if (auto* d = qobject_cast<controls::DTPicker*>(w)) {
-            d->setValue(QDate(2001, 2, 3));
-        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            e->setText(QStringLiteral("O'LD 12/21/2026"));
-            e->setReadOnly(n % 2 == 0);
-        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            if (b->isCheckable())
-                b->setChecked(qobject_cast<QRadioButton*>(b) ? true : !b->isChecked());
-            b->setText(QStringLiteral("Changed"));
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            c->addItem(QStringLiteral("OLD CHOICE"));
-            c->setCurrentIndex(c->count() - 1);
-        } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
-            t->setPlainText(QStringLiteral("old text"));
+        if (!window->isVisible())
+            return;
+        QPointer<QWidget> alive(w);
+        if (!usable(w))
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (!e->isReadOnly())
+                typeInto(e, QStringLiteral("REMARK 7"));
         } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
-            t->setPlainText(QStringLiteral("old text"));
-        } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            l->setText(QStringLiteral("old label"));
+            if (!t->isReadOnly())
+                typeInto(t, QStringLiteral("remark 7"));
+        } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+            if (!t->isReadOnly())
+                typeInto(t, QStringLiteral("remark 7"));
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if ((qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) && !b->isChecked())
+                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+            else if (qobject_cast<QCheckBox*>(b))
+                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (c->count() > 0 && !c->isEditable()) {
+                c->setFocus();
+                QTest::keyClick(c, Qt::Key_Down);
+            }
+        } else if (auto* d = qobject_cast<controls::DTPicker*>(w)) {
+            typeInto(d->dateEdit(), QStringLiteral("03/15/2024"));
+        } else if (auto* g = qobject_cast<controls::FlexGrid*>(w)) {
+            if (g->Rows() > g->FixedRows()) {
+                const QModelIndex cell = g->model()->index(g->FixedRows() > 0 ? 0 : 0, 0);
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+            }
+        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            if (t->count() > 1)
+                QTest::mouseClick(t->tabBar(), Qt::LeftButton, {}, t->tabBar()->tabRect(t->count() - 1).center());
         }
-        if (n % 3 == 0)
-            w->setEnabled(!w->isEnabled());
-        else if (n % 3 == 1 && !w->isWindow())
-            w->setVisible(explicitlyHidden(w));
+        settle();
     }
 }
-
-struct Window {
-    const char* name;
-    QVariantMap args;
-    // Shows the window where no opener of that name does (dialogs that their
-    // callers show themselves).
-    std::function<void()> show = {};
-};
 
 class ReopenTest : public AllWindowsTest {
 protected:
@@ -151,108 +157,115 @@ protected:
     {
         AllWindowsTest::SetUp();
         conn().execute("INSERT INTO tbFAAssigna (HospAddress, YearLength) VALUES ('12 Rizal Ave.', 2)");
+        conn().execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('D02', 'PHARMACY', 1)");
     }
-    // Opens the window through its opener; `act` runs while it stands open.
-    // Returns false when the window did not open.
-    bool openOnce(const Window& w, const std::function<void(QWidget*)>& act)
+    // Opens the window as its opener does (or, where it has none, shows its
+    // shared object modally as its callers do); `act` runs while it stands
+    // open, then its close box closes it. Returns the window, or null when it
+    // did not open.
+    QWidget* openOnce(const ui::SharedWindow& w, const QVariantMap& args, const std::function<void(QWidget*)>& act)
     {
-        bool ran = false;
+        QPointer<QWidget> shown;
         auto run = [&](QWidget* f) {
             settle();
-            ran = true;
+            shown = f;
             act(f);
-            f->close();
+            if (f->isVisible())
+                f->close();
+            settle();
         };
-        ui::seam::onModal(QString::fromLatin1(w.name), run);
-        if (w.show)
-            w.show();
-        else if (!openers::open(QString::fromLatin1(w.name), w.args))
-            return false;
-        if (!ran)
-            if (ui::Form* f = shownForm(QString::fromLatin1(w.name)))
+        ui::seam::onModal(w.className, run);
+        if (openers::has(w.className)) {
+            if (!openers::open(w.className, args))
+                return nullptr;
+        } else if (auto* f = qobject_cast<ui::Form*>(w.instance())) {
+            f->showModal();
+        }
+        if (!shown)
+            if (ui::Form* f = shownForm(w.className))
                 run(f);
         ui::seam::reset();
-        return ran;
+        return shown;
     }
 };
 
-TEST_F(ReopenTest, EveryLongLivedWindowOpensAgainAsLaidOut)
+TEST_F(ReopenTest, EverySharedWindowOpensAgainAsLaidOutAfterAUserWorkedInIt)
 {
-    const QVariantMap modal{ { openers::kModal, true } };
-    const QList<Window> windows{
+    // What the openers of a few windows are handed by their callers.
+    const QMap<QString, QVariantMap> handed{
         { "frmAMDetail", { { "action", "ADD" } } },
-        { "frmAMHeader", {} },
-        { "frmAssetAccessory", {} },
-        { "frmAssetM", {} },
-        { "frmAssetManager", {} },
         { "frmAssetManagerLookUp", { { "action", "POST" } } },
-        { "frmAssetMatrialsMain", {} },
-        { "frmAssetRepair", {} },
-        { "frmAssetRepairRequest", {} },
-        { "frmAssetTransfer", {} },
-        { "frmAssetTransferRequest", {} },
-        { "frmAuditTrailLogs", {} },
-        { "frmBarcodeAssetView", {} },
-        { "frmCAHeader", {} },
-        { "frmDBManager", {} },
-        { "frmFlash", {} },
-        { "frmGatePass", {} },
         { "frmGatePassDetails", { { "action", "ADD" } } },
-        { "frmGatePassHeader", {} },
-        { "frmMaintenanceList", {} },
-        { "frmMemoReceipt", {} },
         { "frmPODetail", { { "action", "ADD" } } },
-        { "frmPOHeader", {} },
-        { "frmPending", {} },
-        { "frmPrintPN", {} },
-        { "frmPropertyBarcodePrint", {} },
         { "frmRIVDetail", { { "action", "ADD" } } },
-        { "frmRIVHeader", {} },
-        { "frmRIVList", {} },
-        { "frmReportAccountMajorCategory", {} },
-        { "frmRequest", {} },
-        { "frmRetHeader", {} },
-        { "frmStockTransReqHeader", {} },
-        { "frmUserSettings", {} },
-        { "frmWDHeader", {} },
         { "frmcadetail", { { "action", "ADD" } } },
-        { "mfrmMainProgSettings", modal },
-        { "mfrmRequestsForm", {} },
-        { "frmBuildAccount", {} },
-        { "frmBuildDepartment", {} },
-        { "frmBuildItem", {} },
-        { "frmBuildMajorCategory", {} },
-        { "frmBuildSupplier", {} },
-        { "frmBuildUOM", {} },
         { "frmDepr_5Years", { { "strType", "1" } } },
         { "frmDepr_10Years", { { "strType", "2" } } },
-        { "frmCodeLookUp", {}, [] { frmCodeLookUp::instance().showModal(); } },
-        { "frmDateEntry", {}, [] { frmDateEntry::instance().showModal(); } },
-        { "frmSelectDate", {}, [] { frmSelectDate::instance().showModal(); } },
-        { "frmSelectDepartment", {}, [] { frmSelectDepartment::instance().showModal(); } },
-        { "frmSelectPeriod", {}, [] { frmSelectPeriod::instance().showModal(); } },
-        { "frmPOList", {}, [] { frmPOList::instance().showModal(); } },
+        { "mfrmMainProgSettings", { { openers::kModal, true } } },
     };
-    for (const Window& w : windows) {
-        SCOPED_TRACE(w.name);
+    // The main window and the pictures it stands on live for the whole run.
+    const QStringList wholeRun{ "mdiRidovAdedu", "frmCenter", "frmSplash" };
+    int tried = 0;
+    for (const ui::SharedWindow& w : ui::sharedWindows()) {
+        if (wholeRun.contains(w.className))
+            continue;
+        // Each window of the program is named after its class; a window
+        // class of a test is none of them.
+        if (w.instance()->objectName() != w.className)
+            continue;
+        SCOPED_TRACE(w.className.toStdString());
+        ++tried;
         Picture first, second;
-        if (!openOnce(w, [&](QWidget* f) {
-                first = pictureOf(f);
-                changeEverything(f);
-            })) {
-            ADD_FAILURE() << "did not open";
+        QWidget* firstObject = openOnce(w, handed.value(w.className), [&](QWidget* f) {
+            first = pictureOf(f);
+            workIn(f);
+        });
+        if (!firstObject) {
+            ADD_FAILURE() << "did not open; shown: " << ui::seam::messageTexts().join(" / ").toStdString();
             continue;
         }
-        if (!openOnce(w, [&](QWidget* f) { second = pictureOf(f); })) {
+        QPointer<QWidget> kept(firstObject);
+        QWidget* secondObject = openOnce(w, handed.value(w.className), [&](QWidget* f) { second = pictureOf(f); });
+        if (!secondObject) {
             ADD_FAILURE() << "did not open again";
             continue;
         }
+        EXPECT_TRUE(kept && secondObject == kept.data()) << "the second opening is a new object";
         QStringList differing;
         for (auto it = first.cbegin(); it != first.cend(); ++it)
             if (second.value(it.key()) != it.value())
                 differing << QStringLiteral("%1:\n  first  %2\n  second %3").arg(it.key(), it.value(), second.value(it.key()));
         EXPECT_TRUE(differing.isEmpty()) << differing.join(QLatin1Char('\n')).toStdString();
     }
+    EXPECT_GT(tried, 50);
+}
+
+// The default-data loader: a table chosen in one opening, then "Default" in
+// the next with no table chosen loads nothing.
+TEST_F(ReopenTest, TheDefaultDataLoaderForgetsTheTableOfItsLastOpening)
+{
+    ui::SharedWindow loader;
+    for (const ui::SharedWindow& w : ui::sharedWindows())
+        if (w.className == QLatin1String("frmDBManager"))
+            loader = w;
+    ASSERT_TRUE(loader.instance);
+    ASSERT_TRUE(openOnce(loader, {}, [](QWidget* f) {
+        auto* tables = child<QComboBox>(f, "cmbTables");
+        tables->setFocus();
+        QTest::keyClick(tables, Qt::Key_Down); // "Departments"
+        ASSERT_EQ(tables->currentText(), "Departments");
+        EXPECT_GT(child<controls::FlexGrid>(f, "dataGrid")->Rows(), 1); // the departments listed
+    }));
+    QStringList shown;
+    ASSERT_TRUE(openOnce(loader, {}, [&](QWidget* f) {
+        EXPECT_EQ(child<QComboBox>(f, "cmbTables")->currentIndex(), -1);
+        auto* grid = child<controls::FlexGrid>(f, "dataGrid");
+        const int rows = grid->Rows();
+        click(child<QPushButton>(f, "cmdLoad"));
+        shown = ui::seam::messageTexts();
+        EXPECT_EQ(grid->Rows(), rows);
+    }));
+    EXPECT_EQ(shown, QStringList{ "Choose a table that has default data first." });
 }
 
 } // namespace

@@ -2,12 +2,19 @@
 #include "foundation/mod_Main.h"
 #include "foundation/openers.h"
 #include "foundation/userRights.h"
+#include "lookups/frmSearch_One.h"
+#include "procurement/requisitions/frmRIVDetail.h"
+#include "procurement/requisitions/frmRIVHeader.h"
+#include "support/search_window.h"
 #include "shell/mfrmRequestsForm.h"
 #include "support/logon_helpers.h"
 #include "support/widgets.h"
 #include "ui/seam.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolBar>
@@ -69,6 +76,50 @@ TEST_F(RequestsFormTest, ARequesterGetsTheRequestsWindowWithItsNameAndNoMenuExit
     EXPECT_TRUE(ui::seam::endRequested());
     EXPECT_FALSE(form().isVisible());
     EXPECT_EQ(ui::seam::messages().size(), shown);
+}
+
+// A requester's purchase request from the Requests window: the item
+// look-up closed with Escape, an item picked, the request saved and its
+// message answered; Escape on the Requests window itself leaves it open (it
+// is the requester's main window: only Exit ends the program).
+TEST_F(RequestsFormTest, APurchaseRequestThroughTheLookUpAndItsMessageAndEscapeLeaveTheWindowsStanding)
+{
+    conn().execute("INSERT INTO access (UserID, AccessID, CanAccess) VALUES ('R001', '1', '1'), ('R001', '23', '1')");
+    conn().execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('D01', 'RADIOLOGY', 1)");
+    conn().execute("INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, MiddleName, EmployeeStatusCode, DepartmentCode) "
+                   "VALUES ('R001', 'GOMEZ', 'RITA', 'DE LA PAZ', '1', 'D01')");
+    conn().execute("INSERT INTO tbFAUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure, Status) VALUES ('1', 'UNIT', 1)");
+    conn().execute("INSERT INTO tbFAMaster (ItemCode, Item, Specification, UomID, ItemType, Active, UnitCost) "
+                   "VALUES ('1', 'X-RAY MACHINE', '500mA', '1', '1', 1, 100000)");
+    bool lookUpClosed = false, saved = false;
+    ui::seam::onModal("frmRIVHeader", [&](QWidget* w) {
+        ui::seam::onModal("frmRIVDetail", [&](QWidget* d) {
+            auto* f = static_cast<frmRIVDetail*>(d);
+            ui::seam::onModal("frmSearch_One", [&](QWidget* l) {
+                auto* look = static_cast<frmSearch_One*>(l);
+                look->txtSearchStr->setFocus();
+                QTest::keyClick(look->txtSearchStr, Qt::Key_Escape);
+                lookUpClosed = !look->isVisible();
+            });
+            testsupport::click(f->cmdItem);
+            EXPECT_TRUE(f->isVisible()); // the look-up's Escape closed the look-up alone
+            testsupport::answerNextPick("X-RAY MACHINE");
+            testsupport::click(f->cmdItem);
+            testsupport::typeInto(f->txtQuantity, "2");
+            testsupport::click(f->cmdAdd);
+            testsupport::click(f->cmdSave);
+            saved = ui::seam::messageTexts().contains("The request has been successfully saved.");
+        });
+        static_cast<frmRIVHeader*>(w)->button("NEW")->trigger();
+    });
+    form().Toolbar1_ButtonClick("PurchReq");
+    EXPECT_TRUE(lookUpClosed);
+    EXPECT_TRUE(saved) << ui::seam::messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFARIVDetail WHERE ItemID = '1'"), "1");
+    ASSERT_TRUE(form().isVisible());
+    QTest::keyClick(&form(), Qt::Key_Escape);
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(ui::seam::endRequested());
 }
 
 TEST_F(RequestsFormTest, UserSettingsAsksThePasswordOnceThenTheRightCodes)

@@ -92,10 +92,16 @@ frmAssetRepair::frmAssetRepair(QWidget* parent)
     eg->addWidget(txtReceivingDepartmentID, 2, 1);
     eg->addWidget(txtReceivingDepartment, 2, 2);
     eg->addWidget(cmdReceivingDepartment, 2, 3);
-    eg->addWidget(new QLabel(QStringLiteral("Receiving Emp.")), 3, 0);
+    // A repair goes to a department (or a supplier), never to an employee:
+    // nothing fills or reads the receiving employee, so its row is not shown
+    // as a box that takes no input.
+    auto* receivingEmp = new QLabel(QStringLiteral("Receiving Emp."));
+    eg->addWidget(receivingEmp, 3, 0);
     eg->addWidget(txtReceivingEmpID, 3, 1);
     eg->addWidget(txtReceivingEmp, 3, 2);
     eg->addWidget(cmdReceivingEmp, 3, 3);
+    for (QWidget* w : std::initializer_list<QWidget*>{ receivingEmp, txtReceivingEmpID, txtReceivingEmp, cmdReceivingEmp })
+        w->hide();
     eg->addWidget(new QLabel(QStringLiteral("Repairing Findings:")), 4, 0);
     eg->addWidget(txtReason, 4, 1, 1, 3);
     eg->addWidget(new QLabel(QStringLiteral("Repairing Remarks:")), 5, 0);

@@ -93,6 +93,7 @@ PostingWindow::PostingWindow(PostingKind kind, QWidget* parent)
     : ui::Form(parent), m_kind(std::move(kind))
 {
     setObjectName(m_kind.objectName);
+    workingValues(FormType, propNum, DeptId, EmpID, dept, Emp, ItemName, Serial, m_opened);
     auto* heading = new QLabel(m_kind.heading, this);
     RA_NAMED(lblPropNum, QLabel, this);
     auto* source = new QGroupBox(QStringLiteral(" Source "), this);

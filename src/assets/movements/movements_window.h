@@ -126,14 +126,13 @@ protected:
 // Sets the named arguments both posting windows take on their members.
 void applyPostingArgs(PostingWindow& f, const QVariantMap& args);
 
-// Shows the window modally, a fresh object each time, with the named
+// Shows the window modally, with the named
 // arguments set on its public members by `apply`.
 template <class T, class Apply>
 void openPosting(const QVariantMap& args, Apply apply)
 {
     QVariantMap modal = args;
     modal.insert(openers::kModal, true);
-    modal.insert(openers::kRelease, true);
     openers::showForm<T>(modal, true, [&](T& f) { apply(f, args); });
 }
 

@@ -63,6 +63,7 @@ RequestWindow::RequestWindow(bool repair, QWidget* parent)
     : ui::Form(parent), m_kind(kindOf(repair))
 {
     setObjectName(m_kind.objectName);
+    workingValues(Trans, Serial);
     RA_NAMED(Label4, QLabel, this)->setText(m_kind.title);
     QFont big = Label4->font();
     big.setBold(true);

@@ -80,13 +80,12 @@ private:
     RequestKind m_kind;
 };
 
-// Shows a request window modally, a fresh object each time.
+// Shows a request window modally.
 template <class T>
 void openRequest(const QVariantMap& args)
 {
     QVariantMap modal = args;
     modal.insert(openers::kModal, true);
-    modal.insert(openers::kRelease, true);
     openers::showForm<T>(modal, true, [&](T& f) {
         if (args.contains(QStringLiteral("Trans")))
             f.Trans = args.value(QStringLiteral("Trans")).toString();

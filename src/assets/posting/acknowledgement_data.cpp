@@ -56,7 +56,7 @@ db::Recordset loadAssetForEdit(db::Connection& c, const QString& propertyNumber,
 {
     const QString sql = QStringLiteral(
         "SELECT a.CANum, a.PONum, a.RIVNum, a.ItemID, a.PropNum, a.DeptID, a.EmpID, a.DateAcquired, a.WarrantyStart, "
-        "a.WarrantyEnd, a.UnitCost, a.Location, a.Remarks, a.PropSerial, a.Life, a.IVNum, a.SectionID, "
+        "a.WarrantyEnd, a.UnitCost, a.Location, a.Remarks, a.PropSerial, a.Life, a.IVNum, a.DRNum, a.SectionID, "
         "m.Item AS Item, d.Description AS Description, "
         "e.FirstName || ' ' || SUBSTR(e.MiddleName, 1, 1) || '. ' || e.LastName AS empName, "
         "COALESCE(m.AcctCode, a.accountcode) AS AccountCode, g.Category AS category, "

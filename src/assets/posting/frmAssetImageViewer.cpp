@@ -19,6 +19,7 @@ frmAssetImageViewer::frmAssetImageViewer(QWidget* parent)
     : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmAssetImageViewer"));
+    workingValues(m_shownNumber);
     setCaption(QString());
     RA_NAMED(imgPhoto, QLabel, this)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgPhoto->setFrameShape(QFrame::Box);

@@ -14,6 +14,7 @@
 #include "db/dberror.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
+#include "foundation/userRights.h"
 #include "foundation/openers.h"
 #include "ui/entry.h"
 #include "ui/registry.h"
@@ -89,6 +90,7 @@ QString plainNumber(const db::Field& f, const QString& empty)
 frmAssetManagerLookUp::frmAssetManagerLookUp(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmAssetManagerLookUp"));
+    workingValues(m_loadingPosted, m_attachments, m_lastPicked, m_mayRenumber);
     setCaption(kCaption);
     ui::EntryBehaviour::install(this, ui::EntryBehaviour::ApostropheToBacktick);
 
@@ -280,6 +282,13 @@ void frmAssetManagerLookUp::openForEditing()
         mnuView->setVisible(true);
         SetReceivingFieldsEnabled(false);
         btnPrintLedger->setVisible(true);
+        // An administrator may give the asset another property number.
+        try {
+            m_mayRenumber = HasUserSettingsRights(*gConn, gEmployeeCode);
+        } catch (const std::exception&) {
+            m_mayRenumber = false; // rights that cannot be read grant nothing
+        }
+        txtPropertyNum->setEnabled(m_mayRenumber);
     } else {
         setTab(TabDelivered, false, tabAcct->isTabEnabled(TabDelivered));
         setTab(TabPrinting, false, tabAcct->isTabEnabled(TabPrinting));
@@ -422,8 +431,8 @@ std::int16_t frmAssetManagerLookUp::GetLifeYears(const QString& recordNumber)
 
 void frmAssetManagerLookUp::cmdAcknowledgeIAR_Click()
 {
-    // Each opening starts afresh: today's date, empty filters.
+    // Each opening starts afresh (today's date, empty filters): the window
+    // layer puts it back as laid out when it closes.
     frmIARAcknowledgement::instance().showModal();
-    frmIARAcknowledgement::release();
     cmdSearchRRList_Click();
 }

@@ -233,6 +233,9 @@ private:
     depreciation::Unit depreciationUnit() const;
     QString m_reprintFlag = QStringLiteral("0");
     bool m_loadingPosted = false;
+    // Mode "EDIT" opened by an administrator: the property number may be
+    // changed (a number given to two assets is mended so).
+    bool m_mayRenumber = false;
 
     void buildLayout();
     void buildDeliveredTab();

@@ -81,7 +81,7 @@ void frmAssetManagerLookUp::SaveAssetImages()
         const AttachmentRow r = m_attachments.value(row);
         if (!id.isEmpty() && path == r.cacheFile)
             continue; // unchanged: still its cache file
-        const bool pdf = path.endsWith(QLatin1String("pdf"));
+        const bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
         const QByteArray bytes = posting::readPickedFile(path);
         int slot = grdTable->TextMatrix(row, 2).toInt();
         if (id.isEmpty() || slot < 1) {
@@ -144,7 +144,7 @@ void frmAssetManagerLookUp::grdTable_DblClick()
     const QString path = grdTable->TextMatrix(grdTable->Row(), 0);
     if (path.isEmpty())
         return;
-    if (path.endsWith(QLatin1String("pdf"))) {
+    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         // Only the program's own cache files and the files the user picked.
         if (!posting::insideAttachments(path) && !m_picked.contains(QFileInfo(path).absoluteFilePath())) {
             ui::MsgBox(QStringLiteral("The file ") + path + QStringLiteral(" is outside the attachments folder."),

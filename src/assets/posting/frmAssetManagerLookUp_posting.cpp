@@ -9,6 +9,7 @@
 #include "assets/posting/posting_data.h"
 #include "assets/posting/register_data.h"
 #include "controls/cpvbutton.h"
+#include "controls/flexgrid.h"
 #include "controls/maskedbox.h"
 #include "db/currency.h"
 #include "db/retry.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 using acknowledgement::plainNumber;
@@ -131,6 +133,8 @@ posting::AssetEntry frmAssetManagerLookUp::entryValues() const
     e.poNum = txtPONum->text();
     e.rivNum = txtRIVNum->text();
     e.propertyNumber = txtPropertyNum->text();
+    if (m_mayRenumber)
+        e.renumberedFrom = PropertyNumber;
     e.retired = chkRetired->isChecked();
     e.retiredDate = dtpRetired->Text();
     e.retiredAmount = txtRetiredAmt->text();
@@ -209,6 +213,9 @@ void frmAssetManagerLookUp::cmdPost_Click()
                 closeAfterPost();
                 return;
             }
+            if (!e.renumberedFrom.trimmed().isEmpty() && e.renumberedFrom.trimmed() != e.propertyNumber.trimmed())
+                SaveUserLog(QStringLiteral("Changed Property Number : %1 to %2 (record %3)")
+                                .arg(e.renumberedFrom.trimmed(), e.propertyNumber.trimmed(), e.recordNumber.trimmed()));
             tx.commit();
             committed = true;
         });
@@ -262,14 +269,26 @@ void frmAssetManagerLookUp::afterPost(bool manual)
 void frmAssetManagerLookUp::closeAfterPost()
 {
     try {
+        // The focus leaves the entry before it is emptied and its tab hidden:
+        // no box of the emptied entry gets it (leaving the life or salvage
+        // box computes the depreciation, which an empty entry cannot have).
+        tabAcct->tabBar()->setFocus();
         ClearEntryFields();
         setTab(TabEntry, false, false);
         setTab(TabDelivered, true, true);
         if (action != QLatin1String("EDIT")) {
             ProposeNextMRNumber();
             tabAcct->setCurrentIndex(TabDelivered);
-            if (gManualPosting)
+            if (gManualPosting) {
                 Unload();
+            } else if (action == QLatin1String("POST")) {
+                // The emptied list of received units is read again as the
+                // opening reads it: the next unit is there to double-click,
+                // whether or not the search by receiving report is shown.
+                InitItemGrid();
+                LoadReceivedItems(QStringLiteral("0"));
+                gridItem->setFocus();
+            }
         } else {
             Unload();
         }
@@ -324,6 +343,7 @@ bool frmAssetManagerLookUp::LoadAssetForEdit()
         txtSuppID->setText(text("supplierID"));
         txtSupplier->setText(text("supplierName"));
         txtInvNum->setText(text("IVNum"));
+        txtDRnum->setText(text("DRNum"));
         txtSalval->setText(plainNumber(rs.field(QStringLiteral("SalvageValue")), QStringLiteral("0.00")));
         txtSection->setText(text("SectionID"));
         txtSectDesc->setText(text("SectionDescription"));

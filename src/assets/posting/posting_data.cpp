@@ -111,12 +111,30 @@ QString alreadyPostedText(const QString& record, const QString& postedBy, const 
 
 } // namespace
 
+namespace {
+
+// Whether the register keeps who posted each unit: a database whose upgrade
+// waits for its property numbers to be mended has no PostedBy yet, and
+// posting goes on without it.
+bool registerHasPostedBy(db::Connection& c)
+{
+    return c.query(QStringLiteral("SELECT * FROM tbFAAssetManager WHERE 1 = 0")).hasField(QStringLiteral("PostedBy"));
+}
+
+QString postedByColumn(db::Connection& c)
+{
+    return registerHasPostedBy(c) ? QStringLiteral("PostedBy") : QStringLiteral("NULL AS PostedBy");
+}
+
+} // namespace
+
 void checkStillPending(db::Connection& c, const QString& recordNumber, const QString& caNum)
 {
     const QString key = recordNumber.trimmed();
     // The row's lock, then its state: a posting that committed first is seen.
     const db::Recordset rs = c.returning(QStringLiteral("UPDATE tbFAAssetManager SET Posted = Posted WHERE RecordNumber = ? "
-                                                        "RETURNING COALESCE(Posted, 0) AS Posted, PostedBy, PropNum"),
+                                                        "RETURNING COALESCE(Posted, 0) AS Posted, %1, PropNum")
+                                             .arg(postedByColumn(c)),
                                          { key });
     if (rs.isEmpty()) {
         const QString report = caNum.trimmed();
@@ -143,25 +161,35 @@ void saveAssetRecord(db::Connection& c, const AssetEntry& e)
     const QVariant cost = numberOrNull(e.unitCost, "Unit cost", 2); // the register's "0.00" form
     const QVariant monthly = e.nonDepreciable ? QVariant(db::Currency().toVariant()) : numberOrNull(e.monthly, "Monthly depreciation");
     const QVariant fullDate = e.nonDepreciable ? QVariant() : maskedDate(e.dateFullDepre);
+    const bool postedBy = registerHasPostedBy(c);
+    // The values of the SET list, then the posting user where the register
+    // keeps it, then the row's key and its posted state.
+    auto withPostedBy = [&](QVariantList values) {
+        if (postedBy)
+            values << e.employeeCode.trimmed();
+        values << key << (post ? 0 : 1);
+        return values;
+    };
     const int n = c.execute(
         QStringLiteral("UPDATE tbFAAssetManager SET ItemID = ?, Posted = 1, TransDate = ?, DeptID = ?, SectionID = ?, "
                        "Location = ?, EmpID = ?, DateAcquired = ?, Remarks = ?, accountcode = ?, MajorCategory = ?, "
                        "WarrantyStart = ?, WarrantyEnd = ?, UnitCost = ?, PropSerial = ?, SupplierID = ?, IVNum = ?, "
                        "Life = ?, DepreMonthly = ?, DateFullDepre = ?, SalvageValue = ?, CANum = ?, PONum = ?, "
-                       "IsRetired = ?, RetirementDate = ?, RetiredAmount = ?, FAStat = '0', PropNum = ?, "
-                       "PostedBy = CASE WHEN COALESCE(Posted, 0) = 0 THEN ? ELSE PostedBy END "
-                       "WHERE RecordNumber = ? AND COALESCE(Posted, 0) = ?"),
-        { e.itemId.trimmed(), e.transDate,
+                       "IsRetired = ?, RetirementDate = ?, RetiredAmount = ?, FAStat = '0', PropNum = ?%1 "
+                       "WHERE RecordNumber = ? AND COALESCE(Posted, 0) = ?")
+            .arg(postedBy ? QStringLiteral(", PostedBy = CASE WHEN COALESCE(Posted, 0) = 0 THEN ? ELSE PostedBy END")
+                          : QString()),
+        withPostedBy({ e.itemId.trimmed(), e.transDate,
           e.deptId.trimmed(), e.section.trimmed(), e.location.trimmed(), e.empId.trimmed(), maskedDate(e.dateAcquired),
           e.remarks.trimmed(), e.accountId.trimmed(), e.majorId.trimmed(), maskedDate(e.warrantyStart),
           maskedDate(e.warrantyEnd), cost, e.serial, e.supplierId, e.invoice, numberOrNull(e.life, "Life"), monthly,
           fullDate, numberOrNull(e.salvage, "Salvage value"), e.caNum, e.poNum, e.retired ? 1 : 0,
-          maskedDate(e.retiredDate), numberOrNull(e.retiredAmount, "Retired amount"), e.propertyNumber.trimmed(),
-          e.employeeCode.trimmed(), key, post ? 0 : 1 });
+          maskedDate(e.retiredDate), numberOrNull(e.retiredAmount, "Retired amount"), e.propertyNumber.trimmed() }));
     if (n == 1)
         return;
-    const db::Recordset rs = c.query(QStringLiteral("SELECT COALESCE(Posted, 0) AS Posted, PostedBy, PropNum FROM tbFAAssetManager "
-                                                    "WHERE RecordNumber = ?"),
+    const db::Recordset rs = c.query(QStringLiteral("SELECT COALESCE(Posted, 0) AS Posted, %1, PropNum FROM tbFAAssetManager "
+                                                    "WHERE RecordNumber = ?")
+                                         .arg(postedByColumn(c)),
                                      { key });
     if (rs.eof())
         throw db::DbError(QStringLiteral("The register has no asset with record number %1.").arg(key));
@@ -218,6 +246,13 @@ void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& af
             e.redrawnFrom = e.propertyNumber.trimmed();
             e.propertyNumber = again;
         }
+    }
+    // An administrator's new number for a posted asset: no other asset may
+    // carry it (a number given twice is mended this way).
+    if (e.mode == QLatin1String("EDIT") && !e.renumberedFrom.trimmed().isEmpty()
+        && e.renumberedFrom.trimmed() != e.propertyNumber.trimmed()) {
+        if (e.propertyNumber.trimmed().isEmpty() || propertyNumberTaken(c, e.propertyNumber, e.recordNumber))
+            throw DuplicatePropertyNumber(e.propertyNumber.trimmed());
     }
     if (post && e.manual) {
         try {

@@ -36,6 +36,9 @@ struct AssetEntry {
     // empty for a number typed by hand, which is refused then.
     std::function<QString()> redrawPropertyNumber;
     QString redrawnFrom;      // set by postAsset: the proposed number that was taken, when it drew another
+    // Mode "EDIT" by an administrator: the property number the asset had
+    // when it was loaded (empty: the number is not for changing).
+    QString renumberedFrom;
 };
 
 // Another register row carries the property number: nothing was kept.

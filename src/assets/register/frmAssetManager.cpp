@@ -141,6 +141,7 @@ const ListColumn kListColumns[] = {
 frmAssetManager::frmAssetManager(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmAssetManager"));
+    workingValues(m_layoutPicking, m_lastCall);
     setCaption(QString());
     buildLayout();
     buildMenus();

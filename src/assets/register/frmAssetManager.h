@@ -141,6 +141,7 @@ public:
     void Depreciation();
     void Repair();
     void Transfer();
+    void showMovedAsset(const QString& propNum);
     void RepairHistory();
     void TransferHistory();
     void PropertyTags();

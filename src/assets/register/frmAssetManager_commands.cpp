@@ -161,6 +161,7 @@ void frmAssetManager::Repair()
                  { QStringLiteral("EmpID"), row.value(7) }, { QStringLiteral("Emp"), row.value(8) },
                  { QStringLiteral("Remarks"), QString() }, { QStringLiteral("ItemName"), row.value(3) },
                  { QStringLiteral("CanRepair"), true }, { openers::kModal, true } });
+    showMovedAsset(row.value(1));
 }
 
 void frmAssetManager::Transfer()
@@ -175,6 +176,19 @@ void frmAssetManager::Transfer()
                  { QStringLiteral("DeptId"), row.value(4) }, { QStringLiteral("dept"), row.value(16) },
                  { QStringLiteral("EmpID"), row.value(7) }, { QStringLiteral("Emp"), row.value(8) },
                  { QStringLiteral("ItemName"), row.value(3) }, { openers::kModal, true } });
+    showMovedAsset(row.value(1));
+}
+
+// After a transfer or repair window closes: the list read again (the asset's
+// new department or status shows at once, as after F5), the asset's row chosen again.
+void frmAssetManager::showMovedAsset(const QString& propNum)
+{
+    LoadGrid();
+    for (int r = 1; r < gridDepartment->Rows(); ++r)
+        if (gridDepartment->TextMatrix(r, 1).trimmed() == propNum) {
+            gridDepartment->setRow(r);
+            break;
+        }
 }
 
 QString frmAssetManager::GetFirstRep(const QString& propertyNumber)

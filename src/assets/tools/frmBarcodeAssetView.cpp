@@ -40,6 +40,7 @@ QString asText(const db::Field& f) { return f.text(); }
 frmBarcodeAssetView::frmBarcodeAssetView(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmBarcodeAssetView"));
+    workingValues(m_last);
     QLabel* heading = registertools::heading(new QLabel(this), QStringLiteral("View Fixed Asset Details"));
     RA_NAMED(mnuViewAsset, QToolBar, this);
     PRINT = mnuViewAsset->addAction(QStringLiteral("PRINT"));

@@ -65,6 +65,7 @@ const QColor kDepreciated(0x00, 0x40, 0x00); // &H004000
 frmPrintPN::frmPrintPN(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmPrintPN"));
+    workingValues(m_printingStarted, m_tagRows, m_selectedRow);
     QLabel* heading = registertools::heading(new QLabel(this), QStringLiteral("Property Tag Printing"));
     auto* menus = new QMenuBar(this);
     mnuSettings = menus->addAction(QStringLiteral("Settings"));

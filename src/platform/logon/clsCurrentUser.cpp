@@ -302,14 +302,19 @@ void clsCurrentUser::createFirstAdministrator(const QString& companyName, const 
     m_connected = true;
 }
 
-bool clsCurrentUser::checkusersettings()
+bool clsCurrentUser::checkusersettings(bool* cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     if (!m_connected || !isConnectionOpen())
         return false;
     const std::optional<QString> typed =
         ui::InputBox(QStringLiteral("Password of %1:").arg(m_user.loginName), QStringLiteral("Confirm Password"), QString(), true);
-    if (!typed)
+    if (!typed) {
+        if (cancelled)
+            *cancelled = true;
         return false;
+    }
     if (m_conn->backend() == db::Backend::PostgreSQL) {
         // The server checks it: a connection of the user's login with the typed password.
         db::ConnectionProfile p = m_profile;

@@ -68,7 +68,8 @@ public:
     QString UserID() const { return m_profile.user; }
     QString serverpassword() const { return m_profile.password; }
     // Asks the logged-on user's password again; true when it was confirmed.
-    bool checkusersettings();
+    // `cancelled`, when given, tells a Cancel at the prompt from a wrong password.
+    bool checkusersettings(bool* cancelled = nullptr);
 
     // The steps of the dialog, also used by the command line.
     // Opens the profile's connection and installs the schema; throws db::DbError.

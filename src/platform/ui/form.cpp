@@ -28,6 +28,22 @@ void registerDefaultInstance(void** slot, std::function<void()> deleter)
     instanceSlots().append({ slot, std::move(deleter) });
 }
 
+namespace {
+std::vector<SharedWindow>& sharedList()
+{
+    static std::vector<SharedWindow> s;
+    return s;
+}
+} // namespace
+
+bool registerSharedWindow(SharedWindow w)
+{
+    sharedList().push_back(std::move(w));
+    return true;
+}
+
+const std::vector<SharedWindow>& sharedWindows() { return sharedList(); }
+
 void releaseAllDefaultInstances()
 {
     QList<Slot> all = instanceSlots();
@@ -63,6 +79,9 @@ void Form::keepLaidOutState()
 {
     m_laidOut = std::make_unique<LaidOutState>();
     m_laidOut->capture(this);
+    for (Working& w : m_working)
+        if (w.capture)
+            w.capture();
 }
 
 void Form::unloaded()
@@ -70,7 +89,8 @@ void Form::unloaded()
     if (!m_laidOut)
         return;
     m_laidOut->restore();
-    Form_Reset();
+    for (Working& w : m_working)
+        w.restore();
 }
 
 void Form::runLoad()

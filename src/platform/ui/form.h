@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -19,9 +21,11 @@ class LaidOutState;
 // A window that lives between openings (its one shared object, see
 // DefaultInstance) starts each opening as it was laid out: when it unloads,
 // after Form_Unload, its controls are put back as its constructor left them
-// (ui::LaidOutState) and Form_Reset puts back the window's own working values
-// that are no control. Its public members are left as they are: they are what
-// callers hand over and read back. Hiding a window (Hide) keeps everything.
+// (ui::LaidOutState) and so are the working values it declared with
+// workingValues (its own members that hold for one opening: the document
+// shown, the last choice, a file read). Its other public members are left as
+// they are: they are what callers hand over and read back. Hiding a window
+// (Hide) keeps everything.
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -54,10 +58,18 @@ protected:
     // Return false to keep the window open.
     virtual bool Form_QueryUnload() { return true; }
     virtual void Form_Unload() {}
-    // The window's own working values that are neither control nor public
-    // member, put back as the constructor set them; runs after Form_Unload
-    // of a window that keeps its laid-out state.
-    virtual void Form_Reset() {}
+
+    // Declares members that hold for one opening only. Each is put back, with
+    // the controls, to the value it has when the laid-out state is taken (the
+    // end of construction), every time the window unloads. Call it in the
+    // constructor, once for each member; a value that cannot be copied is
+    // declared with the function that clears it.
+    template <class... V>
+    void workingValues(V&... values)
+    {
+        (declareWorking(values), ...);
+    }
+    void workingValue(std::function<void()> clear) { m_working.push_back({ {}, std::move(clear) }); }
 
     void done(int r) override;
     bool event(QEvent* e) override;
@@ -67,6 +79,17 @@ private:
     bool m_unloading = false;
     QMdiSubWindow* m_sub = nullptr;
     std::unique_ptr<LaidOutState> m_laidOut;
+    struct Working {
+        std::function<void()> capture; // keeps the present value (empty: nothing to keep)
+        std::function<void()> restore;
+    };
+    std::vector<Working> m_working;
+    template <class V>
+    void declareWorking(V& value)
+    {
+        auto kept = std::make_shared<V>(value);
+        m_working.push_back({ [&value, kept] { *kept = value; }, [&value, kept] { value = *kept; } });
+    }
     void runLoad();
     void unloaded();
 };
@@ -74,6 +97,16 @@ private:
 // Releases every window created through DefaultInstance (end of a test, end of a run).
 void releaseAllDefaultInstances();
 void registerDefaultInstance(void** slot, std::function<void()> deleter);
+
+// Every window class that has one shared object, known from the start of the
+// run whether or not its object exists yet.
+struct SharedWindow {
+    QString className;
+    std::function<QWidget*()> instance; // creates the object on first use
+    std::function<bool()> exists;
+};
+const std::vector<SharedWindow>& sharedWindows();
+bool registerSharedWindow(SharedWindow w);
 
 // The one shared object of a window class, created on first use, as a window
 // whose public members survive between openings and whose controls start each
@@ -83,6 +116,7 @@ class DefaultInstance {
 public:
     static T& instance()
     {
+        (void)s_listed;
         if (!slot()) {
             slot() = new T();
             if constexpr (std::is_base_of_v<Form, T>)
@@ -106,6 +140,9 @@ private:
         static T* p = nullptr;
         return p;
     }
+    static inline const bool s_listed = registerSharedWindow(
+        { QString::fromLatin1(T::staticMetaObject.className()), [] { return static_cast<QWidget*>(&instance()); },
+          [] { return exists(); } });
 };
 
 } // namespace ui

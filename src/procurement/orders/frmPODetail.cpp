@@ -62,6 +62,7 @@ QPixmap orderPicture()
 frmPODetail::frmPODetail()
 {
     setObjectName(QStringLiteral("frmPODetail"));
+    workingValues(m_poNum, m_poType, mLastDeptID, m_usedByUser, m_usedOnDate);
     setCaption(QStringLiteral("PURCHASE ORDER"));
 
     createHeaderControls();
@@ -228,6 +229,10 @@ void frmPODetail::layOut()
     layout->addWidget(Frame3, 3);
     layout->addWidget(Frame1, 2);
     layout->addLayout(buttons);
+    // Until an order type is chosen the entry frames are hidden: the type
+    // choice keeps its own height at the top and the space stays below it.
+    frameButtons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    layout->addStretch(0);
     resize(1100, 780);
 }
 

@@ -82,14 +82,13 @@ QString money(const db::Field& f) { return f.isNull() ? QString() : ui::moneyTex
 
 void frmPOHeader::showList()
 {
-    release();
     instance().showModal();
-    release();
 }
 
 frmPOHeader::frmPOHeader()
 {
     setObjectName(QStringLiteral("frmPOHeader"));
+    workingValues(m_reloadOnActivate, m_versions);
     setCaption(QStringLiteral("PURCHASE ORDER"));
 
     Toolbar1 = toolbar::make(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
@@ -166,7 +165,18 @@ void frmPOHeader::Form_Activate()
     if (!m_reloadOnActivate)
         return;
     m_reloadOnActivate = false;
+    // The click that brought the window back may already have chosen an
+    // order: it stays chosen in the list read again.
+    const QString chosen = m_list->marked();
     m_list->reloadOpen();
+    if (chosen.isEmpty())
+        return;
+    for (int r = 1; r < gridPO->Rows(); ++r)
+        if (gridPO->TextMatrix(r, 1).trimmed() == chosen) {
+            gridPO->setRow(r);
+            m_list->markClicked(true);
+            break;
+        }
 }
 
 bool frmPOHeader::event(QEvent* e)

@@ -52,6 +52,7 @@ QLabel* swatch(QWidget* parent, const QColor& c)
 frmPOList::frmPOList()
 {
     setObjectName(QStringLiteral("frmPOList"));
+    workingValues(m_selected);
     setCaption(QStringLiteral("List of Posted Purchase Orders"));
 
     RA_NAMED(Label1, QLabel, this)->setText(QStringLiteral("List of Posted Purchase Orders"));
@@ -70,6 +71,7 @@ frmPOList::frmPOList()
     RA_NAMED(fraRequestLegend, QGroupBox, this)->setTitle(QStringLiteral("Legend"));
     RA_NAMED(gridPO, controls::FlexGrid, this);
     gridPO->setSelectionMode(controls::FlexGrid::flexSelectionByRow);
+    RA_NAMED(lblHidden, QLabel, this)->setWordWrap(true);
 
     RA_NAMED(frameButtons, QGroupBox, this);
     RA_NAMED(cmdAdd, QPushButton, frameButtons)->setText(QStringLiteral("S&elect"));
@@ -107,6 +109,7 @@ frmPOList::frmPOList()
     layout->addWidget(Label1);
     layout->addLayout(top);
     layout->addWidget(gridPO, 1);
+    layout->addWidget(lblHidden);
     layout->addWidget(frameButtons);
     resize(1100, 600);
 
@@ -204,7 +207,32 @@ db::Recordset frmPOList::sp_POList(const QString& rivNum, const QString& poNum, 
 void frmPOList::Search_POList()
 {
     try {
-        const db::Recordset rs = sp_POList(txtRIVNum->text(), txtPoNumber->text(), DTPicker1->Value(), DTPicker2->Value());
+        // A PO # typed finds its order whatever its date; otherwise the list
+        // says how many waiting lines the Date Range leaves out.
+        const bool byNumber = !txtPoNumber->text().trimmed().isEmpty();
+        const QDate from = byNumber ? QDate() : DTPicker1->Value(), to = byNumber ? QDate() : DTPicker2->Value();
+        const db::Recordset rs = sp_POList(txtRIVNum->text(), txtPoNumber->text(), from, to);
+        lblHidden->clear();
+        if (!byNumber) {
+            int hidden = 0;
+            QDate oldest, newest;
+            for (db::Recordset all = sp_POList(txtRIVNum->text(), QString(), QDate(), QDate()); !all.eof(); all.moveNext()) {
+                const QDate d = all.field("PODate").toDate();
+                if (d.isValid() && d >= from && d <= to)
+                    continue;
+                ++hidden;
+                if (d.isValid() && (!oldest.isValid() || d < oldest))
+                    oldest = d;
+                if (d.isValid() && (!newest.isValid() || d > newest))
+                    newest = d;
+            }
+            if (hidden > 0)
+                lblHidden->setText(QStringLiteral("%1 posted order line(s) waiting to be received are dated outside the "
+                                                  "Date Range (%2 to %3) and are not listed: widen the range, or type "
+                                                  "the PO # and Search.")
+                                       .arg(hidden)
+                                       .arg(vb::MdyText(oldest), vb::MdyText(newest)));
+        }
         if (rs.isEmpty()) {
             gridPO->clearRows();
             gridPO->setRows(2);

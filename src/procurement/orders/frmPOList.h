@@ -30,6 +30,9 @@ public:
     bool IsAdded = false;
 
     QLabel* Label1;
+    // Under the list: how many waiting order lines the Date Range hides
+    // (empty when it hides none).
+    QLabel* lblHidden;
     QGroupBox* Frame3;
     QLineEdit* txtRIVNum;
     QLineEdit* txtPoNumber;

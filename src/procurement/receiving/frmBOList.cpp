@@ -51,6 +51,7 @@ QLabel* swatch(QWidget* parent, const QColor& c)
 frmBOList::frmBOList()
 {
     setObjectName(QStringLiteral("frmBOList"));
+    workingValues(m_rrTypes);
     RA_NAMED(Label1, QLabel, this)->setText(QStringLiteral("List of Back Orders"));
     QFont big = Label1->font();
     big.setBold(true);

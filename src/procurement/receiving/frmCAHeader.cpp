@@ -102,14 +102,13 @@ void frmCAHeader::showList()
 {
     if (!openers::mayOpen(QStringLiteral("3"), QStringLiteral("Receiving Report")))
         return;
-    release();
     instance().showModal();
-    release();
 }
 
 frmCAHeader::frmCAHeader()
 {
     setObjectName(QStringLiteral("frmCAHeader"));
+    workingValues(m_statusFilter);
     setCaption(QStringLiteral("RECEIVING REPORT"));
 
     Toolbar1 = toolbar::make(this, kButtons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
@@ -181,6 +180,11 @@ frmCAHeader::frmCAHeader()
     s->addWidget(cmdSearch, 1, 4);
     auto* gl = new QVBoxLayout(fraPOList);
     gl->addWidget(gridCA);
+    // What the dates of a posted or cancelled search leave out.
+    auto* note = new QLabel(fraPOList);
+    note->setObjectName(QStringLiteral("lblDateRangeNote"));
+    note->setWordWrap(true);
+    gl->addWidget(note);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Frame1);
     bottom->addWidget(fraRequestLegend);
@@ -319,9 +323,27 @@ void frmCAHeader::chkSearchCA_Click()
 
 void frmCAHeader::cmdSearch_Click()
 {
-    Load_CAHeader(m_statusFilter, vb::MdyText(dtCADate1->Value()),
-                  vb::MdyText(dtCADate2->Value()), QStringLiteral("PAR"),
-                  txtSearchsupplierID->text().trimmed());
+    const QString from = vb::MdyText(dtCADate1->Value()), to = vb::MdyText(dtCADate2->Value());
+    Load_CAHeader(m_statusFilter, from, to, QStringLiteral("PAR"), txtSearchsupplierID->text().trimmed());
+    // The note under the list: how many reports of the status the dates leave out.
+    auto* note = findChild<QLabel*>(QStringLiteral("lblDateRangeNote"));
+    if (!note)
+        return;
+    note->clear();
+    try {
+        const int shown = receiving::reportList(*gConn, m_statusFilter, from, to, txtSearchsupplierID->text().trimmed()).recordCount();
+        const int all = receiving::reportList(*gConn, m_statusFilter, QStringLiteral("01/01/1900"), QStringLiteral("12/31/2999"),
+                                              txtSearchsupplierID->text().trimmed())
+                            .recordCount();
+        if (all > shown)
+            note->setText(QStringLiteral("%1 %2 report(s) dated outside %3 to %4 are not listed: widen the dates and "
+                                         "Search to see them.")
+                              .arg(all - shown)
+                              .arg(m_statusFilter == QLatin1String("2") ? QStringLiteral("cancelled") : QStringLiteral("posted"))
+                              .arg(from, to));
+    } catch (const std::exception&) {
+        // The list's own load has shown any failure.
+    }
 }
 
 void frmCAHeader::cmdSupplierSearch_Click()

@@ -87,6 +87,7 @@ QLineEdit* amountBox(QLineEdit* b)
 frmcadetail::frmcadetail()
 {
     setObjectName(QStringLiteral("frmcadetail"));
+    workingValues(m_deliveryIDs, m_caNum, m_loadedVersion, strEditCASequence, m_closeConfirmed);
     setCaption(QStringLiteral("RECEIVING REPORT"));
 
     auto* title = new QLabel(QStringLiteral("Receiving Report Details"), this);

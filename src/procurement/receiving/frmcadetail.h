@@ -207,6 +207,7 @@ private:
     void Save_CADetail(const QString& caNum);
     void ApplyManualMode();
     void IsItemInGrid(const QString& itemCode, bool& found) const;
+    void showOrderDate();
     void LoadJobOrderLine(const QString& key1, const QString& key2);
     void LoadPettyJobOrder(const QString& recordNumber);
     void Load_CAHeaderDetails();

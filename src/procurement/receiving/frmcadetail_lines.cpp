@@ -182,8 +182,16 @@ void frmcadetail::cmdPO_Click()
     picker.showModal();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PurchaseOrderNumber = txtPONum->text().trimmed();
+    showOrderDate();
     cmdAdd->setFocus();
     isFromGrid = !picker.IsAdded;
+}
+
+// The date beside the order's number is the order's own, once a line of it is taken.
+void frmcadetail::showOrderDate()
+{
+    if (const QDate d = QDate::fromString(PODate, QStringLiteral("MM/dd/yyyy")); d.isValid())
+        dtPODate->setValue(d);
 }
 
 void frmcadetail::cmdBO_Click()
@@ -216,6 +224,7 @@ void frmcadetail::LoadJobOrderLine(const QString& key1, const QString& key2)
     txtSupplierID->setText(rs.text("supplierID"));
     txtSupplier->setText(rs.text("supplierName"));
     PODate = vb::MdyText(rs.field("PODate").toDate());
+    showOrderDate();
     POSequence = rs.text("POSequence");
     RIVNum.clear();
     RIVSequence.clear();

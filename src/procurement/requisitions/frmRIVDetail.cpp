@@ -78,6 +78,7 @@ void upperCaseAsTyped(QLineEdit* box)
 frmRIVDetail::frmRIVDetail()
 {
     setObjectName(QStringLiteral("frmRIVDetail"));
+    workingValues(m_closeAsked, m_loadedVersion, m_stampUser, m_stampDate);
     setCaption(QStringLiteral("PURCHASE REQUISITION"));
 
     auto* fraHeader = new QGroupBox(QStringLiteral("Purchase Requisition Details"), this);

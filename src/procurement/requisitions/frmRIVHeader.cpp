@@ -64,10 +64,9 @@ QColor statusColour(const QString& status)
 
 void frmRIVHeader::showList()
 {
-    // Every opening starts from a fresh window.
-    release();
+    // Every opening starts from the laid-out window (the window layer puts
+    // it back when it closes).
     instance().showModal();
-    release();
 }
 
 frmRIVHeader::frmRIVHeader()

@@ -78,6 +78,7 @@ struct frmRequest::LookUp {
 frmRequest::frmRequest()
 {
     setObjectName(QStringLiteral("frmRequest"));
+    workingValues(m_stampUser, m_stampDate);
     setCaption(QStringLiteral("Purchase Requisition Details"));
 
     RA_NAMED(lblTitle, QLabel, this)->setText(QStringLiteral("PURCHASE REQUISITION DETAILS"));
