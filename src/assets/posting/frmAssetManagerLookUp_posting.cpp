@@ -88,6 +88,12 @@ bool frmAssetManagerLookUp::ValidateBeforePost()
     if (*cost < *salvage)
         return fail(QStringLiteral("Invalid Salvage Value. It must be lesser than Unit Cost."), ui::vbExclamation,
                     std::nullopt, nullptr);
+    // A depreciable unit whose month would be nothing would never depreciate.
+    if (posting::monthlyFigure(*cost, *salvage, *life) == db::Currency())
+        return fail(QStringLiteral("The monthly depreciation of this unit would be 0.00 (Unit Cost %1, Salvage Value %2, "
+                                   "Life Span %3 years). Please correct the Unit Cost, the Salvage Value or the Life Span.")
+                        .arg(ui::moneyText(*cost), ui::moneyText(*salvage), life->toPlainString()),
+                    ui::vbExclamation, caption, txtSalval);
     return true;
 }
 
