@@ -76,6 +76,10 @@ bool frmAssetManagerLookUp::ValidateBeforePost()
     const auto salvage = ui::numberIn(txtSalval->text(), QStringLiteral("Salvage Value"), ui::amountRule(), txtSalval, caption);
     if (!salvage)
         return false;
+    // The retired amount is an amount as costs are (never negative, two
+    // decimals, within the column).
+    if (!ui::numberIn(txtRetiredAmt->text(), QStringLiteral("Retired Amount"), ui::costRule(), txtRetiredAmt, caption))
+        return false;
     ui::NumberRule lifeRule = ui::fractionRule();
     lifeRule.maximum = db::Currency::fromWhole(2730);
     const auto life = ui::numberIn(txtLife->text(), QStringLiteral("Life Span"), lifeRule, txtLife, caption);
@@ -133,7 +137,11 @@ posting::AssetEntry frmAssetManagerLookUp::entryValues() const
     e.propertyNumber = txtPropertyNum->text();
     e.retired = chkRetired->isChecked();
     e.retiredDate = dtpRetired->Text();
-    e.retiredAmount = txtRetiredAmt->text();
+    // As ValidateBeforePost read it ("1,250.50" is 1250.5; blank none).
+    if (const auto v = ui::readNumber(txtRetiredAmt->text(), ui::costRule()).value; v && !txtRetiredAmt->text().trimmed().isEmpty())
+        e.retiredAmount = v->toPlainString();
+    else
+        e.retiredAmount = txtRetiredAmt->text();
     e.dateAcquired = dtpDateAcquired->Text();
     e.warrantyStart = dtpWarrantyStart->Text();
     e.warrantyEnd = dtpWarrantyEnd->Text();
