@@ -56,6 +56,7 @@ frmRetDetail::frmRetDetail()
     auto* details = new QGroupBox(QStringLiteral("Return Details"), this);
     details->setObjectName(QStringLiteral("fraReturnDetails"));
     RA_NAMED(txtRTNum, QLineEdit, details);
+    txtRTNum->setReadOnly(true); // the number the save takes, never typed
     RA_NAMED(dtTransDate, controls::DTPicker, details);
     RA_NAMED(txtIVNum, QLineEdit, details);
     RA_NAMED(cmdInvoice, QPushButton, details)->setText(QStringLiteral("..."));

@@ -56,6 +56,7 @@ frmStockTransReqDetail::frmStockTransReqDetail()
     lblBanner->setFont(heading);
 
     RA_NAMED(txtRIVNum, QLineEdit, this);
+    txtRIVNum->setReadOnly(true); // the request's number, taken by the save, never typed
     RA_NAMED(dtRIVDate, controls::DTPicker, this)->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     RA_NAMED(dtRequiredDate, controls::DTPicker, this)->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     RA_NAMED(txtRequisitionerID, QLineEdit, this);

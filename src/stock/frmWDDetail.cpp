@@ -61,6 +61,7 @@ frmWDDetail::frmWDDetail()
     kinds->addStretch(1);
 
     RA_NAMED(txtWDNum, QLineEdit, this);
+    txtWDNum->setReadOnly(true); // the number the save takes, never typed
     RA_NAMED(dtTransferDate, controls::DTPicker, this);
     RA_NAMED(dtTransDate, controls::DTPicker, this);
     RA_NAMED(txtPropNo, QLineEdit, this);

@@ -70,6 +70,7 @@ TEST_F(PostingEditTest, TheLoaderWritesTheRowAndItsNames)
             EXPECT_EQ(box->text(), expected) << box->objectName().toStdString();
         EXPECT_EQ(f.dtpDateAcquired->Text(), "03/15/2021");
         EXPECT_EQ(f.dtpRetired->Text(), "01/01/1900");
+        EXPECT_TRUE(f.txtRIVNum->isReadOnly()); // shown, never saved by the posting
         EXPECT_FALSE(f.chkRetired->isChecked());
         // The property number stays; the ledger is offered; the depreciation is shown.
         EXPECT_FALSE(f.txtPropertyNum->isEnabled());
