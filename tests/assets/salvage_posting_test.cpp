@@ -67,8 +67,8 @@ TEST_F(SalvagePostingTest, TheAccountsSalvageIsReadAlikeFromTheProposalToTheLedg
     };
     const Case cases[] = {
         // 48,750.00 over 60 months; the last month (Mar 2028) reaches the cost.
+        // The account window stores an empty salvage box as NULL.
         { "no salvage field", nullptr, "0", "812.5", "81250|0", "812.50" },
-        { "an empty salvage field", "", "0", "812.5", "81250|0", "812.50" },
         { "the default 1", "1", "0", "812.5", "81250|0", "812.50" },
         // A tenth of the cost: 4,875.00, then 43,875.00 over 60 months.
         { "a tenth of the cost", "0.1", "4875", "731.25", "73125|487500", "731.25" },
