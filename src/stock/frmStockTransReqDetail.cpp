@@ -1,5 +1,6 @@
 #include "stock/frmStockTransReqDetail.h"
 
+#include "foundation/column_limits.h"
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
@@ -63,6 +64,8 @@ frmStockTransReqDetail::frmStockTransReqDetail()
     RA_NAMED(txtRequisitioner, QLineEdit, this);
     RA_NAMED(cmdRequisitioner, QPushButton, this)->setText(QStringLiteral("..."));
     RA_NAMED(txtDepartmentID, QLineEdit, this);
+    limitToColumns({ { txtRequisitionerID, "tbFASRHeader", "RequisitionerID" },
+                     { txtDepartmentID, "tbFASRHeader", "DepartmentID" } });
     RA_NAMED(txtDepartment, QLineEdit, this);
     RA_NAMED(cmdDepartment, QPushButton, this)->setText(QStringLiteral("..."));
     RA_NAMED(chkRush, QCheckBox, this)->setText(QStringLiteral("Rush?"));

@@ -1,5 +1,6 @@
 #include "stock/frmWDDetail.h"
 
+#include "foundation/column_limits.h"
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
@@ -77,6 +78,9 @@ frmWDDetail::frmWDDetail()
     RA_NAMED(txtSupplier, QLineEdit, this);
     RA_NAMED(cmdSupplier, QPushButton, this)->setText(QStringLiteral("..."));
     RA_NAMED(txtPurpose, QLineEdit, this);
+    // Withdrawals and returns of issued items keep the same lengths.
+    limitToColumns({ { txtPropNo, "tbFAWDHeader", "PropNum" }, { txtEmpID, "tbFAWDHeader", "EmpID" },
+                     { txtDeptID, "tbFAWDHeader", "DeptID" }, { txtSupplierID, "tbFAWDHeader", "SupplierID" } });
 
     auto* fraEntry = new QGroupBox(QStringLiteral("Items Entry"), this);
     fraEntry->setObjectName(QStringLiteral("fraItemsEntry"));

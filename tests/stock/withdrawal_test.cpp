@@ -240,6 +240,10 @@ TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
             EXPECT_EQ(d.lblHeader->text(), "Stock Withdrawals");
             EXPECT_EQ(d.txtWDNum->text(), "1");
             EXPECT_TRUE(d.txtWDNum->isReadOnly()); // the number the save takes, never typed
+            // Each box takes at most its column, so the save never refuses a length.
+            EXPECT_EQ(d.txtPropNo->maxLength(), 100);
+            EXPECT_EQ(d.txtSupplierID->maxLength(), 20);
+            EXPECT_EQ(d.txtEmpID->maxLength(), 20);
             EXPECT_EQ(d.dtTransDate->Value(), QDate(2026, 12, 21));
             // "In House" opens the supplier, the rest is closed; "Purchase Return" the other way round.
             EXPECT_TRUE(d.optTransType[0]->isChecked());
