@@ -133,6 +133,7 @@ frmBuildMajorCategory::frmBuildMajorCategory(QWidget* parent)
     dots(RA_NAMED(cmdMajor1, QPushButton, fraAddEdit));
     RA_NAMED(txtMajor1, QLineEdit, fraAddEdit);
     limitToColumns({ { txtMCCode, "tbFAMajorCategory", "MajorCode" }, { txtCategory, "tbFAMajorCategory", "Major" },
+                     { txtAC1, "tbFAMajorCategory", "Account" },
                      { txtAccountCode1, "tbFAAccountMajorCategory", "AccountCode" },
                      { txtMajorCode1, "tbFAAccountMajorCategory", "MajorCode" } });
     RA_NAMED(chkActive, QCheckBox, fraAddEdit)->setText(QStringLiteral("Active?"));

@@ -126,6 +126,16 @@ QList<Entry> entries()
                      { "txtUnitCost", { "UnitCost", "Item Cost" } }, { "txtquantity", { "Quantity", "Item Quantity" } },
                      { "txtModel", { "Model", "" } }, { "txtLaborcost", { "LaborCost", "Labor Cost" } },
                      { "txtManufacturer", { "Manufacturer", "" } }, { "txtItemDesc", { "Specification", "" } } } };
+    list << Entry{ "frmBuildAccount", "frmBuildAccount", {}, "tbFACategory", clickOn("cmdAdd"), clickOn("cmdSave"),
+                   { { "txtAccountCode1", "901" }, { "txtAccount1", "SWEEP ACCOUNT" }, { "txtLife", "5" }, { "txtSalval", "0.1" } },
+                   {}, {}, {},
+                   { { "txtAccountCode1", { "CategoryID", "" } }, { "txtAccount1", { "Category", "" } },
+                     { "txtLife", { "Life", "Useful Life" } }, { "txtSalval", { "Salval", "Salvage Value" } },
+                     { "txtNote", { "note", "" } }, { "txtTagSeries", { "PropertyCount", "Tag Series" } } } };
+    list << Entry{ "frmBuildMajorCategory", "frmBuildMajorCategory", {}, "tbFAMajorCategory", clickOn("cmdAdd0"),
+                   clickOn("cmdSave0"), { { "txtCategory", "SWEEP CATEGORY" } }, {}, {}, {},
+                   { { "txtMCCode", { "MajorCode", "Major code" } }, { "txtCategory", { "Major", "" } },
+                     { "txtAC1", { "Account", "" } } } };
     list << Entry{ "frmAssetTransfer", "frmAssetTransfer", kMovementArgs, "tbFAAssetTransfer", nothing, clickOn("cmdSave"),
                    { { "txtReceivingDepartmentID", "0301" }, { "txtRecipientID", "E2" }, { "txtReason", "REASSIGNED" } },
                    kMovementRows, {}, {}, { { "txtReason", { "Reason", "" } } } };
@@ -230,6 +240,13 @@ QString storedProblem(db::Connection& c, const QString& table, const QString& co
         return QStringLiteral("%1 rows stored, not one").arg(rs.recordCount());
     const db::Field f = rs.field(QStringLiteral("Saved"));
     if (!f.isNull() && f.text() == held)
+        return {};
+    // Codes and texts are kept without the blanks around them (a box cut at
+    // its length may end in one).
+    if (!f.isNull() && held != held.trimmed() && f.text() == held.trimmed())
+        return {};
+    // A box whose filter took none of the keys holds nothing, which is stored as none.
+    if (held.isEmpty() && (f.isNull() || f.text().isEmpty() || f.text() == QLatin1String("0")))
         return {};
     try {
         const db::Currency typed = db::Currency::parse(held, 4, db::Currency::Excess::Refuse);
