@@ -284,7 +284,12 @@ bool frmAssetManagerLookUp::LoadAssetForEdit()
         date(dtpDateAcquired, "DateAcquired");
         date(dtpWarrantyStart, "WarrantyStart");
         date(dtpWarrantyEnd, "WarrantyEnd");
-        txtUnitCost->setText(vb::FormatNumber(vb::CDbl(text("UnitCost")), 2, true)); // a blank cost is a type mismatch
+        // The money format over the stored amount; a blank cost is a type mismatch.
+        try {
+            txtUnitCost->setText(ui::moneyText(db::Currency::parse(text("UnitCost"))));
+        } catch (const db::AmountError&) {
+            throw vb::VbError(vb::errTypeMismatch, QStringLiteral("Type mismatch"));
+        }
         txtLocation->setText(text("Location"));
         txtRemarks->setText(text("Remarks"));
         txtAccountID->setText(text("AccountCode"));
