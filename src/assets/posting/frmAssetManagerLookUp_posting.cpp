@@ -92,8 +92,9 @@ bool frmAssetManagerLookUp::ValidateBeforePost()
     if (*cost < *salvage)
         return fail(QStringLiteral("Invalid Salvage Value. It must be lesser than Unit Cost."), ui::vbExclamation,
                     std::nullopt, nullptr);
-    // A depreciable unit whose month would be nothing would never depreciate.
-    if (posting::monthlyFigure(*cost, *salvage, *life) == db::Currency())
+    // A depreciable unit posted with a month of nothing would never
+    // depreciate. (An edit of a posted asset keeps the figures it has.)
+    if (post && posting::monthlyFigure(*cost, *salvage, *life) == db::Currency())
         return fail(QStringLiteral("The monthly depreciation of this unit would be 0.00 (Unit Cost %1, Salvage Value %2, "
                                    "Life Span %3 years). Please correct the Unit Cost, the Salvage Value or the Life Span.")
                         .arg(ui::moneyText(*cost), ui::moneyText(*salvage), life->toPlainString()),
