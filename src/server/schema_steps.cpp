@@ -147,6 +147,49 @@ QStringList unmergedMajorCodes(server::SchemaStepContext& s)
     return lines;
 }
 
+// The maintenance list's cancel dates still kept as text that step 1's
+// conversion cannot read ("mm/dd/yyyy" or "yyyy-mm-dd", or a day the month
+// does not have): named, so that the upgrade does not turn them into no date.
+// Read here, with the later steps' blockers, before step 1 runs (step 1 has
+// shipped and stays as it is).
+QStringList unreadableCancelDates(server::SchemaStepContext& s)
+{
+    db::Connection& conn = s.connection();
+    const QString table = QStringLiteral("tbfaAssetMaintenance"), column = QStringLiteral("CancelledDate");
+    if (!hasColumn(conn, table, column))
+        return {};
+    const db::Catalogue now = db::readCatalogue(conn);
+    const db::CatalogueTable* live = now.table(table);
+    const db::CatalogueColumn* kept = live ? live->column(column) : nullptr;
+    const db::CatalogueTable* target = s.target().table(table);
+    const db::CatalogueColumn* wanted = target ? target->column(column) : nullptr;
+    if (!kept || !wanted || kept->type == wanted->type)
+        return {};
+    const auto digits = [](const QString& t, std::initializer_list<int> at) {
+        for (const int i : at)
+            if (i >= t.size() || !t.at(i).isDigit())
+                return false;
+        return true;
+    };
+    const auto readable = [&](const QString& t) {
+        if (digits(t, { 0, 1, 3, 4, 6, 7, 8, 9 }) && t.at(2) == QLatin1Char('/') && t.at(5) == QLatin1Char('/'))
+            return QDate::fromString(t.left(10), QStringLiteral("MM/dd/yyyy")).isValid();
+        if (digits(t, { 0, 1, 2, 3, 5, 6, 8, 9 }) && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-'))
+            return QDate::fromString(t.left(10), Qt::ISODate).isValid();
+        return false;
+    };
+    QStringList lines;
+    for (db::Recordset rs = conn.query(QStringLiteral("SELECT AMNum, PropNum, CancelledDate FROM tbfaAssetMaintenance "
+                                                      "WHERE CancelledDate IS NOT NULL ORDER BY AMNum, PropNum"));
+         !rs.eof(); rs.moveNext()) {
+        const QString t = rs.field("CancelledDate").text().trimmed();
+        if (!t.isEmpty() && !readable(t))
+            lines << QStringLiteral("Maintenance %1, asset %2: the cancel date \"%3\" is no mm/dd/yyyy date")
+                         .arg(rs.field("AMNum").text(), rs.field("PropNum").text(), t);
+    }
+    return lines;
+}
+
 // Step 5: numeric major category codes stored in fewer than five digits are
 // padded ("7" to "00007") in the categories, the account links, the item
 // master and the register together, so that every row names its category in
@@ -154,10 +197,11 @@ QStringList unmergedMajorCodes(server::SchemaStepContext& s)
 server::SchemaStepRegistrar step5({
     5,
     QStringLiteral("major category codes in their five-digit form"),
-    unmergedMajorCodes,
+    [](server::SchemaStepContext& s) { return unmergedMajorCodes(s) + unreadableCancelDates(s); },
     QStringLiteral("Each major category needs a code of its own, and each account link a pair of its own: the codes "
                    "above are one code written two ways. Move the items, account links and assets of one of each pair "
-                   "to the other and remove it, then log on again or run RidovAdedu --install-schema."),
+                   "to the other and remove it. A cancel date above is written again as mm/dd/yyyy, or cleared, in "
+                   "the maintenance list. Then log on again or run RidovAdedu --install-schema."),
     [](server::SchemaStepContext& s) {
         db::Connection& conn = s.connection();
         for (const MajorCodeColumn& c : kMajorCodeColumns) {

@@ -213,6 +213,39 @@ TEST_F(SchemaStepsTest, OlderColumnTypesAndIndexesReachTodaysDefinitions)
     EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
 }
 
+// Cancel dates still kept as text that the conversion cannot read are named
+// before anything changes, never turned into no date.
+TEST_F(SchemaStepsTest, CancelDatesTheUpgradeCannotReadAreNamedAndKept)
+{
+    loadReleased();
+    conn().execute("DROP TABLE tbfaAssetMaintenance");
+    conn().execute("CREATE TABLE tbfaAssetMaintenance (AMNum VARCHAR(20) NOT NULL, PropNum VARCHAR(100) NOT NULL, "
+                   "MaintenanceDate DATE, Remarks TEXT, CANum VARCHAR(50), itemCode VARCHAR(20), itemdesc VARCHAR(255), "
+                   "department VARCHAR(20), AcqDate VARCHAR(20), Sequence VARCHAR(1), NumOfDays VARCHAR(3), "
+                   "Status VARCHAR(1), CancelledDate VARCHAR(10), PRIMARY KEY (AMNum, PropNum))");
+    conn().execute("CREATE INDEX ix_tbfaAssetMaintenance_date ON tbfaAssetMaintenance (MaintenanceDate)");
+    conn().execute("CREATE INDEX ix_tbfaAssetMaintenance_status ON tbfaAssetMaintenance (Status)");
+    conn().execute("INSERT INTO tbfaAssetMaintenance (AMNum, PropNum, Status, CancelledDate) VALUES "
+                   "('AM1', 'P1', '2', '03/15/2024'), ('AM4', 'P4', '2', '3/4/2024'), ('AM5', 'P5', '2', '02/30/2024'), "
+                   "('AM6', 'P6', '2', 'yesterday')");
+    QString printed;
+    EXPECT_EQ(installCommand(&printed), 1);
+    for (const char* part : { "Maintenance AM4, asset P4: the cancel date \"3/4/2024\" is no mm/dd/yyyy date",
+                              "Maintenance AM5, asset P5: the cancel date \"02/30/2024\"", "\"yesterday\"",
+                              "written again as mm/dd/yyyy", "Nothing was changed" })
+        EXPECT_TRUE(printed.contains(QString::fromLatin1(part))) << part << "\n" << printed.toStdString();
+    EXPECT_FALSE(printed.contains("AM1")) << printed.toStdString();
+    EXPECT_EQ(rowsOf("SELECT AMNum, CancelledDate FROM tbfaAssetMaintenance ORDER BY AMNum"),
+              QStringList({ "AM1|03/15/2024", "AM4|3/4/2024", "AM5|02/30/2024", "AM6|yesterday" }));
+
+    conn().execute("UPDATE tbfaAssetMaintenance SET CancelledDate = '03/04/2024' WHERE AMNum = 'AM4'");
+    conn().execute("UPDATE tbfaAssetMaintenance SET CancelledDate = NULL WHERE AMNum IN ('AM5', 'AM6')");
+    ASSERT_EQ(installCommand(&printed), 0) << printed.toStdString();
+    EXPECT_EQ(rowsOf("SELECT AMNum, CancelledDate FROM tbfaAssetMaintenance ORDER BY AMNum"),
+              QStringList({ "AM1|2024-03-15", "AM4|2024-03-04", "AM5|<null>", "AM6|<null>" }));
+    EXPECT_TRUE(server::schemaDifferences(conn()).isEmpty()) << server::schemaDifferences(conn()).join('\n').toStdString();
+}
+
 // A database of the first version that kept steps gets the later ones.
 TEST_F(SchemaStepsTest, ADatabaseAtStepOneGetsTheLaterSteps)
 {
