@@ -136,6 +136,9 @@ QList<Entry> entries()
                    clickOn("cmdSave0"), { { "txtCategory", "SWEEP CATEGORY" } }, {}, {}, {},
                    { { "txtMCCode", { "MajorCode", "Major code" } }, { "txtCategory", { "Major", "" } },
                      { "txtAC1", { "Account", "" } } } };
+    list << Entry{ "frmBuildDepartment", "frmBuildDepartment", {}, "tbFAParentDepartment", clickOn("cmdAdd"),
+                   clickOn("cmdSave"), { { "txtDept", "SWEEP DEPARTMENT" } }, {}, {}, {},
+                   { { "txtDept", { "PDept", "" } }, { "txtDeptHeadID", { "PDeptHeadID", "" } } } };
     list << Entry{ "frmAssetTransfer", "frmAssetTransfer", kMovementArgs, "tbFAAssetTransfer", nothing, clickOn("cmdSave"),
                    { { "txtReceivingDepartmentID", "0301" }, { "txtRecipientID", "E2" }, { "txtReason", "REASSIGNED" } },
                    kMovementRows, {}, {}, { { "txtReason", { "Reason", "" } } } };
