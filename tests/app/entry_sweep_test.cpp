@@ -35,6 +35,7 @@ const QStringList& typedValues()
         QStringLiteral("abc"),
         QStringLiteral("02/30/26"),
         QStringLiteral("1,234.50"),
+        QStringLiteral("0.12345"),
         QStringLiteral("O'Brien; DROP TABLE x --"),
     };
     return values;
