@@ -1,5 +1,6 @@
 #include "lookups/ctlGrid.h"
 
+#include "ui/numbers.h"
 #include "foundation/globals.h"
 #include "foundation/clsCommon.h"
 #include "ui/entry.h"
@@ -350,8 +351,14 @@ QString ctlGrid::committedText(const QString& text) const
     switch (filterOf(grdGrid->Col())) {
     case FilterSignedNumber:
     case FilterNumber:
-        if (vb::IsNumeric(text))
-            return vb::FormatNumber(vb::CDbl(text), 2, true);
+        // Money, two decimals, halves away from zero, by the one money format.
+        if (vb::IsNumeric(text)) {
+            try {
+                return ui::moneyText(db::Currency::parse(text.trimmed()));
+            } catch (const db::AmountError&) {
+                return vb::FormatNumber(vb::CDbl(text), 2, true); // a form the amount reading does not take ("1e3")
+            }
+        }
         return text;
     case FilterDate: {
         const QDate d = vb::CDate(text);

@@ -50,6 +50,24 @@ ui::NumberRule lifeRule()
     return r;
 }
 
+QString accountScheme(db::Connection& c, const QString& code)
+{
+    const db::Recordset rs =
+        c.query(QStringLiteral("SELECT DepRMode FROM tbFACategory WHERE CategoryID = ?"), { code.trimmed() });
+    return rs.eof() ? QString() : rs.field(QStringLiteral("DepRMode")).text().trimmed();
+}
+
+ui::NumberRule salvageRule(const QString& scheme)
+{
+    ui::NumberRule r = ui::fractionRule();
+    const QString s = scheme.trimmed().toUpper();
+    if (s.isEmpty() || s == QLatin1String("SL")) {
+        r.maximum = db::Currency::fromWhole(1) - db::Currency::fromRaw(1); // below 1: 0.9999
+        r.noun = QStringLiteral("a fraction of the cost");
+    }
+    return r;
+}
+
 QString plainNumber(const db::Field& f)
 {
     QString t = f.text().trimmed();

@@ -31,6 +31,13 @@ int updateAccount(db::Connection& c, const Account& a);
 // What an account's life box takes: years, 0 or more, with up to four
 // decimals, few enough that its months count in 16 bits (2,730 years).
 ui::NumberRule lifeRule();
+// The account's stored depreciation scheme (DepRMode), empty for a new
+// account or none stored (both the straight line).
+QString accountScheme(db::Connection& c, const QString& code);
+// What an account's salvage box takes under `scheme`: the straight line
+// (empty or "SL") a fraction of the cost, 0 <= f < 1, up to four decimals;
+// the declining schemes an amount (ui::fractionRule).
+ui::NumberRule salvageRule(const QString& scheme);
 // A stored number as the user typed it: no trailing zeros after the point.
 QString plainNumber(const db::Field& f);
 

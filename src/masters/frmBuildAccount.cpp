@@ -320,9 +320,13 @@ bool frmBuildAccount::ValidateAccountEntry()
     }
     // Life and salvage value are numbers kept with the decimals typed, up to
     // four (a salvage fraction such as 0.125 stays 0.125); more decimals, text
-    // or a negative are refused, naming the box.
+    // or a negative are refused, naming the box. The straight line reads the
+    // salvage as a fraction of the cost, so 1 or more is refused there.
     return ui::numberIn(txtLife->text(), QStringLiteral("Useful Life"), masters::lifeRule(), txtLife, message()) &&
-           ui::numberIn(txtSalval->text(), QStringLiteral("Salvage Value"), ui::fractionRule(), txtSalval, message());
+           ui::numberIn(txtSalval->text(), QStringLiteral("Salvage Value"),
+                        masters::salvageRule(m_rememberedCode.isEmpty() ? QString()
+                                                                        : masters::accountScheme(*gConn, m_rememberedCode)),
+                        txtSalval, message());
 }
 
 namespace {

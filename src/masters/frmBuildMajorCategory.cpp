@@ -134,6 +134,7 @@ frmBuildMajorCategory::frmBuildMajorCategory(QWidget* parent)
     dots(RA_NAMED(cmdMajor1, QPushButton, fraAddEdit));
     RA_NAMED(txtMajor1, QLineEdit, fraAddEdit);
     limitToColumns({ { txtMCCode, "tbFAMajorCategory", "MajorCode" }, { txtCategory, "tbFAMajorCategory", "Major" },
+                     { txtAC1, "tbFAMajorCategory", "Account" },
                      { txtAccountCode1, "tbFAAccountMajorCategory", "AccountCode" },
                      { txtMajorCode1, "tbFAAccountMajorCategory", "MajorCode" } });
     RA_NAMED(chkActive, QCheckBox, fraAddEdit)->setText(QStringLiteral("Active?"));
@@ -475,7 +476,9 @@ void frmBuildMajorCategory::cmdEdit0_Click()
     // from its account and from the items filed under both.
     txtAC1->setText(cell(mAccountCode).trimmed());
     txtA1->setText(cell(mAccount));
-    txtMCCode->setText(masters::digitsForm(cell(mMajorCode), 5));
+    // The code as stored: an edit never changes it ("7" stored before codes
+    // were padded stays "7", with the rows that name it).
+    txtMCCode->setText(cell(mMajorCode).trimmed());
     txtCategory->setText(cell(mMajor));
     chkActive1->setChecked(cell(mStatus) == QLatin1String("Active"));
     txtFK1->setText(cell(mFK));
@@ -591,7 +594,7 @@ bool frmBuildMajorCategory::SaveEditedMajor(masters::MajorCategory m)
         txtCategory->setFocus();
         return false;
     }
-    const QString savedCode = masters::digitsForm(m.code.trimmed(), 5);
+    const QString savedCode = m.code.trimmed();
     const QString savedName = m.name;
     // The key is built from the account and code being saved.
     m.fk = m.account.trimmed().isEmpty()
@@ -600,7 +603,7 @@ bool frmBuildMajorCategory::SaveEditedMajor(masters::MajorCategory m)
     Refusal refusal;
     try {
         db::Transaction t(*gConn);
-        if (!masters::majorCodeExists(*gConn, m.code) || masters::updateMajor(*gConn, m) == 0) {
+        if (masters::updateMajor(*gConn, m) == 0) {
             refusal.set(QStringLiteral("Major code ") + m.code.trimmed() + QStringLiteral(" does not exist."),
                         ui::vbExclamation, message());
         } else {

@@ -161,7 +161,8 @@ void frmBuildSupplier::layOut(QWidget* page, QWidget* listPage, QWidget* entryPa
 
 void frmBuildSupplier::connectControls()
 {
-    for (QLineEdit* b : { txtSupplierID, txtSupplier1, txtAddress1, txtAddress2, txtAddress3, txtContactPerson })
+    // The TIN is stored in capitals too, so it shows them as it is typed.
+    for (QLineEdit* b : { txtSupplierID, txtSupplier1, txtAddress1, txtAddress2, txtAddress3, txtContactPerson, txtTIN })
         masters::capitalsWhenTyped(b);
     auto* entry = ui::EntryBehaviour::install(this, ui::EntryBehaviour::Highlight);
     txtTIN->removeEventFilter(entry);

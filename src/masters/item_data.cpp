@@ -56,6 +56,7 @@ std::optional<db::Currency> parseAmount(const QString& text)
 {
     ui::NumberRule rule = ui::amountRule();
     rule.blankIsZero = false;
+    rule.excess = db::Currency::Excess::Refuse; // more than four decimals are refused, never rounded away
     return ui::readNumber(text, rule).value;
 }
 
@@ -63,7 +64,7 @@ QString amountText(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return QStringLiteral("0");
-    // Stored as read (four decimals, halves to even), never as typed.
+    // Stored as read (at most four decimals), never as typed.
     const std::optional<db::Currency> v = parseAmount(text);
     return v ? v->toString() : text.trimmed();
 }

@@ -66,8 +66,8 @@ struct StoreItem {
 // Writes the store item's row of tbFainvMaster; rows written.
 int updateStoreItem(db::Connection& c, const StoreItem& s);
 
-// A typed amount by ui::amountRule (digit grouping in threes, four decimals
-// halves to even, 0 or more); nullopt when blank or not one.
+// A typed amount by ui::amountRule (digit grouping in threes, at most four
+// decimals, 0 or more); nullopt when blank or not one (more decimals too).
 std::optional<db::Currency> parseAmount(const QString& text);
 // The text of a typed amount for storing: its reading ("1234.5000" for
 // "1,234.50"), "0" when blank.

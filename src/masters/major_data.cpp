@@ -75,11 +75,9 @@ void insertMajor(db::Connection& c, const MajorCategory& m)
 
 int updateMajor(db::Connection& c, const MajorCategory& m)
 {
-    QVariant v;
-    const QString where = codeCondition(c, m.code, v);
-    return c.execute(QStringLiteral("UPDATE tbFAMajorCategory SET Major = ?, MajorCode = ?, FK = ?, Account = ?, Active = ? "
-                                    "WHERE ") + where,
-                     { m.name, digitsForm(m.code.trimmed(), 5), m.fk.trimmed(), m.account.trimmed(), m.active ? 1 : 0, v });
+    return c.execute(QStringLiteral("UPDATE tbFAMajorCategory SET Major = ?, FK = ?, Account = ?, Active = ? "
+                                    "WHERE TRIM(MajorCode) = ?"),
+                     { m.name, m.fk.trimmed(), m.account.trimmed(), m.active ? 1 : 0, m.code.trimmed() });
 }
 
 bool linkExists(db::Connection& c, const QString& account, const QString& major)

@@ -40,8 +40,9 @@ std::optional<QString> storedMajorCode(db::Connection& c, const QString& code);
 bool majorCodeExists(db::Connection& c, const QString& code);
 // Stores the code in its five-digit form ("7" as "00007").
 void insertMajor(db::Connection& c, const MajorCategory& m);
-// Updates the category whose code is the same whole number as m.code
-// (exactly the same text when it is not a number); rows written.
+// Updates the category stored under m.code as it is stored (blanks around
+// aside); the code itself, the key its items, account links and register rows
+// name, is never changed. Rows written.
 int updateMajor(db::Connection& c, const MajorCategory& m);
 
 // A link of the account and the major code, the code compared in its stored

@@ -81,11 +81,10 @@ Figures schemeFigures(const Terms& terms, db::Currency cost, db::Currency base)
     const QString scheme = schemeOf(terms);
     db::Currency annual, monthly;
     if (scheme == QLatin1String("SL")) {
-        const db::Currency salvageField = amount(terms.salvage.trimmed().isEmpty() ? QStringLiteral("1") : terms.salvage);
+        if (!terms.salvage.trimmed().isEmpty())
+            amount(terms.salvage); // a field that is no number is a type mismatch here
         const db::Currency life = amount(terms.life.trimmed().isEmpty() ? QStringLiteral("0") : terms.life);
-        db::Currency salvage = salvageField * cost;
-        if (salvage == cost)
-            salvage = {}; // the default 1: no salvage
+        const db::Currency salvage = accountSalvage(terms, cost);
         if (life == db::Currency())
             divisionByZero();
         annual = (cost - salvage) / life;
@@ -142,18 +141,25 @@ Figures unitFigures(const Terms& terms, db::Currency cost, db::Currency base, st
     return schemeFigures(terms, cost, base);
 }
 
+db::Currency accountSalvage(const Terms& terms, db::Currency cost)
+{
+    const QString field = terms.salvage.trimmed();
+    if (field.isEmpty() || !vb::IsNumeric(field))
+        return {};
+    if (schemeOf(terms) == QLatin1String("SL")) {
+        const db::Currency fraction = amount(field);
+        if (fraction == db::Currency::fromWhole(1))
+            return {}; // the default 1: no salvage
+        return (fraction * cost).rounded(2);
+    }
+    return whole(vb::CLng(field));
+}
+
 db::Currency salvageAmount(const Terms& terms, db::Currency cost, std::optional<db::Currency> storedSalvage)
 {
     if (storedSalvage)
         return *storedSalvage;
-    const QString scheme = schemeOf(terms);
-    if (!vb::IsNumeric(terms.salvage))
-        return {};
-    if (scheme == QLatin1String("SL")) {
-        const db::Currency s = amount(terms.salvage) * cost;
-        return s == cost ? db::Currency() : s.rounded(2);
-    }
-    return whole(vb::CLng(terms.salvage));
+    return accountSalvage(terms, cost);
 }
 
 int lifeMonths(const QString& life)

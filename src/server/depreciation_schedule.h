@@ -58,8 +58,15 @@ Figures schemeFigures(const Terms& terms, db::Currency cost, db::Currency base);
 // Throws as schemeFigures does.
 Figures unitFigures(const Terms& terms, db::Currency cost, db::Currency base, std::optional<db::Currency> storedMonthly);
 
-// The salvage amount of a unit: the stored one, else the account's by its
-// scheme ("SL": the fraction of the cost, 1 meaning none; otherwise the amount).
+// The one reading of an account's salvage field for a unit of `cost`, to the
+// cent: for "SL" a fraction of the cost, empty or 1 meaning none; for "DB"
+// and "DD" an amount in whole currency units, empty meaning none. A field
+// that is no number gives none. The acknowledgement's proposal and the
+// calculator both read it here.
+db::Currency accountSalvage(const Terms& terms, db::Currency cost);
+
+// The salvage amount of a unit: the stored one, else the account's
+// (accountSalvage).
 db::Currency salvageAmount(const Terms& terms, db::Currency cost, std::optional<db::Currency> storedSalvage);
 
 // The life in whole months (the life's years, rounded as the posting rounds

@@ -174,19 +174,26 @@ void SchemaBuilder::columnChecks(const QString& name, const QString& columnsDdl)
     }
     const QString prefix = database.isEmpty() || database == QLatin1String("RidovAdedu") ? QString() : database + '.';
     const auto trigger = [&](const QString& suffix) { return prefix + object + suffix; };
-    for (const char* suffix : { "_text_insert", "_text_update", "_date_insert", "_date_update" })
+    for (const char* suffix : { "_text_insert", "_text_update", "_text_cut_insert", "_text_cut_update", "_date_insert", "_date_update" })
         run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger(QLatin1String(suffix))));
     if (!b.texts.isEmpty()) {
-        QString body;
+        // As PostgreSQL keeps a VARCHAR(n): a text longer than n is refused
+        // unless what goes past n is blanks, which are cut off.
+        QString body, cut;
         QStringList columns;
         for (const auto& [column, length] : b.texts) {
-            body += QStringLiteral("SELECT RAISE(ABORT, '%1%2:%3') WHERE length(NEW.%2) > %3; ")
+            body += QStringLiteral("SELECT RAISE(ABORT, '%1%2:%3') WHERE length(rtrim(NEW.%2, ' ')) > %3; ")
                         .arg(QLatin1String(db::kTextTooLongMark), column).arg(length);
+            cut += QStringLiteral("UPDATE %1 SET %2 = substr(%2, 1, %3) WHERE rowid = NEW.rowid AND length(%2) > %3; ")
+                       .arg(object, column).arg(length);
             columns << column;
         }
         run(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN %3END").arg(trigger("_text_insert"), object, body));
         run(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 BEGIN %4END")
                 .arg(trigger("_text_update"), columns.join(QStringLiteral(", ")), object, body));
+        run(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3END").arg(trigger("_text_cut_insert"), object, cut));
+        run(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN %4END")
+                .arg(trigger("_text_cut_update"), columns.join(QStringLiteral(", ")), object, cut));
     }
     if (!b.dates.isEmpty()) {
         QString body;

@@ -6,10 +6,12 @@
 #include "server/schema.h"
 
 #include "db/dialect.h"
+#include "db/recordset.h"
 
 #include "logon/serverlogin.h"
 
 #include <QDate>
+#include <QMap>
 #include <QRandomGenerator>
 
 namespace {
@@ -84,6 +86,141 @@ server::SchemaStepRegistrar step2({
     {},
     {},
     [](server::SchemaStepContext& s) { s.rebuildTable(QStringLiteral("tbFAAssetRepair")); },
+});
+
+// Major category codes are kept in their five-digit form ("00007"); codes
+// stored before that rule ("7") are numeric texts of fewer digits. The same
+// code, padded; any other text as it is.
+QString paddedMajorCode(const QString& code)
+{
+    const QString t = code.trimmed();
+    if (t.isEmpty() || t.size() >= 5)
+        return code;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return code;
+    return t.rightJustified(5, QLatin1Char('0'));
+}
+
+// The columns that hold a major category's code.
+struct MajorCodeColumn {
+    const char* table;
+    const char* column;
+};
+const MajorCodeColumn kMajorCodeColumns[] = { { "tbFAMajorCategory", "MajorCode" },
+                                              { "tbFAAccountMajorCategory", "MajorCode" },
+                                              { "tbFAMaster", "MajorCode" },
+                                              { "tbFAAssetManager", "MajorCategory" } };
+
+bool hasColumn(db::Connection& conn, const QString& table, const QString& column)
+{
+    return conn.objectExists(table) &&
+           conn.query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)).hasField(column);
+}
+
+// Categories, and account links, whose codes become one when padded: they
+// cannot be merged by the step, and are named.
+QStringList unmergedMajorCodes(server::SchemaStepContext& s)
+{
+    db::Connection& conn = s.connection();
+    QStringList lines;
+    if (hasColumn(conn, QStringLiteral("tbFAMajorCategory"), QStringLiteral("MajorCode"))) {
+        QMap<QString, QStringList> byCode;
+        for (db::Recordset rs = conn.query(QStringLiteral("SELECT MajorCode, Major FROM tbFAMajorCategory ORDER BY MajorCode"));
+             !rs.eof(); rs.moveNext()) {
+            const QString code = rs.field("MajorCode").text();
+            byCode[paddedMajorCode(code).trimmed()] << QStringLiteral("\"%1\" (%2)").arg(code, rs.field("Major").text());
+        }
+        for (auto it = byCode.cbegin(); it != byCode.cend(); ++it)
+            if (it->size() > 1)
+                lines << QStringLiteral("Major category %1: %2").arg(it.key(), it->join(QStringLiteral(", ")));
+    }
+    if (hasColumn(conn, QStringLiteral("tbFAAccountMajorCategory"), QStringLiteral("MajorCode"))) {
+        QMap<QString, QStringList> byPair;
+        for (db::Recordset rs = conn.query(QStringLiteral("SELECT AccountCode, MajorCode FROM tbFAAccountMajorCategory "
+                                                          "ORDER BY AccountCode, MajorCode"));
+             !rs.eof(); rs.moveNext()) {
+            const QString account = rs.field("AccountCode").text().trimmed(), code = rs.field("MajorCode").text();
+            byPair[account + QStringLiteral(" / ") + paddedMajorCode(code).trimmed()] << QStringLiteral("\"%1\"").arg(code);
+        }
+        for (auto it = byPair.cbegin(); it != byPair.cend(); ++it)
+            if (it->size() > 1)
+                lines << QStringLiteral("Account link %1: major codes %2").arg(it.key(), it->join(QStringLiteral(", ")));
+    }
+    return lines;
+}
+
+// The maintenance list's cancel dates still kept as text that step 1's
+// conversion cannot read ("mm/dd/yyyy" or "yyyy-mm-dd", or a day the month
+// does not have): named, so that the upgrade does not turn them into no date.
+// Read here, with the later steps' blockers, before step 1 runs (step 1 has
+// shipped and stays as it is).
+QStringList unreadableCancelDates(server::SchemaStepContext& s)
+{
+    db::Connection& conn = s.connection();
+    const QString table = QStringLiteral("tbfaAssetMaintenance"), column = QStringLiteral("CancelledDate");
+    if (!hasColumn(conn, table, column))
+        return {};
+    const db::Catalogue now = db::readCatalogue(conn);
+    const db::CatalogueTable* live = now.table(table);
+    const db::CatalogueColumn* kept = live ? live->column(column) : nullptr;
+    const db::CatalogueTable* target = s.target().table(table);
+    const db::CatalogueColumn* wanted = target ? target->column(column) : nullptr;
+    if (!kept || !wanted || kept->type == wanted->type)
+        return {};
+    const auto digits = [](const QString& t, std::initializer_list<int> at) {
+        for (const int i : at)
+            if (i >= t.size() || !t.at(i).isDigit())
+                return false;
+        return true;
+    };
+    const auto readable = [&](const QString& t) {
+        if (digits(t, { 0, 1, 3, 4, 6, 7, 8, 9 }) && t.at(2) == QLatin1Char('/') && t.at(5) == QLatin1Char('/'))
+            return QDate::fromString(t.left(10), QStringLiteral("MM/dd/yyyy")).isValid();
+        if (digits(t, { 0, 1, 2, 3, 5, 6, 8, 9 }) && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-'))
+            return QDate::fromString(t.left(10), Qt::ISODate).isValid();
+        return false;
+    };
+    QStringList lines;
+    for (db::Recordset rs = conn.query(QStringLiteral("SELECT AMNum, PropNum, CancelledDate FROM tbfaAssetMaintenance "
+                                                      "WHERE CancelledDate IS NOT NULL ORDER BY AMNum, PropNum"));
+         !rs.eof(); rs.moveNext()) {
+        const QString t = rs.field("CancelledDate").text().trimmed();
+        if (!t.isEmpty() && !readable(t))
+            lines << QStringLiteral("Maintenance %1, asset %2: the cancel date \"%3\" is no mm/dd/yyyy date")
+                         .arg(rs.field("AMNum").text(), rs.field("PropNum").text(), t);
+    }
+    return lines;
+}
+
+// Step 4: numeric major category codes stored in fewer than five digits are
+// padded ("7" to "00007") in the categories, the account links, the item
+// master and the register together, so that every row names its category in
+// the form the program stores and compares.
+server::SchemaStepRegistrar step4({
+    4,
+    QStringLiteral("major category codes in their five-digit form"),
+    [](server::SchemaStepContext& s) { return unmergedMajorCodes(s) + unreadableCancelDates(s); },
+    QStringLiteral("Each major category needs a code of its own, and each account link a pair of its own: the codes "
+                   "above are one code written two ways. Move the items, account links and assets of one of each pair "
+                   "to the other and remove it. A cancel date above is written again as mm/dd/yyyy, or cleared, in "
+                   "the maintenance list. Then log on again or run RidovAdedu --install-schema."),
+    [](server::SchemaStepContext& s) {
+        db::Connection& conn = s.connection();
+        for (const MajorCodeColumn& c : kMajorCodeColumns) {
+            const QString table = QLatin1String(c.table), column = QLatin1String(c.column);
+            if (!hasColumn(conn, table, column))
+                continue;
+            QStringList codes;
+            for (db::Recordset rs = conn.query(QStringLiteral("SELECT DISTINCT %1 AS Code FROM %2 WHERE %1 IS NOT NULL")
+                                                   .arg(column, table));
+                 !rs.eof(); rs.moveNext())
+                codes << rs.field("Code").text();
+            for (const QString& code : codes)
+                if (const QString padded = paddedMajorCode(code); padded != code)
+                    conn.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column), { padded, code });
+        }
+    },
 });
 
 } // namespace

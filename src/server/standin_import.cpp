@@ -177,15 +177,50 @@ QVariant checkedValue(const server::DeclaredColumn& col, const QString& raw, int
         return n;
     }
     if (t == QLatin1String("NUMERIC") || t == QLatin1String("DECIMAL")) {
+        // An amount as the program's boxes take one: 0 to what both engines
+        // keep, four decimals.
+        const auto refused = [&] {
+            return fault(QStringLiteral("\"%1\" is not an amount the column takes (0 to 99,999,999,999.9999, at most 4 "
+                                        "decimals)").arg(v));
+        };
+        db::Currency amount;
         try {
-            return db::Currency::parse(v).toVariant();
+            amount = db::Currency::parse(v, db::Currency::Decimals, db::Currency::Excess::Refuse);
         } catch (const std::exception&) {
-            throw fault(QStringLiteral("\"%1\" is not an amount the column takes").arg(v));
+            throw refused();
         }
+        if (amount < db::Currency() || db::Currency::storedMax() < amount)
+            throw refused();
+        return amount.toVariant();
     }
     if (col.length > 0 && v.size() > col.length)
         throw fault(QStringLiteral("the text has %1 characters; the column takes at most %2").arg(v.size()).arg(col.length));
     return v;
+}
+
+// What the program needs of an employee row beyond its columns' types: a
+// department that the Departments master file has, and a status for a new
+// employee (the pick lists show the employees whose status is "1").
+void checkEmployee(db::Connection& c, const QList<server::DeclaredColumn>& columns, const QVariantList& values, bool isNew,
+                   int line)
+{
+    int department = -1, status = -1;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].name.compare(QLatin1String("DepartmentCode"), Qt::CaseInsensitive) == 0)
+            department = i;
+        else if (columns[i].name.compare(QLatin1String("EmployeeStatusCode"), Qt::CaseInsensitive) == 0)
+            status = i;
+    }
+    if (department >= 0 && !values[department].isNull() &&
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAParentDepartment WHERE TRIM(PDeptID) = ?"),
+                 { values[department].toString().trimmed() })
+                .toLongLong() == 0)
+        throw ImportFault(line, department + 1, columns[department].name,
+                          QStringLiteral("the department %1 is not in the Departments master file; enter it there first")
+                              .arg(values[department].toString()));
+    if (isNew && (status < 0 || values[status].isNull()))
+        throw ImportFault(line, status + 1, status < 0 ? QString() : columns[status].name,
+                          QStringLiteral("a new employee needs an EmployeeStatusCode (1: active, shown in the pick lists)"));
 }
 
 } // namespace
@@ -273,7 +308,10 @@ ImportResult importCsv(db::Connection& c, const StandInTable& table, const QByte
                                   .arg(*it));
         seen.insert(k, rec.line);
         try {
-            if (c.scalar(exists, key).toLongLong() > 0) {
+            const bool stored = c.scalar(exists, key).toLongLong() > 0;
+            if (table.table == QLatin1String("tbHREmployee"))
+                checkEmployee(c, columns, values, !stored, rec.line);
+            if (stored) {
                 if (!valueAt.isEmpty()) {
                     QVariantList params;
                     for (int i : std::as_const(valueAt))

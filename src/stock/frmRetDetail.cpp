@@ -1,5 +1,6 @@
 #include "stock/frmRetDetail.h"
 
+#include "foundation/column_limits.h"
 #include "controls/dtpicker.h"
 #include "db/connection.h"
 #include "db/dberror.h"
@@ -57,10 +58,12 @@ frmRetDetail::frmRetDetail()
     auto* details = new QGroupBox(QStringLiteral("Return Details"), this);
     details->setObjectName(QStringLiteral("fraReturnDetails"));
     RA_NAMED(txtRTNum, QLineEdit, details);
+    txtRTNum->setReadOnly(true); // the number the save takes, never typed
     RA_NAMED(dtTransDate, controls::DTPicker, details);
     RA_NAMED(txtIVNum, QLineEdit, details);
     RA_NAMED(cmdInvoice, QPushButton, details)->setText(QStringLiteral("..."));
     RA_NAMED(txtSupplierID, QLineEdit, details);
+    limitToColumns({ { txtIVNum, "tbFACAHeader", "IVNum" }, { txtSupplierID, "tbFACAHeader", "supplierID" } });
     RA_NAMED(txtSupplier, QLineEdit, details);
     RA_NAMED(cmdSupplier, QPushButton, details)->setText(QStringLiteral("..."));
     RA_NAMED(txtRemark, QPlainTextEdit, details);

@@ -1,5 +1,6 @@
 #include "stock/frmStockTransReqDetail.h"
 
+#include "foundation/column_limits.h"
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
@@ -57,12 +58,15 @@ frmStockTransReqDetail::frmStockTransReqDetail()
     lblBanner->setFont(heading);
 
     RA_NAMED(txtRIVNum, QLineEdit, this);
+    txtRIVNum->setReadOnly(true); // the request's number, taken by the save, never typed
     RA_NAMED(dtRIVDate, controls::DTPicker, this)->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     RA_NAMED(dtRequiredDate, controls::DTPicker, this)->setCustomFormat(QStringLiteral("MM/dd/yyyy"));
     RA_NAMED(txtRequisitionerID, QLineEdit, this);
     RA_NAMED(txtRequisitioner, QLineEdit, this);
     RA_NAMED(cmdRequisitioner, QPushButton, this)->setText(QStringLiteral("..."));
     RA_NAMED(txtDepartmentID, QLineEdit, this);
+    limitToColumns({ { txtRequisitionerID, "tbFASRHeader", "RequisitionerID" },
+                     { txtDepartmentID, "tbFASRHeader", "DepartmentID" } });
     RA_NAMED(txtDepartment, QLineEdit, this);
     RA_NAMED(cmdDepartment, QPushButton, this)->setText(QStringLiteral("..."));
     RA_NAMED(chkRush, QCheckBox, this)->setText(QStringLiteral("Rush?"));

@@ -1,5 +1,6 @@
 #include "stock/frmWDDetail.h"
 
+#include "foundation/column_limits.h"
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
@@ -63,6 +64,7 @@ frmWDDetail::frmWDDetail()
     kinds->addStretch(1);
 
     RA_NAMED(txtWDNum, QLineEdit, this);
+    txtWDNum->setReadOnly(true); // the number the save takes, never typed
     RA_NAMED(dtTransferDate, controls::DTPicker, this);
     RA_NAMED(dtTransDate, controls::DTPicker, this);
     RA_NAMED(txtPropNo, QLineEdit, this);
@@ -81,6 +83,9 @@ frmWDDetail::frmWDDetail()
     RA_NAMED(txtReturnOf, QLineEdit, this);
     txtReturnOf->setReadOnly(true);
     RA_NAMED(cmdReturnOf, QPushButton, this)->setText(QStringLiteral("..."));
+    // Withdrawals and returns of issued items keep the same lengths.
+    limitToColumns({ { txtPropNo, "tbFAWDHeader", "PropNum" }, { txtEmpID, "tbFAWDHeader", "EmpID" },
+                     { txtDeptID, "tbFAWDHeader", "DeptID" }, { txtSupplierID, "tbFAWDHeader", "SupplierID" } });
 
     auto* fraEntry = new QGroupBox(QStringLiteral("Items Entry"), this);
     fraEntry->setObjectName(QStringLiteral("fraItemsEntry"));

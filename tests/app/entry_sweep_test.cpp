@@ -35,6 +35,7 @@ const QStringList& typedValues()
         QStringLiteral("abc"),
         QStringLiteral("02/30/26"),
         QStringLiteral("1,234.50"),
+        QStringLiteral("0.12345"),
         QStringLiteral("O'Brien; DROP TABLE x --"),
     };
     return values;
@@ -51,6 +52,13 @@ bool showsEngineText(const QString& text)
     return engine.match(text).hasMatch();
 }
 
+// Where a box's value is saved: the column of the entry's table, and the
+// name a refusal calls the box by (empty: the box takes every value swept).
+struct Saved {
+    QString column;
+    QString label;
+};
+
 // An entry of one window: how it is opened and started for a new record, how
 // it saves, the table the record goes to, the rows it needs (put back before
 // each try) and a sound value for the boxes a save needs.
@@ -66,6 +74,9 @@ struct Entry {
     QStringList skip;             // boxes the entry fills itself (look-ups)
     // Boxes known to misbehave still: "box <- value" as the sweep lists it.
     QStringList knownFaults;
+    // Every box the window offers, and where it is saved: a box found on the
+    // window and not listed here, or listed and not found, fails the sweep.
+    QMap<QString, Saved> boxes;
 };
 
 QAbstractButton* button(QWidget* w, const char* name)
@@ -99,22 +110,43 @@ QList<Entry> entries()
     list << Entry{ "frmBuildSupplier", "frmBuildSupplier", {}, "tbFASupplier", clickOn("cmdAdd"), clickOn("cmdSave"),
                    { { "txtSupplier1", "SWEEP SUPPLIER" }, { "txtAddress1", "SWEEP ST" }, { "txtContactPerson", "ANA" },
                      { "txtTelNum", "555" } },
-                   {}, {}, {} };
+                   {}, {}, {},
+                   { { "txtSupplier1", { "SupplierName", "" } }, { "txtAddress1", { "Address1", "" } },
+                     { "txtAddress2", { "Address2", "" } }, { "txtAddress3", { "Address3", "" } }, { "txtTIN", { "TIN", "" } },
+                     { "txtContactPerson", { "ContactPerson", "" } }, { "txtTelNum", { "TelNum", "" } },
+                     { "txtFaxNum", { "FaxNo", "" } } } };
     list << Entry{ "frmBuildUOM", "frmBuildUOM", {}, "tbFAUnitOfMeasure", clickOn("cmdAction_1"), clickOn("cmdAction_3"),
-                   { { "txtUoMName", "SWEEP UNIT" } }, {}, {}, {} };
+                   { { "txtUoMName", "SWEEP UNIT" } }, {}, {}, {}, { { "txtUoMName", { "UnitOfMeasure", "" } } } };
     list << Entry{ "frmBuildItem", "frmBuildItem", {}, "tbFAMaster", clickOn("cmdAdd"), clickOn("cmdSave"),
                    { { "txtItem1", "SWEEP ITEM" }, { "txtUOMID", "1" }, { "txtUnitCost", "100" }, { "txtquantity", "1" },
-                     { "txtLaborcost", "0" }, { "txtAccountCode", "101" } },
+                     { "txtLaborcost", "0" }, { "txtAccountCode", "101" }, { "txtItemDesc", "SWEEP SPECIFICATION" } },
                    { "INSERT INTO tbFACategory (CategoryID, Category, Active) VALUES ('101', 'MEDICAL EQUIPMENT', 1)",
                      "INSERT INTO tbFAUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure, Status) VALUES ('1', 'UNIT', 1)" },
-                   { "txtUOMID", "txtAccountCode", "txtMajorCode" }, {} };
+                   { "txtUOMID", "txtAccountCode", "txtMajorCode" }, {},
+                   { { "txtItem1", { "Item", "" } }, { "txtBrandName", { "BrandName", "" } },
+                     { "txtUnitCost", { "UnitCost", "Item Cost" } }, { "txtquantity", { "Quantity", "Item Quantity" } },
+                     { "txtModel", { "Model", "" } }, { "txtLaborcost", { "LaborCost", "Labor Cost" } },
+                     { "txtManufacturer", { "Manufacturer", "" } }, { "txtItemDesc", { "Specification", "" } } } };
+    list << Entry{ "frmBuildAccount", "frmBuildAccount", {}, "tbFACategory", clickOn("cmdAdd"), clickOn("cmdSave"),
+                   { { "txtAccountCode1", "901" }, { "txtAccount1", "SWEEP ACCOUNT" }, { "txtLife", "5" }, { "txtSalval", "0.1" } },
+                   {}, {}, {},
+                   { { "txtAccountCode1", { "CategoryID", "" } }, { "txtAccount1", { "Category", "" } },
+                     { "txtLife", { "Life", "Useful Life" } }, { "txtSalval", { "Salval", "Salvage Value" } },
+                     { "txtNote", { "note", "" } }, { "txtTagSeries", { "PropertyCount", "Tag Series" } } } };
+    list << Entry{ "frmBuildMajorCategory", "frmBuildMajorCategory", {}, "tbFAMajorCategory", clickOn("cmdAdd0"),
+                   clickOn("cmdSave0"), { { "txtCategory", "SWEEP CATEGORY" } }, {}, {}, {},
+                   { { "txtMCCode", { "MajorCode", "Major code" } }, { "txtCategory", { "Major", "" } },
+                     { "txtAC1", { "Account", "" } } } };
+    list << Entry{ "frmBuildDepartment", "frmBuildDepartment", {}, "tbFAParentDepartment", clickOn("cmdAdd"),
+                   clickOn("cmdSave"), { { "txtDept", "SWEEP DEPARTMENT" } }, {}, {}, {},
+                   { { "txtDept", { "PDept", "" } }, { "txtDeptHeadID", { "PDeptHeadID", "" } } } };
     list << Entry{ "frmAssetTransfer", "frmAssetTransfer", kMovementArgs, "tbFAAssetTransfer", nothing, clickOn("cmdSave"),
                    { { "txtReceivingDepartmentID", "0301" }, { "txtRecipientID", "E2" }, { "txtReason", "REASSIGNED" } },
-                   kMovementRows, {}, {} };
+                   kMovementRows, {}, {}, { { "txtReason", { "Reason", "" } } } };
     list << Entry{ "frmAssetRepair", "frmAssetRepair", kMovementArgs, "tbFAAssetRepair", nothing, clickOn("cmdSave"),
                    { { "txtReceivingDepartmentID", "0301" }, { "txtReceivingDepartment", "PHARMACY" },
                      { "txtReason", "NO POWER" } },
-                   kMovementRows, {}, {} };
+                   kMovementRows, {}, {}, { { "txtRemarks", { "Remarks", "" } }, { "txtReason", { "Reason", "" } } } };
     return list;
 }
 
@@ -202,29 +234,32 @@ void setSound(QWidget* window, const Entry& e)
     }
 }
 
-// Whether a stored row holds the box's text, as text or as the number it reads.
-bool storedAsHeld(db::Connection& c, const QString& table, const QString& held)
+// What the entry's one new row holds in the box's own column: the text
+// exactly, or, for a box whose text reads as a number, that number; what is
+// wrong otherwise.
+QString storedProblem(db::Connection& c, const QString& table, const QString& column, const QString& held)
 {
-    const QString want = held.trimmed();
-    bool numberOk = false;
-    const double number = QString(want).remove(',').toDouble(&numberOk);
-    db::Recordset all = c.query(QStringLiteral("SELECT * FROM %1").arg(table));
-    while (!all.eof()) {
-        for (const QString& col : all.columns()) {
-            const db::Field f = all.field(col);
-            if (f.isNull())
-                continue;
-            const QString t = f.text().trimmed();
-            if (t.compare(want, Qt::CaseInsensitive) == 0)
-                return true;
-            bool ok = false;
-            const double v = t.toDouble(&ok);
-            if (numberOk && ok && qAbs(v - number) < 1e-6)
-                return true;
-        }
-        all.moveNext();
+    db::Recordset rs = c.query(QStringLiteral("SELECT %1 AS Saved FROM %2").arg(column, table));
+    if (rs.recordCount() != 1)
+        return QStringLiteral("%1 rows stored, not one").arg(rs.recordCount());
+    const db::Field f = rs.field(QStringLiteral("Saved"));
+    if (!f.isNull() && f.text() == held)
+        return {};
+    // Codes and texts are kept without the blanks around them (a box cut at
+    // its length may end in one).
+    if (!f.isNull() && held != held.trimmed() && f.text() == held.trimmed())
+        return {};
+    // A box whose filter took none of the keys holds nothing, which is stored as none.
+    if (held.isEmpty() && (f.isNull() || f.text().isEmpty() || f.text() == QLatin1String("0")))
+        return {};
+    try {
+        const db::Currency typed = db::Currency::parse(held, 4, db::Currency::Excess::Refuse);
+        if (!f.isNull() && f.toCurrency() == typed)
+            return {};
+    } catch (const std::exception&) {
     }
-    return false;
+    return QStringLiteral("%1 holds \"%2\", the box held \"%3\"")
+        .arg(column, f.isNull() ? QStringLiteral("NULL") : f.text().left(40), held.left(40));
 }
 
 class EntrySweepTest : public DbTest, public ::testing::WithParamInterface<int> {};
@@ -293,6 +328,7 @@ TEST_P(EntrySweepTest, EveryBoxStoresWhatItHoldsOrTellsAndKeepsIt)
             for (const ui::seam::Message& m : ui::seam::messages())
                 refused = refused || m.icon == ui::vbCritical || m.icon == ui::vbExclamation;
             const QString after = valueOf(QStringLiteral("SELECT COUNT(*) FROM %1").arg(entry.table));
+            const Saved saved = entry.boxes.value(boxName);
             if (refused) {
                 if (after != before)
                     problems << "refused, yet stored";
@@ -300,11 +336,15 @@ TEST_P(EntrySweepTest, EveryBoxStoresWhatItHoldsOrTellsAndKeepsIt)
                     problems << "a refused save closed the window";
                 if (heldAfter != held)
                     problems << "a refused save lost what was typed";
+                if (saved.label.isEmpty())
+                    problems << "refused a value the box takes: " + shown.join(" / ");
+                else if (!shown.join('\n').contains(saved.label))
+                    problems << "the refusal does not name the " + saved.label + ": " + shown.join(" / ");
             } else {
                 if (after == before)
                     problems << "not refused, yet nothing stored; shown: " + shown.join(" / ");
-                else if (!held.trimmed().isEmpty() && !storedAsHeld(conn(), entry.table, held))
-                    problems << "stored otherwise than the box held: " + held.left(40);
+                else if (const QString wrong = storedProblem(conn(), entry.table, saved.column, held); !wrong.isEmpty())
+                    problems << "stored otherwise than the box held: " + wrong;
             }
             if (known)
                 std::cout << "known fault " << entry.name.toStdString() << "." << fault.toStdString() << ": "
@@ -315,7 +355,12 @@ TEST_P(EntrySweepTest, EveryBoxStoresWhatItHoldsOrTellsAndKeepsIt)
     }
     tried.removeDuplicates();
     std::cout << "swept " << tried.join(QStringLiteral(", ")).toStdString() << std::endl;
-    EXPECT_EQ(tried, boxNames.replaceInStrings(QRegularExpression("^"), entry.name + "."));
+    // The boxes found are the boxes the entry lists, each swept.
+    QStringList found = boxNames, listed = entry.boxes.keys();
+    found.sort();
+    listed.sort();
+    EXPECT_EQ(found, listed);
+    EXPECT_EQ(tried.size(), listed.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EntrySweepTest, ::testing::Range(0, int(entries().size())),

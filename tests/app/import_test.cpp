@@ -105,6 +105,10 @@ TEST_F(ImportTest, AFaultRefusesTheWholeFileNamingItsLineAndColumn)
         { "values missing", good + "I3,TAPE\n", "Line 4: the line has 2 values; the header names 4 columns" },
         { "open quote", good + "I3,\"TAPE,1,1\n", "Line 4: a quoted value is not closed" },
         { "empty file", "", "Line 1: the file is empty" },
+        { "negative amount", good + "I3,TAPE,-5,1\n", "Line 4, column 3 (UnitCost): \"-5\" is not an amount the column takes" },
+        { "five decimals", good + "I3,TAPE,1.23456,1\n",
+          "Line 4, column 3 (UnitCost): \"1.23456\" is not an amount the column takes (0 to 99,999,999,999.9999, at most 4 decimals)" },
+        { "beyond the stored range", good + "I3,TAPE,100000000000,1\n", "Line 4, column 3 (UnitCost): \"100000000000\" is not an amount" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run("items", file("items.csv", c.content)), 1) << c.what;
@@ -115,6 +119,36 @@ TEST_F(ImportTest, AFaultRefusesTheWholeFileNamingItsLineAndColumn)
     ASSERT_EQ(run("items", file("items.csv", good)), 0) << errors.toStdString();
     EXPECT_EQ(rowsOf("SELECT ItemID, ItemName, UnitCost, ItemStatus FROM Inventory..tbInvMaster ORDER BY ItemID"),
               QStringList({ "I1|GAUZE|12.5|1", "I2|SYRINGE|3|1" }));
+}
+
+// What the program needs of an employee: a department of the Departments
+// master file, and a status for a new employee (the pick lists show status "1").
+TEST_F(ImportTest, AnEmployeeTheProgramCannotUseIsRefusedNamingItsLineAndColumn)
+{
+    conn().execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept) VALUES ('1', 'RADIOLOGY')");
+    conn().execute("INSERT INTO tbHREmployee (EmpNum, LastName, EmployeeStatusCode) VALUES ('E1', 'CRUZ', '1')");
+    struct Case {
+        const char* what;
+        QByteArray content;
+        const char* message;
+    } cases[] = {
+        { "unknown department", "EmpNum,LastName,EmployeeStatusCode,DepartmentCode\nE2,REYES,1,1\nE3,SANTOS,1,ER\n",
+          "Line 3, column 4 (DepartmentCode): the department ER is not in the Departments master file" },
+        { "no status column", "EmpNum,LastName,DepartmentCode\nE2,REYES,1\n",
+          "Line 2: a new employee needs an EmployeeStatusCode" },
+        { "empty status", "EmpNum,LastName,EmployeeStatusCode\nE2,REYES,\n",
+          "Line 2, column 3 (EmployeeStatusCode): a new employee needs an EmployeeStatusCode" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run("employees", file("employees.csv", c.content)), 1) << c.what;
+        EXPECT_TRUE(errors.contains(c.message)) << c.what << ": " << errors.toStdString();
+        EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbHREmployee"), "1") << c.what;
+    }
+    // An employee already listed keeps his status when the file leaves it out.
+    ASSERT_EQ(run("employees", file("employees.csv", "EmpNum,LastName,DepartmentCode\nE1,DELA CRUZ,1\n")), 0)
+        << errors.toStdString();
+    EXPECT_EQ(rowsOf("SELECT EmpNum, LastName, EmployeeStatusCode, DepartmentCode FROM tbHREmployee"),
+              QStringList{ "E1|DELA CRUZ|1|1" });
 }
 
 TEST_F(ImportTest, OnlyAnAdministratorImportsAndOnlyTheStandInTables)
@@ -134,6 +168,11 @@ TEST_F(ImportTest, OnlyAnAdministratorImportsAndOnlyTheStandInTables)
 TEST_F(ImportTest, TheExampleFilesLoad)
 {
     const QDir docs(QStringLiteral(RA_SOURCE_DIR "/docs/import"));
+    // The departments the employees name, as the Departments window numbers them.
+    for (const char* sql : { "INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('1', 'EMERGENCY ROOM', 1)",
+                             "INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('2', 'RADIOLOGY', 1)",
+                             "INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('3', 'ACCOUNTING', 1)" })
+        conn().execute(sql);
     for (const char* table : { "hr-departments", "positions", "employees", "terms", "items", "suppliers", "units", "currencies" }) {
         const QString path = docs.filePath(QString::fromLatin1(table) + ".csv");
         ASSERT_TRUE(QFile::exists(path)) << table;

@@ -71,6 +71,7 @@ TEST_F(PostingEditTest, TheLoaderWritesTheRowAndItsNames)
             EXPECT_EQ(box->text(), expected) << box->objectName().toStdString();
         EXPECT_EQ(f.dtpDateAcquired->Text(), "03/15/2021");
         EXPECT_EQ(f.dtpRetired->Text(), "01/01/1900");
+        EXPECT_TRUE(f.txtRIVNum->isReadOnly()); // shown, never saved by the posting
         EXPECT_FALSE(f.chkRetired->isChecked());
         // The property number stays; the ledger is offered; the depreciation is shown.
         EXPECT_FALSE(f.txtPropertyNum->isEnabled());
@@ -243,6 +244,37 @@ TEST_F(PostingEditTest, SavingWorksOnARegisterWithoutThePostingUser)
             << ui::seam::messageTexts().join("|").toStdString();
     });
     EXPECT_EQ(rowsOf("SELECT Location FROM tbFAAssetManager WHERE RecordNumber = '2'"), QStringList{ "ROOM 9" });
+}
+
+TEST_F(PostingEditTest, TheRetiredAmountIsReadByItsRuleOrRefusedNamingTheBox)
+{
+    struct Case {
+        const char* typed;
+        const char* message; // empty: saved
+        const char* stored;  // RetiredAmount in cents
+    };
+    const Case cases[] = {
+        { "-5", "The Retired Amount takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"-5\" is negative.", "" },
+        { "1,250.505", "The Retired Amount takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"1,250.505\" has "
+                       "more decimals than that.", "" },
+        { "100000000000", "The Retired Amount takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; "
+                          "\"100000000000\" is beyond that range.", "" },
+        { "1,250.50", "", "125050" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        conn().execute("UPDATE tbFAAssetManager SET IsRetired = 1, RetirementDate = '2023-06-30', RetiredAmount = NULL "
+                       "WHERE RecordNumber = '2'");
+        openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) {
+            f.txtRetiredAmt->setText(c.typed);
+            ui::seam::clearMessages();
+            ui::seam::answers({ ui::vbYes });
+            click(f.cmdPost);
+            EXPECT_EQ(ui::seam::messageTexts().value(1), *c.message ? c.message : "Item XRAY MACHINE is successfully Saved.");
+        });
+        EXPECT_EQ(valueOf("SELECT COALESCE(CAST(RetiredAmount * 100 AS INTEGER), -1) FROM tbFAAssetManager WHERE RecordNumber = '2'"),
+                  *c.stored ? c.stored : "-1");
+    }
 }
 
 TEST_F(PostingEditTest, TheLedgerOfTheEditedUnitAndItsLogLine)

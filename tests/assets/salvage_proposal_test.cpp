@@ -1,4 +1,5 @@
-// The salvage amount the acknowledgement window proposes from the unit's account.
+// The salvage amount the acknowledgement window proposes from the unit's
+// account: the calculator's reading of the account's salvage field.
 #include "assets/posting/depreciation.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,11 @@ TEST(SalvageProposalTest, TheStraightLineTakesTheFractionOfTheCostTheDecliningSc
         { "sl", "0.05", "1,234.57", "61.73" },  // to the cent, halves to even (61.7285)
         { "SL", "0", "48750", "" },             // the account gives none
         { "SL", "", "48750", "" },
+        { "SL", "1", "48750", "" },             // the default 1: none, as the calculator reads it
         { "SL", "0.1", "", "" },                // no cost yet
         { "SL", "0.1", "12,5x", "" },           // not a number
         { "DB", "1000", "100,000.00", "1000" }, // an amount, as the account keeps it
-        { "DD", "250.5", "9000", "250.5" },
+        { "DD", "250.5", "9000", "250" },       // in whole currency units, as the calculator reads it
     };
     for (const Case& c : cases) {
         depreciation::Terms t;

@@ -94,17 +94,26 @@ TEST_F(BuildAccountTest, SavesOfANewAccount)
           "101|MEDICAL EQUIPMENT|5|0.1|1|5|<null>|0" },
         { "existing after an edit", true, "101", "", "", "Account Code Exist.|x|BUILD FILE",
           "101|MEDICAL EQUIPMENT|5|0.1|1|5|<null>|0" },
-        { "blanks around", false, "  105 ", "2.5", "100", "Account code has been successfully saved.|i|Message",
-          "105|X-RAY UNITS|2.5|100|1|7|note `a`|1" },
+        { "blanks around", false, "  105 ", "2.5", "0.05", "Account code has been successfully saved.|i|Message",
+          "105|X-RAY UNITS|2.5|0.05|1|7|note `a`|1" },
+        // The straight line reads the salvage as a fraction of the cost: "10" meant as 10 % would be ten times it.
+        { "salvage of ten on the straight line", false, "110", "5", "10",
+          "The Salvage Value takes a fraction of the cost from 0 to 0.9999 with at most 4 decimals; \"10\" is beyond that "
+          "range.|!|Message",
+          "" },
+        { "salvage of the whole cost", false, "111", "5", "1",
+          "The Salvage Value takes a fraction of the cost from 0 to 0.9999 with at most 4 decimals; \"1\" is beyond that "
+          "range.|!|Message",
+          "" },
         { "life not a number", false, "106", "1.2.3", "",
           "The Useful Life takes a number from 0 to 2,730 with at most 4 decimals; \"1.2.3\" is not a number in that form.|!|Message",
           "" },
         { "salvage not a number", false, "107", "3", "ten",
-          "The Salvage Value takes a number from 0 to 99,999,999,999.9999 with at most 4 decimals; \"ten\" is not a number "
+          "The Salvage Value takes a fraction of the cost from 0 to 0.9999 with at most 4 decimals; \"ten\" is not a number "
           "in that form.|!|Message",
           "" },
         { "salvage beyond four decimals", false, "108", "3", "0.123456789",
-          "The Salvage Value takes a number from 0 to 99,999,999,999.9999 with at most 4 decimals; \"0.123456789\" has more "
+          "The Salvage Value takes a fraction of the cost from 0 to 0.9999 with at most 4 decimals; \"0.123456789\" has more "
           "decimals than that.|!|Message",
           "" },
         { "salvage fraction kept", false, "109", "5", "0.125", "Account code has been successfully saved.|i|Message",

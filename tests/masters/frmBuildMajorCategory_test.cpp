@@ -364,4 +364,41 @@ TEST_F(BuildMajorCategoryTest, CodesAreStoredAndComparedInTheirStoredForm)
               "00007");
 }
 
+// A category stored as "7" before codes were padded, beside a later
+// "00007": an edit of either keeps its code, so its items, account links and
+// register rows still join it, and changes only the row edited.
+TEST_F(BuildMajorCategoryTest, AnEditNeverChangesTheCategorysCode)
+{
+    for (const char* sql : {
+             "INSERT INTO tbFAMajorCategory (MajorCode, Major, Active, Account) VALUES ('7', 'LABORATORY', 1, '101')",
+             "INSERT INTO tbFAMajorCategory (MajorCode, Major, Active, Account) VALUES ('00007', 'LAB SPARES', 1, '101')",
+             "INSERT INTO tbFAAccountMajorCategory (FK, RefDef, AccountCode, MajorCode, Active) VALUES ('1017', '1017', '101', '7', 1)",
+             "INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, MajorCode, Active) VALUES ('500', 'CENTRIFUGE', '101', '7', 1)",
+             "INSERT INTO tbFAAssetManager (RecordNumber, ItemID, Quantity, Cancelled, Posted, PropNum, MajorCategory) "
+             "VALUES ('1', '500', 1, 0, 1, 'P-7', '7')",
+         })
+        conn().execute(sql);
+    open([&](frmBuildMajorCategory& f) {
+        selectRow(f.grid1, "7", 3);
+        click(f.cmdEdit0);
+        EXPECT_EQ(f.txtMCCode->text(), "7");
+        f.txtCategory->setText("LABORATORY EQUIPMENT");
+        click(f.cmdSave0);
+        selectRow(f.grid1, "00007", 3);
+        click(f.cmdEdit0);
+        EXPECT_EQ(f.txtMCCode->text(), "00007");
+        f.txtCategory->setText("LABORATORY SPARES");
+        click(f.cmdSave0);
+    });
+    EXPECT_EQ(S(shownMessages()), S(QStringList({ "Major category has been successfully updated.|i|Message",
+                                                  "Major category has been successfully updated.|i|Message" })));
+    EXPECT_EQ(rowsOf("SELECT MajorCode, Major FROM tbFAMajorCategory WHERE Major LIKE 'LAB%' ORDER BY Major"),
+              (QStringList{ "7|LABORATORY EQUIPMENT", "00007|LABORATORY SPARES" }));
+    // What names the category still joins it.
+    EXPECT_EQ(rowsOf("SELECT c.Major, m.Item, a.PropNum, l.AccountCode FROM tbFAMajorCategory c "
+                     "JOIN tbFAMaster m ON m.MajorCode = c.MajorCode JOIN tbFAAssetManager a ON a.MajorCategory = c.MajorCode "
+                     "JOIN tbFAAccountMajorCategory l ON l.MajorCode = c.MajorCode"),
+              QStringList{ "LABORATORY EQUIPMENT|CENTRIFUGE|P-7|101" });
+}
+
 } // namespace

@@ -54,9 +54,11 @@ TEST_F(NumberReadingTest, TypedTextIsStoredAsItsReadingOrRefusedAlikeOnBothEngin
         { "-", Amount, nullptr, "is not a number in that form" },
         { "'5", Amount, nullptr, "is not a number in that form" },
         { "-5", Amount, nullptr, "is negative" },
-        { "12500.125", Cost, "12500.12" },           // the register's "0.00" form, half to even
-        { "12500.135", Cost, "12500.14" },
-        { "0.12451", Cost, "0.12" },                 // decided on the digits typed, not rounded twice
+        // A cost keeps two decimals, as its message says: more are refused, never rounded away unseen.
+        { "12500.125", Cost, nullptr, "has more decimals than that" },
+        { "0.12451", Cost, nullptr, "has more decimals than that" },
+        { "12500.10", Cost, "12500.1" },
+        { "12,500.120", Cost, "12500.12" },          // trailing zeros are no decimals
         { "12345678901234567890", Cost, nullptr, "is beyond that range" },
         { "1,000", Quantity, "1000" },
         { "1,000.0", Quantity, "1000" },             // the back-order list's own form

@@ -60,6 +60,13 @@ TEST_F(ValueReadingsTest, ATextIsKeptAsTypedUpToItsColumnAndRefusedBeyondItByNam
         EXPECT_EQ(e.message(), "Remark takes at most 10 characters.");
     }
     EXPECT_EQ(valueOf("SELECT Remark FROM tbReadingProbe WHERE Seq = 1"), "' \" ; -- %");
+    // Blanks past the limit are cut off alike on both engines (as PostgreSQL
+    // keeps a VARCHAR); blanks within it stay, and anything else past it is refused.
+    conn().execute("INSERT INTO tbReadingProbe (Seq, Code, Remark) VALUES (?, ?, ?)", { 100, "ABCDE   ", "ten chars  " });
+    EXPECT_EQ(rowsOf("SELECT Code, Remark FROM tbReadingProbe WHERE Seq = 100"), QStringList{ "ABCDE|ten chars " });
+    conn().execute("UPDATE tbReadingProbe SET Code = ? WHERE Seq = 100", { "AB   " "  " });
+    EXPECT_EQ(valueOf("SELECT Code FROM tbReadingProbe WHERE Seq = 100") + "|", "AB   |");
+    EXPECT_THROW(conn().execute("UPDATE tbReadingProbe SET Code = ? WHERE Seq = 100", { "ABCDE x" }), db::TextTooLongError);
     // A TEXT column has no bound.
     conn().execute("UPDATE tbReadingProbe SET Note = ? WHERE Seq = 1", { QString(20000, 'n') });
     EXPECT_EQ(valueOf("SELECT LENGTH(Note) FROM tbReadingProbe WHERE Seq = 1"), "20000");

@@ -18,6 +18,7 @@ TEST_F(OrderTest, OpensForANewOrderAndChoosingTheTypeOpensTheEntry)
     frmPODetail& f = openNew();
     EXPECT_EQ(f.txtPONum->text(), "NEW");
     EXPECT_FALSE(f.txtPONum->isEnabled());
+    EXPECT_EQ(f.txtSupplierID->maxLength(), 20); // at most its column, so the save never refuses a length
     EXPECT_EQ(f.txtDiscount->text(), "0");
     EXPECT_EQ(f.comboTrans->currentText(), "<Choose Order Type>");
     EXPECT_FALSE(f.chkIsManualPO->isChecked());

@@ -285,6 +285,14 @@ TEST_F(RequisitionTest, AddChecksRunInOrder)
         { "A", "S", "1", " ", "1", "Quantity is left blank." },
         { "A", "S", "1", "0", "1", "Please enter quantity greater than zero." },
         { "A", "S", "1", "2", "", "Unit cost is left blank." },
+        // More decimals than the rule keeps are refused, never rounded.
+        { "A", "S", "1", "2", "12.34567",
+          "The Unit Cost takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"12.34567\" has more decimals "
+          "than that." },
+        // A total the header cannot store, though each line could be.
+        { "A", "S", "1", "1001", "99,999,999,999.99",
+          "The Total Cost takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"100099999999989.99\" is "
+          "beyond that range." },
     };
     for (const Case& c : cases) {
         f.txtItem->setText(c.item);

@@ -185,6 +185,8 @@ TEST_F(RequestEntryTest, AddChecksRunInOrderAndRefuseWhatIsNotANumber)
         { "A", "S", "1", "1", "", 0, "Unit cost is left blank.", "txtUnitCost" },
         { "A", "S", "1", "1", "1.2.3", 0, "The Unit Cost takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"1.2.3\" is not a number in that form.", "txtUnitCost" },
         { "A", "S", "1", "1", "99999999999999999", 0, "The Unit Cost takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"99999999999999999\" is beyond that range.", "txtUnitCost" },
+        { "A", "S", "1", "1", "12.34567", 0, "The Unit Cost takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"12.34567\" has more decimals than that.", "txtUnitCost" },
+        { "A", "S", "1", "1001", "99,999,999,999.99", 0, "The Total Cost takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"100099999999989.99\" is beyond that range.", "txtquantity" },
         { "A", "S", "1", "1", "0", 0, "Please enter unit cost greater than zero.", "txtUnitCost" },
         { "A", "S", "1", "1", "0.00", 0, "Please enter unit cost greater than zero.", "txtUnitCost" },
         { "A", "S", "1", "1", ".0", 0, "Please enter unit cost greater than zero.", "txtUnitCost" },

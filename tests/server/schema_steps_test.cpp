@@ -13,6 +13,7 @@
 #include "ui/seam.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -226,6 +227,39 @@ TEST_F(SchemaStepsTest, OlderColumnTypesAndIndexesReachTodaysDefinitions)
     EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
 }
 
+// Cancel dates still kept as text that the conversion cannot read are named
+// before anything changes, never turned into no date.
+TEST_F(SchemaStepsTest, CancelDatesTheUpgradeCannotReadAreNamedAndKept)
+{
+    loadReleased();
+    conn().execute("DROP TABLE tbfaAssetMaintenance");
+    conn().execute("CREATE TABLE tbfaAssetMaintenance (AMNum VARCHAR(20) NOT NULL, PropNum VARCHAR(100) NOT NULL, "
+                   "MaintenanceDate DATE, Remarks TEXT, CANum VARCHAR(50), itemCode VARCHAR(20), itemdesc VARCHAR(255), "
+                   "department VARCHAR(20), AcqDate VARCHAR(20), Sequence VARCHAR(1), NumOfDays VARCHAR(3), "
+                   "Status VARCHAR(1), CancelledDate VARCHAR(10), PRIMARY KEY (AMNum, PropNum))");
+    conn().execute("CREATE INDEX ix_tbfaAssetMaintenance_date ON tbfaAssetMaintenance (MaintenanceDate)");
+    conn().execute("CREATE INDEX ix_tbfaAssetMaintenance_status ON tbfaAssetMaintenance (Status)");
+    conn().execute("INSERT INTO tbfaAssetMaintenance (AMNum, PropNum, Status, CancelledDate) VALUES "
+                   "('AM1', 'P1', '2', '03/15/2024'), ('AM4', 'P4', '2', '3/4/2024'), ('AM5', 'P5', '2', '02/30/2024'), "
+                   "('AM6', 'P6', '2', 'yesterday')");
+    QString printed;
+    EXPECT_EQ(installCommand(&printed), 1);
+    for (const char* part : { "Maintenance AM4, asset P4: the cancel date \"3/4/2024\" is no mm/dd/yyyy date",
+                              "Maintenance AM5, asset P5: the cancel date \"02/30/2024\"", "\"yesterday\"",
+                              "written again as mm/dd/yyyy", "Nothing was changed" })
+        EXPECT_TRUE(printed.contains(QString::fromLatin1(part))) << part << "\n" << printed.toStdString();
+    EXPECT_FALSE(printed.contains("AM1")) << printed.toStdString();
+    EXPECT_EQ(rowsOf("SELECT AMNum, CancelledDate FROM tbfaAssetMaintenance ORDER BY AMNum"),
+              QStringList({ "AM1|03/15/2024", "AM4|3/4/2024", "AM5|02/30/2024", "AM6|yesterday" }));
+
+    conn().execute("UPDATE tbfaAssetMaintenance SET CancelledDate = '03/04/2024' WHERE AMNum = 'AM4'");
+    conn().execute("UPDATE tbfaAssetMaintenance SET CancelledDate = NULL WHERE AMNum IN ('AM5', 'AM6')");
+    ASSERT_EQ(installCommand(&printed), 0) << printed.toStdString();
+    EXPECT_EQ(rowsOf("SELECT AMNum, CancelledDate FROM tbfaAssetMaintenance ORDER BY AMNum"),
+              QStringList({ "AM1|2024-03-15", "AM4|2024-03-04", "AM5|<null>", "AM6|<null>" }));
+    EXPECT_TRUE(server::schemaDifferences(conn()).isEmpty()) << server::schemaDifferences(conn()).join('\n').toStdString();
+}
+
 // A database of the first version that kept steps gets the later ones.
 TEST_F(SchemaStepsTest, ADatabaseAtStepOneGetsTheLaterSteps)
 {
@@ -241,6 +275,63 @@ TEST_F(SchemaStepsTest, ADatabaseAtStepOneGetsTheLaterSteps)
     EXPECT_TRUE(server::schemaDifferences(conn()).isEmpty()) << server::schemaDifferences(conn()).join('\n').toStdString();
     EXPECT_EQ(conn().query("SELECT post_podate FROM tbFAAssetRepair WHERE Serial = 'S1'").field("post_podate").toDateTime(),
               QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+}
+
+// Major codes stored short ("7") before codes were padded: the upgrade pads
+// them in the categories, the account links, the item master and the
+// register together, so every row still joins its category.
+TEST_F(SchemaStepsTest, ShortMajorCodesArePaddedInEveryTableTogether)
+{
+    conn().execute("UPDATE tbSchemaVersion SET SchemaStep = 2, SchemaVersion = 'earlier'");
+    for (const char* sql : {
+             "INSERT INTO tbFAMajorCategory (MajorCode, Major, Active, Account) VALUES ('7', 'LABORATORY', 1, '101')",
+             "INSERT INTO tbFAMajorCategory (MajorCode, Major, Active, Account) VALUES ('00012', 'DENTAL', 1, '101')",
+             "INSERT INTO tbFAMajorCategory (MajorCode, Major, Active, Account) VALUES ('X9', 'OTHERS', 1, '101')",
+             "INSERT INTO tbFAAccountMajorCategory (FK, RefDef, AccountCode, MajorCode, Active) VALUES ('1017', '1017', '101', '7', 1)",
+             "INSERT INTO tbFAMaster (ItemCode, Item, MajorCode, Active) VALUES ('500', 'CENTRIFUGE', '7', 1)",
+             "INSERT INTO tbFAMaster (ItemCode, Item, MajorCode, Active) VALUES ('501', 'DENTAL CHAIR', '12', 1)",
+             "INSERT INTO tbFAMaster (ItemCode, Item, MajorCode, Active) VALUES ('502', 'SHELF', 'X9', 1)",
+             "INSERT INTO tbFAAssetManager (RecordNumber, ItemID, Quantity, Cancelled, Posted, PropNum, MajorCategory) "
+             "VALUES ('1', '500', 1, 0, 1, 'P-7', '7')",
+         })
+        conn().execute(sql);
+    QString printed;
+    ASSERT_EQ(installCommand(&printed), 0) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Upgrade step 4: major category codes")) << printed.toStdString();
+    EXPECT_TRUE(server::schemaDifferences(conn()).isEmpty());
+    EXPECT_EQ(rowsOf("SELECT MajorCode FROM tbFAMajorCategory WHERE Account = '101' ORDER BY Major"),
+              (QStringList{ "00012", "00007", "X9" }));
+    EXPECT_EQ(rowsOf("SELECT c.Major, m.Item, a.PropNum, l.AccountCode FROM tbFAMajorCategory c "
+                     "JOIN tbFAMaster m ON m.MajorCode = c.MajorCode JOIN tbFAAssetManager a ON a.MajorCategory = c.MajorCode "
+                     "JOIN tbFAAccountMajorCategory l ON l.MajorCode = c.MajorCode"),
+              QStringList{ "LABORATORY|CENTRIFUGE|P-7|101" });
+    EXPECT_EQ(rowsOf("SELECT ItemCode, MajorCode FROM tbFAMaster WHERE ItemCode IN ('501', '502') ORDER BY ItemCode"),
+              (QStringList{ "501|00012", "502|X9" }));
+}
+
+// Two categories, or two links of one account, whose codes are one number
+// written two ways cannot be merged by the upgrade: it names them and changes
+// nothing.
+TEST_F(SchemaStepsTest, MajorCodesThatCannotBeMergedAreNamedAndNothingIsChanged)
+{
+    conn().execute("UPDATE tbSchemaVersion SET SchemaStep = 2, SchemaVersion = 'earlier'");
+    for (const char* sql : {
+             "INSERT INTO tbFAMajorCategory (MajorCode, Major, Active, Account) VALUES ('7', 'LABORATORY', 1, '101')",
+             "INSERT INTO tbFAMajorCategory (MajorCode, Major, Active, Account) VALUES ('00007', 'LAB SPARES', 1, '101')",
+             "INSERT INTO tbFAAccountMajorCategory (FK, RefDef, AccountCode, MajorCode, Active) VALUES ('a', 'a', '101', '12', 1)",
+             "INSERT INTO tbFAAccountMajorCategory (FK, RefDef, AccountCode, MajorCode, Active) VALUES ('b', 'b', '101', '012', 1)",
+             "INSERT INTO tbFAMaster (ItemCode, Item, MajorCode, Active) VALUES ('500', 'CENTRIFUGE', '7', 1)",
+         })
+        conn().execute(sql);
+    QString printed;
+    EXPECT_EQ(installCommand(&printed), 1);
+    for (const char* part : { "Major category 00007: \"00007\" (LAB SPARES), \"7\" (LABORATORY)",
+                              "Account link 101 / 00012: major codes \"012\", \"12\"", "one code written two ways",
+                              "Nothing was changed" })
+        EXPECT_TRUE(printed.contains(QString::fromLatin1(part))) << part << "\n" << printed.toStdString();
+    EXPECT_EQ(rowsOf("SELECT MajorCode FROM tbFAMajorCategory ORDER BY MajorCode"), (QStringList{ "00007", "7" }));
+    EXPECT_EQ(valueOf("SELECT MajorCode FROM tbFAMaster WHERE ItemCode = '500'"), "7");
+    EXPECT_EQ(server::installedSchemaStep(conn()), 2);
 }
 
 TEST_F(SchemaStepsTest, DuplicatedPropertyNumbersAreNamedAndNothingIsChanged)
@@ -315,7 +406,16 @@ TEST_F(SchemaStepsTest, TwoInstallsAtOnceApplyEachStepOnce)
         second.join();
         EXPECT_EQ(firstError.toStdString(), "");
         EXPECT_EQ(secondError.toStdString(), "");
-        EXPECT_EQ(firstReport.stepsApplied.size() + secondReport.stepsApplied.size(), server::latestSchemaStep());
+        // Each step once: the steps' numbers may leave gaps, so the two
+        // reports together name each number once, the last the latest.
+        QStringList applied = firstReport.stepsApplied + secondReport.stepsApplied;
+        QList<int> numbers;
+        for (const QString& line : applied)
+            numbers << line.section(':', 0, 0).toInt();
+        std::sort(numbers.begin(), numbers.end());
+        EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()) << applied.join('|').toStdString();
+        EXPECT_EQ(numbers.value(0), 1);
+        EXPECT_EQ(numbers.isEmpty() ? 0 : numbers.last(), server::latestSchemaStep());
         EXPECT_EQ(server::schemaStatus(conn()).state, server::SchemaStatus::Current);
         EXPECT_TRUE(server::schemaDifferences(*other).isEmpty());
         QMap<QString, QString> after = rowCounts();

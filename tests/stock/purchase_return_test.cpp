@@ -104,6 +104,9 @@ TEST_F(PurchaseReturnTest, TheEntryPicksTheInvoiceAndSavesTheReturn)
     ui::seam::onModal("frmRetDetail", [&](QWidget* w) {
         auto& d = *static_cast<frmRetDetail*>(w);
         seen << d.txtRTNum->text() << (d.txtRTNum->isEnabled() ? "on" : "off");
+        EXPECT_TRUE(d.txtRTNum->isReadOnly()); // the number the save takes, never typed
+        EXPECT_EQ(d.txtIVNum->maxLength(), 50); // each box at most its column
+        EXPECT_EQ(d.txtSupplierID->maxLength(), 20);
         testsupport::answerNextPick("MEDSUPPLY INC.");
         d.cmdSupplier->click();
         seen << d.txtSupplier->text();

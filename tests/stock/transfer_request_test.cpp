@@ -130,6 +130,9 @@ TEST_F(TransferRequestTest, TheEntrySavesANewRequestAndEditsItInPlace)
     ui::seam::onModal("frmStockTransReqDetail", [&](QWidget* w) {
         auto& d = *static_cast<frmStockTransReqDetail*>(w);
         EXPECT_EQ(d.txtRIVNum->text(), "2");
+        EXPECT_TRUE(d.txtRIVNum->isReadOnly()); // the request's number, never typed
+        EXPECT_EQ(d.txtRequisitionerID->maxLength(), 20); // each box at most its column
+        EXPECT_EQ(d.txtDepartmentID->maxLength(), 20);
         EXPECT_EQ(d.txtRequisitioner->text(), "DELA CRUZ, JUAN M");
         EXPECT_EQ(d.txtDepartment->text(), "RADIOLOGY");
         EXPECT_EQ(d.gridRIV->Rows(), 3);

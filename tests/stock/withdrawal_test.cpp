@@ -302,6 +302,11 @@ TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
             EXPECT_EQ(d.caption(), "Stock Withdrawals");
             EXPECT_EQ(d.lblHeader->text(), "Stock Withdrawals");
             EXPECT_EQ(d.txtWDNum->text(), "1");
+            EXPECT_TRUE(d.txtWDNum->isReadOnly()); // the number the save takes, never typed
+            // Each box takes at most its column, so the save never refuses a length.
+            EXPECT_EQ(d.txtPropNo->maxLength(), 100);
+            EXPECT_EQ(d.txtSupplierID->maxLength(), 20);
+            EXPECT_EQ(d.txtEmpID->maxLength(), 20);
             EXPECT_EQ(d.dtTransDate->Value(), QDate(2026, 12, 21));
             // "In House" opens the supplier, the rest is closed; "Purchase Return" the other way round.
             EXPECT_TRUE(d.optTransType[0]->isChecked());
@@ -329,6 +334,7 @@ TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
             addLine(d, "A100", "1", "0.40");
             addLine(d, "A100", "3", "10");
             addLine(d, "B200", "2.4", "5");
+            addLine(d, "B200", "2", "6.12345"); // more decimals than a cost keeps: refused, never rounded
             addLine(d, "B200", "2", "6");
             seen << d.txtTotalCost->text() << d.gridRIV->TextMatrix(2, 4);
             // Take the first line back by a double-click, then add it again.
@@ -353,7 +359,10 @@ TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
     EXPECT_EQ(ui::seam::messageTexts(),
               QStringList({ "Blank Item ID. Please fill up", "Zero Quantity. Please fill up", whole + "\"0.4\" is not a whole number.",
                             "Zero Withdrawal Cost. Please fill up Unit Cost to generate needed data.",
-                            whole + "\"2.4\" is not a whole number.", "Transaction successfully Saved" }));
+                            whole + "\"2.4\" is not a whole number.",
+                            "The Unit Cost takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"6.12345\" has "
+                            "more decimals than that.",
+                            "Transaction successfully Saved" }));
     EXPECT_EQ(rowsOf("SELECT ItemID, Quantity FROM tbFAWDDetails ORDER BY LineNumber"), QStringList({ "B200|2", "A100|3" }));
     EXPECT_EQ(money(valueOf("SELECT totalCost FROM tbFAWDHeader")), "42.00");
     EXPECT_EQ(card(), QStringList({ "WD|OUT|1|A100|3|30.00", "WD|OUT|1|B200|2|12.00" }));

@@ -1,5 +1,6 @@
 #include "assets/movements/frmMemoReceipt.h"
 
+#include "ui/numbers.h"
 #include "assets/movements/memo_receipt_data.h"
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
@@ -238,10 +239,11 @@ void frmMemoReceipt::Load_MemoReceipt()
         for (int c = 1; c < kCols; ++c) {
             const db::Field f = rs.field(QLatin1String(fields[c]));
             QString text = f.text();
+            // The quantity with one decimal, the cost as money, from the stored amounts.
             if (c == 6 && !f.isNull())
-                text = vb::FormatNumber(f.value().toDouble(), 1);
+                text = ui::moneyText(f.toCurrency(), 1);
             else if (c == 7 && !f.isNull())
-                text = vb::FormatNumber(f.value().toDouble(), 2);
+                text = ui::moneyText(f.toCurrency(), 2);
             gridMemo->setTextMatrix(row, c, text);
         }
     }

@@ -31,19 +31,19 @@ QString amountText(db::Currency value)
 
 QString proposedSalvage(const depreciation::Terms& account, const QString& unitCost)
 {
+    // The account's salvage as the calculator reads it (empty or 1 of a
+    // straight line: none).
     try {
-        const QString given = account.salvage.trimmed();
-        if (given.isEmpty())
-            return {};
-        const db::Currency salvage = db::Currency::parse(given);
-        const QString scheme = account.scheme.trimmed().toUpper();
-        const db::Currency amount = scheme.isEmpty() || scheme == QLatin1String("SL")
-                                        ? (db::Currency::parse(unitCost) * salvage).roundedHalfEven(2)
-                                        : salvage;
+        const db::Currency amount = depreciation::accountSalvage(account, db::Currency::parse(unitCost));
         return amount > db::Currency() ? amountText(amount) : QString();
     } catch (const std::exception&) {
         return {};
     }
+}
+
+db::Currency monthlyFigure(db::Currency cost, db::Currency salvage, db::Currency life)
+{
+    return (cost - salvage).dividedBy(life * 12, 2, false);
 }
 
 int monthsBetween(const QDate& from, const QDate& to)
@@ -80,7 +80,7 @@ void computeDepreciation(const DepreciationFields& f, const depreciation::Unit& 
 
     const db::Currency cost = number(unitCost);
     const db::Currency salvage = number(f.salvage->text());
-    f.monthly->setText(amountText((cost - salvage).dividedBy(life * 12, 2, false)));
+    f.monthly->setText(amountText(monthlyFigure(cost, salvage, life)));
 
     // The posted unit as the register will hold it: this monthly figure,
     // salvage, life and full-depreciation date.

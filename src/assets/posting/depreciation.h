@@ -43,8 +43,13 @@ void computeDepreciation(const DepreciationFields& f, const depreciation::Unit& 
 // keeps the account's salvage as a fraction of the cost (0.1 is 10 %), so
 // the cost (digit grouping allowed) times that fraction, to the cent; the
 // declining schemes keep an amount, proposed as it is. Empty when the account
-// gives none or the cost is not a number.
+// gives none (empty, or 1 of a straight line: depreciation::accountSalvage,
+// which the calculator reads too) or the cost is not a number.
 QString proposedSalvage(const depreciation::Terms& account, const QString& unitCost);
+
+// The monthly figure posting stores: the straight line of the unit's cost,
+// salvage and life in years, rounded to the cent.
+db::Currency monthlyFigure(db::Currency cost, db::Currency salvage, db::Currency life);
 
 // Calendar-month boundaries from `from` to `to` (negative when `to` is earlier).
 int monthsBetween(const QDate& from, const QDate& to);

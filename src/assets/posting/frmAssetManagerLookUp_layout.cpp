@@ -216,6 +216,7 @@ void frmAssetManagerLookUp::buildReceivingFrame()
     box(txtInvNum, "txtInvNum", Frame2);
     box(txtDRnum, "txtDRnum", Frame2);
     box(txtRIVNum, "txtRIVNum", Frame2);
+    txtRIVNum->setReadOnly(true); // the receiving's requisition, shown; the posting does not save it
     RA_NAMED(dtpDateAcquired, controls::MaskEdBox, Frame2);
     RA_NAMED(dtpWarrantyStart, controls::MaskEdBox, Frame2);
     RA_NAMED(dtpWarrantyEnd, controls::MaskEdBox, Frame2);

@@ -81,6 +81,10 @@ bool frmAssetManagerLookUp::ValidateBeforePost()
     const auto salvage = ui::numberIn(txtSalval->text(), QStringLiteral("Salvage Value"), ui::amountRule(), txtSalval, caption);
     if (!salvage)
         return false;
+    // The retired amount is an amount as costs are (never negative, two
+    // decimals, within the column).
+    if (!ui::numberIn(txtRetiredAmt->text(), QStringLiteral("Retired Amount"), ui::costRule(), txtRetiredAmt, caption))
+        return false;
     ui::NumberRule lifeRule = ui::fractionRule();
     lifeRule.maximum = db::Currency::fromWhole(2730);
     const auto life = ui::numberIn(txtLife->text(), QStringLiteral("Life Span"), lifeRule, txtLife, caption);
@@ -93,6 +97,13 @@ bool frmAssetManagerLookUp::ValidateBeforePost()
     if (*cost < *salvage)
         return fail(QStringLiteral("Invalid Salvage Value. It must be lesser than Unit Cost."), ui::vbExclamation,
                     std::nullopt, nullptr);
+    // A depreciable unit posted with a month of nothing would never
+    // depreciate. (An edit of a posted asset keeps the figures it has.)
+    if (post && posting::monthlyFigure(*cost, *salvage, *life) == db::Currency())
+        return fail(QStringLiteral("The monthly depreciation of this unit would be 0.00 (Unit Cost %1, Salvage Value %2, "
+                                   "Life Span %3 years). Please correct the Unit Cost, the Salvage Value or the Life Span.")
+                        .arg(ui::moneyText(*cost), ui::moneyText(*salvage), life->toPlainString()),
+                    ui::vbExclamation, caption, txtSalval);
     return true;
 }
 
@@ -137,7 +148,11 @@ posting::AssetEntry frmAssetManagerLookUp::entryValues() const
         e.renumberedFrom = PropertyNumber;
     e.retired = chkRetired->isChecked();
     e.retiredDate = dtpRetired->Text();
-    e.retiredAmount = txtRetiredAmt->text();
+    // As ValidateBeforePost read it ("1,250.50" is 1250.5; blank none).
+    if (const auto v = ui::readNumber(txtRetiredAmt->text(), ui::costRule()).value; v && !txtRetiredAmt->text().trimmed().isEmpty())
+        e.retiredAmount = v->toPlainString();
+    else
+        e.retiredAmount = txtRetiredAmt->text();
     e.dateAcquired = dtpDateAcquired->Text();
     e.warrantyStart = dtpWarrantyStart->Text();
     e.warrantyEnd = dtpWarrantyEnd->Text();
@@ -329,7 +344,12 @@ bool frmAssetManagerLookUp::LoadAssetForEdit()
         date(dtpDateAcquired, "DateAcquired");
         date(dtpWarrantyStart, "WarrantyStart");
         date(dtpWarrantyEnd, "WarrantyEnd");
-        txtUnitCost->setText(vb::FormatNumber(vb::CDbl(text("UnitCost")), 2, true)); // a blank cost is a type mismatch
+        // The money format over the stored amount; a blank cost is a type mismatch.
+        try {
+            txtUnitCost->setText(ui::moneyText(db::Currency::parse(text("UnitCost"))));
+        } catch (const db::AmountError&) {
+            throw vb::VbError(vb::errTypeMismatch, QStringLiteral("Type mismatch"));
+        }
         txtLocation->setText(text("Location"));
         txtRemarks->setText(text("Remarks"));
         txtAccountID->setText(text("AccountCode"));

@@ -62,6 +62,15 @@ public:
     bool Checked() const;
     void setChecked(bool on);
 
+    // A date in a numeric month/day/year format is typed straight in, as in
+    // a masked "mm/dd/yyyy" box: digits with or without the separators
+    // ("2/29/2028", "02292028"), two-digit years read by db::fullYear. The
+    // typed date is taken whole when its year has four digits, or on Enter,
+    // Tab or leaving the box; a date that does not exist, or lies outside
+    // the range, is refused with a message and the value stays as it was.
+    // Esc drops the typing.
+    bool typing() const { return m_typing; }
+
     // The inner date box, for tests that type into it.
     QDateEdit* dateEdit() const { return m_edit; }
 
@@ -81,7 +90,16 @@ private:
     int m_format = dtpShortDate;
     QString m_customFormat;
     bool m_checkBox = false;
+    bool m_typing = false;
+    bool m_forwarding = false;
+    QString m_typed;
     void applyFormat();
+    bool numericFormat() const;
+    bool typeKey(const QKeyEvent* key);
+    void showTyped();
+    // Takes the typed date; false when it was refused.
+    bool commitTyped();
+    void dropTyped();
 };
 
 } // namespace controls

@@ -12,6 +12,7 @@ NumberRule costRule()
 {
     NumberRule r;
     r.decimals = 2;
+    r.excess = db::Currency::Excess::Refuse; // "1.00499" is refused, never kept as 1.00
     r.maximum = db::Currency::fromRaw(db::Currency::StoredMaxRaw / 100 * 100);
     return r;
 }
@@ -76,10 +77,11 @@ NumberReading readNumber(const QString& text, const NumberRule& rule)
 
 QString describeRule(const NumberRule& rule)
 {
-    // A rule that rounds shows its bounds in its own form ("0.00"); one that
-    // keeps the decimals typed shows them as they are ("0", "2,730").
-    const bool rounds = rule.excess == db::Currency::Excess::RoundHalfEven;
-    const auto bound = [&](db::Currency v) { return moneyText(v, rounds ? rule.decimals : v.decimalsUsed()); };
+    // A rule that rounds, and a cost of two decimals, show their bounds in
+    // their own form ("0.00"); one that keeps the decimals typed shows them as
+    // they are ("0", "2,730").
+    const bool ownForm = rule.excess == db::Currency::Excess::RoundHalfEven || rule.decimals == 2;
+    const auto bound = [&](db::Currency v) { return moneyText(v, ownForm ? rule.decimals : v.decimalsUsed()); };
     QString s = QStringLiteral("%1 from %2 to %3").arg(rule.noun, bound(rule.minimum), bound(rule.maximum));
     if (rule.decimals > 0)
         s += rule.decimals == 1 ? QStringLiteral(" with at most 1 decimal") : QStringLiteral(" with at most %1 decimals").arg(rule.decimals);

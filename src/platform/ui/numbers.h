@@ -27,7 +27,8 @@ struct NumberRule {
 
 // An amount of four decimals, 0 to 99,999,999,999.9999 (what both engines keep).
 NumberRule amountRule();
-// An amount of two decimals, 0 or more, as the register keeps costs ("0.00").
+// An amount of two decimals, 0 or more, as the register keeps costs ("0.00");
+// more decimals are refused, as its message says ("at most 2 decimals").
 NumberRule costRule();
 // A whole count, 0 to 2,147,483,647 (a decimal is refused, never rounded).
 NumberRule quantityRule();

@@ -1,5 +1,6 @@
 #include "procurement/orders/frmPODetail.h"
 
+#include "foundation/column_limits.h"
 #include "controls/dtpicker.h"
 #include "db/connection.h"
 #include "foundation/clsAssetManager.h"
@@ -130,6 +131,7 @@ void frmPODetail::createHeaderControls()
     RA_NAMED(txtPONum, QLineEdit, Frame2);
     RA_NAMED(dtPODate, controls::DTPicker, Frame2);
     RA_NAMED(txtSupplierID, QLineEdit, Frame2);
+    limitToColumns({ { txtSupplierID, "tbFAPOHeader", "SupplierID" } });
     RA_NAMED(cmdSupplier, QPushButton, Frame2)->setText(QStringLiteral("..."));
     RA_NAMED(txtSupplier, QLineEdit, Frame2)->setReadOnly(true);
     txtSupplier->setEnabled(false);

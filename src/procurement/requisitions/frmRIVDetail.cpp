@@ -384,6 +384,19 @@ void frmRIVDetail::SaveRequisition()
     const bool isNew = action == QLatin1String("ADD");
     if (!isNew && action != QLatin1String("EDIT"))
         return;
+    // The total is checked against what the header stores before anything
+    // is saved (lines prepared from a department request come in unchecked).
+    try {
+        const db::Currency total = ComputeTotal().roundedHalfEven(2);
+        if (const QString refused = ui::refusalText(total.toPlainString(), QStringLiteral("Total Cost"), requisitions::unitCostRule());
+            !refused.isEmpty()) {
+            ui::MsgBox(refused, ui::vbExclamation, kTitle);
+            return;
+        }
+    } catch (const db::AmountOverflow& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kTitle);
+        return;
+    }
 
     QString refusal;
     bool invalid = false;

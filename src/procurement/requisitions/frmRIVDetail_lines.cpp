@@ -160,9 +160,16 @@ void frmRIVDetail::cmdAdd_Click()
     const auto unitCost = ui::numberIn(txtUnitCost->text(), QStringLiteral("Unit Cost"), requisitions::unitCostRule(), txtUnitCost, kTitle);
     if (!unitCost)
         return;
-    // The line's total must be an amount too.
+    // The requisition's total with this line must be an amount the header
+    // can store, as the Total Cost box's rule says.
     try {
-        (void)((ComputeTotal() + *unitCost * *quantity).roundedHalfEven(2));
+        const db::Currency total = (ComputeTotal() + *unitCost * *quantity).roundedHalfEven(2);
+        if (const QString refused = ui::refusalText(total.toPlainString(), QStringLiteral("Total Cost"), requisitions::unitCostRule());
+            !refused.isEmpty()) {
+            warn(refused);
+            txtQuantity->setFocus();
+            return;
+        }
     } catch (const db::AmountOverflow& e) {
         warn(QString::fromUtf8(e.what()));
         txtQuantity->setFocus();

@@ -398,8 +398,12 @@ void frmRequest::cmdAdd_Click()
     const auto unitCost = ui::numberIn(txtUnitCost->text(), QStringLiteral("Unit Cost"), requisitions::unitCostRule(), txtUnitCost, kTitle);
     if (!unitCost)
         return;
+    // The request's total with this line must be an amount the header can store.
     try {
-        (void)((ComputeTotal() + *unitCost * *quantity).roundedHalfEven(2));
+        const db::Currency total = (ComputeTotal() + *unitCost * *quantity).roundedHalfEven(2);
+        if (const QString refused = ui::refusalText(total.toPlainString(), QStringLiteral("Total Cost"), requisitions::unitCostRule());
+            !refused.isEmpty())
+            return refuse(refused, txtquantity);
     } catch (const db::AmountOverflow& e) {
         return refuse(QString::fromUtf8(e.what()), txtquantity);
     }
