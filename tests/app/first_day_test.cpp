@@ -443,7 +443,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
             EXPECT_EQ(f.txtMonthlyDep->text(), "522.32");
             EXPECT_EQ(f.txtPropertyNum->text(), QString("10605030-%1-000%2").arg(year).arg(u + 1));
             // A changed acquisition date moves the full-depreciation date at once.
-            (void)QTest::qWaitForWindowActive(&f);
+            (void)testsupport::activate(&f);
             f.dtpDateAcquired->setFocus();
             testsupport::settle();
             f.dtpDateAcquired->setText(acquired);
@@ -632,7 +632,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         frmAMDetail& m = frmAMDetail::instance(); // beside the main window
         m.txtRemarks->setText("Probe calibration");
         m.activateWindow(); // as the user's click on it does
-        (void)QTest::qWaitForWindowActive(&m);
+        (void)testsupport::activate(&m);
         // The schedule date typed as a user types it, separators and all.
         testsupport::typeInto(testsupport::child<QWidget>(&m, "dtpMaintenanceDate"), scheduled.toString("MM/dd/yyyy"));
         picture(&m, "24-frmAMDetail.png");
