@@ -539,7 +539,15 @@ void refuseBlockedUpgrade(Install& in)
     if (in.before.state != SchemaStatus::Outdated)
         return;
     in.target = freshCatalogue(in.conn);
-    const QString blocked = blockedSteps(in.conn, *in.target, in.pending);
+    // Under the install lock: the blockers read the tables, which another
+    // install's steps may be rebuilding meanwhile.
+    QString blocked;
+    {
+        db::Transaction t(in.conn);
+        takeInstallLock(in.conn);
+        blocked = blockedSteps(in.conn, *in.target, in.pending);
+        t.commit();
+    }
     if (!blocked.isEmpty())
         throw UpgradeBlockedError(blocked);
 }

@@ -102,14 +102,15 @@ QString paddedMajorCode(const QString& code)
     return t.rightJustified(5, QLatin1Char('0'));
 }
 
-// The columns that hold a major category's code.
+// The columns that hold a major category's code, in the global lock order
+// (the item master before the rows that follow it).
 struct MajorCodeColumn {
     const char* table;
     const char* column;
 };
-const MajorCodeColumn kMajorCodeColumns[] = { { "tbFAMajorCategory", "MajorCode" },
+const MajorCodeColumn kMajorCodeColumns[] = { { "tbFAMaster", "MajorCode" },
+                                              { "tbFAMajorCategory", "MajorCode" },
                                               { "tbFAAccountMajorCategory", "MajorCode" },
-                                              { "tbFAMaster", "MajorCode" },
                                               { "tbFAAssetManager", "MajorCategory" } };
 
 bool hasColumn(db::Connection& conn, const QString& table, const QString& column)

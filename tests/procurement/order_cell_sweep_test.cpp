@@ -40,7 +40,7 @@ TEST_F(OrderTest, EveryNumberCellOfTheGridStoresWhatItShowsOrRefusesNamingItsCol
                     << ui::seam::messageTexts().join(" / ").toStdString();
                 QTest::keyClick(g->txtEntry, Qt::Key_Escape);
                 EXPECT_EQ(g->GetText(1, cell.col), before);
-                f.hide();
+                f.Unload();
                 continue;
             }
             // Taken: the cell shows the amount it read, and the save stores exactly that.
@@ -54,7 +54,7 @@ TEST_F(OrderTest, EveryNumberCellOfTheGridStoresWhatItShowsOrRefusesNamingItsCol
                     << ui::seam::messageTexts().join(" / ").toStdString();
                 EXPECT_EQ(cell.col, P::cDiscount);
                 EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAPODetail"), "0");
-                f.hide();
+                f.Unload();
                 continue;
             }
             db::Recordset rs = conn().query(QStringLiteral("SELECT %1 AS Saved FROM tbFAPODetail").arg(cell.column));
