@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
 
@@ -140,7 +141,7 @@ void ListCommands::reloadOpen()
         m_clear();
         m_load(QStringLiteral("1"), QString(), QString());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -164,7 +165,7 @@ void ListCommands::search(const QString& status, const DateFilter& f)
         m_load(status, vb::MdyText(f.from->Value()),
                vb::MdyText(f.to->Value()));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -243,7 +244,7 @@ void ListCommands::postOrCancel(bool post, const Document& d)
                         + QStringLiteral(" : ") + number);
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
     }
     if (d.isOpen(was))

@@ -2,6 +2,7 @@
 
 #include "foundation/clsUserAccess.h"
 #include "foundation/globals.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 
 #include <QHash>
@@ -69,7 +70,7 @@ bool mayOpen(const QString& code, const QString& what)
         access.LoadSettings(gEmployeeCode.trimmed());
         held = access.CanAccess(code);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return false;
     }
     if (!held)

@@ -8,6 +8,7 @@
 #include "lookups/ctlGrid.h"
 #include "stock/purchase_return_data.h"
 #include "stock/stock_windows.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -143,7 +144,7 @@ void frmRetDetail::Form_Load()
             LoadReturnLines();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -233,7 +234,7 @@ void frmRetDetail::cmdInvoice_Click()
     try {
         LoadInvoiceLines();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -242,7 +243,7 @@ void frmRetDetail::cmdRefresh_Click()
     try {
         LoadInvoiceLines();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -252,7 +253,7 @@ void frmRetDetail::cmdReset_Click()
     try {
         txtRTNum->setText(GetNextRTNum());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
     for (QLineEdit* e : { txtSupplierID, txtSupplier, txtIVNum })
         e->clear();
@@ -274,7 +275,7 @@ void frmRetDetail::gridRet_AfterValidate()
             total += shownAmount(gridRet->GetText(i, 7));
         txtTotalCost->setText(plain(total));
     } catch (const db::AmountOverflow& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation, caption());
     }
 }
 
@@ -310,7 +311,7 @@ bool frmRetDetail::SaveReturn()
         saved = stock::saveReturn(*gConn, h, lines, m_editNumber, gEmployeeCode);
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Saving not successful. ") + QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::MsgBox(QStringLiteral("Saving not successful. ") + ui::failureText(e), ui::vbCritical, caption());
         return false;
     }
     txtRTNum->setText(saved);

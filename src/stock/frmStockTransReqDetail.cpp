@@ -10,6 +10,7 @@
 #include "stock/stock_windows.h"
 #include "stock/transfer_request_data.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -184,7 +185,7 @@ void frmStockTransReqDetail::Form_Load()
             LoadRequestLines();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -407,7 +408,7 @@ bool frmStockTransReqDetail::SaveRequest()
         if (m_editMode)
             ++m_loadedVersion; // the version this window saved
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()), ui::vbExclamation, kTitle);
+        ui::MsgBox(QStringLiteral("ERROR: ") + ui::failureText(e), ui::vbExclamation, kTitle);
         return false;
     }
     if (saved != shown)

@@ -11,9 +11,11 @@
 #include "controls/cpvbutton.h"
 #include "controls/maskedbox.h"
 #include "db/currency.h"
+#include "db/outcome.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -176,7 +178,17 @@ void frmAssetManagerLookUp::cmdPost_Click()
         }
         if (gEnableAssetImages)
             SaveAssetImages();
-        tx.commit();
+        if (e.mode == QLatin1String("POST"))
+            tx.commit([&e](db::Connection& c) { return posting::postingSaved(c, e.recordNumber, e.propertyNumber); });
+        else
+            tx.commit();
+    } catch (const db::OutcomeError& e) {
+        // The connection went during the commit: the database was asked
+        // what became of the posting, and the user is told that alone.
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation);
+        if (manual && e.outcome() == db::OutcomeError::Outcome::NotSaved)
+            txtRecorNumber->clear();
+        return;
     } catch (const posting::ManualInsertFailed& e) {
         // Nothing was saved: the window stays open with everything typed, so
         // that the user mends the entry and posts again. The record number
@@ -186,7 +198,7 @@ void frmAssetManagerLookUp::cmdPost_Click()
         txtRecorNumber->clear();
         return;
     } catch (const std::exception& e) {
-        ui::MsgBox(unsaved + QString::fromStdString(e.what()), ui::vbExclamation);
+        ui::MsgBox(unsaved + ui::failureText(e), ui::vbExclamation);
         if (manual)
             txtRecorNumber->clear();
         return;
@@ -214,7 +226,7 @@ void frmAssetManagerLookUp::afterPost(bool manual)
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Item ") + txtItemIDDesc->text() +
                        QStringLiteral(" is saved, but the steps after the save failed: ") +
-                       QString::fromStdString(e.what()),
+                       ui::failureText(e),
                    ui::vbExclamation);
     }
     closeAfterPost();
@@ -235,7 +247,7 @@ void frmAssetManagerLookUp::closeAfterPost()
             Unload();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbExclamation);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation);
     }
 }
 
@@ -295,7 +307,7 @@ bool frmAssetManagerLookUp::LoadAssetForEdit()
         IsNonDepreciable = am.CheckNonDepreciable(txtAccountID->text());
         return true;
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Load asset info error. ") + QString::fromStdString(e.what()), ui::vbCritical);
+        ui::MsgBox(QStringLiteral("Load asset info error. ") + ui::failureText(e), ui::vbCritical);
         return false;
     }
 }

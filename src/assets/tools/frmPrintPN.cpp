@@ -10,6 +10,7 @@
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
 #include "foundation/propertytag.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -173,7 +174,7 @@ void frmPrintPN::Form_Load()
         // Centred at its final width.
         CenterForm(this);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()) + QStringLiteral(" Error Occured."), ui::vbOKCancel);
+        ui::MsgBox(ui::failureText(e) + QStringLiteral(" Error Occured."), ui::vbOKCancel);
     }
 }
 
@@ -322,6 +323,6 @@ void frmPrintPN::cmdExpand_Click()
         }
         cmdExpand->setText(widen ? QStringLiteral("<<") : QStringLiteral(">>"));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }

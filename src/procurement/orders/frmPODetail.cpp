@@ -10,6 +10,7 @@
 #include "lookups/ctlGrid.h"
 #include "procurement/orders/order_data.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/sendkeys.h"
@@ -272,7 +273,7 @@ void frmPODetail::Form_Load()
         LoadTerms();
         SetApproverFooter();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
     setFrames(false);
     // The list's flag decides the manual entry box of an order opened for
@@ -302,7 +303,7 @@ void frmPODetail::Form_Load()
             Load_POFree(number);
             LoadPOFooter(number);
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
         }
         Compute_LineAmounts();
         Compute_FreeLineAmounts();
@@ -372,7 +373,7 @@ void frmPODetail::LoadApprovers()
         cboApprovedBy->addItems(names);
         cboApprovedBy->setCurrentIndex(-1);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -385,7 +386,7 @@ void frmPODetail::LoadPOFooter(const QString& number)
         if (approver && !approver->isEmpty())
             setApproverText(*approver);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -490,7 +491,7 @@ void frmPODetail::cmdReset_Click()
         LoadTerms();
         SetApproverFooter();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
     setFrames(false);
     frmFooter->setEnabled(false);
@@ -555,7 +556,7 @@ void frmPODetail::cmdSupplier_Click()
                                [&typed](clsAssetManager& am) { return am.BrowseSupplier(typed, gSettingQSF); }))
             txtWarranty->setFocus();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
     }
 }
 
@@ -597,7 +598,7 @@ void frmPODetail::cmdRIV_Click()
                 RecomputeCurrentRows();
             }
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
         }
         return;
     }
@@ -628,7 +629,7 @@ bool frmPODetail::eventFilter(QObject* o, QEvent* e)
                     txtPONum->setFocus();
                 }
             } catch (const std::exception& ex) {
-                ui::MsgBox(QString::fromUtf8(ex.what()), ui::vbCritical, kMessage);
+                ui::showFailure(ex, QStringLiteral("%1"), ui::vbCritical, kMessage);
             }
         }
     }

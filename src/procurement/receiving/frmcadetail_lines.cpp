@@ -15,6 +15,7 @@
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/hourglass.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
@@ -164,7 +165,7 @@ void frmcadetail::cmdPO_Click()
             }
         } catch (const std::exception& e) {
             QApplication::restoreOverrideCursor();
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
             QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
         }
@@ -302,7 +303,7 @@ void frmcadetail::cmdAdd_Click()
         try {
             sequence = receiving::proposedLineSequence(*gConn, vb::CDate(gServerDate).year());
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
             return;
         }
     }
@@ -480,7 +481,7 @@ void frmcadetail::takeLineBack()
         showTotalAndNet();
         strEditCASequence = CASequence;
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -522,7 +523,7 @@ void frmcadetail::cmdItem_Click()
         }
         setOptionsFromItemType(txtItemCode->text());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -538,7 +539,7 @@ void frmcadetail::cmdReqID_Click()
             txtReq->clear();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
@@ -556,7 +557,7 @@ void frmcadetail::cmdReqDept_Click()
             txtReqDept->clear();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
@@ -579,7 +580,7 @@ void frmcadetail::optMode_Validate(int index)
             optMode[2]->setChecked(!regular);
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -592,7 +593,7 @@ void frmcadetail::cmdReset_Click()
     try {
         Load_DeliveryStatus();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
     comboTrans->setCurrentIndex(0);
     frameButtons->setEnabled(true);
