@@ -43,7 +43,7 @@ TEST_F(PostingLostCommitTest, WhatTheUserIsToldMatchesTheDatabaseEveryTime)
     });
     int saved = 0;
     int unsaved = 0;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 25; ++round) {
         SCOPED_TRACE(round);
         // A pending unit of its own for each round.
         const QString record = QString::number(100 + round);
