@@ -249,6 +249,10 @@ TEST_F(FirstStartTest, ANewEmbeddedDataFolderGetsTheSchemaThroughTheHook)
     });
     bool setUpAgain = false;
     ui::seam::onModal("frmLogonSetup", [&](QWidget*) { setUpAgain = true; });
+    // A time limit of the profile outlives the choice of another database.
+    db::ConnectionProfile saved = logon::loadProfile();
+    saved.statementTimeoutSeconds = 45;
+    logon::saveProfile(saved);
     // The workstation asks before it makes a register in a folder that holds
     // none (on a first start it says that it makes one).
     const bool firstStart = backend() == db::Backend::PostgreSQL;
@@ -262,6 +266,7 @@ TEST_F(FirstStartTest, ANewEmbeddedDataFolderGetsTheSchemaThroughTheHook)
         << ui::seam::messages()[0].text.toStdString();
     EXPECT_EQ(logon::loadProfile().dataFolder, folder);
     EXPECT_EQ(logon::loadProfile().backend, db::Backend::SQLite);
+    EXPECT_EQ(logon::loadProfile().statementTimeoutSeconds, 45);
     // The new folder holds the program's schema and reference rows.
     db::ConnectionProfile p;
     p.dataFolder = folder;

@@ -220,6 +220,7 @@ frmLogonConnection::frmLogonConnection()
 
 void frmLogonConnection::setProfile(const db::ConnectionProfile& p)
 {
+    m_shown = p;
     (p.backend == db::Backend::PostgreSQL ? optPostgreSQL : optEmbedded)->setChecked(true);
     txtDataFolder->setText(QDir::toNativeSeparators(p.dataFolder));
     txtHost->setText(p.host);
@@ -232,6 +233,8 @@ void frmLogonConnection::setProfile(const db::ConnectionProfile& p)
 db::ConnectionProfile frmLogonConnection::profile() const
 {
     db::ConnectionProfile p;
+    p.statementTimeoutSeconds = m_shown.statementTimeoutSeconds;
+    p.lockTimeoutSeconds = m_shown.lockTimeoutSeconds;
     p.backend = optPostgreSQL->isChecked() ? db::Backend::PostgreSQL : db::Backend::SQLite;
     p.dataFolder = QDir::fromNativeSeparators(txtDataFolder->text().trimmed());
     if (p.dataFolder.isEmpty())
