@@ -5,12 +5,15 @@
 #include "logon/serverlogin.h"
 #include "server/rights.h"
 #include "server/schema.h"
+#include "db/connection.h"
 #include "ui/msgbox.h"
 
 #include <QApplication>
 
 void installOpeners()
 {
+    // A lost connection to the server, opened again, is told once.
+    db::Connection::setConnectionNotice([](const QString& text) { ui::MsgBox(text, ui::vbInformation); });
     logon::setInstallHook([](db::Connection& conn) {
         try {
             server::installSchema(conn);

@@ -7,6 +7,7 @@
 #include "db/dberror.h"
 #include "foundation/globals.h"
 #include "server/depreciation_schedule.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
 
@@ -62,11 +63,11 @@ db::Currency clsAssetManager::GetDepreciation(const QString& recordNumber, const
             return f.monthly;
         return {};
     } catch (const depreciation::SalvageError& e) {
-        ui::MsgBox(QStringLiteral("The depreciation of account %1 ").arg(accountCode.trimmed()) + QString::fromUtf8(e.what()),
+        ui::MsgBox(QStringLiteral("The depreciation of account %1 ").arg(accountCode.trimmed()) + ui::failureText(e),
                    ui::vbCritical);
         return {};
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return {};
     }
 }

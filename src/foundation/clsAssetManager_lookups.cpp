@@ -5,6 +5,7 @@
 
 #include "db/dberror.h"
 #include "foundation/globals.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
 
@@ -385,7 +386,7 @@ QString clsAssetManager::GetItemSpecification(const QString& itemCode)
                                   { itemCode });
         return v ? v->text() : QString();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical | ui::vbOKOnly);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical | ui::vbOKOnly);
         return {};
     }
 }

@@ -7,6 +7,7 @@
 #include "foundation/propertytag.h"
 #include "reporting/barcode.h"
 #include "reporting/printing.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
@@ -68,7 +69,7 @@ bool OutputPropertyTag(const PropertyTagValues& tag, const ReportOutput& how)
         SaveUserLog(QStringLiteral("Printed Tag ") + tag.itemId + QStringLiteral(":") + tag.propertyNumber);
         return true;
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
     return false;
 }
@@ -187,7 +188,7 @@ bool clsAssetManager::PrintPropertyTag(const QString& propName, const QString& d
         return true;
     } catch (const std::exception& e) {
         // The job, when it was started, has been discarded on the way out.
-        gTagPrintError = QString::fromStdString(e.what());
+        gTagPrintError = ui::failureText(e);
         ui::MsgBox(gTagPrintError, ui::vbCritical, QStringLiteral("Fixed Asset"));
         return false;
     }

@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
 
@@ -148,7 +149,7 @@ void ListCommands::reloadOpen()
         m_clear();
         m_load(QStringLiteral("1"), QString(), QString());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -196,7 +197,7 @@ void ListCommands::search(const QString& status, const DateFilter& f)
                               .arg(status == QLatin1String("2") ? QStringLiteral("cancelled") : QStringLiteral("posted"))
                               .arg(vb::MdyText(f.from->Value()), vb::MdyText(f.to->Value())));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -275,7 +276,7 @@ void ListCommands::postOrCancel(bool post, const Document& d)
                         + QStringLiteral(" : ") + number);
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
     }
     if (d.isOpen(was))

@@ -1,6 +1,7 @@
 #include "foundation/frmReportViewer.h"
 
 #include "foundation/globals.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 
 #include <QGuiApplication>
@@ -34,7 +35,7 @@ void frmReportViewer::Form_Load()
         else
             CRViewer1->viewReport();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "logon/clsCurrentUser.h"
 #include "logon/connectionprofile.h"
 #include "ui/app.h"
+#include "ui/failure.h"
 #include "ui/fso.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
@@ -27,7 +28,7 @@ std::unique_ptr<ui::FileSystemObject>& fsoStore()
     return f;
 }
 
-QString description(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString description(const std::exception& e) { return ui::failureText(e); }
 
 // A settings column as a 16-bit number; empty or NULL counts as 0.
 std::int16_t smallNumber(const db::Field& f)

@@ -12,6 +12,7 @@
 #include "reporting/viewer.h"
 #include "ui/app.h"
 #include "ui/dialogs.h"
+#include "ui/failure.h"
 #include "ui/fso.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
@@ -33,7 +34,7 @@ const ui::FileSystemObject& fso()
 // The description of an error, without the closing point the messages add.
 QString description(const std::exception& e)
 {
-    QString d = QString::fromStdString(e.what()).trimmed();
+    QString d = ui::failureText(e).trimmed();
     if (d.endsWith('.'))
         d.chop(1);
     return d;
@@ -132,7 +133,7 @@ bool Showreportviewer(bool showTree, const QString& caption, bool directPrint)
         viewer.showModal();
         return viewer.CRViewer1->printed();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical, QStringLiteral("Sub.Showreportviewer"));
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, QStringLiteral("Sub.Showreportviewer"));
     }
     return false;
 }
@@ -224,7 +225,7 @@ void OpenInViewerComponent(const QString& path, const ReportParameters& paramete
         viewer.ShowExportButton(true);
         viewer.OpenReport(model);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbExclamation, QString());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation, QString());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/clsUserAccess.h"
 #include "foundation/globals.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 
 #include <QHash>
@@ -55,7 +56,7 @@ std::optional<bool> readAccessCode(const QString& code)
         access.LoadSettings(gEmployeeCode.trimmed());
         return access.CanAccess(code);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return std::nullopt;
     }
 }

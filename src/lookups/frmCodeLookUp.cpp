@@ -7,6 +7,7 @@
 #include "lookups/masterfiles.h"
 #include "lookups/searchkeys.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
@@ -274,7 +275,7 @@ void frmCodeLookUp::fill(const std::function<db::Recordset(db::Connection&)>& re
         fillFrom(read(*gConn), kind->columns, kind->moveRow);
     } catch (const std::exception& e) {
         // The list stays as it was and the window stays usable.
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/openers.h"
 #include "lookups/masterfiles.h"
 #include "lookups/searchkeys.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
@@ -254,7 +255,7 @@ bool frmSearch_One::loadList()
             throw db::DbError(QStringLiteral("Operation is not allowed when the object is closed."));
         rs = picklist::search(*gConn, ListDefinition, Criteria, MaxRows, &total, m_sort);
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error: ") + QString::fromUtf8(e.what()) + QStringLiteral(". Please contact IRM/EDP for assistance."),
+        ui::MsgBox(QStringLiteral("Error: ") + ui::failureText(e) + QStringLiteral(". Please contact IRM/EDP for assistance."),
                    ui::vbInformation);
         return false;
     }

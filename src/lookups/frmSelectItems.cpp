@@ -5,6 +5,7 @@
 #include "lookups/lookups_data.h"
 #include "lookups/searchkeys.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
@@ -140,7 +141,7 @@ void frmSelectItems::SearchList()
     try {
         rs = lookups::searchItemsForList(*gConn, { query, SearchType, Condition2, SearchOrder, CondParethesis }, Criteria);
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error: ") + QString::fromUtf8(e.what()) + QStringLiteral(". Please contact IRM/EDP for assistance."),
+        ui::MsgBox(QStringLiteral("Error: ") + ui::failureText(e) + QStringLiteral(". Please contact IRM/EDP for assistance."),
                    ui::vbInformation);
         return;
     }
@@ -185,7 +186,7 @@ void frmSelectItems::save()
         lookups::saveItemsForList(*gConn, gEmployeeCode.trimmed(), checked);
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error: ") + QString::fromUtf8(e.what()) + QStringLiteral(". Please contact IRM/EDP for assistance."),
+        ui::MsgBox(QStringLiteral("Error: ") + ui::failureText(e) + QStringLiteral(". Please contact IRM/EDP for assistance."),
                    ui::vbInformation);
         return;
     }

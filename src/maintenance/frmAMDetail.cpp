@@ -13,6 +13,7 @@
 #include "maintenance/maintenance_data.h"
 #include "maintenance/maintenance_window.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/vb.h"
@@ -183,7 +184,7 @@ void frmAMDetail::layOut()
             txtAMNum->setText(QString::number(maintenance::proposeScheduleNumber(*gConn)));
         } catch (const std::exception& e) {
             txtAMNum->clear();
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         }
     } else if (action == QLatin1String("EDIT")) {
         CenterForm(this);
@@ -336,7 +337,7 @@ void frmAMDetail::saveSchedule(bool edit)
             t.commit();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
     }
     if (!refusal.isEmpty()) {
@@ -360,7 +361,7 @@ void frmAMDetail::backToList()
             list.Ini_Grid();
             list.Load_AssetMaintenance(QStringLiteral("1"), QString(), QString());
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         }
     }
     list.showModeless(openers::mdiArea());

@@ -12,6 +12,7 @@
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
 #include "maintenance/maintenance_window.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -117,7 +118,7 @@ void frmAMHeader::Form_Load()
     try {
         Load_AssetMaintenance(QStringLiteral("1"), QString(), QString());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -193,7 +194,7 @@ void frmAMHeader::reloadOpen()
         Ini_Grid();
         Load_AssetMaintenance(QStringLiteral("1"), QString(), QString());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -226,7 +227,7 @@ void frmAMHeader::cmdCancelledSearch_Click()
     try {
         Load_AssetMaintenance(QStringLiteral("2"), vb::MdyText(dtCDate1->Value()), vb::MdyText(dtCDate2->Value()));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -235,7 +236,7 @@ void frmAMHeader::cmdSearch_Click()
     try {
         Load_AssetMaintenance(QStringLiteral("3"), vb::MdyText(dtDDate1->Value()), vb::MdyText(dtDDate2->Value()));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -249,7 +250,7 @@ void frmAMHeader::Toolbar1_ButtonClick(const QString& key)
                                { { QStringLiteral("ModeForm"), QStringLiteral("MAINTENANCE") }, { openers::kModal, false } }))
                 ui::MsgBox(QStringLiteral("Fixed Asset List is not available yet."), ui::vbInformation);
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         }
     } else if (key == QLatin1String("EDIT")) {
         if (!refused(key))
@@ -304,7 +305,7 @@ void frmAMHeader::editSchedule()
         if (rows.recordCount() <= 0)
             status = maintenance::scheduleStatus(*gConn, number, gridMaintenance->TextMatrix(r, cPropNum).trimmed());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
     }
     if (rows.recordCount() <= 0) {
@@ -383,7 +384,7 @@ void frmAMHeader::changeStatus(bool post)
             t.rollback();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
     }
     if (maintenance::isOpenStatus(was)) {

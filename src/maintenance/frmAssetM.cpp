@@ -9,6 +9,7 @@
 #include "maintenance/frmAMDetail.h"
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -71,7 +72,7 @@ void frmAssetM::Form_Load()
     try {
         loadList();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -145,7 +146,7 @@ void frmAssetM::gridAsset_DblClick()
                                                      : rs.field("AcqDate").text());
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     Unload();

@@ -13,6 +13,7 @@
 #include "maintenance/maintenance_data.h"
 #include "maintenance/maintenance_window.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -271,7 +272,7 @@ void frmGatePass::gridGatePass_EnterKeyDown(int& KeyCode)
                 }
             }
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         }
         g->setRow(r);
         g->setCol(g->TextMatrix(r, cCode).trimmed().isEmpty() ? cCode : cQuantity);
@@ -350,7 +351,7 @@ void frmGatePass::cmdSave_Click()
         number = maintenance::saveNewGatePass(*gConn, g, lines);
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
     }
     maintenance::offerGatePassPrint(number);
@@ -382,7 +383,7 @@ void frmGatePass::txtGatePassNum_Enter()
         Frame2->setEnabled(false);
         Frame3->setEnabled(false);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbOKOnly, QString());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbOKOnly, QString());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "maintenance/maintenance_window.h"
 #include "server/document_version.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/sendkeys.h"
@@ -211,7 +212,7 @@ void frmGatePassDetails::Form_Load()
     try {
         loadForEdit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -298,7 +299,7 @@ void frmGatePassDetails::saveNew()
         SaveUserLog(QStringLiteral("Saved gate pass : ") + number);
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
     }
     txtGatePassNum->setText(number);

@@ -11,6 +11,7 @@
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
 #include "maintenance/maintenance_window.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/vb.h"
@@ -124,7 +125,7 @@ void frmGatePassHeader::Load_GatePass(const QString& mode)
         rs = maintenance::loadGatePasses(*gConn, mode, (cancelled ? dtCDate1 : dtDDate1)->Value(),
                                          (cancelled ? dtCDate2 : dtDDate2)->Value());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
     }
     FlexGrid* g = gridMaintenance;
@@ -211,7 +212,7 @@ void frmGatePassHeader::Toolbar1_ButtonClick(const QString& key)
                                { { QStringLiteral("ModeForm"), QStringLiteral("GATEPASS") }, { openers::kModal, true } }))
                 ui::MsgBox(QStringLiteral("Fixed Asset List is not available yet."), ui::vbInformation);
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         }
         if (isVisible())
             Load_GatePass(QStringLiteral("1"));

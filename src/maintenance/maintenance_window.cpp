@@ -7,6 +7,7 @@
 #include "foundation/globals.h"
 #include "maintenance/gatepass_print.h"
 #include "maintenance/maintenance_data.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/sendkeys.h"
@@ -126,7 +127,7 @@ void pickRequisitioner(QLineEdit* id, QLineEdit* name)
         name->clear();
         ui::MsgBox(QStringLiteral("No requisitioner selected."), ui::vbExclamation, QStringLiteral("Message"));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Message"));
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, QStringLiteral("Message"));
     }
 }
 
@@ -144,7 +145,7 @@ void pickDepartment(QLineEdit* code, QLineEdit* name, const QString& noneMessage
         name->clear();
         ui::MsgBox(noneMessage, ui::vbExclamation, QStringLiteral("Message"));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Message"));
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, QStringLiteral("Message"));
     }
 }
 
@@ -181,7 +182,7 @@ bool printGatePassShown(const QString& number)
     try {
         return printGatePass(number);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Message"));
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, QStringLiteral("Message"));
         return false;
     }
 }
@@ -206,7 +207,7 @@ std::optional<QString> changeOpenGatePass(const QString& number, const std::func
         }
         return was;
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Message"));
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, QStringLiteral("Message"));
         return std::nullopt;
     }
 }

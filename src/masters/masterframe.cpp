@@ -3,6 +3,7 @@
 #include "controls/flexgrid.h"
 #include "db/dberror.h"
 #include "foundation/mod_Global.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
@@ -142,9 +143,7 @@ void logView(const QString& text)
 namespace {
 QString reasonOf(const std::exception& e)
 {
-    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
-        return dbe->message();
-    return QString::fromStdString(e.what());
+    return ui::failureText(e);
 }
 
 void showReason(const QString& reason, const QString& text, int style, const QString& title)

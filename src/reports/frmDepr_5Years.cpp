@@ -10,6 +10,7 @@
 #include "reports/report_windows.h"
 #include "reports/report_windows_data.h"
 #include "server/depreciation_procedures.h"
+#include "ui/failure.h"
 #include "ui/hourglass.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
@@ -166,7 +167,7 @@ void DeprGridWindow::cmdSearch_Click()
         ui::Hourglass wait(m_years <= 6);
         rs = reports::searchAssetFigures(*gConn, strType, values);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     if (!rs)
@@ -191,7 +192,7 @@ void DeprGridWindow::cmdPrint_Click()
                                depreciation ? QStringLiteral("Depreciation Values Of Items")
                                             : QStringLiteral("Book Values Of Items"));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "reports/frmSelectDepartment.h"
 #include "reports/frmSelectPeriod.h"
 #include "reports/report_data.h"
+#include "ui/failure.h"
 #include "ui/hourglass.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
@@ -325,7 +326,7 @@ void DepreciationExpense()
         generated = generateDepreciationIfMissing(*gConn, period);
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     if (generated)

@@ -3,6 +3,7 @@
 #include "foundation/openers.h"
 #include "maintenance/maintenance_access.h"
 #include "shell/frmMaintenanceList.h"
+#include "ui/failure.h"
 #include "ui/form.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
@@ -172,7 +173,7 @@ void frmAlarm::lblNotice_Click()
                            QStringLiteral("Message"));
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 

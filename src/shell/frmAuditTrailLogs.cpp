@@ -7,6 +7,7 @@
 #include "foundation/mod_Global.h"
 #include "foundation/mod_Report.h"
 #include "shell/audittrail_data.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -96,7 +97,7 @@ void frmAuditTrailLogs::LoadAuditTrail()
             gridLogs->setTextMatrix(i + 1, 2, locale.toString(lines[i].when, QLocale::ShortFormat));
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -120,7 +121,7 @@ void frmAuditTrailLogs::Print()
     try {
         SaveUserLog(QStringLiteral("Printed Report : Audit Trail Logs"));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     const ReportParameters parameters{ gCompanyName.toUpper(), gHospAddress, txtUserID->text() };

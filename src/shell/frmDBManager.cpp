@@ -7,6 +7,7 @@
 #include "foundation/mod_Global.h"
 #include "shell/dbmanager_data.h"
 #include "ui/app.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -124,7 +125,7 @@ void frmDBManager::listTable(const QString& choice)
         for (const dbmanager::Row& r : dbmanager::listTable(*gConn, choice))
             dataGrid->AddItem(QStringList{ QString(), r[0], r[1], r[2], r[3] }.join(QLatin1Char('\t')));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -138,7 +139,7 @@ void frmDBManager::cmdLoad_Click()
     try {
         rows = dbmanager::readDefaultFile(ui::mapFixedPath(m_file));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation, caption());
         return;
     }
     resetGrid();
@@ -162,7 +163,7 @@ void frmDBManager::cmdSave_Click()
         dbmanager::saveTestRows(*gConn, rows);
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
         return;
     }
     ui::MsgBox(QStringLiteral("Default Data Saved."), ui::vbInformation, caption());

@@ -5,6 +5,7 @@
 #include "foundation/formopen.h"
 #include "shell/shell_data.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -128,7 +129,7 @@ void frmFlash::Form_Load()
     try {
         loadLists();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/globals.h"
 #include "foundation/openers.h"
 #include "shell/shell_data.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -154,7 +155,7 @@ void frmMaintenanceList::Form_Load()
     try {
         Load_CheckMaintenanceDate();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "shell/mdiRidovAdedu.h"
 #include "shell/settings_data.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/keystate.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
@@ -56,7 +57,7 @@ const char* const kLookUpSetting = "16";
 const QString kBlanks = QString(1000, QLatin1Char(' '));
 const char* const kCapsLockTip = "         CAPSLOCK IS ON.                 ";
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString errorText(const std::exception& e) { return ui::failureText(e); }
 
 // A whole number of at least 0 typed into a series box or cell.
 std::optional<qint64> seriesNumber(const QString& text)

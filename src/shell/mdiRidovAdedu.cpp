@@ -9,6 +9,7 @@
 #include "shell/frmCenter.h"
 #include "shell/shell_data.h"
 #include "ui/app.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
@@ -124,7 +125,7 @@ void mdiRidovAdedu::Form_Load()
         if (gWarrantyAlert)
             CheckWarrantyEnd();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, ui::appTitle() + QStringLiteral(".Main Form Load Error."));
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, ui::appTitle() + QStringLiteral(".Main Form Load Error."));
     }
 }
 
@@ -286,7 +287,7 @@ void mdiRidovAdedu::tick(QTimer* timer, void (mdiRidovAdedu::*handler)())
         (this->*handler)();
     } catch (const std::exception& e) {
         timer->stop();
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 

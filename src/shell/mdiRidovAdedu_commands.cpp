@@ -12,6 +12,7 @@
 #include "shell/shell_data.h"
 #include "logon/clsCurrentUser.h"
 #include "ui/app.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 
 #include <QAction>
@@ -140,7 +141,7 @@ void mdiRidovAdedu::guarded(const std::function<void()>& command)
     try {
         command();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -197,7 +198,7 @@ void mdiRidovAdedu::LogOutAndEnd()
     try {
         SaveUserLog(QStringLiteral("Logout User : ") + gEmployeeCode);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
     // The program ends at once: the window's own closing writes no second line.
     m_ended = true;
@@ -354,7 +355,7 @@ void mdiRidovAdedu::mnu_UserRights_Click()
         if (m_pubUser == gEmployeeCode)
             SetUserAccess();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error Loading User Rights. ") + QString::fromUtf8(e.what()), ui::vbCritical,
+        ui::MsgBox(QStringLiteral("Error Loading User Rights. ") + ui::failureText(e), ui::vbCritical,
                    QStringLiteral("MESSAGE"));
     }
 }

@@ -10,6 +10,7 @@
 #include "logon/clsCurrentUser.h"
 #include "shell/generalsettings_data.h"
 #include "shell/mdiRidovAdedu.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -194,7 +195,7 @@ void mfrmMainProgSettings::Form_Load()
             if (lookup.SearchEmp_byEmp(l.first->text()))
                 l.second->setText(lookup.Description);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, ui::appTitle());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, ui::appTitle());
     }
 }
 
@@ -221,7 +222,7 @@ void mfrmMainProgSettings::cmdSave_Click()
         SaveUserLog(QStringLiteral("Updated Fixed Asset General and Assignatory Settings."));
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, ui::appTitle());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, ui::appTitle());
         return;
     }
     ui::MsgBox(QStringLiteral("Successfully Updated."), ui::vbInformation, caption());

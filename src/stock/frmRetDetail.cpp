@@ -9,6 +9,7 @@
 #include "lookups/ctlGrid.h"
 #include "stock/purchase_return_data.h"
 #include "stock/stock_windows.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -147,7 +148,7 @@ void frmRetDetail::Form_Load()
             LoadReturnLines();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -237,7 +238,7 @@ void frmRetDetail::cmdInvoice_Click()
     try {
         LoadInvoiceLines();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -246,7 +247,7 @@ void frmRetDetail::cmdRefresh_Click()
     try {
         LoadInvoiceLines();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -256,7 +257,7 @@ void frmRetDetail::cmdReset_Click()
     try {
         txtRTNum->setText(GetNextRTNum());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
     for (QLineEdit* e : { txtSupplierID, txtSupplier, txtIVNum })
         e->clear();
@@ -278,7 +279,7 @@ void frmRetDetail::gridRet_AfterValidate()
             total += shownAmount(gridRet->GetText(i, 7));
         txtTotalCost->setText(plain(total));
     } catch (const db::AmountOverflow& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation, caption());
     }
 }
 
@@ -314,7 +315,7 @@ bool frmRetDetail::SaveReturn()
         saved = stock::saveReturn(*gConn, h, lines, m_editNumber, gEmployeeCode);
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Saving not successful. ") + QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::MsgBox(QStringLiteral("Saving not successful. ") + ui::failureText(e), ui::vbCritical, caption());
         return false;
     }
     txtRTNum->setText(saved);

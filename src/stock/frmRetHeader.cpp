@@ -11,6 +11,7 @@
 #include "stock/purchase_return_data.h"
 #include "stock/stock_windows.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -99,7 +100,7 @@ void frmRetHeader::Load_CAHeader()
     try {
         rs = stock::loadReturnList(*gConn, txtSupplier->text());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
         return;
     }
     if (rs.recordCount() <= 0)
@@ -153,7 +154,7 @@ void frmRetHeader::PostReturn(const QString& number)
         refused = stock::postReturn(*gConn, number, gEmployeeCode);
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Posting not successful. ") + QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::MsgBox(QStringLiteral("Posting not successful. ") + ui::failureText(e), ui::vbCritical, caption());
         return;
     }
     if (refused.isEmpty())
@@ -178,7 +179,7 @@ void frmRetHeader::CancelReturn(const QString& number)
         refused = stock::cancelReturn(*gConn, number, gEmployeeCode);
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Cancelling not successful. ") + QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::MsgBox(QStringLiteral("Cancelling not successful. ") + ui::failureText(e), ui::vbCritical, caption());
         return;
     }
     if (refused == QLatin1String("CANCELLED"))

@@ -11,6 +11,7 @@
 #include "stock/stock_windows.h"
 #include "stock/transfer_request_data.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -189,7 +190,7 @@ void frmStockTransReqDetail::Form_Load()
             LoadRequestLines();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -412,7 +413,7 @@ bool frmStockTransReqDetail::SaveRequest()
         if (m_editMode)
             ++m_loadedVersion; // the version this window saved
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()), ui::vbExclamation, kTitle);
+        ui::MsgBox(QStringLiteral("ERROR: ") + ui::failureText(e), ui::vbExclamation, kTitle);
         return false;
     }
     if (saved != shown)

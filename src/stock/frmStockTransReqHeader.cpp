@@ -14,6 +14,7 @@
 #include "stock/stock_windows.h"
 #include "stock/transfer_request_data.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -146,7 +147,7 @@ void frmStockTransReqHeader::Load_RIVHeader(const QString& status, const QString
     try {
         rs = stock::loadRequests(*gConn, status, date1, date2, own);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
     }
     if (rs.recordCount() <= 0) {
@@ -317,7 +318,7 @@ void frmStockTransReqHeader::postOrCancel(bool post)
         was = post ? stock::postRequest(*gConn, number, today) : stock::cancelRequest(*gConn, number, today, gEmployeeCode);
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
     }
     if (!was) {

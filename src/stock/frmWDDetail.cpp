@@ -10,6 +10,7 @@
 #include "stock/stock_windows.h"
 #include "stock/withdrawal_data.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -244,7 +245,7 @@ void frmWDDetail::Form_Load()
             LoadDocument();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
     lblHeader->setText(caption());
 }
@@ -475,7 +476,7 @@ void frmWDDetail::cmdAdd_Click()
         wdCost = (*unitCost * *quantity).roundedHalfEven(2);
         total = number(txtTotalCost->text()) + wdCost;
     } catch (const db::AmountOverflow& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation, caption());
         return;
     }
     const QString refused = ui::refusalText(total.toString(), QStringLiteral("Total Cost"), ui::costRule());
@@ -582,7 +583,7 @@ void frmWDDetail::cmdSave_Click()
             t.commit();
         });
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Unable to save transaction. ") + QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::MsgBox(QStringLiteral("Unable to save transaction. ") + ui::failureText(e), ui::vbCritical, caption());
         return;
     }
     ResetWindow();

@@ -8,6 +8,7 @@
 #include "stock/materials_window.h"
 #include "stock/stock_windows.h"
 #include "stock/withdrawal_data.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -120,7 +121,7 @@ void frmWDHeader::Form_Load()
     try {
         LoadList();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
     setCaption(isWithdrawal() ? QStringLiteral("Stock Withdrawals") : QStringLiteral("Return Issued Items to Stocks"));
 }
@@ -184,7 +185,7 @@ void frmWDHeader::markSelected(bool post)
                        : stock::cancelDocument(*gConn, TransClass, number, gEmployeeCode, vb::CDate(gServerDate2));
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
         return;
     }
     if (refused == QLatin1String("MISSING"))
@@ -217,6 +218,6 @@ void frmWDHeader::Toolbar1_ButtonClick(const QString& key)
         PrepareGrid();
         LoadList();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }

@@ -3,6 +3,7 @@
 #include "controls/flexgrid.h"
 #include "db/connection.h"
 #include "foundation/globals.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -126,7 +127,7 @@ bool runCountSave(QVector<CountLine> lines, bool withPreviousCount)
         t.commit();
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        ui::MsgBox(QStringLiteral("The count was not saved: %1").arg(QString::fromUtf8(e.what())), ui::vbCritical);
+        ui::MsgBox(QStringLiteral("The count was not saved: %1").arg(ui::failureText(e)), ui::vbCritical);
         return false;
     }
     QApplication::restoreOverrideCursor();

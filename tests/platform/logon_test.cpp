@@ -253,11 +253,24 @@ TEST_F(FirstStartTest, ANewEmbeddedDataFolderGetsTheSchemaThroughTheHook)
     });
     bool setUpAgain = false;
     ui::seam::onModal("frmLogonSetup", [&](QWidget*) { setUpAgain = true; });
+    // A time limit of the profile outlives the choice of another database.
+    db::ConnectionProfile saved = logon::loadProfile();
+    saved.statementTimeoutSeconds = 45;
+    logon::saveProfile(saved);
+    // The workstation asks before it makes a register in a folder that holds
+    // none (on a first start it says that it makes one).
+    const bool firstStart = backend() == db::Backend::PostgreSQL;
+    if (!firstStart)
+        ui::seam::answer(ui::vbYes);
     logon::clsCurrentUser user;
     user.ShowMain();
     EXPECT_TRUE(setUpAgain);
+    ASSERT_FALSE(ui::seam::messages().isEmpty());
+    EXPECT_TRUE(ui::seam::messages()[0].text.contains(firstStart ? "first start" : "holds no register yet"))
+        << ui::seam::messages()[0].text.toStdString();
     EXPECT_EQ(logon::loadProfile().dataFolder, folder);
     EXPECT_EQ(logon::loadProfile().backend, db::Backend::SQLite);
+    EXPECT_EQ(logon::loadProfile().statementTimeoutSeconds, 45);
     // The new folder holds the program's schema and reference rows.
     db::ConnectionProfile p;
     p.dataFolder = folder;

@@ -16,6 +16,7 @@
 #include "support/logon_helpers.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
+#include "ui/failure.h"
 #include "ui/seam.h"
 
 #include <QComboBox>
@@ -152,7 +153,11 @@ TEST_F(UserSettingsTest, AFailingGrantWritesNoneAndKeepsTheTicks)
         f.lvwAccess->setAllChecked(true);
         click(f.cmdSave);
         ASSERT_EQ(ui::seam::messages().size(), 1);
-        EXPECT_TRUE(ui::seam::lastMessage()->text.contains("code 3 refused"));
+        // In the program's words, never the server's.
+        EXPECT_FALSE(ui::seam::lastMessage()->text.contains("code 3 refused"));
+        EXPECT_TRUE(ui::seam::lastMessage()->text.contains(ui::kindMessage(db::ErrorKind::Constraint)) ||
+                    ui::seam::lastMessage()->text.contains("The database could not carry out the action."))
+            << ui::seam::lastMessage()->text.toStdString();
         EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);
         EXPECT_EQ(f.txtUserID->text(), "E002"); // nothing is forgotten: the save can be tried again
         EXPECT_EQ(ticked(f).size(), 6);

@@ -227,7 +227,8 @@ TEST_F(MaterialsWindowsTest, AFailureOnTheThirdOfFiveRowsLeavesNothing)
     openers::open("frmAssetMatrialsCountsheet");
     ASSERT_EQ(ui::seam::messages().size(), 2);
     EXPECT_TRUE(ui::seam::messages()[1].text.startsWith("The count was not saved: "));
-    EXPECT_TRUE(ui::seam::messages()[1].text.contains("disk full"));
+    // In the program's words, never the server's.
+    EXPECT_FALSE(ui::seam::messages()[1].text.contains("disk full")) << ui::seam::messages()[1].text.toStdString();
     EXPECT_EQ(ui::seam::messages()[1].icon, ui::vbCritical);
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAStockCard"), "0");
     EXPECT_EQ(valueOf("SELECT LastNumber FROM tbFAStockCardNumber"), counter);

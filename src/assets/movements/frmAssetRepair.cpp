@@ -6,6 +6,7 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 
@@ -205,7 +206,7 @@ void frmAssetRepair::cmdSave_Click()
             }
         });
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error in saving asset repair details. - ") + QString::fromUtf8(e.what()),
+        ui::MsgBox(QStringLiteral("Error in saving asset repair details. - ") + ui::failureText(e),
                    ui::vbCritical, title);
         return;
     }

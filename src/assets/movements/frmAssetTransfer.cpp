@@ -6,6 +6,7 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 
@@ -206,7 +207,7 @@ void frmAssetTransfer::cmdSave_Click()
             }
         });
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, title);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, title);
         return;
     }
     if (missing) {
@@ -250,7 +251,7 @@ void frmAssetTransfer::cpvCancel_Click()
             earlier = movements::transferCancellation(*gConn, propNum.trimmed(), serial);
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, ui::appTitle());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, ui::appTitle());
         return;
     }
     if (changed > 0)

@@ -12,6 +12,7 @@
 #include "lookups/frmCodeLookUp.h"
 #include "lookups/searchkeys.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/sendkeys.h"
@@ -41,7 +42,7 @@ const QString kTitle = QStringLiteral("Message");
 
 ui::MsgBoxResult say(const QString& text, int style) { return ui::MsgBox(text, style, kTitle); }
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString errorText(const std::exception& e) { return ui::failureText(e); }
 
 QDate serverDate()
 {

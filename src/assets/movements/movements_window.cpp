@@ -5,6 +5,7 @@
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "foundation/mod_Report.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/vb.h"
@@ -69,7 +70,7 @@ QLineEdit* readOnly(QLineEdit* box)
     return box;
 }
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString errorText(const std::exception& e) { return ui::failureText(e); }
 
 } // namespace
 

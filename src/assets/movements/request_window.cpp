@@ -5,6 +5,7 @@
 #include "controls/flexgrid.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 
@@ -22,7 +23,7 @@ namespace movements {
 namespace {
 constexpr int kSerialColumn = 6;
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString errorText(const std::exception& e) { return ui::failureText(e); }
 
 // The requester's department (code and description), empty when unknown.
 struct Department {

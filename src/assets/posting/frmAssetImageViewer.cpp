@@ -2,6 +2,7 @@
 
 #include "assets/posting/image_data.h"
 #include "foundation/globals.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -71,7 +72,7 @@ void frmAssetImageViewer::Form_Load()
         }
         ShowImage(1);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbOKOnly);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbOKOnly);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "controls/flexgrid.h"
 #include "foundation/globals.h"
 #include "ui/dialogs.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
@@ -47,7 +48,7 @@ void frmAssetManagerLookUp::LoadAssetImages()
             // Kept as stored: an empty cell here is not a removal.
             r.cacheFile.clear();
             r.uncached = true;
-            failed << QString::fromStdString(e.what());
+            failed << ui::failureText(e);
         }
         grdTable->setTextMatrix(row, 1, a.id);
         grdTable->setTextMatrix(row, 2, a.slot);
@@ -135,7 +136,7 @@ void frmAssetManagerLookUp::cmdCapture_Click()
             m_attachments[row].uncached = false; // removed by the user
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("ERROR: ") + QString::fromStdString(e.what()), ui::vbOKOnly);
+        ui::MsgBox(QStringLiteral("ERROR: ") + ui::failureText(e), ui::vbOKOnly);
     }
 }
 

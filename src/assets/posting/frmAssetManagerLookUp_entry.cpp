@@ -13,6 +13,7 @@
 #include "foundation/globals.h"
 #include "server/depreciation_units.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -105,7 +106,7 @@ void frmAssetManagerLookUp::txtCANum_Validate()
         if (!posting::receivingReportExists(*gConn, txtCANum->text()))
             return;
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     const QString typed = txtCANum->text();
@@ -145,7 +146,7 @@ void frmAssetManagerLookUp::txtCANum_Validate()
                 txtMajorIDDesc->setText(names.Description);
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     txtItemID->setFocus();
@@ -184,7 +185,7 @@ void frmAssetManagerLookUp::LoadReceivingDetails()
             txtSupplier->setText(rs.text(QStringLiteral("supplierName")));
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -253,7 +254,7 @@ QString frmAssetManagerLookUp::GetItemManufacturer()
     try {
         return posting::itemManufacturer(*gConn, txtItemID->text());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
         return {};
     }
 }
@@ -386,7 +387,7 @@ void frmAssetManagerLookUp::cmdGenerateProp_Click()
         txtPropertyNum->setText(withClientForm(tag));
         m_proposedNumber = txtPropertyNum->text().trimmed();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -430,7 +431,7 @@ void frmAssetManagerLookUp::ProposeSalvage()
     try {
         txtSalval->setText(posting::proposedSalvage(depreciation::accountTerms(*gConn, txtAccountID->text()), txtUnitCost->text()));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -452,7 +453,7 @@ QString frmAssetManagerLookUp::refreshDepreciation()
         posting::computeDepreciation(f, depreciationUnit(), txtUnitCost->text(), dtpDateAcquired->Text(), gServerDate,
                                      gServerDate2);
     } catch (const std::exception& e) {
-        return QStringLiteral("I cant display item depreciation details. (") + QString::fromStdString(e.what()) +
+        return QStringLiteral("I cant display item depreciation details. (") + ui::failureText(e) +
                QStringLiteral(")");
     }
     return {};

@@ -12,6 +12,7 @@
 #include "foundation/cls_global.h"
 #include "foundation/globals.h"
 #include "lookups/frmCodeLookUp.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
@@ -118,7 +119,7 @@ void frmAssetManagerLookUp::LoadReceivedItems(const QString& showPosted)
         }
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -148,7 +149,7 @@ void frmAssetManagerLookUp::LoadAccountCodes()
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             cboAccountCode->addItem(rs.text(QStringLiteral("Account")), rs.text(QStringLiteral("AccountCode")));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -203,7 +204,7 @@ void frmAssetManagerLookUp::gridItem_DblClick()
     try {
         LoadReceivedItem();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     setTab(TabEntry, true, true);
@@ -250,7 +251,7 @@ void frmAssetManagerLookUp::LoadPostedItems()
         m_loadingPosted = false;
     } catch (const std::exception& e) {
         m_loadingPosted = false;
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 

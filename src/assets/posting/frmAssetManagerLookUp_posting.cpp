@@ -12,11 +12,13 @@
 #include "controls/flexgrid.h"
 #include "controls/maskedbox.h"
 #include "db/currency.h"
+#include "db/outcome.h"
 #include "db/retry.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
 #include "server/document_version.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -231,11 +233,21 @@ void frmAssetManagerLookUp::cmdPost_Click()
             if (!e.renumberedFrom.trimmed().isEmpty() && e.renumberedFrom.trimmed() != e.propertyNumber.trimmed())
                 SaveUserLog(QStringLiteral("Changed Property Number : %1 to %2 (record %3)")
                                 .arg(e.renumberedFrom.trimmed(), e.propertyNumber.trimmed(), e.recordNumber.trimmed()));
-            tx.commit();
+            if (e.mode == QLatin1String("POST"))
+                tx.commit([&e](db::Connection& c) { return posting::postingSaved(c, e.recordNumber, e.propertyNumber); });
+            else
+                tx.commit();
             committed = true;
         });
         if (!committed)
             return;
+    } catch (const db::OutcomeError& e) {
+        // The connection went during the commit: the database was asked
+        // what became of the posting, and the user is told that alone.
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation);
+        if (manual && e.outcome() == db::OutcomeError::Outcome::NotSaved)
+            txtRecorNumber->clear();
+        return;
     } catch (const posting::ManualInsertFailed& e) {
         // Nothing was saved: the window stays open with everything typed, so
         // that the user mends the entry and posts again. The record number
@@ -245,7 +257,7 @@ void frmAssetManagerLookUp::cmdPost_Click()
         txtRecorNumber->clear();
         return;
     } catch (const std::exception& e) {
-        ui::MsgBox(unsaved + QString::fromStdString(e.what()), ui::vbExclamation);
+        ui::MsgBox(unsaved + ui::failureText(e), ui::vbExclamation);
         if (manual)
             txtRecorNumber->clear();
         return;
@@ -275,7 +287,7 @@ void frmAssetManagerLookUp::afterPost(bool manual)
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Item ") + txtItemIDDesc->text() +
                        QStringLiteral(" is saved, but the steps after the save failed: ") +
-                       QString::fromStdString(e.what()),
+                       ui::failureText(e),
                    ui::vbExclamation);
     }
     closeAfterPost();
@@ -308,7 +320,7 @@ void frmAssetManagerLookUp::closeAfterPost()
             Unload();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbExclamation);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation);
     }
 }
 
@@ -375,7 +387,7 @@ bool frmAssetManagerLookUp::LoadAssetForEdit()
         IsNonDepreciable = am.CheckNonDepreciable(txtAccountID->text());
         return true;
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Load asset info error. ") + QString::fromStdString(e.what()), ui::vbCritical);
+        ui::MsgBox(QStringLiteral("Load asset info error. ") + ui::failureText(e), ui::vbCritical);
         return false;
     }
 }

@@ -14,6 +14,7 @@
 #include "foundation/mod_Report.h"
 #include "foundation/propertytag.h"
 #include "reporting/report.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
 
@@ -106,7 +107,7 @@ void frmAssetManagerLookUp::cmdSave_Click()
         ProposeNextMRNumber();
         return;
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()) + QStringLiteral(". Error Saving Property Acknowledgement Receipt"),
+        ui::MsgBox(ui::failureText(e) + QStringLiteral(". Error Saving Property Acknowledgement Receipt"),
                    ui::vbCritical);
         return;
     }
@@ -120,7 +121,7 @@ void frmAssetManagerLookUp::cmdSave_Click()
         PrintMemoReceipt(QString(), txtPARNum->text());
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Memorandum receipt number ") + number +
-                       QStringLiteral(" is saved, but the steps after the save failed: ") + QString::fromStdString(e.what()),
+                       QStringLiteral(" is saved, but the steps after the save failed: ") + ui::failureText(e),
                    ui::vbExclamation);
     }
     ProposeNextMRNumber();
@@ -160,7 +161,7 @@ void frmAssetManagerLookUp::PrintUnsavedMemoReceipt()
             gReport->document();
         tx.rollback();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()) + QStringLiteral(". Error Printing Acknowledgement Receipt"),
+        ui::MsgBox(ui::failureText(e) + QStringLiteral(". Error Printing Acknowledgement Receipt"),
                    ui::vbCritical);
         return;
     }
@@ -216,7 +217,7 @@ void frmAssetManagerLookUp::btnPrintLedger_Click()
                      { gCompanyName.toUpper(), gHospAddress.toUpper(), propNum },
                      QStringLiteral("Asset Depreciation History"), false);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
     SaveUserLog(QStringLiteral("Printed Ledger Report : ") + propNum);
 }
@@ -245,7 +246,7 @@ void frmAssetManagerLookUp::cmdPrintPropTag_Click()
                                        dtpDateAcquired->Text(), txtSection->text(), txtSupplier->text() };
         printThrough(QStringLiteral("PrintPropertyNumber.rpt"), values, QStringLiteral("Depreciations Details"), true);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 

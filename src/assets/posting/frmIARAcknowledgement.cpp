@@ -7,6 +7,7 @@
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/vb.h"
@@ -119,7 +120,7 @@ void frmIARAcknowledgement::LoadIARList()
             grdIARList->setRows(grdIARList->Rows() + 1);
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -198,7 +199,7 @@ void frmIARAcknowledgement::post()
             }
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
     cmdSearchRRList_Click();
 }
@@ -240,7 +241,7 @@ bool frmIARAcknowledgement::NewItem(QString& strCanum, QString& strPOnum, QStrin
         tx.commit();
         return true;
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbOKOnly);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbOKOnly);
         return false;
     }
 }

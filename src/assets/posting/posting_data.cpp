@@ -5,6 +5,7 @@
 #include "db/dberror.h"
 #include "db/lockplan.h"
 #include "server/document_version.h"
+#include "ui/failure.h"
 #include "ui/vb.h"
 
 namespace posting {
@@ -198,6 +199,14 @@ void saveAssetRecord(db::Connection& c, const AssetEntry& e)
     throw db::DbError(QStringLiteral("The asset with record number %1 is not posted: it can only be posted, not edited.").arg(key));
 }
 
+bool postingSaved(db::Connection& c, const QString& recordNumber, const QString& propertyNumber)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE RecordNumber = ? AND COALESCE(Posted, 0) = 1 "
+                                   "AND TRIM(PropNum) = ?"),
+                    { recordNumber.trimmed(), propertyNumber.trimmed() })
+               .toInt() > 0;
+}
+
 void addToDepreciationLogs(db::Connection& c, const QString& recordNumber)
 {
     c.callProcedure(QStringLiteral("RidovAdedu..spFA_AddAssetToDepreciationLogs"), { recordNumber.trimmed() });
@@ -258,7 +267,7 @@ void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& af
         try {
             insertManualAsset(c, e);
         } catch (const std::exception& failure) {
-            throw ManualInsertFailed(QString::fromStdString(failure.what()));
+            throw ManualInsertFailed(ui::failureText(failure));
         }
         if (afterInsert)
             afterInsert();

@@ -106,6 +106,9 @@ void saveAssetRecord(db::Connection& c, const AssetEntry& e);
 // from the register: the message says so.
 void checkStillPending(db::Connection& c, const QString& recordNumber, const QString& caNum = {});
 void addToDepreciationLogs(db::Connection& c, const QString& recordNumber);
+// Whether the unit of `recordNumber` stands posted with `propertyNumber`:
+// what a posting whose commit lost its connection asks of the database.
+bool postingSaved(db::Connection& c, const QString& recordNumber, const QString& propertyNumber);
 
 // The series override of property-number generation: with yearly series,
 // the stored series of the register row (its record number when the series

@@ -13,6 +13,7 @@
 #include "foundation/openers.h"
 #include "ui/dialogs.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/vb.h"
@@ -621,7 +622,7 @@ void frmAssetManager::initCondition()
             byCondition->setCurrentIndex(0);
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error in loading asset status. ") + QString::fromUtf8(e.what()), 80);
+        ui::MsgBox(QStringLiteral("Error in loading asset status. ") + ui::failureText(e), 80);
     }
 }
 
@@ -687,7 +688,7 @@ void frmAssetManager::LoadGrid()
             gridDepartment->setVisible(true);
         }
         QApplication::restoreOverrideCursor();
-        ui::MsgBox(QString::fromUtf8(e.what()) + QStringLiteral(" Load Grid."), ui::vbCritical);
+        ui::MsgBox(ui::failureText(e) + QStringLiteral(" Load Grid."), ui::vbCritical);
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -808,7 +809,7 @@ void frmAssetManager::gridDepartment_DblClick()
                         { QStringLiteral("PropertyNumber"), gridDepartment->TextMatrix(r, 1) },
                         { QStringLiteral("RecordNumber"), gridDepartment->TextMatrix(r, 19) } });
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/openers.h"
 #include "reports/frmSelectDate.h"
 #include "ui/dialogs.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/vb.h"
 
@@ -53,7 +54,7 @@ bool frmAssetManager::openWindow(const QString& window, const QString& caption, 
             return true;
         ui::MsgBox(QStringLiteral("%1 is not available yet.").arg(caption), ui::vbInformation);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
     return false;
 }
@@ -68,7 +69,7 @@ void frmAssetManager::outputReport(const QString& file, const QVariantList& valu
     try {
         OutputReport(file, values, how);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -215,7 +216,7 @@ void frmAssetManager::RepairHistory()
         outputReport(QStringLiteral("\\AssetRepairHistory.rpt"), { company(), gHospAddress, prop, first, mdyToday() },
                      QStringLiteral("Asset Repair History"), false, false);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -227,7 +228,7 @@ void frmAssetManager::TransferHistory()
         outputReport(QStringLiteral("\\AssetTransferHistory.rpt"), { company(), gHospAddress, prop, first, mdyToday() },
                      QStringLiteral("Asset Transfer History"), false, false);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -266,7 +267,7 @@ void frmAssetManager::SearchResultPNs()
         registerbrowser::preparePropertyNumbers(*gConn, searchText(), AccountCode, MajorCode, DeptId,
                                                 registerbrowser::workstationKey());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     // The company alone names the call; this workstation's prepared rows are

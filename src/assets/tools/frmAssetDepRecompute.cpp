@@ -6,6 +6,7 @@
 #include "foundation/globals.h"
 #include "foundation/mod_Report.h"
 #include "foundation/openers.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -110,7 +111,7 @@ void frmAssetDepRecompute::LoadDepreciationList()
             return;
         gridAsset->setRecordset(rs, columns());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -129,6 +130,6 @@ void frmAssetDepRecompute::gridAsset_DblClick()
         OutputReport(QStringLiteral("DepreciationLedger.rpt"), { gCompanyName.toUpper(), gHospAddress.toUpper(), propNum },
                      how);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }

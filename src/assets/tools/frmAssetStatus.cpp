@@ -9,6 +9,7 @@
 #include "foundation/mod_Report.h"
 #include "foundation/openers.h"
 #include "lookups/ctlGrid.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -126,7 +127,7 @@ void frmAssetStatus::LoadStatusList()
             gridAsset->SetText(r, 10, QString());
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -168,7 +169,7 @@ void frmAssetStatus::cmdSave_Click()
         SaveUserLog(QStringLiteral("Updated Asset Status. (") + last + QStringLiteral(")"));
         t.commit();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     ui::MsgBox(QStringLiteral("Masterfile status updated."), ui::vbInformation, caption());
@@ -187,6 +188,6 @@ void frmAssetStatus::cpvButton1_Click()
     try {
         OutputReport(QStringLiteral("AssetStatus.rpt"), values, how);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }

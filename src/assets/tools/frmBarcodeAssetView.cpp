@@ -6,6 +6,7 @@
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
 #include "foundation/openers.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -134,7 +135,7 @@ void frmBarcodeAssetView::LoadAssetDetails()
         txtVendAdd->setText(rs.text(QStringLiteral("Address1")));
         PRINT->setEnabled(true);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 

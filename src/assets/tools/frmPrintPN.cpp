@@ -11,6 +11,7 @@
 #include "foundation/mod_Global.h"
 #include "foundation/openers.h"
 #include "foundation/propertytag.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -189,7 +190,7 @@ void frmPrintPN::Form_Load()
         // Centred at its final width.
         CenterForm(this);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()) + QStringLiteral(" Error Occured."), ui::vbOKCancel);
+        ui::MsgBox(ui::failureText(e) + QStringLiteral(" Error Occured."), ui::vbOKCancel);
     }
 }
 
@@ -341,6 +342,6 @@ void frmPrintPN::cmdExpand_Click()
         }
         cmdExpand->setText(widen ? QStringLiteral("<<") : QStringLiteral(">>"));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }

@@ -10,6 +10,7 @@
 #include "foundation/mod_Report.h"
 #include "foundation/openers.h"
 #include "foundation/propertytag.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -112,7 +113,7 @@ void frmPropertyBarcodePrint::LoadPropertyList()
             lvwProperty->setGhosted(i, true);
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "db/columnlimits.h"
 #include "db/dberror.h"
 #include "db/lockplan.h"
+#include "db/outcome.h"
 #include "db/procedures.h"
 #include "db/statements.h"
 
@@ -19,6 +20,8 @@
 #include <optional>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace db {
 
@@ -179,7 +182,9 @@ DbError engineError(Backend backend, const EngineFailure& f, const QString& mess
         const int code = f.extendedCode ? f.extendedCode : f.code.toInt();
         return DbError(message, statement, DbError::kindOfSqliteCode(code), {}, code);
     }
-    const ErrorKind kind = f.connectionLost ? ErrorKind::ConnectionLost : DbError::kindOfSqlState(f.code);
+    const ErrorKind kind = f.timedOut         ? ErrorKind::Timeout
+                         : f.connectionLost ? ErrorKind::ConnectionLost
+                                            : DbError::kindOfSqlState(f.code);
     return DbError(message, statement, kind, f.code, 0);
 }
 
@@ -236,7 +241,7 @@ QString pgConnectSqlState(const ConnectionProfile& p, bool* neededPassword)
     }
     QString state;
     if (PQstatus(c) == CONNECTION_BAD) {
-        static const QRegularExpression code(QStringLiteral(R"(^[A-Z]+:\s+([0-9A-Z]{5}):)"),
+        static const QRegularExpression code(QStringLiteral(R"((?:FATAL|ERROR|PANIC):\s+([0-9A-Z]{5}):)"),
                                              QRegularExpression::MultilineOption);
         const auto m = code.match(QString::fromUtf8(PQerrorMessage(c)));
         if (m.hasMatch())
@@ -248,6 +253,101 @@ QString pgConnectSqlState(const ConnectionProfile& p, bool* neededPassword)
 }
 
 } // namespace
+
+static Connection::Notice& connectionNotice()
+{
+    static Connection::Notice n;
+    return n;
+}
+
+void Connection::setConnectionNotice(Notice notice) { connectionNotice() = std::move(notice); }
+
+const QString& Connection::restoredMessage()
+{
+    static const QString m = QStringLiteral("The connection to the server was lost and has been restored.");
+    return m;
+}
+
+const QString& Connection::serverAwayMessage()
+{
+    static const QString m = QStringLiteral("The connection to the server was lost, and the server cannot be reached yet. "
+                                            "Nothing was done; please try again in a while.");
+    return m;
+}
+
+bool Connection::restore()
+{
+    if (m_profile.backend != Backend::PostgreSQL)
+        return false;
+    try {
+        open(m_profile);
+    } catch (const DbError&) {
+        m_lost = true;
+        return false;
+    }
+    m_lost = false;
+    if (connectionNotice())
+        connectionNotice()(restoredMessage());
+    return true;
+}
+
+void Transaction::commit(const std::function<bool(Connection&)>& saved)
+{
+    try {
+        m_conn.commitTrans();
+        m_done = true;
+        return;
+    } catch (const DbError& e) {
+        if (e.kind() != ErrorKind::ConnectionLost || !m_conn.lost())
+            throw;
+    }
+    // The transaction went with the connection; whether the server
+    // committed it before is asked of the database itself.
+    m_conn.rollbackTrans();
+    m_done = true;
+    if (!m_conn.restore())
+        throw OutcomeError(OutcomeError::Outcome::Unknown,
+                           QStringLiteral("The connection to the server was lost while saving, and the server cannot be "
+                                          "reached yet, so whether your work was saved is not known. Once the server is "
+                                          "back, look the document up before saving it again."));
+    bool wasSaved = false;
+    try {
+        wasSaved = saved(m_conn);
+    } catch (const DbError&) {
+        throw OutcomeError(OutcomeError::Outcome::Unknown,
+                           QStringLiteral("The connection to the server was lost while saving, and whether your work was "
+                                          "saved could not be read. Look the document up before saving it again."));
+    }
+    if (!wasSaved)
+        throw OutcomeError(OutcomeError::Outcome::NotSaved,
+                           QStringLiteral("The connection to the server was lost while saving: your work was not saved. "
+                                          "Please save it again."));
+}
+
+namespace {
+// A file's device and inode; nothing when it is not there.
+std::optional<QPair<quint64, quint64>> fileId(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return QPair<quint64, quint64>(quint64(st.st_dev), quint64(st.st_ino));
+}
+} // namespace
+
+void Connection::checkFilesInPlace()
+{
+    if (m_profile.backend != Backend::SQLite || m_fileIds.isEmpty())
+        return;
+    const QStringList names = DatabaseNames::all();
+    for (qsizetype i = 0; i < names.size() && i < m_fileIds.size(); ++i) {
+        const QString path = sqliteFile(m_profile.dataFolder, names[i]);
+        const auto id = fileId(path);
+        if (!id || *id != m_fileIds[i])
+            throw DbError(QStringLiteral("The database file %1 is no longer the one the program opened.").arg(path), {},
+                          ErrorKind::Storage);
+    }
+}
 
 const QString& busyMessage()
 {
@@ -323,6 +423,7 @@ QString Connection::passwordVerifier(const QString& password, const QString& rol
 void Connection::open(const ConnectionProfile& profile)
 {
     close();
+    m_lost = false;
     m_profile = profile;
     m_dialect = Dialect::create(profile.backend);
     m_db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
@@ -346,8 +447,18 @@ void Connection::open(const ConnectionProfile& profile)
             m_db.setUserName(profile.user);
         if (!profile.password.isEmpty())
             m_db.setPassword(profile.password);
-        if (!profile.options.isEmpty())
-            m_db.setConnectOptions(profile.options);
+        // Keepalives notice a server that is gone while the connection is
+        // idle or waiting, where the network says nothing.
+        QStringList options = profile.options.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const auto given = [&options](const QString& key) {
+            return std::any_of(options.cbegin(), options.cend(),
+                               [&key](const QString& o) { return o.trimmed().startsWith(key + QLatin1Char('=')); });
+        };
+        for (const auto& [key, value] : { std::pair{ "keepalives", "1" }, std::pair{ "keepalives_idle", "30" },
+                                          std::pair{ "keepalives_interval", "10" }, std::pair{ "keepalives_count", "3" } })
+            if (!given(QLatin1String(key)))
+                options << QStringLiteral("%1=%2").arg(QLatin1String(key), QLatin1String(value));
+        m_db.setConnectOptions(options.join(QLatin1Char(';')));
     }
     if (!m_db.open()) {
         const QSqlError error = m_db.lastError();
@@ -376,7 +487,11 @@ void Connection::open(const ConnectionProfile& profile)
         throw engineError(profile.backend, f, f.message, {});
     }
 
+    m_readOnly = false;
+    m_fileIds.clear();
     if (profile.backend == Backend::SQLite) {
+        if (const QVariant h = m_db.driver()->handle(); h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            m_readOnly = sqlite3_db_readonly(*static_cast<sqlite3* const*>(h.constData()), "main") == 1;
         execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
         for (const QString& name : DatabaseNames::all()) {
             if (name == QLatin1String("RidovAdedu"))
@@ -390,14 +505,24 @@ void Connection::open(const ConnectionProfile& profile)
         // in memory between searches.
         for (const QString& name : DatabaseNames::all()) {
             const QString schema = name == QLatin1String("RidovAdedu") ? QStringLiteral("main") : name;
-            query(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(schema));
+            if (!m_readOnly)
+                query(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(schema));
             execute(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(schema).arg(kPageCacheKiB));
+            m_fileIds << fileId(sqliteFile(profile.dataFolder, name)).value_or(QPair<quint64, quint64>());
         }
     } else {
         execute(m_dialect->searchPath());
         execute(QStringLiteral("SET client_min_messages TO warning"));
+        const int statementLimit = std::max(0, profile.statementTimeoutSeconds);
+        const int lockLimit = std::max(0, profile.lockTimeoutSeconds);
+        execute(QStringLiteral("SET statement_timeout = %1").arg(qint64(statementLimit) * 1000));
+        execute(QStringLiteral("SET lock_timeout = %1").arg(qint64(lockLimit) * 1000));
+        // The server ends a statement past its limit itself; a server that
+        // does not answer at all is given up a few seconds later.
+        m_statements->setAnswerWait(statementLimit > 0 ? (statementLimit + 5) * 1000 : 0);
     }
     m_transLevel = 0;
+    m_lost = false;
 }
 
 void Connection::close()
@@ -501,6 +626,13 @@ int Connection::keptStatements() const
 
 int Connection::run(const QString& sql, const QVariantList& params, EngineRows* rows)
 {
+    if (m_profile.backend == Backend::PostgreSQL && (m_lost || (m_statements && m_statements->broken()))) {
+        m_lost = true;
+        if (m_transLevel > 0)
+            throw DbError(QStringLiteral("The connection to the server was lost."), sql, ErrorKind::ConnectionLost);
+        if (!restore())
+            throw OutcomeError(OutcomeError::Outcome::NotStarted, serverAwayMessage());
+    }
     if (!isOpen() || !m_statements)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), sql, ErrorKind::ConnectionLost);
     const QString text = translated(sql);
@@ -534,6 +666,8 @@ int Connection::run(const QString& sql, const QVariantList& params, EngineRows* 
     try {
         return m_statements->run(text, bound, rows);
     } catch (const EngineFailure& f) {
+        if (m_profile.backend == Backend::PostgreSQL && (f.connectionLost || f.timedOut))
+            m_lost = true;
         if (m_profile.backend == Backend::SQLite && isBusy(f))
             throw engineError(m_profile.backend, f, busyMessage(), text);
         if (auto tooLong = textTooLong(f, m_profile.backend, sql, params))
@@ -671,9 +805,23 @@ Recordset Connection::callProcedure(const QString& name, const QVariantList& arg
 
 void Connection::beginTrans()
 {
-    if (m_transLevel == 0) {
+    if (m_transLevel == 0 && m_profile.backend == Backend::PostgreSQL) {
         m_lockCheck = LockOrderCheck::forTransaction();
-        execute(m_profile.backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        // A connection found lost by the BEGIN itself had nothing under
+        // way: it is opened again and the action begins.
+        try {
+            execute(QStringLiteral("BEGIN"));
+        } catch (const DbError& e) {
+            if (e.kind() != ErrorKind::ConnectionLost || !m_lost)
+                throw;
+            if (!restore())
+                throw OutcomeError(OutcomeError::Outcome::NotStarted, serverAwayMessage());
+            execute(QStringLiteral("BEGIN"));
+        }
+    } else if (m_transLevel == 0) {
+        m_lockCheck = LockOrderCheck::forTransaction();
+        checkFilesInPlace();
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         execute(QStringLiteral("SAVEPOINT ra_sp%1").arg(m_transLevel));
     }
@@ -684,8 +832,11 @@ void Connection::commitTrans()
 {
     if (m_transLevel <= 0)
         throw DbError(QStringLiteral("No transaction is active."));
-    if (m_transLevel == 1)
+    if (m_transLevel == 1) {
+        // A save never succeeds into files that are no longer the register's.
+        checkFilesInPlace();
         execute(QStringLiteral("COMMIT"));
+    }
     else
         execute(QStringLiteral("RELEASE SAVEPOINT ra_sp%1").arg(m_transLevel - 1));
     --m_transLevel;
@@ -696,6 +847,8 @@ void Connection::rollbackTrans()
     if (m_transLevel <= 0)
         throw DbError(QStringLiteral("No transaction is active."));
     --m_transLevel;
+    if (m_lost)
+        return; // the transaction went with the connection
     if (m_transLevel == 0) {
         execute(QStringLiteral("ROLLBACK"));
     } else {

@@ -82,6 +82,28 @@ public:
     // The lock-order check of the present transaction (db/lockplan.h); null when off.
     class LockOrderCheck* lockOrderCheck() const { return m_lockCheck.get(); }
 
+    // A connection to the server found lost (an error of kind ConnectionLost,
+    // libpq's status, or a statement the server did not answer in time) is
+    // opened again with the same profile, the same person's login, before
+    // the next statement outside a transaction; a transaction it was in is
+    // gone and is not taken up again. The user is told once, through the
+    // connection notice, that it was lost and restored; while the server
+    // stays away each action fails with the kind ConnectionLost.
+    bool lost() const { return m_lost; }
+    // Opens the lost connection again now; false (and still lost) when the
+    // server cannot be reached.
+    bool restore();
+    // Who tells the user of a restored connection (the program shows a
+    // message box); empty: nobody.
+    using Notice = std::function<void(const QString& text)>;
+    static void setConnectionNotice(Notice notice);
+    static const QString& restoredMessage();
+    static const QString& serverAwayMessage();
+
+    // SQLite: the database could be opened for reading only (its file or
+    // folder may not be written); nothing can be saved.
+    bool readOnly() const { return m_readOnly; }
+
     // The server's date and time. Tests may fix it with setClockOverride().
     QDateTime serverNow();
     // The server clock as one row: CurrentDateTime and CurrentDate ("mm/dd/yyyy").
@@ -130,6 +152,13 @@ private:
     QString m_defaultDatabase = QStringLiteral("RIDOVADEDU");
     CursorLocation m_cursorLocation = adUseClient;
     int m_transLevel = 0;
+    bool m_lost = false;
+    bool m_readOnly = false;
+    // SQLite: the device and inode of each database file when it was opened;
+    // a transaction refuses to begin or commit when a file is gone or is
+    // another file (the folder removed or its files replaced).
+    QList<QPair<quint64, quint64>> m_fileIds;
+    void checkFilesInPlace();
     std::optional<QDateTime> m_clockOverride;
     StatementObserver m_observer;
     std::unique_ptr<class LockOrderCheck> m_lockCheck;
@@ -152,6 +181,13 @@ public:
     explicit Transaction(Connection& c) : m_conn(c) { m_conn.beginTrans(); }
     ~Transaction() { if (!m_done) { try { m_conn.rollbackTrans(); } catch (...) {} } }
     void commit() { m_conn.commitTrans(); m_done = true; }
+    // A commit whose outcome is asked of the database when the connection is
+    // lost during COMMIT: once connected again `saved` looks the action's
+    // document up (its number, its posting record). Saved: commit returns as
+    // if nothing had happened (the user was told the connection was restored).
+    // Not saved, or not to be told while the server stays away: throws
+    // db::OutcomeError with the program's words for it.
+    void commit(const std::function<bool(Connection&)>& saved);
     void rollback() { m_conn.rollbackTrans(); m_done = true; }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

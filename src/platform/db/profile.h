@@ -16,6 +16,12 @@ struct ConnectionProfile {
     QString user;               // PostgreSQL login
     QString password;           // held in memory only, never written anywhere
     QString options;            // extra driver options
+    // PostgreSQL: the longest a statement may run and the longest it may
+    // wait for another's lock, in seconds (0: no limit); the workstation
+    // gives up on a server that does not answer a few seconds after the
+    // statement's limit. TCP keepalives notice a dead server meanwhile.
+    int statementTimeoutSeconds = 30;
+    int lockTimeoutSeconds = 15;
 
     QString serverName() const; // what the status bar shows as the server
 };

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QDeadlineTimer>
 #include <QTime>
 #include <charconv>
 #include <cmath>
@@ -16,7 +17,9 @@
 #include <cstring>
 #include <list>
 #include <vector>
+#include <cerrno>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 namespace db {
@@ -597,8 +600,8 @@ public:
                         m_closed << old->name;
                 }
                 st->inUse = true;
-                res = PQexecPrepared(m_handle, st->name.constData(), int(values.count()), values.data(), values.lengths(),
-                                     values.formats(), 0);
+                res = answer(PQsendQueryPrepared(m_handle, st->name.constData(), int(values.count()), values.data(), values.lengths(),
+                                     values.formats(), 0));
                 st->inUse = false;
                 const QByteArray code = sqlState(res);
                 // The statement went (the server lost it, or a change of its
@@ -647,8 +650,13 @@ public:
     }
     int cachedCount() const override { return m_cache.size(); }
 
+    void setAnswerWait(int ms) override { m_answerWaitMs = ms; }
+    bool broken() const override { return m_gaveUp || PQstatus(m_handle) == CONNECTION_BAD; }
+
 private:
     PGconn* m_handle;
+    int m_answerWaitMs = 0;
+    bool m_gaveUp = false; // a statement was not answered in time
     Lru<PgStatement> m_cache;
     QList<QByteArray> m_closed; // prepared on the server, no longer kept
     int m_serial = 0;
@@ -738,10 +746,10 @@ private:
     PGresult* once(const QString& text, const Values& values)
     {
         if (values.count() == 0)
-            return PQexec(m_handle, text.toUtf8().constData());
+            return answer(PQsendQuery(m_handle, text.toUtf8().constData()));
         const QByteArray sql = numberedPlaceholders(text).toUtf8();
-        return PQexecParams(m_handle, sql.constData(), int(values.count()), nullptr, values.data(), values.lengths(),
-                            values.formats(), 0);
+        return answer(PQsendQueryParams(m_handle, sql.constData(), int(values.count()), nullptr, values.data(),
+                                        values.lengths(), values.formats(), 0));
     }
 
     std::shared_ptr<PgStatement> prepare(const QString& text, int params)
@@ -749,7 +757,7 @@ private:
         auto st = std::make_shared<PgStatement>();
         st->name = QByteArrayLiteral("ra_s") + QByteArray::number(++m_serial);
         const QByteArray sql = (params > 0 ? numberedPlaceholders(text) : text).toUtf8();
-        PGresult* res = PQprepare(m_handle, st->name.constData(), sql.constData(), 0, nullptr);
+        PGresult* res = answer(PQsendPrepare(m_handle, st->name.constData(), sql.constData(), 0, nullptr));
         std::unique_ptr<PGresult, void (*)(PGresult*)> guard(res, PQclear);
         check(res);
         return st;
@@ -765,7 +773,50 @@ private:
         for (const QByteArray& name : std::as_const(m_closed))
             sql += "DEALLOCATE " + name + ";";
         m_closed.clear();
-        PQclear(PQexec(m_handle, sql.constData()));
+        PQclear(answer(PQsendQuery(m_handle, sql.constData())));
+    }
+
+    // Waits for the result of what was just sent (`sent` is the send's
+    // return), at most the answer wait when one is set; reads every result
+    // and returns the first error, or else the last result. Null when the
+    // send failed (PQerrorMessage says why). A server that does not answer
+    // in time leaves the connection of no further use.
+    PGresult* answer(int sent)
+    {
+        if (!sent)
+            return nullptr;
+        const QDeadlineTimer deadline = m_answerWaitMs > 0 ? QDeadlineTimer(m_answerWaitMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+        PGresult* kept = nullptr;
+        for (;;) {
+            while (PQisBusy(m_handle)) {
+                pollfd fd{ PQsocket(m_handle), POLLIN, 0 };
+                if (fd.fd < 0)
+                    break;
+                const int r = ::poll(&fd, 1, deadline.isForever() ? -1 : int(deadline.remainingTime()));
+                if (r < 0 && errno == EINTR)
+                    continue;
+                if (r == 0) {
+                    PQclear(kept);
+                    m_gaveUp = true;
+                    throw EngineFailure{ QStringLiteral("The server did not answer within %1 ms.").arg(m_answerWaitMs), {}, 0,
+                                         false, true };
+                }
+                if (!PQconsumeInput(m_handle))
+                    break;
+            }
+            PGresult* r = PQgetResult(m_handle);
+            if (!r)
+                break;
+            if (kept && PQresultStatus(kept) == PGRES_FATAL_ERROR) {
+                PQclear(r);
+            } else {
+                PQclear(kept);
+                kept = r;
+            }
+            if (PQstatus(m_handle) == CONNECTION_BAD)
+                break;
+        }
+        return kept;
     }
 };
 

@@ -19,6 +19,7 @@ struct EngineFailure {
     QString code;
     int extendedCode = 0;
     bool connectionLost = false;
+    bool timedOut = false; // the server did not answer within the answer wait
 };
 
 // The current row of a running statement.
@@ -57,6 +58,12 @@ public:
     // Forgets every kept statement (the connection closes or its search path changed).
     virtual void clear() = 0;
     virtual int cachedCount() const = 0;
+    // The longest wait for the server's answer to a statement, in ms (0: no
+    // limit); past it the statement fails as timed out. PostgreSQL only.
+    virtual void setAnswerWait(int ms) { Q_UNUSED(ms); }
+    // Whether the connection is of no further use: the server's connection
+    // is gone (libpq's status) or a statement was not answered in time.
+    virtual bool broken() const { return false; }
 
     static constexpr int kCapacity = 200;
     // Whether a statement reads or writes rows only (and so may be kept).

@@ -3,9 +3,13 @@
 #include "db/dberror.h"
 #include "logon/connectionprofile.h"
 #include "logon/logondialogs.h"
+#include "logon/registerfolder.h"
 #include "logon/serverlogin.h"
 #include "ui/dialogs.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
+
+#include <QDir>
 
 namespace logon {
 
@@ -112,9 +116,20 @@ void clsCurrentUser::connect(const db::ConnectionProfile& profile)
     db::ConnectionProfile opening = profile;
     if (opening.backend == db::Backend::PostgreSQL && opening.options.isEmpty())
         opening.options = QStringLiteral("connect_timeout=15"); // an unreachable server is told, not waited for
+    if (opening.backend == db::Backend::SQLite && m_confirmRegister && !confirmRegisterFolder(opening.dataFolder))
+        throw db::DbError(QStringLiteral("No register was opened: the data folder %1 was not taken.")
+                              .arg(QDir::toNativeSeparators(opening.dataFolder)));
     auto conn = std::make_unique<db::Connection>();
     conn->open(opening);
-    bringSchemaUpToDate(*conn, false);
+    if (conn->readOnly() && m_confirmRegister)
+        ui::MsgBox(QStringLiteral("The register in %1 can only be read: you may look things up and print, but nothing "
+                                  "can be saved until its folder and files may be written again.")
+                       .arg(QDir::toNativeSeparators(opening.dataFolder)),
+                   ui::vbExclamation, logonTitle());
+    if (!conn->readOnly())
+        bringSchemaUpToDate(*conn, false);
+    if (opening.backend == db::Backend::SQLite && !conn->readOnly())
+        markRegisterFolder(opening.dataFolder);
     m_conn = std::move(conn);
 }
 
@@ -143,7 +158,7 @@ CheckResult clsCurrentUser::serverLogOn(const QString& loginName, const QString&
     try {
         conn->open(p);
     } catch (const db::DbError& e) {
-        switch (serverRefusal(e.message())) {
+        switch (serverRefusal(e)) {
         case ServerRefusal::WrongPassword: return CheckResult::Refused;
         case ServerRefusal::NotPermitted: return CheckResult::Inactive;
         case ServerRefusal::None: break;
@@ -237,9 +252,9 @@ bool clsCurrentUser::askNewPassword()
             ui::MsgBox(QStringLiteral("Your password was changed."), ui::vbInformation, logonTitle());
             return true;
         } catch (const LogonError& e) {
-            ui::MsgBox(e.message(), ui::vbExclamation, logonTitle());
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation, logonTitle());
         } catch (const db::DbError& e) {
-            ui::MsgBox(QStringLiteral("The password cannot be changed.\n") + e.message(), ui::vbCritical, logonTitle());
+            ui::MsgBox(QStringLiteral("The password cannot be changed.\n") + ui::failureText(e), ui::vbCritical, logonTitle());
         }
     }
 }
@@ -357,6 +372,7 @@ bool clsCurrentUser::chooseConnection()
 
 void clsCurrentUser::ShowMain()
 {
+    m_confirmRegister = true;
     disconnect();
     m_profile = loadProfile();
     for (;;) {
@@ -370,12 +386,12 @@ void clsCurrentUser::ShowMain()
                     createFirstAdministrator(company, u, pw);
                     return true;
                 } catch (const LogonError& e) {
-                    ui::MsgBox(e.message(), ui::vbExclamation, logonTitle());
+                    ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation, logonTitle());
                 } catch (const db::DbError& e) {
-                    ui::MsgBox(QStringLiteral("The administrator cannot be saved.\n") + e.message(), ui::vbCritical, logonTitle());
+                    ui::MsgBox(QStringLiteral("The administrator cannot be saved.\n") + ui::failureText(e), ui::vbCritical, logonTitle());
                 } catch (const std::exception& e) {
                     // The password library failing, for one.
-                    ui::MsgBox(QStringLiteral("The administrator cannot be saved.\n") + QString::fromUtf8(e.what()),
+                    ui::MsgBox(QStringLiteral("The administrator cannot be saved.\n") + ui::failureText(e),
                                ui::vbCritical, logonTitle());
                 }
                 return false;
@@ -397,13 +413,13 @@ void clsCurrentUser::ShowMain()
                 try {
                     r = logOn(login, pw);
                 } catch (const LogonError& e) {
-                    ui::MsgBox(e.message(), ui::vbCritical, logonTitle());
+                    ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, logonTitle());
                     return false;
                 } catch (const SchemaOutdatedError& e) {
-                    ui::MsgBox(e.message(), ui::vbCritical, logonTitle());
+                    ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, logonTitle());
                     return false;
                 } catch (const db::DbError& e) {
-                    ui::MsgBox(QStringLiteral("The database cannot be opened.\n") + e.message(), ui::vbCritical, logonTitle());
+                    ui::MsgBox(QStringLiteral("The database cannot be opened.\n") + ui::failureText(e), ui::vbCritical, logonTitle());
                     return false;
                 }
                 if (r != CheckResult::Accepted) {
@@ -426,11 +442,11 @@ void clsCurrentUser::ShowMain()
                 } catch (const db::DbError& e) {
                     disconnect();
                     m_profile.password.clear();
-                    ui::MsgBox(QStringLiteral("The database cannot be opened.\n") + e.message(), ui::vbCritical, logonTitle());
+                    ui::MsgBox(QStringLiteral("The database cannot be opened.\n") + ui::failureText(e), ui::vbCritical, logonTitle());
                     return false;
                 } catch (const LogonError& e) {
                     disconnect();
-                    ui::MsgBox(e.message(), ui::vbCritical, logonTitle());
+                    ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, logonTitle());
                     return false;
                 }
             }
@@ -444,7 +460,7 @@ void clsCurrentUser::ShowMain()
             } catch (const std::exception& e) {
                 // A dropped server, a database busy past its timeout: the
                 // dialog stays open for another try.
-                ui::MsgBox(QStringLiteral("The log-on cannot be checked.\n") + QString::fromUtf8(e.what()), ui::vbCritical,
+                ui::MsgBox(QStringLiteral("The log-on cannot be checked.\n") + ui::failureText(e), ui::vbCritical,
                            logonTitle());
                 return false;
             }

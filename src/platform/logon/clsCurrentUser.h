@@ -116,6 +116,10 @@ private:
     QString m_company;
     bool m_connected = false;
     bool m_mustChange = false;
+    // The start asks before working on an embedded register that is not the
+    // workstation's own (missing, emptied, another installation's) and warns
+    // of one that can only be read.
+    bool m_confirmRegister = false;
     int m_waitSeconds = 0;
 
     CheckResult serverLogOn(const QString& loginName, const QString& password);

@@ -31,6 +31,8 @@ db::ConnectionProfile loadProfile()
     p.port = s.value(QStringLiteral("Port"), 0).toInt();
     p.database = s.value(QStringLiteral("Database")).toString();
     p.user = s.value(QStringLiteral("Login")).toString();
+    p.statementTimeoutSeconds = s.value(QStringLiteral("StatementTimeout"), p.statementTimeoutSeconds).toInt();
+    p.lockTimeoutSeconds = s.value(QStringLiteral("LockTimeout"), p.lockTimeoutSeconds).toInt();
     s.endGroup();
     return p;
 }
@@ -51,6 +53,8 @@ void saveProfile(const db::ConnectionProfile& p)
     s.setValue(QStringLiteral("Port"), p.port);
     s.setValue(QStringLiteral("Database"), p.database);
     s.setValue(QStringLiteral("Login"), p.user);
+    s.setValue(QStringLiteral("StatementTimeout"), p.statementTimeoutSeconds);
+    s.setValue(QStringLiteral("LockTimeout"), p.lockTimeoutSeconds);
     s.endGroup();
     s.sync();
 }

@@ -2,6 +2,7 @@
 
 #include "logon/connectionprofile.h"
 #include "ui/dialogs.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 
 #include <QButtonGroup>
@@ -140,7 +141,7 @@ void frmLogon::onOK()
         ok = attempt && attempt(txtUserName->text(), txtPassword->text());
     } catch (const std::exception& e) {
         // A dropped server or a busy database: say so and keep the dialog open.
-        ui::MsgBox(QStringLiteral("The log-on cannot be checked.\n") + QString::fromUtf8(e.what()), ui::vbCritical, logonTitle());
+        ui::MsgBox(QStringLiteral("The log-on cannot be checked.\n") + ui::failureText(e), ui::vbCritical, logonTitle());
     }
     if (ok) {
         finish(outcome == Restart ? Restart : LoggedOn);
@@ -217,6 +218,7 @@ frmLogonConnection::frmLogonConnection()
 
 void frmLogonConnection::setProfile(const db::ConnectionProfile& p)
 {
+    m_shown = p;
     (p.backend == db::Backend::PostgreSQL ? optPostgreSQL : optEmbedded)->setChecked(true);
     txtDataFolder->setText(QDir::toNativeSeparators(p.dataFolder));
     txtHost->setText(p.host);
@@ -228,6 +230,8 @@ void frmLogonConnection::setProfile(const db::ConnectionProfile& p)
 db::ConnectionProfile frmLogonConnection::profile() const
 {
     db::ConnectionProfile p;
+    p.statementTimeoutSeconds = m_shown.statementTimeoutSeconds;
+    p.lockTimeoutSeconds = m_shown.lockTimeoutSeconds;
     p.backend = optPostgreSQL->isChecked() ? db::Backend::PostgreSQL : db::Backend::SQLite;
     p.dataFolder = QDir::fromNativeSeparators(txtDataFolder->text().trimmed());
     if (p.dataFolder.isEmpty())
@@ -353,7 +357,7 @@ void frmLogonSetup::onOK()
     try {
         ok = create && create(txtCompanyName->text().trimmed(), u, txtPassword->text());
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("The administrator cannot be saved.\n") + QString::fromUtf8(e.what()), ui::vbCritical,
+        ui::MsgBox(QStringLiteral("The administrator cannot be saved.\n") + ui::failureText(e), ui::vbCritical,
                    logonTitle());
     }
     if (!ok)

@@ -63,6 +63,9 @@ public:
 private:
     void updateEnabled();
     void onOK();
+    // The profile's settings the dialog does not show (the time limits),
+    // kept as they were.
+    db::ConnectionProfile m_shown;
 };
 
 // A new installation: the hospital's name and its first administrator.

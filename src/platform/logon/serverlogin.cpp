@@ -67,13 +67,14 @@ bool serverPasswordChangeRequired(db::Connection& conn)
     return conn.scalar(QStringLiteral("SELECT password.ra_password_change_required()")).toBool();
 }
 
-ServerRefusal serverRefusal(const QString& m)
+ServerRefusal serverRefusal(const db::DbError& e)
 {
-    if (m.contains(QLatin1String("password authentication failed")) || m.contains(QLatin1String("no password supplied")) ||
-        (m.contains(QLatin1String("role \"")) && m.contains(QLatin1String("does not exist"))))
-        return ServerRefusal::WrongPassword;
-    if (m.contains(QLatin1String("is not permitted to log in")))
+    if (e.kind() != db::ErrorKind::Refused)
+        return ServerRefusal::None;
+    if (e.sqlState() == QLatin1String("28000"))
         return ServerRefusal::NotPermitted;
+    if (e.sqlState() == QLatin1String("28P01") || e.sqlState().isEmpty())
+        return ServerRefusal::WrongPassword;
     return ServerRefusal::None;
 }
 

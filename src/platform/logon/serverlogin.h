@@ -2,6 +2,7 @@
 // On PostgreSQL each user of the program is a login role of the server: the
 // server checks the password (SCRAM) and the login's groups give its rights.
 // The user store keeps no password or hash there.
+#include "db/dberror.h"
 #include "logon/userstore.h"
 
 #include <QString>
@@ -42,8 +43,10 @@ void changeOwnServerPassword(db::Connection& conn, const QString& newPassword);
 // True when the connection's login is marked to change its password.
 bool serverPasswordChangeRequired(db::Connection& conn);
 
-// What a refused connection means for the log-on.
+// What a refused connection means for the log-on, from the error's kind and
+// SQLSTATE: a wrong password or an unknown login (28P01, or no password
+// given where the server asked for one), a login that may not log in (28000).
 enum class ServerRefusal { None, WrongPassword, NotPermitted };
-ServerRefusal serverRefusal(const QString& engineMessage);
+ServerRefusal serverRefusal(const db::DbError& error);
 
 } // namespace logon

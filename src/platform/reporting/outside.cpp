@@ -3,6 +3,7 @@
 #include "reporting/spreadsheet.h"
 #include "reporting/viewer.h"
 #include "ui/dialogs.h"
+#include "ui/failure.h"
 #include "ui/fso.h"
 #include "ui/msgbox.h"
 
@@ -69,7 +70,7 @@ void OutsideViewerWindow::Form_Load()
         viewer->setZoom(1);
         viewer->viewReport();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -84,7 +85,7 @@ void OutsideViewerWindow::exportReport()
         ui::MsgBox(QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(*path), ui::vbInformation,
                    QStringLiteral("Information"));
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("The report was not exported. %1").arg(QString::fromStdString(e.what())), ui::vbCritical);
+        ui::MsgBox(QStringLiteral("The report was not exported. %1").arg(ui::failureText(e)), ui::vbCritical);
     }
 }
 

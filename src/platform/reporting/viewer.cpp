@@ -2,6 +2,7 @@
 
 #include "reporting/printing.h"
 #include "reporting/progress.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 
 #include <QAction>
@@ -237,7 +238,7 @@ void ReportViewer::onPrintClicked()
     try {
         printReport();
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("The report was not printed. %1").arg(QString::fromStdString(e.what())), ui::vbCritical);
+        ui::MsgBox(QStringLiteral("The report was not printed. %1").arg(ui::failureText(e)), ui::vbCritical);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "lookups/ctlGrid.h"
 #include "procurement/orders/order_data.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/sendkeys.h"
@@ -279,7 +280,7 @@ void frmPODetail::Form_Load()
         LoadTerms();
         SetApproverFooter();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
     setFrames(false);
     // The list's flag decides the manual entry box of an order opened for
@@ -309,7 +310,7 @@ void frmPODetail::Form_Load()
             Load_POFree(number);
             LoadPOFooter(number);
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
         }
         Compute_LineAmounts();
         Compute_FreeLineAmounts();
@@ -379,7 +380,7 @@ void frmPODetail::LoadApprovers()
         cboApprovedBy->addItems(names);
         cboApprovedBy->setCurrentIndex(-1);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -392,7 +393,7 @@ void frmPODetail::LoadPOFooter(const QString& number)
         if (approver && !approver->isEmpty())
             setApproverText(*approver);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -497,7 +498,7 @@ void frmPODetail::cmdReset_Click()
         LoadTerms();
         SetApproverFooter();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
     setFrames(false);
     frmFooter->setEnabled(false);
@@ -562,7 +563,7 @@ void frmPODetail::cmdSupplier_Click()
                                [&typed](clsAssetManager& am) { return am.BrowseSupplier(typed, gSettingQSF); }))
             txtWarranty->setFocus();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
     }
 }
 
@@ -604,7 +605,7 @@ void frmPODetail::cmdRIV_Click()
                 RecomputeCurrentRows();
             }
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
         }
         return;
     }
@@ -635,7 +636,7 @@ bool frmPODetail::eventFilter(QObject* o, QEvent* e)
                     txtPONum->setFocus();
                 }
             } catch (const std::exception& ex) {
-                ui::MsgBox(QString::fromUtf8(ex.what()), ui::vbCritical, kMessage);
+                ui::showFailure(ex, QStringLiteral("%1"), ui::vbCritical, kMessage);
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "foundation/mod_Global.h"
 #include "lookups/ctlGrid.h"
 #include "procurement/orders/order_data.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -113,7 +114,7 @@ void frmPODetail::ComputeLine(int r)
         gridPO->SetText(r, cNet, MoneyText(total - d));
     } catch (const db::AmountOverflow& e) {
         // Shown as it is: the save reads the cell and refuses it.
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation, kMessage);
         gridPO->SetText(r, cTotal, QStringLiteral("#OVERFLOW"));
         gridPO->SetText(r, cNet, QStringLiteral("#OVERFLOW"));
     }
@@ -127,7 +128,7 @@ void frmPODetail::ComputeFreeLine(int r)
     try {
         gridPOFree->SetText(r, fNet, MoneyText(q * u));
     } catch (const db::AmountOverflow& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation, kMessage);
         gridPOFree->SetText(r, fNet, QStringLiteral("#OVERFLOW"));
     }
 }
@@ -239,7 +240,7 @@ void frmPODetail::itemFill(int r, const clsAssetManager* chosen, const QString& 
         }
         itemLookups(gridPO, r, itemCode, { cUomID, cUom, cRRType, cDeptID, cDept }, true);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
     }
 }
 
@@ -260,7 +261,7 @@ void frmPODetail::gridPO_ValidateEntry(bool& cancel)
                 itemFill(r, nullptr, t);
             }
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
         }
         break;
     }
@@ -277,7 +278,7 @@ void frmPODetail::gridPO_ValidateEntry(bool& cancel)
                 mLastDeptID.clear();
             }
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
         }
         break;
     }
@@ -321,7 +322,7 @@ void frmPODetail::gridPO_Browse()
             }
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
     }
 }
 
@@ -435,7 +436,7 @@ void frmPODetail::gridPOFree_ValidateEntry(bool& cancel)
             break;
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
     }
 }
 
@@ -486,7 +487,7 @@ void frmPODetail::gridPOFree_Browse()
             break;
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
     }
 }
 

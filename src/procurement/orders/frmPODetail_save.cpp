@@ -15,6 +15,7 @@
 #include "procurement/orders/order_print.h"
 #include "procurement/requisitions/requisition_check.h"
 #include "server/document_version.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -138,7 +139,7 @@ void frmPODetail::SaveAndPrint(bool printAfter)
         try {
             orders::PrintPurchaseOrder(number);
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
         }
     }
     Unload();
@@ -156,7 +157,7 @@ bool frmPODetail::CheckTotals(db::Currency& discount)
         }
         txtNetCost->setText(PlainNumber(Compute_NetCost()));
     } catch (const db::AmountOverflow& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbExclamation, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation, kMessage);
         return false;
     }
     for (const auto& [box, name] : { std::pair { txtTotalCost, "total cost" }, { txtNetCost, "net cost" } }) {
@@ -189,7 +190,7 @@ QString frmPODetail::EditRefusal(const QString& number, bool& claimed)
         docversion::claim(*gConn, docversion::kOrder, number, LoadedVersion);
         claimed = true;
     } catch (const docversion::ChangedElsewhere& changed) {
-        return QString::fromUtf8(changed.what());
+        return ui::failureText(changed);
     }
     return {};
 }
@@ -324,7 +325,7 @@ bool frmPODetail::SavePO()
     } catch (const std::exception& e) {
         if (isNew)
             txtPONum->setText(QStringLiteral("NEW"));
-        ui::MsgBox(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()), ui::vbExclamation, kMessage);
+        ui::MsgBox(QStringLiteral("ERROR: ") + ui::failureText(e), ui::vbExclamation, kMessage);
         return false;
     }
     if (!refusal.isEmpty()) {

@@ -13,6 +13,7 @@
 #include "procurement/orders/order_data.h"
 #include "procurement/orders/order_print.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -149,7 +150,7 @@ void frmPOHeader::Form_Load()
     try {
         Load_POHeader(QStringLiteral("3"), QString(), QString());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
     }
     // The first activation lists the unposted orders; should the window not
     // be activated (no window manager), the list is loaded all the same.
@@ -374,7 +375,7 @@ void frmPOHeader::ExecuteCommand(int command)
             break;
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
     }
 }
 

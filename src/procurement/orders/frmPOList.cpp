@@ -11,6 +11,7 @@
 #include "procurement/orders/polist_data.h"
 #include "procurement/orders/receiving_host.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/hourglass.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
@@ -273,7 +274,7 @@ void frmPOList::Search_POList()
             gridPO->setRowHeight(row, 300);
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Unable to show PO. ") + QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::MsgBox(QStringLiteral("Unable to show PO. ") + ui::failureText(e), ui::vbCritical);
         return;
     }
     Color_FreeRows();

@@ -12,6 +12,7 @@
 #include "procurement/orders/frmPODetail.h"
 #include "procurement/orders/order_data.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -141,7 +142,7 @@ void frmRIVList::Form_Load()
     try {
         Load_RIVList(QStringLiteral("0"), QString(), QString(), QString(), QString());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
     }
 }
 
@@ -274,7 +275,7 @@ void frmRIVList::cboSearchBy_Click()
         try {
             Load_RIVList(QStringLiteral("0"), QString(), QString(), QString(), QString());
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
         }
     } else if (t == QLatin1String("PRS Date")) {
         txtSearch->hide();
@@ -326,7 +327,7 @@ void frmRIVList::cmdSearch_Click()
             }
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
     }
     Mark_OrderedLines();
     Clear_RequestMarks();
@@ -375,7 +376,7 @@ void frmRIVList::cmdAdd_Click()
     try {
         Add_SelectedLines();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kMessage);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kMessage);
     }
     Mark_OrderedLines();
     Clear_RequestMarks();

@@ -13,6 +13,7 @@
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/numbers.h"
@@ -166,7 +167,7 @@ void frmBOList::Load_BOList(const QString& mode, const QStringList& filters)
     try {
         rs = receiving::backOrders(*gConn, mode, filters);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     if (rs.isEmpty())

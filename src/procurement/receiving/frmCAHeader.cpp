@@ -18,6 +18,7 @@
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_posting.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/hourglass.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
@@ -244,7 +245,7 @@ void frmCAHeader::Load_CAHeader(const QString& status, const QString& dateFrom, 
     try {
         rs = receiving::reportList(*gConn, status, dateFrom, dateTo, supplierID);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
         return;
     }
     if (rs.isEmpty()) {
@@ -358,7 +359,7 @@ void frmCAHeader::cmdSupplierSearch_Click()
             txtSearchSupplier->clear();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
@@ -529,7 +530,7 @@ void frmCAHeader::CheckPostedCA(bool& posted)
             return;
         posted = false;
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -579,13 +580,13 @@ void frmCAHeader::postSelected()
             }
         });
     } catch (const receiving::PostRefused& e) {
-        ui::MsgBox(e.message(), ui::vbOKOnly);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbOKOnly);
         ui::MsgBox(kContactEDP, ui::vbCritical, caption());
         Initialize_Grid();
         reloadOpen();
         return;
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbOKOnly);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbOKOnly);
         ui::MsgBox(kContactEDP, ui::vbCritical, caption());
         Initialize_Grid();
         reloadOpen();
@@ -631,7 +632,7 @@ void frmCAHeader::cancelSelected()
             t.commit();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
         return;
     }
     if (status == QLatin1String("2"))

@@ -16,6 +16,7 @@
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -444,7 +445,7 @@ void frmcadetail::Form_Load()
     try {
         Load_DeliveryStatus();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
     cmdPO->hide();
     if (action == QLatin1String("ADD")) {
@@ -469,7 +470,7 @@ void frmcadetail::Form_Load()
             Load_CAHeaderDetails();
             Load_CADetails();
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
         }
         for (QWidget* w : { static_cast<QWidget*>(fraPOList), static_cast<QWidget*>(framePODetail),
                             static_cast<QWidget*>(fraManual), static_cast<QWidget*>(cmdReset),
@@ -602,7 +603,7 @@ void frmcadetail::cmdSupplier_Click()
         const QString typed = txtSupplierID->text().trimmed();
         picklist::pickInto(txtSupplierID, txtSupplier, [&](clsAssetManager& am) { return am.BrowseSupplier(typed); });
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     gCommon().Sendkeys(QStringLiteral("{TAB}"));

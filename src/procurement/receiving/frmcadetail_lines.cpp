@@ -15,6 +15,7 @@
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/hourglass.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
@@ -164,7 +165,7 @@ void frmcadetail::cmdPO_Click()
             }
         } catch (const std::exception& e) {
             QApplication::restoreOverrideCursor();
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
             QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
         }
@@ -311,7 +312,7 @@ void frmcadetail::cmdAdd_Click()
         try {
             sequence = receiving::proposedLineSequence(*gConn, vb::CDate(gServerDate).year());
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
             return;
         }
     }
@@ -489,7 +490,7 @@ void frmcadetail::takeLineBack()
         showTotalAndNet();
         strEditCASequence = CASequence;
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -531,7 +532,7 @@ void frmcadetail::cmdItem_Click()
         }
         setOptionsFromItemType(txtItemCode->text());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }
 }
 
@@ -547,7 +548,7 @@ void frmcadetail::cmdReqID_Click()
             txtReq->clear();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
@@ -565,7 +566,7 @@ void frmcadetail::cmdReqDept_Click()
             txtReqDept->clear();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
     gCommon().Sendkeys(QStringLiteral("{TAB}"));
@@ -588,7 +589,7 @@ void frmcadetail::optMode_Validate(int index)
             optMode[2]->setChecked(!regular);
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
 }
 
@@ -601,7 +602,7 @@ void frmcadetail::cmdReset_Click()
     try {
         Load_DeliveryStatus();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
     }
     comboTrans->setCurrentIndex(0);
     frameButtons->setEnabled(true);

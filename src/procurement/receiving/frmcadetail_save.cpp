@@ -15,6 +15,7 @@
 #include "procurement/receiving/receiving_data.h"
 #include "procurement/receiving/receiving_totals.h"
 #include "server/document_version.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -194,7 +195,7 @@ void frmcadetail::Save_CA()
     try {
         ComputeAll();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbExclamation, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation, caption());
         return;
     }
     const QString refused = firstRefusal();
@@ -228,7 +229,7 @@ void frmcadetail::Save_CA()
                     docversion::claim(*gConn, docversion::kReceiving, number, m_loadedVersion);
                     claimed = true;
                 } catch (const docversion::ChangedElsewhere& changed) {
-                    throw Refusal{ QString::fromUtf8(changed.what()), ui::vbExclamation, QStringLiteral("Message") };
+                    throw Refusal{ ui::failureText(changed), ui::vbExclamation, QStringLiteral("Message") };
                 }
             }
             // Every line: received no more than ordered, its back order, and the
@@ -287,7 +288,7 @@ void frmcadetail::Save_CA()
     } catch (const std::exception& e) {
         if (isNew)
             txtCANum->setText(QStringLiteral("NEW"));
-        ui::MsgBox(errorText.arg(QString::fromUtf8(e.what())), ui::vbExclamation);
+        ui::MsgBox(errorText.arg(ui::failureText(e)), ui::vbExclamation);
         return;
     }
     ui::MsgBox(isJobOrder ? QStringLiteral("Job Order Details has been successfully saved.")

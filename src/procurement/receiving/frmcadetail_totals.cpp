@@ -4,6 +4,7 @@
 
 #include "controls/gridentry.h"
 #include "procurement/receiving/receiving_totals.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 
@@ -50,9 +51,9 @@ void frmcadetail::runComputeAll()
     try {
         ComputeAll();
     } catch (const receiving::AmountRefused& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbExclamation, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation, caption());
     } catch (const db::AmountOverflow& e) {
-        ui::MsgBox(QString::fromStdString(e.what()), ui::vbExclamation, caption());
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbExclamation, caption());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/mod_Global.h"
 #include "procurement/requisitions/frmRIVDetail.h"
 #include "procurement/requisitions/requisition_data.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -114,7 +115,7 @@ void frmPending::Form_Load()
     try {
         Load_RIVHeader();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -167,7 +168,7 @@ void frmPending::gridPending_DblClick()
             lines << l;
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
     }
 

@@ -7,6 +7,7 @@
 #include "foundation/openers.h"
 #include "procurement/requisitions/requisition_check.h"
 #include "procurement/requisitions/requisition_data.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/twips.h"
@@ -126,7 +127,7 @@ void frmPendingRIV::Form_Load()
     try {
         Load_PendingRIV();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
     switchCheckOff();
     fraRIVDetail->hide();

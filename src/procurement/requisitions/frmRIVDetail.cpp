@@ -18,6 +18,7 @@
 #include "procurement/requisitions/requisition_window.h"
 #include "server/document_version.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/sendkeys.h"
@@ -256,7 +257,7 @@ void frmRIVDetail::Form_Load()
             const QString requisitioner = txtRequisitionerID->text().trimmed();
             picklist::pickInto(txtDepartmentID, txtDepartment, [&](clsAssetManager& d) { return d.SearchDept_byEmp(requisitioner); });
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         }
     } else if (action == QLatin1String("EDIT")) {
         cmdSave->setEnabled(true);
@@ -265,7 +266,7 @@ void frmRIVDetail::Form_Load()
             LoadRequisitionHeader(PRSNum.trimmed());
             LoadRequisitionLines(PRSNum.trimmed());
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         }
         showTotal();
     }
@@ -430,7 +431,7 @@ void frmRIVDetail::SaveRequisition()
                     docversion::claim(*gConn, docversion::kRequisition, number, m_loadedVersion);
                     claimed = true;
                 } catch (const docversion::ChangedElsewhere& changed) {
-                    refusal = QString::fromUtf8(changed.what());
+                    refusal = ui::failureText(changed);
                 }
             }
             if (refusal.isEmpty()) {
@@ -477,7 +478,7 @@ void frmRIVDetail::SaveRequisition()
     } catch (const std::exception& e) {
         if (isNew)
             txtRIVNum->setText(QStringLiteral("NEW"));
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
     }
 
@@ -498,7 +499,7 @@ void frmRIVDetail::SaveRequisition()
         try {
             frmRIVHeader::instance().Load_RIVHeader(QStringLiteral("1"), QString(), QString());
         } catch (const std::exception& e) {
-            ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+            ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         }
     }
 }
@@ -527,7 +528,7 @@ void frmRIVDetail::cmdRequisitioner_Click()
         const QString chosen = txtRequisitionerID->text().trimmed();
         picklist::pickInto(txtDepartmentID, txtDepartment, [&](clsAssetManager& am) { return am.SearchDept_byEmp(chosen); });
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -539,7 +540,7 @@ void frmRIVDetail::cmdDepartment_Click()
                                [&](clsAssetManager& am) { return am.BrowseDepartmentS(typed, gSetting16Value); }))
             txtPurpose->setFocus();
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 

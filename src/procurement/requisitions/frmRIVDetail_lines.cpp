@@ -10,6 +10,7 @@
 #include "procurement/requisitions/requisition_data.h"
 #include "procurement/requisitions/requisition_text.h"
 #include "procurement/requisitions/requisition_window.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/vb.h"
@@ -94,7 +95,7 @@ void frmRIVDetail::cmdItem_Click()
     try {
         picked = am.BrowseItemCode(txtItem->text().trimmed(), gUseInventoryMasters, QString(), true);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
     }
     if (!picked) {
@@ -171,7 +172,7 @@ void frmRIVDetail::cmdAdd_Click()
             return;
         }
     } catch (const db::AmountOverflow& e) {
-        warn(QString::fromUtf8(e.what()));
+        warn(ui::failureText(e));
         txtQuantity->setFocus();
         return;
     }

@@ -13,6 +13,7 @@
 #include "procurement/requisitions/frmRIVDetail.h"
 #include "procurement/requisitions/requisition_data.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/numbers.h"
 #include "ui/named.h"
@@ -138,7 +139,7 @@ void frmRIVHeader::Form_Load()
             p->setValue(today);
         Load_RIVHeader(QStringLiteral("1"), QString(), QString());
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -266,7 +267,7 @@ void frmRIVHeader::Toolbar1_ButtonClick(const QString& key)
             Unload();
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 

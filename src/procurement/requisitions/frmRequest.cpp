@@ -14,6 +14,7 @@
 #include "procurement/requisitions/requisition_text.h"
 #include "procurement/requisitions/requisition_window.h"
 #include "ui/entry.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
 #include "ui/sendkeys.h"
@@ -320,7 +321,7 @@ void frmRequest::browse(const LookUp& l)
         l.nameBox->setText(look.SelectedDescription);
         ui::SendKeys(QStringLiteral("{TAB}"));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, kTitle);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
     }
 }
 
@@ -405,7 +406,7 @@ void frmRequest::cmdAdd_Click()
             !refused.isEmpty())
             return refuse(refused, txtquantity);
     } catch (const db::AmountOverflow& e) {
-        return refuse(QString::fromUtf8(e.what()), txtquantity);
+        return refuse(ui::failureText(e), txtquantity);
     }
     if (*unitCost == db::Currency())
         return refuse(QStringLiteral("Please enter unit cost greater than zero."), txtUnitCost);

@@ -4,6 +4,7 @@
 // does anything only while the main window is open, and a check that fails
 // is shown to the user, never thrown on into the window's handler.
 #include "foundation/commands.h"
+#include "ui/failure.h"
 #include "ui/msgbox.h"
 
 #include <exception>
@@ -15,7 +16,7 @@ inline void runRequisitionCheck()
     try {
         commands::run(QStringLiteral("mdiRidovAdedu.tmrCheckRIV_Timer"));
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical, QStringLiteral("Message"));
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, QStringLiteral("Message"));
     }
 }
 
