@@ -79,7 +79,7 @@ void openAsOwner(db::Connection& conn, db::ConnectionProfile& profile)
         // A server that wants a password its client does not know asks for
         // it; anything else is the error.
         if (profile.backend != db::Backend::PostgreSQL || !profile.password.isEmpty()
-            || logon::serverRefusal(e.message()) != logon::ServerRefusal::WrongPassword)
+            || logon::serverRefusal(e) != logon::ServerRefusal::WrongPassword)
             throw;
     }
     profile.password = askSecret(QStringLiteral("Password of %1 on the server: ")

@@ -81,7 +81,7 @@ bool PrintPropertyTagReport(const PropertyTagValues& tag, const ReportOutput& ho
         // is said even when the settings print no tags.
         PropertyBarcodeText(gClientName, tag.propertyNumber, tag.dateAcquired, tag.departmentId);
     } catch (const std::exception& e) {
-        ui::MsgBox(QString::fromUtf8(e.what()), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return false;
     }
     if (!gPrintPropertyTags)

@@ -235,7 +235,7 @@ TEST_F(WorkstationLoginTest, ADeactivatedOrLockedUserCannotConnect)
             c.open(p);
             return true;
         } catch (const db::DbError& e) {
-            EXPECT_EQ(logon::serverRefusal(e.message()), logon::ServerRefusal::NotPermitted) << e.message().toStdString();
+            EXPECT_EQ(logon::serverRefusal(e), logon::ServerRefusal::NotPermitted) << e.message().toStdString();
             return false;
         }
     };
