@@ -181,7 +181,13 @@ TEST_F(RegisterToolsTest, AFailedStatusSaveChangesNoAssetAndKeepsTheChoices)
         f.cmdSave->click();
         ASSERT_EQ(ui::seam::messages().size(), 1);
         EXPECT_EQ(ui::seam::messages().first().icon, ui::vbCritical);
-        EXPECT_TRUE(ui::seam::messages().first().text.contains("forced failure"));
+        // The program's words for the trigger's refusal (a constraint on SQLite,
+        // an error of no kind on PostgreSQL), never the trigger's own.
+        const QString shown = ui::seam::messages().first().text;
+        EXPECT_FALSE(shown.contains("forced failure")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(backend() == db::Backend::SQLite ? "The database refused the record"
+                                                                    : "The database could not carry out the action."))
+            << shown.toStdString();
         EXPECT_EQ(statusRows(f.gridAsset),
                   (QStringList{ "1204-2021-0001|UNSERVICEABLE|2|FOR REPAIR", "1204-2022-0002|SERVICEABLE|2|FOR REPAIR" }));
     });

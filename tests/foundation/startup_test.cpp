@@ -197,6 +197,7 @@ TEST_F(StartupTest, TheOneCopyLockIsTheOneOfTheDataFolderChosenAtTheLogOn)
         d->txtConfirm->setText("first admin pw");
         d->cmdOK->click();
     });
+    ui::seam::answers({ ui::vbYes }); // a register is made in the folder, which holds none yet
     Main();
     EXPECT_FALSE(ui::seam::messageTexts().contains("Fixed Asset Program is Already Loaded.\nCheck on Windows Task Manager."))
         << ui::seam::messageTexts().join('|').toStdString();
