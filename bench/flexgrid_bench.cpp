@@ -162,9 +162,10 @@ void BM_Reload(benchmark::State& state)
     reportRatio(state, rows, cols, fill);
 }
 
-BENCHMARK(BM_CellByCell)->Args({ 32766, 10 })->Args({ 100000, 15 })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Recordset)->Args({ 32766, 10 })->Args({ 100000, 15 })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RowLoader)->Args({ 32766, 10 })->Args({ 100000, 15 })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Reload)->Args({ 100000, 15 })->Unit(benchmark::kMillisecond);
+using benchsupport::sized;
+BENCHMARK(BM_CellByCell)->Args({ sized(32766), 10 })->Args({ sized(100000), 15 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recordset)->Args({ sized(32766), 10 })->Args({ sized(100000), 15 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowLoader)->Args({ sized(32766), 10 })->Args({ sized(100000), 15 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reload)->Args({ sized(100000), 15 })->Unit(benchmark::kMillisecond);
 
 } // namespace

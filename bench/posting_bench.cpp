@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kUnits = 1000;
+const int kUnits = benchsupport::sized(1000);
 
 const char* label() { return benchsupport::backendLabel(*gConn); }
 

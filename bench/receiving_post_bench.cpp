@@ -4,17 +4,19 @@
 // the posting record and the commit, as one transaction. Run with
 // --benchmark_filter=ReceivingPost; the register, in a database of its own,
 // is seeded once. The ratio is to the raw engine running the post's statements.
+// (At the small size, benchsupport::sized, a few hundred of each.)
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "procurement/receiving/receiving_posting.h"
 #include "support/bench_support.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kRegister = 100000;
-constexpr int kUnits = 1000;
+const int kRegister = benchsupport::sized(100000);
+const int kUnits = benchsupport::sized(1000);
 
 void seed(db::Connection& c)
 {
@@ -24,13 +26,14 @@ void seed(db::Connection& c)
     constexpr int batch = 200;
     const QString marks = QStringLiteral("(?, ?, ?, 'BX1', 1, 0, 1, ?)");
     for (int start = 0; start < kRegister; start += batch) {
+        const int n = std::min(batch, kRegister - start);
         QVariantList values;
-        for (int i = start; i < start + batch; ++i)
+        for (int i = start; i < start + n; ++i)
             values << QString::number(i + 1) << QStringLiteral("101-2025-%1").arg(i + 1) << QStringLiteral("OLD-%1").arg(i / 50)
                    << QDateTime(QDate(2025, 1, 1).addDays(i % 300), QTime(9, 0));
         c.execute(QStringLiteral("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, CANum, ItemID, Quantity, Cancelled, Posted, "
                                  "TransDate) VALUES ") +
-                      QStringList(batch, marks).join(", "),
+                      QStringList(n, marks).join(", "),
                   values);
     }
     c.execute("UPDATE tbFARecordNumber SET LastNumber = ?", { kRegister });
@@ -61,7 +64,7 @@ bool post(db::Connection& c, const QString& number)
     return true;
 }
 
-void BM_ReceivingPost_1000Units(benchmark::State& state)
+void BM_ReceivingPost_OneLine(benchmark::State& state)
 {
     benchsupport::OwnDatabase own("receiving-post", seed);
     db::Connection& c = own.conn();
@@ -75,11 +78,12 @@ void BM_ReceivingPost_1000Units(benchmark::State& state)
             state.SkipWithError("not claimed");
     }
     state.SetLabel(benchsupport::backendLabel(c));
+    state.counters["units"] = kUnits;
     QString number;
     benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(
                                          c, [&] { post(c, number); }, 2, [&] { number = saveReport(c, ++n); }));
 }
 
-BENCHMARK(BM_ReceivingPost_1000Units)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReceivingPost_OneLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -6,7 +6,8 @@
 // repaint included: the unfiltered search, a search filtered by text,
 // department and condition, and a click on a column caption. Beside them,
 // 100 record-number draws on a register of 100,000 rows. Each reports its
-// ratio to the raw engine running the same statements.
+// ratio to the raw engine running the same statements. (At the small size,
+// benchsupport::sized, a few hundred of each.)
 #include "assets/posting/register_data.h"
 #include "assets/register/frmAssetManager.h"
 #include "controls/flexgrid.h"
@@ -28,9 +29,9 @@
 
 namespace {
 
-constexpr int kAssets = 100000;
-constexpr int kItems = 2000;
-constexpr int kEmployees = 3000;
+const int kAssets = benchsupport::sized(100000);
+const int kItems = benchsupport::sized(2000);
+const int kEmployees = benchsupport::sized(3000);
 constexpr int kDepartments = 60;
 
 void seed(db::Connection& c);
@@ -124,11 +125,7 @@ struct OnRegister {
         gServerDate = QStringLiteral("08/10/23");
         gServerDate2 = QStringLiteral("08/10/2023");
         // A property officer, who holds the register's access code, opens it.
-        gEmployeeCode = QStringLiteral("BENCH01");
-        if (own.conn().execute(QStringLiteral("UPDATE access SET CanAccess = '1' WHERE UserID = ? AND AccessID = '4'"),
-                               { gEmployeeCode }) == 0)
-            own.conn().execute(QStringLiteral("INSERT INTO access (UserID, AccessID, CanAccess) VALUES (?, '4', '1')"),
-                               { gEmployeeCode });
+        benchsupport::actAsHolderOf(own.conn(), { QStringLiteral("4") });
         ui::seam::clearMessages();
     }
     ~OnRegister() { frmAssetManager::release(); }
@@ -216,13 +213,14 @@ void BM_CaptionSort(benchmark::State& state)
 void seedNumbers(db::Connection& c)
 {
     c.execute("INSERT INTO tbFAAssetManager (RecordNumber, Posted) "
-              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-              "SELECT CAST(i AS VARCHAR(20)), 1 FROM n");
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+              "SELECT CAST(i AS VARCHAR(20)), 1 FROM n",
+              { benchsupport::sized(100000) });
     if (c.backend() == db::Backend::PostgreSQL)
         c.execute("ANALYZE");
 }
 
-void BM_RecordNumberDraw_100On100000Rows(benchmark::State& state)
+void BM_RecordNumberDraw_100(benchmark::State& state)
 {
     benchsupport::OwnDatabase own(QStringLiteral("record-numbers"), seedNumbers);
     db::Connection& c = own.conn();
@@ -246,6 +244,6 @@ void BM_RecordNumberDraw_100On100000Rows(benchmark::State& state)
 BENCHMARK(BM_Search_Unfiltered)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Search_Filtered)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CaptionSort)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_RecordNumberDraw_100On100000Rows)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RecordNumberDraw_100)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -22,7 +22,7 @@
 
 namespace {
 
-const int kAssets = qEnvironmentVariableIntValue("RA_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("RA_BENCH_ROWS") : 100000;
+const int kAssets = qEnvironmentVariableIntValue("RA_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("RA_BENCH_ROWS") : benchsupport::sized(100000);
 
 const char* kList = R"(report-format 1
 title "Asset Listing"

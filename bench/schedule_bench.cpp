@@ -29,7 +29,7 @@
 
 namespace {
 
-const int kLines = qEnvironmentVariableIntValue("RA_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("RA_BENCH_ROWS") : 100000;
+const int kLines = qEnvironmentVariableIntValue("RA_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("RA_BENCH_ROWS") : benchsupport::sized(100000);
 
 // A figure of the process's memory status ("VmHWM": the peak, "VmRSS": now), in MB.
 double statusMegabytes(const char* key)

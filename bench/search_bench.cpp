@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kRows = 50000;
+const int kRows = benchsupport::sized(50000);
 
 // Inserts rows a few hundred at a time.
 void insertMany(db::Connection& c, const QString& table, const QStringList& columns,

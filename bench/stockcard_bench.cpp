@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kItems = 20000;
-constexpr int kRowsPerItem = 50; // 1,000,000 card rows
+const int kItems = benchsupport::sized(20000);
+constexpr int kRowsPerItem = 50; // 1,000,000 card rows (15,000 at the small size)
 
 QString itemCode(int i) { return QStringLiteral("SM%1").arg(i, 6, 10, QLatin1Char('0')); }
 

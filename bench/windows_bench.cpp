@@ -1,10 +1,13 @@
-// Two windows on large tables, opened as the program opens them and driven
-// through their own controls, on the backend that RA_TEST_BACKEND names:
+// Two windows on large tables, opened as the program opens them (by a user
+// holding their access codes) and driven through their own controls, on the
+// backend that RA_TEST_BACKEND names:
 //  - ItemMaster_*: the item master file with 50,000 items: opening it, and
 //    the reload of the list after an edited item is saved.
-//  - TenYearWindow_Search40000: the ten-year book-value window searching an
+//  - TenYearWindow_Search: the ten-year book-value window searching an
 //    account of 40,000 receiving lines.
-// Each has a database of its own and reports its ratio to the raw engine.
+// (At the small size, benchsupport::sized, a few hundred of each.) Each has a
+// database of its own and reports its ratio to the raw engine, and the rows
+// it showed.
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "foundation/globals.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -34,10 +38,11 @@ void seedItems(db::Connection& c)
     c.execute("INSERT INTO tbFACategory (CategoryID, Category, Life, Active) VALUES ('101', 'MEDICAL EQUIPMENT', 5, 1)");
     c.execute("INSERT INTO tbFAUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure, Status) VALUES ('1', 'UNIT', 1)");
     constexpr int batch = 200;
-    for (int start = 0; start < 50000; start += batch) {
+    const int items = benchsupport::sized(50000);
+    for (int start = 0; start < items; start += batch) {
         QVariantList values;
         QStringList marks;
-        for (int i = start; i < start + batch; ++i) {
+        for (int i = start; i < std::min(start + batch, items); ++i) {
             values << QString::number(1000 + i) << QStringLiteral("BULK ITEM %1").arg(i, 5, 10, QChar('0'));
             marks << QStringLiteral("(?, ?, 'BULK', '101', '00001', '1', '1', 1, 10, 1)");
         }
@@ -50,18 +55,24 @@ void seedItems(db::Connection& c)
         c.execute("ANALYZE");
 }
 
-// Opens the item master as its menu item does and runs `steps` in it.
-void withItemMaster(const std::function<void(frmBuildItem&)>& steps)
+// Opens the item master as its menu item does, for a user holding the item
+// master's access code, and runs `steps` in it; false when it did not open.
+bool withItemMaster(const std::function<void(frmBuildItem&)>& steps)
 {
+    benchsupport::actAsHolderOf(*gConn, { QStringLiteral("8") });
+    gServerDate = gServerDate2 = QStringLiteral("03/15/26"); // the log-on's day, which a save stamps
+    bool opened = false;
     ui::seam::onModal("frmBuildItem", [&](QWidget* w) {
+        opened = true;
         settle();
         if (steps)
             steps(*static_cast<frmBuildItem*>(w));
     });
     openers::open("frmBuildItem", {});
+    return opened;
 }
 
-void BM_ItemMaster_Open50000(benchmark::State& state)
+void BM_ItemMaster_Open(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("item-master"), seedItems);
     QString count;
@@ -76,7 +87,7 @@ void BM_ItemMaster_Open50000(benchmark::State& state)
 void BM_ItemMaster_ReloadAfterSave(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("item-master"), seedItems);
-    withItemMaster([&](frmBuildItem& f) {
+    const bool opened = withItemMaster([&](frmBuildItem& f) {
         int n = 0;
         const auto save = [&] {
             f.gridItem->setRow(1);
@@ -91,6 +102,8 @@ void BM_ItemMaster_ReloadAfterSave(benchmark::State& state)
         state.counters["rows"] = f.lblCount->text().section(' ', 0, 0).toDouble();
         benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, save, 2));
     });
+    if (!opened)
+        state.SkipWithError("the item master did not open");
 }
 
 void seedTenYears(db::Connection& c)
@@ -101,18 +114,20 @@ void seedTenYears(db::Connection& c)
               "VALUES ('3', 'MONITOR', 'A10', '00001', '1', 1)");
     c.execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, CANum, ItemID, UnitCost, DateAcquired, accountcode, "
               "Posted, Cancelled) "
-              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
               "SELECT 'R' || i, 'P' || i, 'CA-' || i, '3', 1000 + i, ?, 'A10', 1, 0 FROM n",
-              { QDate(2024, 6, 30) });
+              { benchsupport::sized(40000), QDate(2024, 6, 30) });
     if (c.backend() == db::Backend::PostgreSQL)
         c.execute("ANALYZE");
 }
 
-void BM_TenYearWindow_Search40000(benchmark::State& state)
+void BM_TenYearWindow_Search(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("ten-years"), seedTenYears);
     gServerDate = gServerDate2 = QStringLiteral("03/15/26");
+    bool opened = false;
     ui::seam::onModal("frmDepr_10Years", [&](QWidget* w) {
+        opened = true;
         auto& f = *static_cast<frmDepr_10Years*>(w);
         settle();
         f.dtAcqDate1->setValue(QDate(2024, 1, 1));
@@ -130,10 +145,12 @@ void BM_TenYearWindow_Search40000(benchmark::State& state)
     });
     openers::open("frmDepr_10Years", { { "strType", "2" }, { "AccountCode", "A10" }, { "Account", "ACCOUNT A10" },
                                        { "AssetFigureTitle", "Book Values" }, { openers::kModal, true } });
+    if (!opened)
+        state.SkipWithError("the ten-year window did not open");
 }
 
-BENCHMARK(BM_ItemMaster_Open50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ItemMaster_Open)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ItemMaster_ReloadAfterSave)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TenYearWindow_Search40000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TenYearWindow_Search)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

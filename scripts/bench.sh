@@ -6,11 +6,23 @@
 # figure to compare between machines and between runs on a busy machine; and
 # the peak resident memory of that benchmark alone, each run in a process of
 # its own (MB).
-#   scripts/bench.sh            every benchmark
+#   scripts/bench.sh            every benchmark, on tables of a hospital's register
 #   scripts/bench.sh FILTER     those whose name matches FILTER (a regular
 #                               expression, as --benchmark_filter takes it)
+#   scripts/bench.sh --small [FILTER]
+#                               each benchmark once, on tables of a few hundred
+#                               rows (CI: to show that every one still runs)
+# A benchmark that fails (an error, a refusal shown to its user, a crash) is
+# shown as "error" in the table, the others still run, and the script ends
+# with status 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ONCE=()
+if [ "${1:-}" = "--small" ]; then
+    export RA_BENCH_SIZE=small
+    ONCE=(--benchmark_min_time=0)
+    shift
+fi
 FILTER="${1:-.}"
 
 [ -f build/build.ninja ] || scripts/setup.sh --tests
@@ -24,22 +36,36 @@ export QT_QPA_PLATFORM=offscreen
 # alone: no earlier benchmark's databases, caches or pages are still held.
 build/ra_bench --benchmark_list_tests --benchmark_filter="$FILTER" 2>/dev/null \
     | sed 's/[][\\.^$*+?(){}|]/\\&/g; s/.*/^&$/' > "$out/names"
+[ -s "$out/names" ] || { echo "No benchmark matches $FILTER" >&2; exit 1; }
 cat > "$out/each.sh" <<'RUN'
 #!/bin/sh
-# usage: each.sh NAMES: every benchmark named in the file NAMES, one process each.
+# usage: each.sh NAMES [ARGS]: every benchmark named in the file NAMES, one
+# process each; one that ends without reporting (a crash) gets an error line
+# of its own in RA_BENCH_TABLE. Exit status 1 when any failed.
+names="$1"; shift
+status=0
 while IFS= read -r name; do
-    build/ra_bench --benchmark_filter="$name" || exit 1
-done < "$1"
+    lines=$(cat "$RA_BENCH_TABLE" 2>/dev/null | wc -l)
+    if ! build/ra_bench --benchmark_filter="$name" "$@"; then
+        status=1
+        if [ "$(cat "$RA_BENCH_TABLE" 2>/dev/null | wc -l)" -eq "$lines" ]; then
+            plain=$(printf '%s' "$name" | sed 's/^\^//; s/\$$//; s/\\\(.\)/\1/g')
+            printf '%s\t\terror\tcrashed\n' "$plain" >> "$RA_BENCH_TABLE"
+        fi
+    fi
+done < "$names"
+exit $status
 RUN
 chmod +x "$out/each.sh"
 
+status=0
 echo "== Benchmarks on SQLite" >&2
-RA_TEST_BACKEND=sqlite RA_BENCH_TABLE="$out/sqlite.tsv" "$out/each.sh" "$out/names" >&2
+RA_TEST_BACKEND=sqlite RA_BENCH_TABLE="$out/sqlite.tsv" "$out/each.sh" "$out/names" "${ONCE[@]}" >&2 || status=1
 
 echo "== Benchmarks on PostgreSQL" >&2
 # pg_virtualenv starts a private cluster on loopback and sets the PG* variables.
 pg_virtualenv -t -o "max_connections=300" sh -c \
-    "RA_TEST_BACKEND=postgresql RA_BENCH_TABLE='$out/postgresql.tsv' '$out/each.sh' '$out/names'" >&2
+    "RA_TEST_BACKEND=postgresql RA_BENCH_TABLE='$out/postgresql.tsv' '$out/each.sh' '$out/names' ${ONCE[*]:-}" >&2 || status=1
 
 touch "$out/sqlite.tsv" "$out/postgresql.tsv"
 echo
@@ -59,3 +85,11 @@ awk -F '\t' '
             printf "%-45s %s   %s\n", order[i], s, p
         }
     }' "$out/sqlite.tsv" "$out/postgresql.tsv"
+failed=$(awk -F '\t' '$3 == "error"' "$out/sqlite.tsv" "$out/postgresql.tsv" | wc -l)
+if [ "$status" -ne 0 ] || [ "$failed" -ne 0 ]; then
+    echo >&2
+    echo "Benchmarks that failed:" >&2
+    awk -F '\t' '$3 == "error" { e = (FILENAME ~ /sqlite\.tsv$/) ? "SQLite" : "PostgreSQL"; print "  " e ": " $1 ": " $4 }' \
+        "$out/sqlite.tsv" "$out/postgresql.tsv" >&2
+    exit 1
+fi

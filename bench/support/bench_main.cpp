@@ -3,7 +3,10 @@
 // line per run appended to that file (name, label, milliseconds per
 // iteration, ratio to the raw engine, peak memory) for scripts/bench.sh.
 // Each benchmark's peak memory ("peak_MB") is its own: the peak starts
-// afresh after each benchmark is reported.
+// afresh after each benchmark is reported. A benchmark that showed the user
+// a warning or an error (a window refusing its user, a failed save) measured
+// the refusal rather than the work: it is reported as an error with that
+// message. The program's exit status is 1 when any benchmark erred.
 #include "support/bench_support.h"
 #include "db/dates.h"
 #include "ui/seam.h"
@@ -20,15 +23,34 @@ public:
     {
         std::vector<Run> runs = reported;
         const double peak = benchsupport::peakMegabytes();
-        for (Run& r : runs)
+        const QString shown = warningShown();
+        for (Run& r : runs) {
             if (!r.counters.count("peak_MB") && peak > 0)
                 r.counters["peak_MB"] = peak;
+            if (!shown.isEmpty() && !r.error_occurred) {
+                r.error_occurred = true;
+                r.error_message = "the user was shown: " + shown.toStdString();
+            }
+            failed = failed || r.error_occurred;
+        }
         ConsoleReporter::ReportRuns(runs);
         write(runs);
         benchsupport::restartPeakMemory();
+        ui::seam::clearMessages();
     }
 
+    bool failed = false;
+
 private:
+    // The first warning or error message shown since the last report.
+    static QString warningShown()
+    {
+        for (const ui::seam::Message& m : ui::seam::messages())
+            if (m.icon == ui::vbCritical || m.icon == ui::vbExclamation)
+                return m.text;
+        return {};
+    }
+
     static void write(const std::vector<Run>& runs)
     {
         const QString path = qEnvironmentVariable("RA_BENCH_TABLE");
@@ -68,5 +90,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     benchsupport::releaseDatabases();
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

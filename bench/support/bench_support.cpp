@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSqlDriver>
+#include <algorithm>
 #include <chrono>
 #include <libpq-fe.h>
 #include <memory>
@@ -262,6 +263,24 @@ void runAll(db::Connection& c, const QVector<Statement>& statements)
 }
 
 } // namespace
+
+bool smallSize()
+{
+    return qEnvironmentVariable("RA_BENCH_SIZE").compare(QLatin1String("small"), Qt::CaseInsensitive) == 0;
+}
+
+int sized(int full)
+{
+    return smallSize() ? std::min(full, kSmallRows) : full;
+}
+
+void actAsHolderOf(db::Connection& c, const QStringList& accessCodes)
+{
+    gEmployeeCode = QStringLiteral("BENCH01");
+    for (const QString& code : accessCodes)
+        if (c.execute(QStringLiteral("UPDATE access SET CanAccess = '1' WHERE UserID = ? AND AccessID = ?"), { gEmployeeCode, code }) == 0)
+            c.execute(QStringLiteral("INSERT INTO access (UserID, AccessID, CanAccess) VALUES (?, ?, '1')"), { gEmployeeCode, code });
+}
 
 OwnDatabase::OwnDatabase(const QString& key, const std::function<void(db::Connection&)>& seed) : m_previous(gConn)
 {

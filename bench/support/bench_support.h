@@ -6,12 +6,23 @@
 #include "db/connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 #include <benchmark/benchmark.h>
 #include <functional>
 
 namespace benchsupport {
+
+// --- The size of the tables ------------------------------------------------------
+
+// RA_BENCH_SIZE=small (CI's run, to show that every benchmark still runs and
+// measures the work) gives the benchmarks a few hundred rows; otherwise, the
+// default, they run on tables of a hospital's register.
+bool smallSize();
+// `full` rows at the default size; at the small size at most kSmallRows.
+constexpr int kSmallRows = 300;
+int sized(int full);
 
 // --- A database per benchmark ---------------------------------------------------
 
@@ -30,6 +41,10 @@ private:
 };
 // Ends every database of the run (from main, before the application goes).
 void releaseDatabases();
+// The user the benchmarks' windows are opened by ("BENCH01", on gEmployeeCode),
+// given the access codes the windows ask for, as the user settings window
+// would give them; a window that refuses its user measures nothing.
+void actAsHolderOf(db::Connection& c, const QStringList& accessCodes);
 // "sqlite" or "postgresql", for the benchmark's label.
 const char* backendLabel(const db::Connection& c);
 

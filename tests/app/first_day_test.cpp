@@ -456,7 +456,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
 
     // ---- the tags, on a computer without a printer: PDF files ------------
     const QStringList numbers = rowsOf("SELECT PropNum FROM tbFAAssetManager WHERE CANum = ? ORDER BY PropNum", { report });
-    const bool printer = reporting::printerInstalled();
+    ASSERT_FALSE(reporting::printerInstalled()); // the test support lists no printer
     QStringList tagFiles;
     ui::seam::onModal("frmPropertyBarcodePrint", [&](QWidget* w) {
         auto& f = *static_cast<frmPropertyBarcodePrint*>(w);
@@ -469,29 +469,20 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
             tagFiles << QDir(tempFolder()).filePath(QString("tag-%1.pdf").arg(i + 1));
         }
         picture(&f, "19-frmPropertyBarcodePrint.png");
-        if (printer) {
-            reporting::setPrintOutputFile(tagFiles[0]);
-            tagFiles.removeLast();
-        } else {
-            for (const QString& file : tagFiles)
-                ui::seam::answerText(file); // the export's file dialog, once for each tag
-        }
+        for (const QString& file : tagFiles)
+            ui::seam::answerText(file); // the export's file dialog, once for each tag
         f.cmdPrint->click();
-        reporting::setPrintOutputFile(QString());
     });
     ASSERT_TRUE(openers::open("frmPropertyBarcodePrint", { { openers::kModal, true }, { openers::kRelease, true } }));
     for (const QString& file : tagFiles)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString() << ui::seam::messageTexts().join(" / ").toStdString();
-    if (!printer) {
-        EXPECT_TRUE(ui::seam::messageTexts().contains("No printer is installed on this computer: the report was saved as " +
-                                                      QDir::toNativeSeparators(tagFiles.last()) + "."));
-    }
+    EXPECT_TRUE(ui::seam::messageTexts().contains("No printer is installed on this computer: the report was saved as " +
+                                                  QDir::toNativeSeparators(tagFiles.last()) + "."));
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks LIKE 'Printed Tag %'"), "2"); // printed or saved as a file, both tags
-    if (testsupport::canDecodeBarcodes() && !printer) {
-        for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(testsupport::decodePdfBarcodes(tagFiles[i], 300),
-                      QStringList{ PropertyBarcodeText(gClientName, numbers[i], acquired, radiology) });
-    }
+    ASSERT_TRUE(testsupport::canDecodeBarcodes()) << "the test command installs zbarimg and pdftoppm";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(testsupport::decodePdfBarcodes(tagFiles[i], 300),
+                  QStringList{ PropertyBarcodeText(gClientName, numbers[i], acquired, radiology) });
 
     // ---- the register browser ---------------------------------------------
     {

@@ -6,6 +6,7 @@
 #include "assets/posting/frmIARAcknowledgement.h"
 #include "controls/dtpicker.h"
 #include "db/procedures.h"
+#include "support/scoped.h"
 #include "support/qt_printers.h"
 #include "support/widgets.h"
 
@@ -195,13 +196,13 @@ TEST_F(AcknowledgementIarTest, MissingAccountsAndFailuresKeepTheReportListedForT
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = 'IAR-2'"), "1");
 
     // IAR-1: the third of five fails; units 1, 2, 4 and 5 are stored.
-    const db::Procedure original = *db::ProcedureRegistry::find("spFA_TakeRecordNumber");
     int calls = 0;
-    db::ProcedureRegistry::add("spFA_TakeRecordNumber", [&](db::Connection& c, const db::ProcArgs& a) {
-        if (++calls == 3)
-            throw db::DbError("the record number counter is busy");
-        return original(c, a);
-    });
+    auto busyThird = std::make_unique<testsupport::ReplacedProcedure>(
+        "spFA_TakeRecordNumber", [&](const db::Procedure& original, db::Connection& c, const db::ProcArgs& a) {
+            if (++calls == 3)
+                throw db::DbError("the record number counter is busy");
+            return original(c, a);
+        });
     openIar([&](frmIARAcknowledgement& w) {
         select(w, "IAR-1");
         ui::seam::clearMessages();
@@ -213,7 +214,7 @@ TEST_F(AcknowledgementIarTest, MissingAccountsAndFailuresKeepTheReportListedForT
         EXPECT_EQ(ui::seam::messages()[1].title, "IAR Acknowledgement");
         EXPECT_EQ(listed(w), (QStringList{ "IAR-1", "IAR-2", "" }));
     });
-    db::ProcedureRegistry::add("spFA_TakeRecordNumber", original);
+    busyThird.reset();
     EXPECT_EQ(rowsOf("SELECT ItemID, COUNT(*) FROM tbFAAssetManager WHERE CANum = 'IAR-1' GROUP BY ItemID ORDER BY ItemID"),
               (QStringList{ "I-1|2", "I-2|2" }));
     // A second "&Post" makes only the missing monitor; the report leaves the list.

@@ -4,6 +4,7 @@
 #include "controls/checklistview.h"
 #include "controls/maskedbox.h"
 #include "db/procedures.h"
+#include "support/scoped.h"
 #include "support/procedure_spy.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
@@ -28,20 +29,7 @@ using namespace testsupport;
 namespace {
 
 // Puts a procedure of the test's own in place while it lives.
-class ProcedureOverride {
-public:
-    ProcedureOverride(const QString& name, db::Procedure proc) : m_name(name)
-    {
-        if (const db::Procedure* p = db::ProcedureRegistry::find(name))
-            m_original = *p;
-        db::ProcedureRegistry::add(name, std::move(proc));
-    }
-    ~ProcedureOverride() { db::ProcedureRegistry::add(m_name, m_original); }
-
-private:
-    QString m_name;
-    db::Procedure m_original;
-};
+using ProcedureOverride = testsupport::ReplacedProcedure;
 
 class AcknowledgementListsTest : public AcknowledgementTest {
 protected:

@@ -287,9 +287,11 @@ TEST_F(PostingPrintingTest, TagPrintsTheFourteenValuesAndItsBarcodeDecodes)
         EXPECT_TRUE(QFile::exists(pdf));
         EXPECT_EQ(userLog(), QStringList{ "Printed Tag 1024:2023-0412-00158" });
 
-        // No printer on this computer: the tag is offered as a PDF file, and
-        // logged when saved; a cancelled file dialog prints and logs nothing.
-        if (!reporting::printerInstalled()) {
+        // No printer on this computer (the test support lists none): the tag
+        // is offered as a PDF file, and logged when saved; a cancelled file
+        // dialog prints and logs nothing.
+        ASSERT_FALSE(reporting::printerInstalled());
+        {
             const QString saved = tempFolder() + "/tag-saved.pdf";
             ui::seam::onModal("frmReportViewer", [saved](QWidget* w) {
                 ui::seam::answerText(saved);
@@ -312,7 +314,7 @@ TEST_F(PostingPrintingTest, TagPrintsTheFourteenValuesAndItsBarcodeDecodes)
         f.mnu_tag->trigger();
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "PrintPropertyNumber.rpt not exists. Please contact IT Department." });
     });
-    EXPECT_EQ(userLog().size(), reporting::printerInstalled() ? 1 : 2);
+    EXPECT_EQ(userLog().size(), 2);
 }
 
 TEST_F(PostingPrintingTest, HiddenTagCommandPassesItsNineValues)

@@ -6,6 +6,7 @@
 #include "controls/cpvbutton.h"
 #include "controls/maskedbox.h"
 #include "db/procedures.h"
+#include "support/scoped.h"
 #include "support/procedure_spy.h"
 #include "support/workstation.h"
 #include "support/qt_printers.h"
@@ -23,19 +24,9 @@ using namespace testsupport;
 namespace {
 
 // Makes a server procedure fail until the object goes.
-class FailingProcedure {
+class FailingProcedure : public testsupport::ReplacedProcedure {
 public:
-    explicit FailingProcedure(const QString& name) : m_name(name), m_original(*db::ProcedureRegistry::find(name))
-    {
-        db::ProcedureRegistry::add(name, [name](db::Connection&, const db::ProcArgs&) -> db::Recordset {
-            throw db::DbError(name + QStringLiteral(" failed"));
-        });
-    }
-    ~FailingProcedure() { db::ProcedureRegistry::add(m_name, m_original); }
-
-private:
-    QString m_name;
-    db::Procedure m_original;
+    explicit FailingProcedure(const QString& name) : ReplacedProcedure(name, failing(name + QStringLiteral(" failed"))) {}
 };
 
 class PostingTest : public AcknowledgementTest {

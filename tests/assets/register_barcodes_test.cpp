@@ -119,8 +119,7 @@ TEST_F(PropertyBarcodePrintTest, ListsThePeriodWithTheLastDayAndPrintsTheTickedR
 // barcode text reads back from the printed tag at 203 and 300 dpi.
 TEST_F(PropertyBarcodePrintTest, PrintedTagsDecodeToTheirBarcodeTexts)
 {
-    if (!testsupport::canDecodeBarcodes())
-        GTEST_SKIP() << "zbarimg or pdftoppm is not installed";
+    ASSERT_TRUE(testsupport::canDecodeBarcodes()) << "the test command installs zbarimg and pdftoppm";
     struct Case {
         const char* client;
         const char* number;

@@ -7,10 +7,12 @@
 #include "db/procedures.h"
 #include "foundation/globals.h"
 #include "foundation/openers.h"
+#include "lookups/frmSearch_One.h"
 #include "assets/register_browser_fixture.h"
 #include "support/db_fixture.h"
 #include "support/openers_stub.h"
 #include "support/procedure_spy.h"
+#include "support/qt_printers.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
 #include "ui/seam.h"
@@ -231,14 +233,28 @@ TEST_F(RegisterBrowserTest, EveryLookUpButtonOpensItsPickListAndBarcodeReadingSt
     EXPECT_FALSE(rectIn(f.chkEnableBarcode).intersects(rectIn(f.cmdMajor)));
     EXPECT_FALSE(rectIn(f.chkEnableBarcode).intersects(rectIn(f.txtMajor)));
 
-    for (QPushButton* b : { f.cmdAccount, f.cmdMajor, f.cmdDeptID, f.cmdSection, f.cmdEmpSearch }) {
+    // Each button clicked at its centre, as a person clicks it, opens its own
+    // list (the sections are those of the department picked first).
+    const std::vector<std::pair<QPushButton*, QString>> lists{ { f.cmdAccount, "Search Account Code" },
+                                                                { f.cmdMajor, "Search Major Code" },
+                                                                { f.cmdDeptID, "Search Departments" },
+                                                                { f.cmdSection, "List of Sections" },
+                                                                { f.cmdEmpSearch, "Employee List" } };
+    for (const auto& [b, heading] : lists) {
         SCOPED_TRACE(b->objectName().toStdString());
-        const qsizetype before = ui::seam::modalsShown().size();
-        if (b == f.cmdDeptID)
-            testsupport::answerNextPick(QStringLiteral("RADIOLOGY")); // the sections are the department's
-        QTest::mouseClick(b, Qt::LeftButton); // a real click on the button's middle
-        ASSERT_EQ(ui::seam::modalsShown().size(), before + 1);
-        EXPECT_EQ(ui::seam::modalsShown().last(), "frmSearch_One");
+        QString shown;
+        ui::seam::onModal("frmSearch_One", [&, pick = b == f.cmdDeptID](QWidget* w) {
+            auto* list = static_cast<frmSearch_One*>(w);
+            shown = list->lblSTitle->text();
+            if (pick)
+                for (int r = 1; r < list->grdDispWindow->Rows(); ++r)
+                    if (list->grdDispWindow->TextMatrix(r, 1) == "RADIOLOGY") {
+                        list->grdDispWindow->setRow(r);
+                        QTest::keyClick(list->grdDispWindow, Qt::Key_Return);
+                    }
+        });
+        ASSERT_TRUE(testsupport::clickAtCentre(b));
+        EXPECT_EQ(shown, heading);
     }
     // None of those clicks reached the barcode box.
     EXPECT_FALSE(f.chkEnableBarcode->isChecked());
@@ -285,15 +301,14 @@ TEST_F(RegisterBrowserTest, TheHiddenEditButtonAndTheButtonMenus)
     f.FcmdEdit->click();
     EXPECT_TRUE(f.mnuEdit->isVisible());
     f.mnuEdit->hide();
-    // The button menus are never offered: the tool-bar buttons have no menu.
+    // The button menus are never offered: the tool-bar buttons have no menu,
+    // and no entry of theirs is on any control a person can reach.
     EXPECT_EQ(f.button(5)->menu(), nullptr);
     EXPECT_EQ(f.button(6)->menu(), nullptr);
-    QStringList entries;
     for (QMenu* m : { f.mnuButton5, f.mnuButton6 })
         for (QAction* a : m->actions())
-            entries << a->text() + (a->isVisible() ? "" : " (hidden)");
-    EXPECT_EQ(entries, QStringList({ "Repairs", "Multi Asset Repair (hidden)", "Asset Repair Request", "Transfer",
-                                     "Multi Asset Transfer (hidden)" }));
+            for (QObject* on : a->associatedObjects())
+                EXPECT_EQ(on, m) << a->text().toStdString() << " is reachable from " << on->objectName().toStdString();
     QVariantMap repair;
     int transfers = 0;
     testsupport::OpenerStub r(QStringLiteral("frmAssetRepair"), [&](const QVariantMap& a) { repair = a; });

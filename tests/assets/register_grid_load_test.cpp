@@ -8,6 +8,7 @@
 #include "db/procedures.h"
 #include "db/dberror.h"
 #include "db/rowsource.h"
+#include "support/scoped.h"
 #include "support/db_fixture.h"
 #include "ui/seam.h"
 
@@ -82,12 +83,12 @@ TEST_F(RegisterGridLoadTest, EveryCellShowsTheTextOfTheListsResultSet)
     // The same search through the list's result set, as the grid was filled
     // from it before: the procedure is made to answer with its result set
     // whatever its caller takes.
-    const db::Procedure original = *db::ProcedureRegistry::find(kList);
-    db::ProcedureRegistry::add(kList, [original](db::Connection& c, const db::ProcArgs& a) {
-        return original(c, db::ProcArgs(a.values()));
-    });
-    f.TBAssetManager_ButtonClick(1);
-    db::ProcedureRegistry::add(kList, original);
+    {
+        const testsupport::ReplacedProcedure wholeSet(kList, [](const db::Procedure& original, db::Connection& c, const db::ProcArgs& a) {
+            return original(c, db::ProcArgs(a.values()));
+        });
+        f.TBAssetManager_ButtonClick(1);
+    }
     EXPECT_EQ(cells(g), streamed);
     EXPECT_EQ(marks(g), streamedMarks);
     EXPECT_EQ(g.Row(), current);
@@ -149,17 +150,17 @@ TEST_F(RegisterGridLoadTest, ASearchThatFailsHalfwayLeavesTheHeadingsShown)
     f.TBAssetManager_ButtonClick(1);
     controls::FlexGrid& g = *f.gridDepartment;
     ASSERT_EQ(g.Rows(), 5);
-    const db::Procedure original = *db::ProcedureRegistry::find(kList);
-    db::ProcedureRegistry::add(kList, [](db::Connection&, const db::ProcArgs& a) -> db::Recordset {
-        db::RowSink& sink = *a.sink();
-        sink.begin({ QStringLiteral("PropertyNumber") });
-        const db::TextCell cell{ "1204-2099-0001", 14, false };
-        sink.row(&cell, 1);
-        throw db::DbError(QStringLiteral("The connection was lost."));
-    });
-    ui::seam::clearMessages();
-    f.TBAssetManager_ButtonClick(1);
-    db::ProcedureRegistry::add(kList, original);
+    {
+        const testsupport::ReplacedProcedure lostMidway(kList, [](db::Connection&, const db::ProcArgs& a) -> db::Recordset {
+            db::RowSink& sink = *a.sink();
+            sink.begin({ QStringLiteral("PropertyNumber") });
+            const db::TextCell cell{ "1204-2099-0001", 14, false };
+            sink.row(&cell, 1);
+            throw db::DbError(QStringLiteral("The connection was lost."));
+        });
+        ui::seam::clearMessages();
+        f.TBAssetManager_ButtonClick(1);
+    }
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "The connection was lost. Load Grid." });
     EXPECT_TRUE(g.isVisible());
     EXPECT_EQ(g.Rows(), 2);

@@ -185,8 +185,7 @@ TEST_F(RegisterReportsTest, TagSheetOfThePeriodDecodes)
     EXPECT_TRUE(v.text.contains("1061-2015-0001"));
     EXPECT_TRUE(v.text.contains("1204-2021-0001"));
     EXPECT_FALSE(v.text.contains("1204-2022-0002"));
-    if (!testsupport::canDecodeBarcodes())
-        GTEST_SKIP() << "zbarimg is not installed";
+    ASSERT_TRUE(testsupport::canDecodeBarcodes()) << "the test command installs zbarimg";
     const QStringList codes = testsupport::decodeImageBarcodes(v.page);
     // Each tag carries its barcode text: the client name and the number.
     EXPECT_EQ(codes, (QStringList{ "TVRB1061-2015-0001", "TVRB1204-2021-0001" }));

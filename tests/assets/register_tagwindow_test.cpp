@@ -115,8 +115,7 @@ TEST_F(TagWindowTest, ABulkRunPrintsATagPerListedAssetThatDecodes)
         for (int r = 1; r <= 3; ++r) {
             ASSERT_TRUE(QFile::exists(jobs.arg(r))) << r;
             listed << "CITY" + f.gridDepartment->TextMatrix(r, 1);
-            if (testsupport::canDecodeBarcodes())
-                codes << testsupport::decodePdfBarcodes(jobs.arg(r), 600);
+            codes << testsupport::decodePdfBarcodes(jobs.arg(r), 600);
         }
         if (const QString p = picture("frmPrintPN_tag.pdf"); !p.isEmpty()) {
             QFile::remove(p);
@@ -131,8 +130,7 @@ TEST_F(TagWindowTest, ABulkRunPrintsATagPerListedAssetThatDecodes)
     });
     b.mnupropTag->trigger(); // "Print Property Tags" of a client other than TVRB
     ASSERT_EQ(listed.size(), 3);
-    if (!testsupport::canDecodeBarcodes())
-        GTEST_SKIP() << "zbarimg or pdftoppm is not installed to read the tags back";
+    ASSERT_TRUE(testsupport::canDecodeBarcodes()) << "the test command installs zbarimg and pdftoppm to read the tags back";
     EXPECT_EQ(codes, listed); // every tag's barcode decodes to its own asset
     EXPECT_TRUE(ui::seam::messageTexts().contains("Are you sure you cancel printing?"));
 }

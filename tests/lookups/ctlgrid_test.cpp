@@ -91,9 +91,7 @@ protected:
         DbTest::SetUp();
         host = std::make_unique<frmGridHost>();
         host->txtRemarks->setFocus(); // the window opens with the focus in the remarks box
-        host->show();
-        host->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        ASSERT_TRUE(testsupport::activate(host.get()));
         testsupport::settle();
     }
     void TearDown() override

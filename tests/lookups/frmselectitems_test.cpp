@@ -60,7 +60,7 @@ TEST_F(SelectItemsTest, SavesTheCheckedRowsAsTheUsersListAndSearchesAsTyped)
     QStringList seen, afterTyping;
     QString total, heading3, title;
     ui::seam::onModal("frmSelectItems", [&](QWidget*) {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(testsupport::activate(&w));
         testsupport::settle();
         seen = listed(w);
         total = w.lblTotal->text();
@@ -104,7 +104,7 @@ TEST_F(SelectItemsTest, SavingWithNothingCheckedEmptiesTheListAndCancelKeepsIt)
     bool maintenanceShown = false;
     ui::seam::onModal("frmSelectItems", [&](QWidget*) {
         maintenanceShown = w.cmdMaintenance->isVisible() && w.cmdMaintenance->isEnabled();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(testsupport::activate(&w));
         w.cmdCancel->setFocus();
         QTest::keyClick(w.cmdCancel, Qt::Key_Return); // Enter presses the focused button
     });

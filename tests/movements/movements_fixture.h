@@ -6,6 +6,7 @@
 #include "reporting/report.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "support/scoped.h"
 #include "support/db_fixture.h"
 #include "support/qt_printers.h"
 #include "support/reports.h"
@@ -30,23 +31,9 @@ struct ShownReport {
 };
 
 // Makes a server procedure fail while it lives, then puts it back.
-class FailingProcedure {
+class FailingProcedure : public ReplacedProcedure {
 public:
-    FailingProcedure(const QString& name, const QString& error) : m_name(name)
-    {
-        if (const db::Procedure* p = db::ProcedureRegistry::find(name))
-            m_original = *p;
-        db::ProcedureRegistry::add(name, [error](db::Connection&, const db::ProcArgs&) -> db::Recordset {
-            throw db::DbError(error);
-        });
-    }
-    ~FailingProcedure() { db::ProcedureRegistry::add(m_name, m_original); }
-    FailingProcedure(const FailingProcedure&) = delete;
-    FailingProcedure& operator=(const FailingProcedure&) = delete;
-
-private:
-    QString m_name;
-    db::Procedure m_original;
+    FailingProcedure(const QString& name, const QString& error) : ReplacedProcedure(name, failing(error)) {}
 };
 
 class MovementsTest : public DbTest {

@@ -48,9 +48,7 @@ struct GridHost {
         lay->addWidget(grid);
         lay->addWidget(other);
         window.resize(600, 300);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(testsupport::activate(&window));
         grid->Reset();
         grid->setRows(3);
         grid->setCols(5);

@@ -90,9 +90,7 @@ protected:
     }
     void show(QWidget& w)
     {
-        w.show();
-        w.activateWindow();
-        (void)QTest::qWaitForWindowActive(&w);
+        ASSERT_TRUE(testsupport::activate(&w));
         testsupport::settle();
     }
     // Chooses the order type and fills the header.
@@ -110,8 +108,7 @@ protected:
     {
         QWidget* w = g->window();
         if (!w->isActiveWindow()) {
-            w->activateWindow();
-            (void)QTest::qWaitForWindowActive(w);
+            ASSERT_TRUE(testsupport::activate(w));
         }
         testsupport::settle(); // a move after the last Enter lands first
         controls::FlexGrid* fg = g->grdGrid;

@@ -3,6 +3,7 @@
 // request entry window through the hidden "Purchase Request" command
 // (modal), and the requisition check that the windows run while the main
 // window is open.
+#include "support/scoped.h"
 #include "support/reopen.h"
 #include "support/qt_printers.h"
 #include "controls/dtpicker.h"
@@ -138,8 +139,7 @@ TEST_F(PendingMainWindowTest, PurchaseRequestCommandOpensTheEntryModallyAndItsSa
 TEST_F(PendingMainWindowTest, AFailingCheckIsShownNotThrown)
 {
     start();
-    db::Procedure original = *db::ProcedureRegistry::find("spFA_LoadRIVList");
-    db::ProcedureRegistry::add("spFA_LoadRIVList", [](db::Connection&, const db::ProcArgs&) -> db::Recordset {
+    auto lost = std::make_unique<testsupport::ReplacedProcedure>("spFA_LoadRIVList", [](db::Connection&, const db::ProcArgs&) -> db::Recordset {
         throw db::DbError("Connection lost.");
     });
     frmRequest& f = testsupport::reopened<frmRequest>();
@@ -153,7 +153,7 @@ TEST_F(PendingMainWindowTest, AFailingCheckIsShownNotThrown)
     f.cmdAdd->click();
     ui::seam::answer(ui::vbYes);
     f.cmdSave->click();
-    db::ProcedureRegistry::add("spFA_LoadRIVList", original);
+    lost.reset();
     ASSERT_TRUE(ui::seam::lastMessage());
     EXPECT_EQ(ui::seam::lastMessage()->text, "Connection lost.");
     EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);

@@ -1,6 +1,7 @@
 // "List Pending Request": the list of waiting department requests and the
 // hand-over of one into the requisition entry window, up to the saved
 // requisition that retires the request.
+#include "support/scoped.h"
 #include "support/reopen.h"
 #include "support/qt_printers.h"
 #include "procurement/pending_fixture.h"
@@ -223,12 +224,12 @@ TEST_F(PendingRequestsTest, EditShowsTheChosenRequisitionNotAPreparedOne)
 TEST_F(PendingRequestsTest, UnreadableLinesPrepareNothing)
 {
     frmPending& f = openPending();
-    db::Procedure original = *db::ProcedureRegistry::find("spFA_LoadTempRIVDetail");
-    db::ProcedureRegistry::add("spFA_LoadTempRIVDetail", [](db::Connection&, const db::ProcArgs&) -> db::Recordset {
-        throw db::DbError("Connection lost.");
-    });
-    testsupport::doubleClickRow(f.gridPending, rowOf(f, "DR-7"));
-    db::ProcedureRegistry::add("spFA_LoadTempRIVDetail", original);
+    {
+        const testsupport::ReplacedProcedure lost("spFA_LoadTempRIVDetail", [](db::Connection&, const db::ProcArgs&) -> db::Recordset {
+            throw db::DbError("Connection lost.");
+        });
+        testsupport::doubleClickRow(f.gridPending, rowOf(f, "DR-7"));
+    }
     ASSERT_TRUE(ui::seam::lastMessage());
     EXPECT_TRUE(ui::seam::lastMessage()->text.contains("Connection lost."));
     EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);

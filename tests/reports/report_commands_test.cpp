@@ -17,6 +17,7 @@
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "foundation/mod_Report.h"
+#include "support/scoped.h"
 #include "support/db_fixture.h"
 #include "support/reports.h"
 #include "support/workstation.h"
@@ -496,11 +497,11 @@ TEST_F(ReportCommandsTest, TwoWorkstationsGenerateAPeriodOnce)
 TEST_F(ReportCommandsTest, AFailedGenerationRollsBackShowsItsErrorAndPrintsNothing)
 {
     // The generation writes its rows, then fails.
-    const db::Procedure original = *db::ProcedureRegistry::find("spFA_Report_MonthlyDepreciation");
-    db::ProcedureRegistry::add("spFA_Report_MonthlyDepreciation", [original](db::Connection& c, const db::ProcArgs& a) -> db::Recordset {
-        original(c, a);
-        throw db::DbError("disk full");
-    });
+    auto failing = std::make_unique<testsupport::ReplacedProcedure>(
+        "spFA_Report_MonthlyDepreciation", [](const db::Procedure& original, db::Connection& c, const db::ProcArgs& a) -> db::Recordset {
+            original(c, a);
+            throw db::DbError("disk full");
+        });
     ui::seam::onModal("frmSelectPeriod", [](QWidget*) {
         frmSelectPeriod::instance().dtpStartDate->setValue(QDate(2026, 1, 1));
         frmSelectPeriod::instance().cmdOption0->click();
@@ -508,7 +509,7 @@ TEST_F(ReportCommandsTest, AFailedGenerationRollsBackShowsItsErrorAndPrintsNothi
     Viewed v;
     watch(v);
     commands::run("mnuDepreciation");
-    db::ProcedureRegistry::add("spFA_Report_MonthlyDepreciation", original);
+    failing.reset();
     EXPECT_FALSE(v.shown);
     ASSERT_EQ(ui::seam::messages().size(), 1);
     EXPECT_TRUE(ui::seam::messages()[0].text.contains("disk full"));

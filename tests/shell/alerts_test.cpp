@@ -13,6 +13,8 @@
 #include "support/openers_stub.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "logon/clsCurrentUser.h"
+#include "support/scoped.h"
 #include "support/search_window.h"
 #include "support/widgets.h"
 #include "ui/seam.h"
@@ -35,23 +37,7 @@ using testsupport::OpenerStub;
 
 namespace {
 
-// Puts another body in place of a server procedure while it lives.
-class ReplacedProcedure {
-public:
-    ReplacedProcedure(const QString& name, db::Procedure body) : m_name(name), m_original(*db::ProcedureRegistry::find(name))
-    {
-        db::ProcedureRegistry::add(name, std::move(body));
-    }
-    ~ReplacedProcedure() { db::ProcedureRegistry::add(m_name, m_original); }
-    static db::Procedure failing(const QString& error)
-    {
-        return [error](db::Connection&, const db::ProcArgs&) -> db::Recordset { throw db::DbError(error); };
-    }
-
-private:
-    QString m_name;
-    db::Procedure m_original;
-};
+using testsupport::ReplacedProcedure;
 
 class AlertsTest : public MainWindowTest {
 protected:
@@ -300,35 +286,41 @@ TEST_F(AlertsTest, MaintenanceListUsesTheLogOnDay)
     EXPECT_EQ(rows, 2); // the schedule of another day is not listed
 }
 
-TEST_F(AlertsTest, MaintenanceDueIsFoundFrom2030On)
+// The log-on reads its day from the server's clock, and the maintenance list
+// finds what is due on that day, in 2030 and after.
+class MaintenanceDueTest : public AlertsTest, public ::testing::WithParamInterface<QDate> {};
+
+TEST_P(MaintenanceDueTest, IsFoundOnTheDayTheLogOnReadsFromTheServer)
 {
-    start();
+    const QDate day = GetParam();
     conn().execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept) VALUES ('D1', 'RADIOLOGY')");
     schedule("5", "P-1", QDate(2030, 1, 15), "1");
     schedule("6", "P-2", QDate(2029, 12, 15), "0", "M");
     schedule("7", "P-3", QDate(2030, 1, 16), "0");
-    for (const QDate& day : { QDate(2030, 1, 15), QDate(2031, 1, 15) }) {
-        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
-        // The server's clock says so, and the log-on day is read from it.
-        gConn->setClockOverride(QDateTime(day, QTime(8, 0)));
-        gServerDate = gServerDate2 = vb::Format(gConn->serverClock().field("CurrentDate").text(), "mm/dd/yy");
-        EXPECT_EQ(gServerDate, day.toString("MM/dd/yy"));
-        EXPECT_EQ(vb::CDate(gServerDate), day);
-        frmMaintenanceList& f = frmMaintenanceList::instance();
-        QStringList rows;
-        ui::seam::onModal("frmMaintenanceList", [&](QWidget*) { rows = testsupport::gridRows(f.gridMaintenance, 1); });
-        frmMaintenanceList::showList();
-        QStringList numbers;
-        for (const QString& r : rows)
-            numbers << r.section('|', 0, 0);
-        if (day.year() == 2030)
-            EXPECT_EQ(numbers, QStringList({ "6", "5" }));
-        else
-            EXPECT_EQ(numbers, QStringList({ "6" })); // the monthly one only
-    }
-    gConn->setClockOverride(std::nullopt);
-    gConn->serverClock();
+    // The log-on's own connection finds the server's clock at that day.
+    const auto clock = testsupport::replaced(logon::schemaCheckHook, logon::setSchemaCheckHook,
+                                             logon::SchemaCheckHook([day, check = logon::schemaCheckHook()](db::Connection& c) {
+                                                 c.setClockOverride(QDateTime(day, QTime(8, 0)));
+                                                 return check ? check(c) : logon::SchemaCheck();
+                                             }));
+    start();
+    EXPECT_EQ(gServerDate, day.toString("MM/dd/yy"));
+    EXPECT_EQ(vb::CDate(gServerDate), day);
+    frmMaintenanceList& f = frmMaintenanceList::instance();
+    QStringList rows;
+    ui::seam::onModal("frmMaintenanceList", [&](QWidget*) { rows = testsupport::gridRows(f.gridMaintenance, 1); });
+    frmMaintenanceList::showList();
+    QStringList numbers;
+    for (const QString& r : rows)
+        numbers << r.section('|', 0, 0);
+    if (day.year() == 2030)
+        EXPECT_EQ(numbers, QStringList({ "6", "5" }));
+    else
+        EXPECT_EQ(numbers, QStringList({ "6" })); // the monthly one only
 }
+
+INSTANTIATE_TEST_SUITE_P(From2030On, MaintenanceDueTest, ::testing::Values(QDate(2030, 1, 15), QDate(2031, 1, 15)),
+                         [](const ::testing::TestParamInfo<QDate>& p) { return "Year" + std::to_string(p.param.year()); });
 
 TEST_F(AlertsTest, TransactionStatusListsWhatWaits)
 {

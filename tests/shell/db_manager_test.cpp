@@ -31,8 +31,7 @@ protected:
         ASSERT_TRUE(openers::open("frmDBManager"));
         f = &frmDBManager::instance();
         ASSERT_TRUE(f->isVisible());
-        f->activateWindow();
-        (void)QTest::qWaitForWindowActive(f);
+        ASSERT_TRUE(testsupport::activate(f));
     }
     void TearDown() override
     {

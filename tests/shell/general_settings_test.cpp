@@ -6,6 +6,7 @@
 #include "shell/generalsettings_data.h"
 #include "shell/mdiRidovAdedu.h"
 #include "shell/mfrmMainProgSettings.h"
+#include "support/scoped.h"
 #include "support/logon_helpers.h"
 #include "support/procedure_spy.h"
 #include "support/search_window.h"
@@ -183,7 +184,7 @@ TEST_F(GeneralSettingsTest, ASignatoryNamingNoOneShowsNoNameLeftByTheLastOpening
 TEST_F(GeneralSettingsTest, AFailedSaveKeepsTheStoredRowAndTheEntries)
 {
     conn().execute("INSERT INTO tbFAAssigna (HospName, HospAddress) VALUES ('OLD NAME', 'Old St.')");
-    db::ProcedureRegistry::add("spFa_SaveUserLogs", [](db::Connection&, const db::ProcArgs&) -> db::Recordset {
+    const testsupport::ReplacedProcedure logFull("spFa_SaveUserLogs", [](db::Connection&, const db::ProcArgs&) -> db::Recordset {
         throw db::DbError("user log is full");
     });
     fromMenu([&](mfrmMainProgSettings& f) {

@@ -264,8 +264,7 @@ TEST_F(MenuTest, ShortcutsFireOnlyForOfferedItems)
     record("frmBuildItem");
     start();
     mdiRidovAdedu& m = w();
-    QApplication::setActiveWindow(&m);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    ASSERT_TRUE(testsupport::activate(&m));
     QTest::keyClick(&m, Qt::Key_D, Qt::ControlModifier); // hidden item
     QTest::keyClick(&m, Qt::Key_A, Qt::ControlModifier); // no code "1"
     QTest::keyClick(&m, Qt::Key_M, Qt::ControlModifier); // holder disabled without code "4"

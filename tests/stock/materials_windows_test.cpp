@@ -64,7 +64,7 @@ protected:
     static void typeCount(frmAssetMatrialsCountsheet& w, int row, const QString& text)
     {
         if (!w.isActiveWindow()) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+            EXPECT_TRUE(testsupport::activate(&w));
         }
         controls::FlexGrid* g = w.ctlGrid1->grdGrid;
         const QRect r = g->visualRect(g->model()->index(row - 1, 3));
@@ -93,7 +93,7 @@ TEST_F(MaterialsWindowsTest, CountSheetSavesTypedCountsAsCountRowsAndSetsOnHand)
     ui::seam::answers({ ui::vbYes });
     ui::seam::onModal("frmAssetMatrialsCountsheet", [&](QWidget* wd) {
         auto& w = *static_cast<frmAssetMatrialsCountsheet*>(wd);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(testsupport::activate(&w));
         heading = w.Label34->text();
         EXPECT_TRUE(w.optEditType[1]->isChecked());
         EXPECT_TRUE(w.ctlGrid1->isVisible());

@@ -1,7 +1,16 @@
 #include "support/db_fixture.h"
 
+#include "db/dates.h"
 #include "db/dberror.h"
+#include "db/procedures.h"
 #include "foundation/globals.h"
+#include "logon/clsCurrentUser.h"
+#include "logon/console.h"
+#include "procurement/orders/receiving_host.h"
+#include "reporting/printing.h"
+#include "reporting/progress.h"
+#include "reporting/reader.h"
+#include "reporting/spreadsheet.h"
 #include "server/schema.h"
 #include "ui/app.h"
 #include "ui/form.h"
@@ -11,6 +20,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QAtomicInt>
+#include <QHash>
 
 namespace testsupport {
 
@@ -124,8 +134,68 @@ std::unique_ptr<db::Connection> TestDatabase::openAnother() const
     return c;
 }
 
+struct ProgramSeams::Saved {
+    QHash<QString, db::Procedure> procedures;
+    QString printOutputFile;
+    QString documentsFolder;
+    int progressThreshold = 0;
+    int twoDigitYearReference = 0;
+    logon::InstallHook installHook;
+    logon::SchemaCheckHook schemaCheckHook;
+    logon::FirstAdministratorHook firstAdministratorHook;
+    orders::ReceivingHostProvider receivingHost;
+    std::optional<QStringList> printers;
+};
+
+ProgramSeams::ProgramSeams() : m_saved(std::make_unique<Saved>())
+{
+    Saved& s = *m_saved;
+    for (const QString& name : db::ProcedureRegistry::names())
+        if (const db::Procedure* p = db::ProcedureRegistry::find(name))
+            s.procedures.insert(name, *p);
+    s.printOutputFile = reporting::printOutputFile();
+    s.documentsFolder = reporting::userDocumentsFolder();
+    s.progressThreshold = reporting::RenderProgress::threshold();
+    s.twoDigitYearReference = db::twoDigitYearReference();
+    s.installHook = logon::installHook();
+    s.schemaCheckHook = logon::schemaCheckHook();
+    s.firstAdministratorHook = logon::firstAdministratorHook();
+    s.receivingHost = orders::setReceivingHost({});
+    orders::setReceivingHost(s.receivingHost);
+    // Each test starts on a computer without a printer, whatever the
+    // computer it runs on has; a test that needs one lists its own.
+    s.printers = reporting::setInstalledPrinters(QStringList());
+}
+
+ProgramSeams::~ProgramSeams()
+{
+    const Saved& s = *m_saved;
+    for (const QString& name : db::ProcedureRegistry::names()) {
+        const auto saved = s.procedures.constFind(name);
+        if (saved != s.procedures.cend()) {
+            db::ProcedureRegistry::add(name, *saved);
+        } else {
+            db::ProcedureRegistry::add(name, [name](db::Connection&, const db::ProcArgs&) -> db::Recordset {
+                throw db::DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+            });
+        }
+    }
+    reporting::setPrintOutputFile(s.printOutputFile);
+    reporting::setUserDocumentsFolder(s.documentsFolder);
+    reporting::RenderProgress::setThreshold(s.progressThreshold);
+    db::setTwoDigitYearReference(s.twoDigitYearReference);
+    logon::setInstallHook(s.installHook);
+    logon::setSchemaCheckHook(s.schemaCheckHook);
+    logon::setFirstAdministratorHook(s.firstAdministratorHook);
+    logon::console::setInput(nullptr);
+    reporting::QueryReader::setReadingHook({});
+    orders::setReceivingHost(s.receivingHost);
+    reporting::setInstalledPrinters(s.printers);
+}
+
 void DbTest::SetUp()
 {
+    m_seams = std::make_unique<ProgramSeams>();
     ui::releaseAllDefaultInstances();
     ui::seam::enable(true);
     ui::seam::reset();
@@ -144,6 +214,7 @@ void DbTest::TearDown()
     ui::setProgramFolder(QString());
     resetProgramValues();
     m_db.reset();
+    m_seams.reset();
 }
 
 QStringList DbTest::rowsOf(const QString& sql, const QVariantList& params)

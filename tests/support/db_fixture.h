@@ -7,6 +7,8 @@
 
 namespace testsupport {
 
+class ProgramSeams;
+
 // Which engine the suite runs on: RA_TEST_BACKEND=postgresql runs it on the
 // PostgreSQL server that the PG* variables name; otherwise SQLite.
 db::Backend testBackend();
@@ -29,6 +31,25 @@ private:
     QString m_pgDatabase;
 };
 
+// What a test may replace for its own run that the whole process shares: the
+// server procedures, where prints go, the documents folder, the progress
+// window's delay, the two-digit year's reference, the log-on's hooks and
+// console input, the report reader's hook and the receiving window's host.
+// Saved when made and put back as they were when it ends: DbTest holds one
+// for each test, so that what a test changed (through the guards of
+// support/scoped.h, or forgotten) never reaches the next test of the process.
+class ProgramSeams {
+public:
+    ProgramSeams();
+    ~ProgramSeams();
+    ProgramSeams(const ProgramSeams&) = delete;
+    ProgramSeams& operator=(const ProgramSeams&) = delete;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved;
+};
+
 // Base of every test that touches the database or a window: a fresh
 // database on gConn, fresh program-wide values, the dialog seam cleared,
 // per-test settings and program folder.
@@ -48,6 +69,7 @@ protected:
     void grantAccessCodes(const QString& employeeCode, const QStringList& codes);
 
 private:
+    std::unique_ptr<ProgramSeams> m_seams;
     std::unique_ptr<TestDatabase> m_db;
     QTemporaryDir m_tmp;
 };

@@ -19,16 +19,64 @@ void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers mods)
         QTest::keyClick(control, key, mods);
 }
 
+QWidget* shownAtCentre(QWidget* control)
+{
+    QWidget* top = control->window();
+    const QPoint at = control->mapTo(top, control->rect().center());
+    QWidget* hit = top->childAt(at);
+    return hit ? hit : top;
+}
+
 void click(QAbstractButton* button)
 {
     if (button)
         button->click();
 }
 
+bool clickAtCentre(QWidget* control)
+{
+    if (!control) {
+        ADD_FAILURE() << "no control to click";
+        return false;
+    }
+    const std::string name = control->objectName().toStdString();
+    if (!control->isVisibleTo(control->window())) {
+        ADD_FAILURE() << name << " is not shown: nobody can click it";
+        return false;
+    }
+    QWidget* hit = shownAtCentre(control);
+    if (hit != control && !control->isAncestorOf(hit)) {
+        ADD_FAILURE() << name << " is covered by " << hit->metaObject()->className() << " " << hit->objectName().toStdString()
+                      << ": a click at its centre reaches that instead";
+        return false;
+    }
+    const QPoint at = hit->mapFrom(control, control->rect().center());
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+bool activate(QWidget* window)
+{
+    if (!window)
+        return false;
+    QWidget* top = window->window();
+    if (!top->isVisible())
+        top->show();
+    top->raise();
+    top->activateWindow();
+    // The offscreen platform answers the request with a focus event of the
+    // window system, handled on the next rounds of the event loop.
+    for (int round = 0; round < 10 && QApplication::activeWindow() != top; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+    return QApplication::activeWindow() == top;
 }
 
 bool savePicture(QWidget* window, const QString& path)

@@ -20,6 +20,12 @@ QString& outputStore()
     return s;
 }
 
+std::optional<QStringList>& printersInPlace()
+{
+    static std::optional<QStringList> p;
+    return p;
+}
+
 void setUpPages(QPrinter& printer, const Document& doc)
 {
     printer.setFullPage(true);
@@ -82,7 +88,7 @@ PrintJob::PrintJob(const QString& docName)
     if (!file.isEmpty()) {
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(file);
-    } else if (QPrinterInfo::availablePrinters().isEmpty()) {
+    } else if (installedPrinters().isEmpty()) {
         throw ReportError(QStringLiteral("no printer is installed on this computer"));
     }
 }
@@ -153,7 +159,21 @@ void PrintJob::abort()
     m_done = true;
 }
 
-bool printerInstalled() { return !printOutputFile().isEmpty() || !QPrinterInfo::availablePrinters().isEmpty(); }
+QStringList installedPrinters()
+{
+    if (printersInPlace())
+        return *printersInPlace();
+    return QPrinterInfo::availablePrinterNames();
+}
+
+std::optional<QStringList> setInstalledPrinters(std::optional<QStringList> printers)
+{
+    std::optional<QStringList> previous = std::move(printersInPlace());
+    printersInPlace() = std::move(printers);
+    return previous;
+}
+
+bool printerInstalled() { return !printOutputFile().isEmpty() || !installedPrinters().isEmpty(); }
 
 bool printDocument(const Document& doc, bool prompt, int copies, const QString& jobName)
 {

@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace reporting {
 
@@ -46,6 +48,13 @@ private:
     bool m_started = false;
     bool m_done = false;
 };
+
+// The names of the printers this computer has, as the system lists them.
+QStringList installedPrinters();
+// Puts a list of printers in place of the system's (tests: the path with or
+// without a printer then does not depend on the computer); std::nullopt
+// gives the system's list again. Returns the list that was in place.
+std::optional<QStringList> setInstalledPrinters(std::optional<QStringList> printers);
 
 // Whether a print has somewhere to go: a printer or the print output file.
 bool printerInstalled();
