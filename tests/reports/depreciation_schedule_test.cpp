@@ -10,6 +10,7 @@
 #include "server/depreciation_units.h"
 #include "support/db_fixture.h"
 #include "support/reports.h"
+#include "support/scoped.h"
 #include "ui/seam.h"
 
 #include <QDir>
@@ -431,14 +432,16 @@ TEST_F(DepreciationScheduleTest, TheSchedulesPagesAreTheOnesTheHeldRowsGive)
     for (const char* name : { "spFA_ReportDepreciationSchedule", "spFA_ReportBookValueSchedule" }) {
         const QString file = QString::fromLatin1(name).contains("Book") ? "BV_5Years.rpt" : "Depr_5Years.rpt";
         const QString made = pages(file);
-        const db::Procedure original = *db::ProcedureRegistry::find(name);
-        db::ProcedureRegistry::add(name, [original](db::Connection& c, const db::ProcArgs& a) {
-            const db::Recordset rs = original(c, a);
-            EXPECT_TRUE(rs.madeOnRead());
-            return db::Recordset::fromRows(rs.columns(), rs.rows());
-        });
-        const QString held = pages(file);
-        db::ProcedureRegistry::add(name, original);
+        QString held;
+        {
+            const testsupport::ReplacedProcedure heldRows(
+                name, testsupport::ReplacedProcedure::Wrapper([](const db::Procedure& original, db::Connection& c, const db::ProcArgs& a) {
+                    const db::Recordset rs = original(c, a);
+                    EXPECT_TRUE(rs.madeOnRead());
+                    return db::Recordset::fromRows(rs.columns(), rs.rows());
+                }));
+            held = pages(file);
+        }
         EXPECT_GE(made.count('\f'), 2) << name;
         EXPECT_TRUE(made.contains("CA-014")) << name;
         EXPECT_EQ(made, held) << name;
