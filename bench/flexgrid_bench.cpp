@@ -4,8 +4,9 @@
 // look-up's limit (32,766 rows of 10 columns) and a register list (100,000
 // rows of 15 columns). Each iteration fills a new, shown grid and lets it
 // paint; BM_Reload fills the same shown grid again, as a second search does.
-// The grid runs no statements; its ratio is to the raw SQLite engine stepping
-// a query of the same cells, read one by one.
+// The grid runs no statements. Reference: the same cells' texts copied into
+// a plain std::vector<std::string> (benchsupport::plainCellsReference), the
+// fastest plain way to hold them.
 #include "controls/flexgrid.h"
 #include "db/recordset.h"
 
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,14 +36,25 @@ db::Recordset records(int rows, int cols, QList<controls::GridColumn>& columns)
     return db::Recordset::fromRows(names, std::move(data));
 }
 
-// The time of one more fill, over the raw engine's reading of the cells.
+// The grid's cells ("R0C0", ...) as UTF-8 texts, row by row.
+std::vector<std::string> cellTexts(int rows, int cols)
+{
+    std::vector<std::string> cells;
+    cells.reserve(size_t(rows) * size_t(cols));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            cells.push_back("R" + std::to_string(r) + "C" + std::to_string(c));
+    return cells;
+}
+
+// The time of one more fill, over filling a plain vector with the same cells.
 void reportRatio(benchmark::State& state, int rows, int cols, const std::function<void()>& fill)
 {
     const auto start = std::chrono::steady_clock::now();
     fill();
     benchsupport::Reference r;
     r.programSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.rawSeconds = benchsupport::rawCellsReference(rows, cols);
+    r.rawSeconds = benchsupport::plainCellsReference(cellTexts(rows, cols));
     benchsupport::reportRatio(state, r);
 }
 

@@ -8,6 +8,13 @@
 //    each (item master, master department, register row, depreciation).
 // Run with --benchmark_filter=Posting to time only these. They share a
 // database of their own; each reports its ratio to the raw engine.
+// Reference of the statements (benchsupport::measureAgainstRaw): the same
+// statements replayed through the engine's own C library on the connection's
+// handle, each kept prepared from one replay to the next as the program
+// keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
+// with values or none), in one transaction that is rolled back.
+// The program's own commits run inside that transaction too, so durable
+// commits are timed on neither side.
 #include "assets/posting/posting_data.h"
 #include "assets/posting/register_data.h"
 #include "db/connection.h"

@@ -5,6 +5,11 @@
 // --benchmark_filter=ReceivingPost; the register, in a database of its own,
 // is seeded once. The ratio is to the raw engine running the post's statements.
 // (At the small size, benchsupport::sized, a few hundred of each.)
+// Reference of the statements (benchsupport::measureAgainstRaw): the same
+// statements replayed through the engine's own C library on the connection's
+// handle, each kept prepared from one replay to the next as the program
+// keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
+// with values or none), in one transaction that is rolled back.
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "procurement/receiving/receiving_posting.h"

@@ -8,6 +8,11 @@
 // 100 record-number draws on a register of 100,000 rows. Each reports its
 // ratio to the raw engine running the same statements. (At the small size,
 // benchsupport::sized, a few hundred of each.)
+// Reference of the statements (benchsupport::measureAgainstRaw): the same
+// statements replayed through the engine's own C library on the connection's
+// handle, each kept prepared from one replay to the next as the program
+// keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
+// with values or none), in one transaction that is rolled back.
 #include "assets/posting/register_data.h"
 #include "assets/register/frmAssetManager.h"
 #include "controls/flexgrid.h"
@@ -200,10 +205,15 @@ void BM_CaptionSort(benchmark::State& state)
     for (auto _ : state)
         sort();
     label(state, f);
-    // The sort runs no statements: its reference is the raw engine stepping
-    // a query of as many cells as the grid holds.
+    // The sort runs no statements. Reference: the grid's own cells' texts
+    // copied into a plain std::vector<std::string> (plainCellsReference).
     benchsupport::Reference r = benchsupport::measureAgainstRaw(*gConn, sort, 2);
-    r.rawSeconds = benchsupport::rawCellsReference(f.gridDepartment->Rows() - 1, f.gridDepartment->Cols());
+    std::vector<std::string> cells;
+    cells.reserve(size_t(f.gridDepartment->Rows()) * size_t(f.gridDepartment->Cols()));
+    for (int row = 1; row < f.gridDepartment->Rows(); ++row)
+        for (int col = 0; col < f.gridDepartment->Cols(); ++col)
+            cells.push_back(f.gridDepartment->TextMatrix(row, col).toStdString());
+    r.rawSeconds = benchsupport::plainCellsReference(cells);
     benchsupport::reportRatio(state, r);
     f.Unload();
 }

@@ -4,6 +4,12 @@
 // exported to a workbook, on the backend that RA_TEST_BACKEND names. Run with
 // --benchmark_filter=Report to time only these; each benchmark's own peak
 // memory is reported as a counter (peak_MB).
+// Reference of the statements (benchsupport::measureAgainstRaw): the same
+// statements replayed through the engine's own C library on the connection's
+// handle, each kept prepared from one replay to the next as the program
+// keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
+// with values or none), in one transaction that is rolled back.
+// The PDF reference is described beside it below.
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "reporting/printing.h"

@@ -4,6 +4,11 @@
 // typing a character and deleting it by turns, through the window's real
 // search box, and includes the grid's repaint. The lists have a database of
 // their own; each reports its ratio to the raw engine.
+// Reference of the statements (benchsupport::measureAgainstRaw): the same
+// statements replayed through the engine's own C library on the connection's
+// handle, each kept prepared from one replay to the next as the program
+// keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
+// with values or none), in one transaction that is rolled back.
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "lookups/frmSearch_One.h"

@@ -4,6 +4,11 @@
 // a count of 1,000 items saved in one transaction. Run with
 // --benchmark_filter=StockCard to time only these; the card is seeded once,
 // when the first of them runs.
+// Reference of the statements (benchsupport::measureAgainstRaw): the same
+// statements replayed through the engine's own C library on the connection's
+// handle, each kept prepared from one replay to the next as the program
+// keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
+// with values or none), in one transaction that is rolled back.
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "server/stockcard.h"

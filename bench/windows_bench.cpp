@@ -8,6 +8,11 @@
 // (At the small size, benchsupport::sized, a few hundred of each.) Each has a
 // database of its own and reports its ratio to the raw engine, and the rows
 // it showed.
+// Reference of the statements (benchsupport::measureAgainstRaw): the same
+// statements replayed through the engine's own C library on the connection's
+// handle, each kept prepared from one replay to the next as the program
+// keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
+// with values or none), in one transaction that is rolled back.
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "foundation/globals.h"

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace benchsupport {
@@ -162,8 +163,10 @@ QByteArray numberedPlaces(const QString& text)
     return out.toUtf8();
 }
 
-// The statements of one replay that take values, each prepared once (by its
-// text and the types of its values) and run again with one round trip.
+// The statements that read or write rows, each prepared once (by its text
+// and the types of its values) and run again with one round trip, values or
+// none, as the program's data layer keeps them; kept for the connection
+// from one replay to the next.
 class PqKept {
 public:
     explicit PqKept(PGconn* h) : m_handle(h) {}
@@ -198,21 +201,54 @@ private:
     QHash<QByteArray, QByteArray> m_kept;
 };
 
+// Whether a statement reads or writes rows (the data layer keeps those
+// prepared); the transaction's own statements and settings run once.
+bool readsOrWritesRows(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* word : { "SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES" })
+        if (t.startsWith(QLatin1String(word), Qt::CaseInsensitive)
+            && (t.size() == qsizetype(qstrlen(word)) || !t[qsizetype(qstrlen(word))].isLetterOrNumber()))
+            return true;
+    return false;
+}
+
+// The types a statement's values are bound as: whole numbers as int8,
+// other numbers as numeric, bytes as bytea; the server infers the rest, as
+// from a quoted literal.
+std::vector<Oid> pqTypes(const QVariantList& bound)
+{
+    std::vector<Oid> types(size_t(bound.size()), 0);
+    for (qsizetype i = 0; i < bound.size(); ++i) {
+        const QVariant& v = bound[i];
+        if (v.isNull())
+            continue;
+        if (v.typeId() == QMetaType::QByteArray)
+            types[size_t(i)] = 17;
+        else if (isWhole(v))
+            types[size_t(i)] = 20;
+        else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            types[size_t(i)] = 1700;
+    }
+    return types;
+}
+
 void runPq(PGconn* h, PqKept& kept, const Statement& st)
 {
     const QByteArray sql = numberedPlaces(st.text);
     PGresult* r;
-    if (st.bound.isEmpty()) {
+    if (st.bound.isEmpty() && !readsOrWritesRows(st.text)) {
         r = PQexec(h, sql.constData());
+    } else if (st.bound.isEmpty()) {
+        r = PQexecPrepared(h, kept.get(sql, {}).constData(), 0, nullptr, nullptr, nullptr, 0);
     } else {
         const int n = int(st.bound.size());
         std::vector<QByteArray> values(n);
         std::vector<const char*> pointers(n);
         std::vector<int> lengths(n), formats(n);
-        std::vector<Oid> types(n);
+        const std::vector<Oid> types = pqTypes(st.bound);
         for (int i = 0; i < n; ++i) {
             const QVariant& v = st.bound[i];
-            types[i] = 0; // the server infers it, as from a quoted literal
             if (v.isNull()) {
                 pointers[i] = nullptr;
                 continue;
@@ -220,13 +256,8 @@ void runPq(PGconn* h, PqKept& kept, const Statement& st)
             if (v.typeId() == QMetaType::QByteArray) {
                 values[i] = v.toByteArray();
                 formats[i] = 1;
-                types[i] = 17; // bytea
             } else {
                 values[i] = v.toString().toUtf8();
-                if (isWhole(v))
-                    types[i] = 20; // int8
-                else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-                    types[i] = 1700; // numeric
             }
             pointers[i] = values[i].constData();
             lengths[i] = int(values[i].size());
@@ -247,16 +278,40 @@ void runPq(PGconn* h, PqKept& kept, const Statement& st)
     }
 }
 
+// Each connection's kept statements, from one replay to the next (as the
+// program's are, whose cache is warm when a benchmark measures it); let go
+// before the databases close.
+QHash<sqlite3*, std::shared_ptr<SqliteKept>>& sqliteKept()
+{
+    static QHash<sqlite3*, std::shared_ptr<SqliteKept>> all;
+    return all;
+}
+
+QHash<PGconn*, std::shared_ptr<PqKept>>& pqKept()
+{
+    static QHash<PGconn*, std::shared_ptr<PqKept>> all;
+    return all;
+}
+
+template <class Kept, class Handle>
+Kept& keptFor(QHash<Handle*, std::shared_ptr<Kept>>& all, Handle* h)
+{
+    std::shared_ptr<Kept>& k = all[h];
+    if (!k)
+        k = std::make_shared<Kept>(h);
+    return *k;
+}
+
 void runAll(db::Connection& c, const QVector<Statement>& statements)
 {
     if (c.backend() == db::Backend::SQLite) {
         sqlite3* h = engineHandle<sqlite3>(c, "sqlite3*");
-        SqliteKept kept(h);
+        SqliteKept& kept = keptFor(sqliteKept(), h);
         for (const Statement& s : statements)
             runSqlite(h, kept, s);
     } else {
         PGconn* h = engineHandle<PGconn>(c, "pg_conn*");
-        PqKept kept(h);
+        PqKept& kept = keptFor(pqKept(), h);
         for (const Statement& s : statements)
             runPq(h, kept, s);
     }
@@ -302,6 +357,8 @@ OwnDatabase::~OwnDatabase()
 
 void releaseDatabases()
 {
+    sqliteKept().clear();
+    pqKept().clear();
     for (testsupport::TestDatabase* d : std::as_const(databases()))
         delete d;
     databases().clear();
@@ -387,20 +444,16 @@ void reportRatio(benchmark::State& state, const Reference& r)
     state.counters["statements"] = r.statements;
 }
 
-double rawCellsReference(int rows, int cols)
+double plainCellsReference(const std::vector<std::string>& cells)
 {
-    sqlite3* h = nullptr;
-    sqlite3_open(":memory:", &h);
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(h, sqlite3_close);
-    QString select = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT ").arg(rows - 1);
-    for (int c = 0; c < cols; ++c)
-        select += QStringLiteral("%1'R' || i || 'C%2'").arg(c ? QStringLiteral(", ") : QString()).arg(c);
-    select += QStringLiteral(" FROM n");
     double best = 0;
     for (int round = 0; round < 3; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        SqliteKept kept(h);
-        runSqlite(h, kept, { select, {} });
+        std::vector<std::string> filled;
+        filled.reserve(cells.size());
+        for (const std::string& cell : cells)
+            filled.push_back(cell);
+        g_sink = g_sink + filled.size() + filled.back().size();
         const double s = secondsSince(start);
         if (round == 0 || s < best)
             best = s;

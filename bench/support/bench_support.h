@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 // What every benchmark shares: a database of its own, and a reference run
 // of the same statements through the engine's own C interface, so that each
 // figure comes with a ratio that means the same on a busy machine and an
@@ -99,7 +101,7 @@ Reference measureAgainstRaw(db::Connection& c, const std::function<void()>& acti
 // Reports the reference beside the benchmark's time: the counters "x_raw"
 // (the ratio) and "raw_ms" (the raw engine's time for one action); nothing
 // when the action ran no statements (give such work a reference of its own,
-// as rawCellsReference).
+// as plainCellsReference).
 void reportRatio(benchmark::State& state, const Reference& r);
 
 // --- Memory -------------------------------------------------------------------
@@ -112,9 +114,9 @@ void restartPeakMemory();
 // system does not tell.
 double peakMegabytes();
 
-// For work that runs no statements of its own (filling a grid): the raw
-// engine stepping a query of `rows` rows of `cols` text columns in memory,
-// read cell by cell; seconds.
-double rawCellsReference(int rows, int cols);
+// For work that runs no statements of its own (filling a grid): filling a
+// plain std::vector<std::string> with the same cells' texts (given as UTF-8,
+// row by row), the fastest plain way to hold them; seconds, best of three.
+double plainCellsReference(const std::vector<std::string>& cells);
 
 } // namespace benchsupport

@@ -107,6 +107,10 @@ frmSearch_One::frmSearch_One(QWidget* parent)
     lblTotal = new QLabel(QStringLiteral("0"), fraDispWinFrame);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The count keeps the widest width it has had (six digits to begin
+    // with): a keystroke that changes it repaints the count and the list,
+    // never moves its caption and the rest of the dialog.
+    lblTotal->setMinimumWidth(lblTotal->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
     totalRow->addWidget(lblTotalCap);
     totalRow->addWidget(lblTotal);
     frameLayout->addLayout(totalRow);
@@ -297,6 +301,8 @@ bool frmSearch_One::loadList()
         cmdSelect->setEnabled(g->Rows() >= 2);
         lblTotal->setText(totalText(m_shown, m_total));
     }
+    if (lblTotal->sizeHint().width() > lblTotal->minimumWidth())
+        lblTotal->setMinimumWidth(lblTotal->sizeHint().width());
     g->setRow(1);
     g->setCol(std::min(1, g->Cols() - 1));
     g->setUpdatesEnabled(true);

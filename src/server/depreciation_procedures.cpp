@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -257,62 +259,90 @@ int readLines(db::Connection& c, Kind kind, const QStringList& args, const LineD
     return reader.count;
 }
 
-QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
-
-// A line's row up to DeprYearly, every amount times its count, with room for
-// `more` columns.
-QVariantList headOf(const Line& l, int more)
-{
-    const Schedule& s = l.schedule;
-    const qint64 q = l.quantity;
-    QVariantList row;
-    row.reserve(kHeadColumns.size() + more);
-    row << l.caNum << dateOrNull(l.received) << l.itemCode << l.desc << q << l.cost.toDouble() << (l.cost * q).toDouble()
-        << (s.salvage * q).toDouble() << (s.depreciable * q).toDouble() << dateOrNull(s.firstMonth) << dateOrNull(s.fullDate)
-        << (s.first.monthly * q).toDouble() << (s.first.annual * q).toDouble();
-    return row;
-}
-
 db::Currency yearFigure(Kind kind, const Schedule& s, int k)
 {
     return kind == Kind::Depreciation ? s.depreciationOfYear(k) : s.bookValueOfYear(k);
 }
 
-// The rows of the lines as they complete, each with the years its schedule
-// has and at least `least`; years() sets every row to `years` year columns
-// once all are in. A year past a schedule is its last figure (no
-// depreciation, the last book value), so a row is filled out from its own end.
-class Rows {
+// The rows of the lines as they complete, held as plain values: a row's
+// texts, its days, and its amounts already times its count (so an amount
+// out of range fails while the rows are read, not while they print). A row
+// holds the years its schedule has and at least `least`; the rows are read
+// with `years` year columns once all are in (setYears). A year past a row's
+// figures is its last figure (no depreciation, the last book value), so a
+// row is filled out from its own end. Each row is made into values only as
+// it is read (the report prints the rows as it makes them).
+class Rows : public db::RowMaker {
 public:
-    Rows(Kind kind, int head, int least) : m_kind(kind), m_head(head), m_least(least) {}
-    // The line's row with `before` (what comes between the head and the years).
-    void add(int place, const Line& l, const QVariantList& before = {})
+    Rows(Kind kind, bool period, int least) : m_kind(kind), m_period(period), m_least(least) {}
+    void add(int place, const Line& l)
     {
-        const int years = std::max(m_least, l.schedule.years());
-        QVariantList row = headOf(l, int(before.size()) + years);
-        row << before;
+        const Schedule& s = l.schedule;
+        const qint64 q = l.quantity;
+        const int years = std::max(m_least, s.years());
+        Compact row{ l.caNum,
+                     l.itemCode,
+                     l.desc,
+                     q,
+                     { l.cost.raw(), (l.cost * q).raw(), (s.salvage * q).raw(), (s.depreciable * q).raw(),
+                       (s.first.monthly * q).raw(), (s.first.annual * q).raw() },
+                     l.received.toJulianDay(),
+                     s.firstMonth.toJulianDay(),
+                     s.fullDate.toJulianDay(),
+                     m_figures.size(),
+                     years };
         for (int k = 1; k <= years; ++k)
-            row << (yearFigure(m_kind, l.schedule, k) * l.quantity).toDouble();
-        if (place >= m_rows.size())
-            m_rows.resize(place + 1);
-        m_rows[place] = std::move(row);
+            m_figures.push_back((yearFigure(m_kind, s, k) * q).raw());
+        if (size_t(place) >= m_rows.size())
+            m_rows.resize(size_t(place) + 1);
+        m_rows[size_t(place)] = std::move(row);
     }
-    QVector<QVariantList> take(int years)
+    void setYears(int years) { m_years = years; }
+    int count() const override { return int(m_rows.size()); }
+    // The row up to DeprYearly, the period covered where the schedule shows
+    // it, then the years.
+    QVariantList row(int index) const override
     {
-        for (QVariantList& row : m_rows) {
-            const qsizetype size = m_head + years;
-            if (row.size() > size)
-                row.resize(size);
-            while (row.size() < size)
+        const Compact& r = m_rows[size_t(index)];
+        const auto amount = [](std::int64_t raw) { return QVariant(db::Currency::fromRaw(raw).toDouble()); };
+        const auto date = [](qint64 day) {
+            const QDate d = QDate::fromJulianDay(day);
+            return d.isValid() ? QVariant(d) : QVariant();
+        };
+        QVariantList row;
+        row.reserve(kHeadColumns.size() + (m_period ? 1 : 0) + m_years);
+        row << r.caNum << date(r.received) << r.itemCode << r.desc << r.quantity << amount(r.amounts[0])
+            << amount(r.amounts[1]) << amount(r.amounts[2]) << amount(r.amounts[3]) << date(r.firstMonth)
+            << date(r.fullDate) << amount(r.amounts[4]) << amount(r.amounts[5]);
+        if (m_period)
+            row << periodCovered(QDate::fromJulianDay(r.firstMonth), QDate::fromJulianDay(r.fullDate));
+        const int held = r.years;
+        for (int k = 1; k <= m_years; ++k) {
+            if (k <= held)
+                row << amount(m_figures[r.figures + size_t(k - 1)]);
+            else
                 row << (m_kind == Kind::Depreciation ? QVariant(0.0) : row.last());
         }
-        return std::move(m_rows);
+        return row;
     }
 
 private:
+    struct Compact {
+        QString caNum, itemCode, desc;
+        qint64 quantity = 0;
+        // UnitCost, TotalValue, ScrapValue, DeprAmount, DeprMonthly, DeprYearly
+        std::array<std::int64_t, 6> amounts{};
+        qint64 received = 0, firstMonth = 0, fullDate = 0; // Julian days (an invalid date's own number)
+        size_t figures = 0;                                 // its first year's place in m_figures
+        int years = 0;                                      // the years it holds
+    };
     Kind m_kind;
-    int m_head, m_least;
-    QVector<QVariantList> m_rows;
+    bool m_period;
+    int m_least;
+    int m_years = 0;
+    // In blocks, never moved as they grow (no second copy while they do).
+    std::deque<Compact> m_rows;           // by the line's place
+    std::deque<std::int64_t> m_figures;   // every row's years, each row's together
 };
 
 } // namespace
@@ -320,16 +350,17 @@ private:
 db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& args)
 {
     int years = kLeastYears;
-    Rows rows(kind, int(kHeadColumns.size()), kLeastYears);
+    auto rows = std::make_shared<Rows>(kind, false, kLeastYears);
     readLines(c, kind, args, [&](int place, Line& l) {
         years = std::max(years, l.schedule.years());
-        rows.add(place, l);
+        rows->add(place, l);
         l = Line(); // its row holds what it showed
     });
+    rows->setYears(years);
     QStringList columns = kHeadColumns;
     for (int k = 1; k <= years; ++k)
         columns << QStringLiteral("D_%1Year").arg(k);
-    return db::Recordset::fromRows(columns, rows.take(years));
+    return db::Recordset::fromMaker(columns, std::move(rows));
 }
 
 db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account, const QDate& from, const QDate& to)
@@ -340,15 +371,7 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
     int need = least;
     int available = kLeastYears;
     // The period covered as the grid shows it, then the years.
-    Rows rows(kind, int(kHeadColumns.size()) + 1, least);
-    // A period covered is written once, and shared by the rows that show it.
-    QHash<std::pair<qint64, qint64>, QString> periods;
-    const auto period = [&](const QDate& first, const QDate& full) {
-        QString& text = periods[{ first.toJulianDay(), full.toJulianDay() }];
-        if (text.isNull())
-            text = periodCovered(first, full);
-        return text;
-    };
+    auto rows = std::make_shared<Rows>(kind, true, least);
     const QString mdy = QStringLiteral("MM/dd/yyyy");
     readLines(c, kind, { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) },
               [&](int place, Line& l) {
@@ -361,15 +384,16 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
                           need = std::max(need, k);
                       before = v;
                   }
-                  rows.add(place, l, { period(l.schedule.firstMonth, l.schedule.fullDate) });
+                  rows->add(place, l);
                   l = Line(); // its row holds what it showed
               });
     need = std::min(need, available);
+    rows->setYears(need);
     QStringList columns = kHeadColumns;
     columns << QStringLiteral("PeriodCovered");
     for (int k = 1; k <= need; ++k)
         columns << QStringLiteral("D_%1Year").arg(k);
-    return db::Recordset::fromRows(columns, rows.take(need));
+    return db::Recordset::fromMaker(columns, std::move(rows));
 }
 
 namespace {

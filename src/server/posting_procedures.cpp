@@ -85,6 +85,8 @@ db::Recordset searchReceivedUnits(db::Connection& c, const db::ProcArgs& a, bool
         sql += QStringLiteral(" AND a.CANum = ?");
         params << a.trimmed(3);
     }
+    // The pending units only: the two conditions of ix_tbFAAssetManager_pending
+    // as it names them, so that the engines read that index.
     if (a.trimmed(5) != QLatin1String("1"))
         sql += QStringLiteral(" AND COALESCE(a.Posted, 0) <> 1");
     const QString direction = a.trimmed(4) == QLatin1String("0") ? QStringLiteral("DESC") : QStringLiteral("ASC");

@@ -19,6 +19,13 @@ server::SchemaRegistrar postingSchema("posting", 45, [](server::SchemaBuilder& b
         : QStringLiteral("WHOLE(RecordNumber)");
     b.index(QStringLiteral("ix_tbFAAssetManager_recordvalue"), QStringLiteral("tbFAAssetManager"), recordValue);
 
+    // The units still to acknowledge (received, neither posted nor
+    // cancelled): the acknowledgement window lists them through this index,
+    // whose conditions its search names as written here, so that opening it
+    // reads the few pending units, not the whole register.
+    b.indexWhere(QStringLiteral("ix_tbFAAssetManager_pending"), QStringLiteral("tbFAAssetManager"), QStringLiteral("RecordNumber"),
+                 QStringLiteral("COALESCE(Posted, 0) <> 1 AND COALESCE(Cancelled, 0) = 0"));
+
     // The posting key: every posting updates this one row first, so two
     // workstations posting run one after the other up to their commit, and
     // the duplicate property-number test of the second sees the first.

@@ -226,6 +226,15 @@ void SchemaBuilder::uniqueIndexWhere(const QString& indexName, const QString& ta
     run(m_conn->dialect().createIndex(indexName, table, columns, true) + QStringLiteral(" WHERE ") + where);
 }
 
+void SchemaBuilder::indexWhere(const QString& indexName, const QString& table, const QString& columns, const QString& where)
+{
+    if (!m_conn) {
+        run(QStringLiteral("INDEX %1 ON %2 (%3) WHERE %4").arg(indexName, table, columns, where));
+        return;
+    }
+    run(m_conn->dialect().createIndex(indexName, table, columns, false) + QStringLiteral(" WHERE ") + where);
+}
+
 void SchemaBuilder::searchIndex(const QString& indexName, const QString& table, const QString& column)
 {
     index(indexName, table, m_conn ? m_conn->dialect().searchIndexExpression(column) : QStringLiteral("SEARCH %1").arg(column));

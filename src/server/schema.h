@@ -26,6 +26,10 @@ public:
     // A unique index over the rows that meet `where` only (a partial index),
     // e.g. unique among the non-empty values of a column.
     void uniqueIndexWhere(const QString& indexName, const QString& table, const QString& columns, const QString& where);
+    // An index over the rows that meet `where` only, so that a list of those
+    // few rows (a query whose conditions include `where` as written) reads
+    // the index, not the whole table.
+    void indexWhere(const QString& indexName, const QString& table, const QString& columns, const QString& where);
     // An index that serves the case-insensitive searches of a text column:
     // equality with a value and "starts with" a value, as the lists match them.
     void searchIndex(const QString& indexName, const QString& table, const QString& column);

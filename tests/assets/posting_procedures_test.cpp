@@ -1,6 +1,8 @@
 // The acknowledgement's server procedures called as the other windows call them.
 #include "assets/acknowledgement_fixture.h"
 
+#include <QRegularExpression>
+
 using namespace testsupport;
 
 namespace {
@@ -75,6 +77,62 @@ TEST_F(PostingProceduresTest, PostedUnitSearchesByReceiptAndEmployee)
     // A receipt being printed under a temporary number does not count.
     conn().execute("INSERT INTO tbFAMemoReceipt (MemoReceiptNum, RecordNumber) VALUES ('TEMP0001', '2')");
     EXPECT_EQ(column("spFA_SearchMasterItem_forPAR", normal, "RecordNumber"), QStringList({ "2" }));
+}
+
+// The pending units come through the index of pending units
+// (ix_tbFAAssetManager_pending), not a read of the whole register, and they
+// are the rows, in the order, of the list of every uncancelled unit less the
+// posted ones: a Posted of NULL, 0 or another value than 1 is pending, a
+// Cancelled of NULL is not cancelled, in either order and either item master.
+TEST_F(PostingProceduresTest, PendingUnitsAreReadThroughTheirIndexInTheSameRowsAndOrder)
+{
+    const QVariant none;
+    const QVariantList units[] = { { "20", none, none }, { "21", 0, 0 }, { "22", 2, none }, { "23", 1, 0 },
+                                   { "24", 0, 1 },       { "25", none, 1 }, { "26", 1, none } };
+    for (const QVariantList& u : units)
+        conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, RequestedItem, Posted, Cancelled) VALUES (?, ?, ?, ?)",
+                       { u[0], "Requested " + u[0].toString(), u[1], u[2] });
+    const auto rows = [&](const QString& proc, const QString& posted, const QString& order, bool pendingOnly) {
+        db::Recordset rs = conn().callProcedure(proc, { "", "", "", "", order, posted });
+        QStringList out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            if (pendingOnly && rs.field("IsPosted").toLongLong() == 1)
+                continue;
+            QStringList cells;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                cells << rs.field(i).text();
+            out << cells.join("|");
+        }
+        return out;
+    };
+    for (const char* proc : { "spFA_SearchMasterItem", "spFA_SearchMasterItem_IAR" })
+        for (const char* order : { "1", "0" }) {
+            const QStringList pending = rows(proc, "0", order, false);
+            EXPECT_EQ(pending, rows(proc, "1", order, true)) << proc << order;
+            EXPECT_EQ(pending.filter(QRegularExpression("^2[0-6]\\|")).size(), 3) << proc << order; // 20, 21, 22
+        }
+
+    // What the engine reads for the pending list.
+    QString statement;
+    conn().setStatementObserver([&](const QString& text, const QVariantList&) {
+        if (text.contains("tbFAAssetManager") && statement.isEmpty())
+            statement = text;
+    });
+    conn().callProcedure("spFA_SearchMasterItem", { "", "", "", "", "1", "0" });
+    conn().setStatementObserver({});
+    ASSERT_FALSE(statement.isEmpty());
+    QString plan;
+    if (conn().backend() == db::Backend::PostgreSQL) {
+        // The index serves the statement if it can (the table is small here).
+        conn().execute("SET enable_seqscan = off");
+        for (db::Recordset rs = conn().query("EXPLAIN " + statement); !rs.eof(); rs.moveNext())
+            plan += rs.field(0).text() + "\n";
+        conn().execute("RESET enable_seqscan");
+    } else {
+        for (db::Recordset rs = conn().query("EXPLAIN QUERY PLAN " + statement); !rs.eof(); rs.moveNext())
+            plan += rs.field("detail").text() + "\n";
+    }
+    EXPECT_TRUE(plan.contains("ix_tbfaassetmanager_pending", Qt::CaseInsensitive)) << plan.toStdString();
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "support/widgets.h"
 #include "ui/seam.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -157,6 +159,54 @@ TEST_F(SearchWindowTest, OpensWithTheCriteriaAndRefreshesOnEveryKeystrokeInUpper
     EXPECT_EQ(seen[1], "ABC BOARD|A01;XABC PANEL|A02;A_B CABLE|C01;AXB CABLE|C02");
     EXPECT_EQ(seen[2].count(';'), 5);
     EXPECT_FALSE(p.picked());
+}
+
+// What a keystroke repaints: the list and its count, and the box typed in;
+// nothing else of the dialog, also when the count takes another width.
+TEST_F(SearchWindowTest, AKeystrokeRepaintsOnlyTheListAndItsCount)
+{
+    conn().beginTrans();
+    for (int i = 0; i < 12; ++i)
+        conn().execute("INSERT INTO tbTestPick (Code, Name, Kind) VALUES (?, ?, '3')", { QStringLiteral("D%1").arg(i, 2, 10, QChar('0')), "DESK" });
+    conn().commitTrans();
+    // Every part of the dialog painted after the keystroke, in the dialog's coordinates.
+    struct Painted : QObject {
+        QWidget* top = nullptr;
+        QRegion region;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && o->isWidgetType()) {
+                auto* w = static_cast<QWidget*>(o);
+                region += static_cast<QPaintEvent*>(e)->region().translated(w->mapTo(top, QPoint(0, 0)));
+            }
+            return false;
+        }
+    } painted;
+    QRegion allowed;
+    ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
+        auto* f = static_cast<frmSearch_One*>(w);
+        painted.top = f;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(); // the dialog as it first shows
+        for (QWidget* part : f->findChildren<QWidget*>())
+            part->installEventFilter(&painted);
+        f->installEventFilter(&painted);
+        for (QWidget* part : { static_cast<QWidget*>(f->grdDispWindow), static_cast<QWidget*>(f->lblTotal),
+                               static_cast<QWidget*>(f->txtSearchStr) })
+            allowed += QRect(part->mapTo(f, QPoint(0, 0)), part->size());
+        ASSERT_EQ(f->lblTotal->text(), "19");
+        typeInto(f->txtSearchStr, "x"); // 19 rows to 3: the count narrows
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->lblTotal->text(), "3");
+        click(f->cmdCancel);
+    });
+    picklist::show(list(), "", picklist::Window::New);
+    EXPECT_FALSE(painted.region.isEmpty());
+    EXPECT_EQ(painted.region.subtracted(allowed), QRegion()) << painted.region.subtracted(allowed).boundingRect().x() << ","
+                                                            << painted.region.subtracted(allowed).boundingRect().y() << " "
+                                                            << painted.region.subtracted(allowed).boundingRect().width() << "x"
+                                                            << painted.region.subtracted(allowed).boundingRect().height();
 }
 
 TEST_F(SearchWindowTest, KeyboardAloneSearchesMovesAndPicks)

@@ -1,13 +1,20 @@
 // The one depreciation calculator: schedules by month and year, the figures
 // GetDepreciation gives, and the two procedures that list them.
 #include "db/dberror.h"
+#include "db/procedures.h"
+#include "reporting/report.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "server/depreciation_procedures.h"
 #include "server/depreciation_schedule.h"
 #include "server/depreciation_units.h"
 #include "support/db_fixture.h"
+#include "support/reports.h"
+#include "support/scoped.h"
 #include "ui/seam.h"
+
+#include <QDir>
+#include <QRegularExpression>
 
 using testsupport::DbTest;
 
@@ -393,6 +400,51 @@ TEST_F(DepreciationScheduleTest, TheRowsKeepTheirLinesPlaceAndFillOutTheYearsPas
             EXPECT_EQ(rs.field(QStringLiteral("D_%1Year").arg(k)).toCurrency().toString(2), c.lastYearOfTheFiveYearLine) << k;
         rs.moveNext();
         EXPECT_NE(rs.field("D_11Year").toCurrency(), db::Currency()); // its own tenth year's book value or depreciation
+    }
+}
+
+// The schedule procedures keep their rows as plain amounts and days and make
+// each row's values only as the report reads it: the printed pages are the
+// ones the same rows give when held as values from the start (several pages,
+// a line without a receiving report, lines of several units, book values
+// that stay past the schedule, the totals of rows already printed).
+TEST_F(DepreciationScheduleTest, TheSchedulesPagesAreTheOnesTheHeldRowsGive)
+{
+    account("A5", "SL", 5, "0.1");
+    for (int i = 0; i < 45; ++i) {
+        const QByteArray cost = QByteArray::number(1000 + i * 37) + ".25";
+        const QString ca = i % 9 == 0 ? QString() : QStringLiteral("CA-%1").arg(i / 3, 3, 10, QChar('0'));
+        unit("A5", cost.constData(), QDate(2021, 1 + i % 12, 1 + i % 27), {}, {}, ca, i % 2 ? "ITEM1" : "ITEM2");
+        if (i % 4 == 0) // a line of two units
+            unit("A5", cost.constData(), QDate(2021, 1 + i % 12, 1 + i % 27), {}, {}, ca, i % 2 ? "ITEM1" : "ITEM2");
+    }
+    const QString printed = R"(Printed \d\d/\d\d/\d{4} \d\d:\d\d [AP]M)";
+    const auto pages = [&](const QString& file) {
+        auto r = reporting::Report::open(testsupport::builtReportsFolder() + "/" + file);
+        reporting::repointTables(*r, "RIDOVADEDU", reporting::LogOnInfo{});
+        reporting::setParameterValues(*r, { "GENERAL HOSPITAL", "QUEZON CITY", "A5", QDate(2021, 1, 1), QDate(2021, 12, 31) });
+        r->setConnection(&conn());
+        const QString pdf = QDir(tempFolder()).filePath("Schedule.pdf");
+        r->writePdf(pdf);
+        // The time of printing is the one thing the two prints may differ in.
+        return testsupport::pdfText(pdf).replace(QRegularExpression(printed), QStringLiteral("Printed"));
+    };
+    for (const char* name : { "spFA_ReportDepreciationSchedule", "spFA_ReportBookValueSchedule" }) {
+        const QString file = QString::fromLatin1(name).contains("Book") ? "BV_5Years.rpt" : "Depr_5Years.rpt";
+        const QString made = pages(file);
+        QString held;
+        {
+            const testsupport::ReplacedProcedure heldRows(
+                name, testsupport::ReplacedProcedure::Wrapper([](const db::Procedure& original, db::Connection& c, const db::ProcArgs& a) {
+                    const db::Recordset rs = original(c, a);
+                    EXPECT_TRUE(rs.madeOnRead());
+                    return db::Recordset::fromRows(rs.columns(), rs.rows());
+                }));
+            held = pages(file);
+        }
+        EXPECT_GE(made.count('\f'), 2) << name;
+        EXPECT_TRUE(made.contains("CA-014")) << name;
+        EXPECT_EQ(made, held) << name;
     }
 }
 

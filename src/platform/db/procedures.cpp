@@ -53,7 +53,8 @@ void readRecordset(const Recordset& rs, RowSink& sink)
     sink.begin(rs.columns());
     std::vector<QByteArray> texts;
     std::vector<TextCell> cells;
-    for (const QVariantList& row : rs.rows()) {
+    for (int r = 0, n = rs.recordCount(); r < n; ++r) {
+        const QVariantList row = rs.rowAt(r); // made one at a time where a maker makes them
         texts.clear();
         cells.clear();
         for (const QVariant& v : row)

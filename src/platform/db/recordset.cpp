@@ -74,7 +74,38 @@ std::shared_ptr<const ColumnIndex> indexOfNames(const QStringList& columns)
 struct Recordset::Data {
     QStringList columns;
     std::shared_ptr<const ColumnIndex> index; // only for wide results
-    QVector<QVariantList> rows;
+    // Either the rows themselves or their maker; a maker's rows are made
+    // into `rows` only when all are asked for, and the current one is kept.
+    mutable QVector<QVariantList> rows;
+    std::shared_ptr<const RowMaker> maker;
+    mutable bool made = false;
+    mutable int lastRow = -1;
+    mutable QVariantList last;
+
+    int size() const { return maker && !made ? maker->count() : int(rows.size()); }
+    const QVariantList& row(int i) const
+    {
+        if (!maker || made)
+            return rows[i];
+        if (i != lastRow) {
+            last = maker->row(i);
+            lastRow = i;
+        }
+        return last;
+    }
+    const QVector<QVariantList>& all() const
+    {
+        if (maker && !made) {
+            rows.clear();
+            const int n = maker->count();
+            rows.reserve(n);
+            for (int i = 0; i < n; ++i)
+                rows << maker->row(i);
+            made = true;
+            last = QVariantList();
+        }
+        return rows;
+    }
 };
 
 // ---------------------------------------------------------------- Field
@@ -217,8 +248,11 @@ void Recordset::setData(std::shared_ptr<Data> data)
     // each name for every result); a wide result has an index.
     d->index = d->columns.size() > kScannedColumns ? indexOfNames(d->columns) : nullptr;
     m_open = true;
-    m_pos = d->rows.isEmpty() ? 0 : 0;
+    m_pos = 0;
 }
+
+int Recordset::size() const { return d->size(); }
+const QVariantList& Recordset::current() const { return d->row(m_pos); }
 
 void Recordset::open(const QString& sql, Connection& conn, const QVariantList& params)
 {
@@ -235,6 +269,16 @@ Recordset Recordset::fromRows(QStringList columns, QVector<QVariantList> rows)
     return rs;
 }
 
+Recordset Recordset::fromMaker(QStringList columns, std::shared_ptr<const RowMaker> maker)
+{
+    Recordset rs;
+    auto data = std::make_shared<Data>();
+    data->columns = std::move(columns);
+    data->maker = std::move(maker);
+    rs.setData(std::move(data));
+    return rs;
+}
+
 void Recordset::close()
 {
     m_open = false;
@@ -244,10 +288,10 @@ void Recordset::close()
 
 int Recordset::state() const { return m_open ? adStateOpen : adStateClosed; }
 
-int Recordset::recordCount() const { return m_open ? int(d->rows.size()) : -1; }
+int Recordset::recordCount() const { return m_open ? int(size()) : -1; }
 
-bool Recordset::eof() const { return !m_open || m_pos >= d->rows.size(); }
-bool Recordset::bof() const { return !m_open || d->rows.isEmpty() || m_pos < 0; }
+bool Recordset::eof() const { return !m_open || m_pos >= size(); }
+bool Recordset::bof() const { return !m_open || size() == 0 || m_pos < 0; }
 
 [[noreturn]] static void notInCollection(const QString& nameOrOrdinal)
 {
@@ -267,11 +311,11 @@ static void requireOpen(bool open)
 }
 
 void Recordset::moveFirst() { requireOpen(m_open); m_pos = 0; }
-void Recordset::moveLast() { requireOpen(m_open); m_pos = d->rows.isEmpty() ? 0 : int(d->rows.size()) - 1; }
+void Recordset::moveLast() { requireOpen(m_open); m_pos = size() == 0 ? 0 : int(size()) - 1; }
 void Recordset::moveNext()
 {
     requireOpen(m_open);
-    if (m_pos >= d->rows.size())
+    if (m_pos >= size())
         noCurrentRecord();
     ++m_pos;
 }
@@ -284,7 +328,7 @@ void Recordset::movePrevious()
 }
 int Recordset::absolutePosition() const
 {
-    if (!m_open || m_pos < 0 || m_pos >= d->rows.size())
+    if (!m_open || m_pos < 0 || m_pos >= size())
         return 0;
     return m_pos + 1;
 }
@@ -326,9 +370,9 @@ QVariant Recordset::value(const QString& name) const
     const int i = indexOf(name);
     if (i < 0)
         notInCollection(name);
-    if (m_pos < 0 || m_pos >= d->rows.size())
+    if (m_pos < 0 || m_pos >= size())
         noCurrentRecord();
-    return d->rows[m_pos].value(i);
+    return current().value(i);
 }
 
 Field Recordset::field(int index) const
@@ -336,22 +380,31 @@ Field Recordset::field(int index) const
     requireOpen(m_open);
     if (index < 0 || index >= d->columns.size())
         notInCollection(QString::number(index));
-    if (m_pos < 0 || m_pos >= d->rows.size())
+    if (m_pos < 0 || m_pos >= size())
         noCurrentRecord();
-    return Field(d->columns[index], d->rows[m_pos].value(index));
+    return Field(d->columns[index], current().value(index));
 }
 
 const QVector<QVariantList>& Recordset::rows() const
 {
     static const QVector<QVariantList> none;
-    return m_open ? d->rows : none;
+    return m_open ? d->all() : none;
 }
 
 QVariant Recordset::at(int row, int column) const
 {
-    if (!m_open || row < 0 || row >= d->rows.size())
+    if (!m_open || row < 0 || row >= size())
         return {};
-    return d->rows[row].value(column);
+    return d->row(row).value(column);
 }
+
+QVariantList Recordset::rowAt(int row) const
+{
+    if (!m_open || row < 0 || row >= size())
+        return {};
+    return d->row(row);
+}
+
+bool Recordset::madeOnRead() const { return m_open && d->maker && !d->made; }
 
 } // namespace db

@@ -41,6 +41,15 @@ private:
     QVariant m_value;
 };
 
+// Rows a procedure keeps in a form of its own (plain amounts and days, not a
+// QVariant per value), made into values only as each row is read.
+class RowMaker {
+public:
+    virtual ~RowMaker() = default;
+    virtual int count() const = 0;
+    virtual QVariantList row(int index) const = 0;
+};
+
 // A client-side recordset: the whole result is read when it opens, as ADO's
 // client cursor does. Field names are found without regard to case.
 class Recordset {
@@ -58,6 +67,9 @@ public:
     void open(const QString& sql, Connection& conn, const QVariantList& params = {});
     // A result built in memory (procedures that compute their rows).
     static Recordset fromRows(QStringList columns, QVector<QVariantList> rows);
+    // A result whose rows the maker makes as they are read; rows() makes
+    // them all (once), rowAt() one.
+    static Recordset fromMaker(QStringList columns, std::shared_ptr<const RowMaker> maker);
     void close();
     int state() const;
     bool isOpen() const { return state() == adStateOpen; }
@@ -88,6 +100,10 @@ public:
     // Direct access for grids and reports.
     const QVector<QVariantList>& rows() const;
     QVariant at(int row, int column) const;
+    // One row's values (empty past the end), without making the others.
+    QVariantList rowAt(int row) const;
+    // Whether the rows are made as they are read (fromMaker), not held.
+    bool madeOnRead() const;
 
 private:
     struct Data;
@@ -95,6 +111,8 @@ private:
     int m_pos = 0;
     bool m_open = false;
     int indexOf(const QString& name) const;
+    int size() const;
+    const QVariantList& current() const;
     void setData(std::shared_ptr<Data> data);
     friend class Connection;
 };

@@ -46,8 +46,16 @@ const QVariant& Renderer::valueAt(int row, int column) const
     if (row < m_kept)
         throw ReportError(QStringLiteral("the report reads row %1 of %2 after printing it").arg(row + 1)
                               .arg(m_body ? m_body->name : QStringLiteral("the report")));
-    const QVariantList& values = m_rows[row];
+    const QVariantList& values = rowValues(row);
     return column >= 0 && column < values.size() ? values[column] : none;
+}
+
+const QVariantList& Renderer::rowValues(int row) const
+{
+    QVariantList& values = m_rows[row];
+    if (values.isEmpty() && m_source.isOpen())
+        values = m_source.rowAt(row);
+    return values;
 }
 
 void Renderer::releaseRowsBefore(int from)
@@ -57,7 +65,7 @@ void Renderer::releaseRowsBefore(int from)
     for (RunningSum& run : m_running)
         runningTo(run, from - 1); // brought down to the last row that goes
     for (int r = m_kept; r < from; ++r) {
-        const QVariantList& values = m_rows[r];
+        const QVariantList& values = rowValues(r);
         for (int c = 0; c < values.size() && c < m_bodyTally.size(); ++c)
             if (m_tallied[c])
                 m_bodyTally[c].add(values[c], true, false);

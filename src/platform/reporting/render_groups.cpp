@@ -291,12 +291,19 @@ int Renderer::loadBody(const Body& b)
     {
         const db::Recordset rs = fetch(b.source, b.name, true);
         m_colNames = rs.columns();
-        m_rows = rs.rows();
+        if (rs.madeOnRead()) {
+            m_source = rs;
+            m_rows = QVector<QVariantList>(rs.recordCount());
+        } else {
+            m_source = db::Recordset();
+            m_rows = rs.rows();
+        }
     }
-    // Rows the body alone holds (a query's, a procedure's, computed ones)
-    // go as they are printed; rows the program handed over stay its own.
-    // A report that counts distinct values keeps them all.
-    m_mayRelease = m_rows.isDetached() && !m_countsDistinct;
+    // Rows the body alone holds (a query's, a procedure's, computed ones,
+    // those a maker makes again) go as they are printed; rows the program
+    // handed over stay its own. A report that counts distinct values keeps
+    // them all.
+    m_mayRelease = (m_source.isOpen() || m_rows.isDetached()) && !m_countsDistinct;
     m_kept = 0;
     m_bodyTally.clear();
     for (int i = 0; i < m_colNames.size(); ++i)
@@ -469,6 +476,7 @@ void Renderer::releaseBody()
     m_body = nullptr;
     m_colNames.clear();
     m_rows.clear();
+    m_source = db::Recordset();
     m_kept = 0;
     m_mayRelease = false;
     m_bodyTally.clear();

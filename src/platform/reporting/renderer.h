@@ -162,8 +162,11 @@ private:
     // program handed over and keeps), each row is released once nothing
     // can show it again: rows before m_kept are gone, and the totals from
     // the body's first row carry them (m_bodyTally, m_running).
+    // Rows a maker makes (db::Recordset::madeOnRead) are made here as they
+    // are first read, from m_source.
     QStringList m_colNames;
-    QVector<QVariantList> m_rows;
+    mutable QVector<QVariantList> m_rows;
+    db::Recordset m_source;
     bool m_mayRelease = false;
     int m_kept = 0;                      // the first row still held
     QVector<Tally> m_bodyTally;          // per query column: its totals over rows [0, m_kept)
@@ -256,6 +259,8 @@ private:
 
     // The value of a held row's query column; an error for a row already released.
     const QVariant& valueAt(int row, int column) const;
+    // A held row's values, made first where its maker has not made them yet.
+    const QVariantList& rowValues(int row) const;
     // The rows from `from` on are held; those before are released, their
     // values first added to the body's totals and running totals.
     void releaseRowsBefore(int from);
