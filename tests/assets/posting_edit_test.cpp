@@ -2,6 +2,7 @@
 // writes into the entry fields, the save in mode "EDIT" (no schedule, no
 // counts) and the depreciation ledger of the edited unit.
 #include "assets/acknowledgement_fixture.h"
+#include "assets/movements/movements_data.h"
 #include "controls/cpvbutton.h"
 #include "controls/maskedbox.h"
 #include "reporting/report.h"
@@ -305,6 +306,35 @@ TEST_F(PostingEditTest, TheLedgerOfTheEditedUnitAndItsLogLine)
     gUseExternalViewer = false;
     EXPECT_EQ(rowsOf("SELECT Remarks FROM tbFaUserLogs ORDER BY LogID"),
               (QStringList{ "Printed Ledger Report : 1061-2021-0002", "Printed Ledger Report : 1061-2021-0002" }));
+}
+
+// A transfer posted while the unit is open for editing raises the register
+// row's version: the edit is refused with the window's message, keeps what
+// was typed, and the department the transfer gave stays.
+TEST_F(PostingEditTest, AnEditOpenedBeforeATransferIsRefusedAndTheTransferStays)
+{
+    auto other = database().openAnother();
+    openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) {
+        f.txtLocation->setText("ROOM 9");
+        {
+            // Another workstation transfers the unit to the pharmacy.
+            db::Transaction t(*other);
+            movements::lockForMove(*other, "tbFAAssetTransfer", "1061-2021-0002", false);
+            const movements::Holder was = movements::readHolder(*other, "1061-2021-0002");
+            ASSERT_TRUE(movements::moveAsset(*other, "1061-2021-0002", was, "0301", "E2", QString()));
+            t.commit();
+        }
+        ui::seam::answers({ ui::vbYes });
+        click(f.cmdPost);
+        EXPECT_EQ(ui::seam::messageTexts().value(1),
+                  "The asset with record number 2 was changed on another workstation since you opened it. Your changes "
+                  "were not saved; close it and open it again to see the other changes.");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.txtLocation->text(), "ROOM 9");
+        EXPECT_EQ(f.txtDeptID->text(), "0203");
+    });
+    EXPECT_EQ(valueOf("SELECT DeptID || '|' || EmpID || '|' || Location FROM tbFAAssetManager WHERE RecordNumber = '2'"),
+              "0301|E2|ROOM 4");
 }
 
 } // namespace

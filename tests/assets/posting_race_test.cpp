@@ -2,14 +2,19 @@
 // posted while the month's depreciation is generated gets its month's row.
 #include "assets/acknowledgement_fixture.h"
 #include "assets/posting/posting_data.h"
+#include "foundation/clsAssetManager.h"
+#include "foundation/numberseries.h"
 #include "reports/report_data.h"
 #include "support/consistency.h"
+
+#include <mutex>
 
 using namespace testsupport;
 
 namespace {
 
 constexpr int kRounds = 25;
+constexpr int kClerks = 8;
 
 class PostingRaceTest : public AcknowledgementTest {
 protected:
@@ -130,6 +135,70 @@ TEST_F(PostingRaceTest, AUnitPostedDuringTheDepreciationRunKeepsItsMonth)
             << "round " << round;
         ASSERT_EQ(disagreements(conn()), QStringList()) << "round " << round;
     }
+}
+
+// Eight clerks typing in units at once, each shown the account's next
+// property number before saving: every save goes through, a proposal taken
+// meanwhile is drawn again in the saving transaction (the count the save
+// takes is the number's series), and no number is given twice.
+TEST_F(PostingRaceTest, EightClerksSavingProposedPropertyNumbersAllSucceed)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "many writers at once need the server engine";
+    std::vector<std::unique_ptr<db::Connection>> owned;
+    std::vector<db::Connection*> clerks;
+    for (int i = 0; i < kClerks; ++i) {
+        owned.push_back(database().openAnother());
+        clerks.push_back(owned.back().get());
+    }
+    const QString account = "1061";
+    // The number the acknowledgement window shows for the account's next count.
+    const auto numberFor = [&](db::Connection& c, std::int64_t series) {
+        return clsAssetManager::ComposeItemTag(clsAssetManager::ReadPropertyTagFormat(c), account, "0203", "03/15/2021",
+                                               clsAssetManager::AccountSeriesText(series), "100");
+    };
+    const auto propose = [&](db::Connection& c) {
+        bool found = false;
+        const std::int64_t next = numberseries::proposeAccountSeries(c, account, found);
+        return numberFor(c, next);
+    };
+    const qint64 countBefore = valueOf("SELECT COALESCE(PropertyCount, 0) FROM tbFACategory WHERE CategoryID = '1061'").toLongLong();
+    int redrawn = 0;
+    std::mutex redrawnLock;
+    for (int round = 0; round < 5; ++round) {
+        // Every clerk has generated a number before any of them saves: all
+        // were shown the same one.
+        QStringList shown;
+        for (db::Connection* c : clerks)
+            shown << propose(*c);
+        const QStringList r = raceAll(clerks, [&](db::Connection& c, int who) {
+            posting::AssetEntry e = receivedEntry(QString(), shown[who]);
+            e.manual = true;
+            e.employeeCode = QString("E%1").arg(who);
+            e.redrawPropertyNumber = [&] { return propose(c); };
+            db::Transaction t(c);
+            posting::postAsset(c, e, [&] {
+                // The window's series step: the account's count is taken,
+                // and it must be the series of the number saved.
+                bool found = false;
+                const std::int64_t taken = numberseries::moveAccountSeries(c, account, 1, found);
+                if (!found || numberFor(c, taken) != e.propertyNumber.trimmed())
+                    throw db::DbError(QString("count %1 taken for %2").arg(taken).arg(e.propertyNumber));
+            });
+            t.commit();
+            if (!e.redrawnFrom.isEmpty()) {
+                std::lock_guard<std::mutex> hold(redrawnLock);
+                ++redrawn;
+            }
+        });
+        ASSERT_EQ(r, QStringList(QList<QString>(kClerks))) << "round " << round << ": " << r.join(" / ").toStdString();
+        ASSERT_EQ(disagreements(conn()), QStringList()) << "round " << round;
+    }
+    const QString saved = QString::number(5 * kClerks);
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE Posted = 1 AND PropNum IS NOT NULL"), saved);
+    EXPECT_EQ(valueOf("SELECT COUNT(DISTINCT PropNum) FROM tbFAAssetManager WHERE PropNum IS NOT NULL"), saved);
+    EXPECT_EQ(valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '1061'").toLongLong(), countBefore + 5 * kClerks);
+    EXPECT_EQ(redrawn, 5 * (kClerks - 1)) << "one proposal per round is saved as shown, the others are drawn again";
 }
 
 } // namespace

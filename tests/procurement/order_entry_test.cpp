@@ -1,6 +1,7 @@
 // The order entry window: opening, the type choice, the grids and their
 // amounts, the save and its refusals, the re-save of an order.
 #include "db/dberror.h"
+#include "db/retry.h"
 #include "foundation/openers.h"
 #include "procurement/order_fixture.h"
 #include "support/openers_stub.h"
@@ -381,6 +382,48 @@ TEST_F(OrderTest, AFailingFreeItemUndoesTheWholeSave)
     EXPECT_EQ(valueOf("SELECT series FROM tbFALastTransNum WHERE TransName = 'ORDER'"), "1");
     EXPECT_EQ(valueOf("SELECT POSequence FROM tbFALastSequence"), "0");
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks LIKE 'Saved Purchase Order%'"), "0");
+}
+
+// A save that another workstation's transaction met (a deadlock) is run
+// again from the start; when every attempt meets one, the user is told to
+// try again, never the engine's words, and nothing is kept.
+TEST_F(OrderTest, ASaveMetByAnotherWorkstationIsRunAgain)
+{
+    const QString seriesBefore = valueOf("SELECT series FROM tbFALastTransNum WHERE TransName = 'ORDER'");
+    for (const bool always : { false, true }) {
+        SCOPED_TRACE(always ? "every attempt deadlocks" : "the first attempt deadlocks");
+        conn().execute("DELETE FROM tbFAPODetail");
+        conn().execute("DELETE FROM tbFAPOHeader");
+        conn().execute("UPDATE tbFARIVDetail SET IsWithPO = 0 WHERE RIVSequence = '20261'");
+        ui::seam::reset();
+        frmPODetail& f = openNew();
+        header(f, 1);
+        putLine(f, 1, "1", "2", "100,000.00", "20261", "PRS-1");
+        const db::Procedure real = *db::ProcedureRegistry::find("spFA_SavePODetail");
+        testsupport::ProcedureSpy spy("spFA_SavePODetail"); // puts the procedure back afterwards
+        int calls = 0;
+        db::ProcedureRegistry::add("spFA_SavePODetail", [&, real](db::Connection& c, const db::ProcArgs& a) -> db::Recordset {
+            if (always || calls++ == 0)
+                throw db::DbError("ERROR: deadlock detected", {}, db::ErrorKind::Retry, "40P01");
+            return real(c, a);
+        });
+        ui::seam::answer(ui::vbYes);
+        f.cmdSave->click();
+        if (always) {
+            EXPECT_EQ(ui::seam::messageTexts(),
+                      QStringList({ "Do you want to save the PO now?", "ERROR: " + db::retriesSpentMessage(),
+                                    "PO no yet saved. Please complete the needed data before saving." }));
+            EXPECT_EQ(f.txtPONum->text(), "NEW");
+            EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAPOHeader"), "0");
+        } else {
+            EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "Do you want to save the PO now?", "PO successfully saved." }));
+            EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAPOHeader"), "1");
+            EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAPODetail"), "1");
+            EXPECT_EQ(valueOf("SELECT series FROM tbFALastTransNum WHERE TransName = 'ORDER'"),
+                      QString::number(seriesBefore.toLongLong() + 1));
+        }
+    }
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks LIKE 'Saved Purchase Order%'"), "1");
 }
 
 // A requisition line taken by another order since it was picked rolls the

@@ -183,4 +183,28 @@ std::array<QString, 2> race(db::Connection& a, db::Connection& b, const std::fun
     return out;
 }
 
+QStringList raceAll(const std::vector<db::Connection*>& connections, const std::function<void(db::Connection&, int)>& work)
+{
+    const int n = int(connections.size());
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << QString();
+    std::barrier start(n);
+    std::vector<std::thread> threads;
+    for (int who = 0; who < n; ++who)
+        threads.emplace_back([&, who] {
+            start.arrive_and_wait();
+            try {
+                work(*connections[size_t(who)], who);
+            } catch (const std::exception& e) {
+                out[who] = QString::fromUtf8(e.what());
+                if (out[who].isEmpty())
+                    out[who] = QStringLiteral("(refused)");
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    return out;
+}
+
 } // namespace testsupport

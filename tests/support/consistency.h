@@ -24,6 +24,7 @@ QStringList disagreements(db::Connection& c);
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace testsupport {
 
@@ -31,6 +32,11 @@ namespace testsupport {
 // two threads released together at a barrier; each result is what that run
 // threw (empty when it went through). `work` makes its own transaction.
 std::array<QString, 2> race(db::Connection& a, db::Connection& b, const std::function<void(db::Connection&, int)>& work);
+
+// Many workstations at once: `work` runs on each of `connections` (as its
+// index) in threads of their own released together at one barrier; each
+// result is what that run threw (empty when it went through).
+QStringList raceAll(const std::vector<db::Connection*>& connections, const std::function<void(db::Connection&, int)>& work);
 
 // How many of the two went through.
 inline int winners(const std::array<QString, 2>& r) { return int(r[0].isEmpty()) + int(r[1].isEmpty()); }

@@ -112,13 +112,15 @@ bool moveAsset(db::Connection& c, const QString& propNum, const Holder& was, con
     QVariantList params{ deptTo, empTo, sectionTo };
     for (const QVariant& v : holderParams(propNum, was))
         params.append(v);
-    return c.execute(QStringLiteral("UPDATE tbFAAssetManager SET DeptID = ?, EmpID = ?, SectionID = ? WHERE ") + kHolderIs,
+    return c.execute(QStringLiteral("UPDATE tbFAAssetManager SET DeptID = ?, EmpID = ?, SectionID = ?, "
+                                    "RowVersion = COALESCE(RowVersion, 0) + 1 WHERE ") + kHolderIs,
                      params) > 0;
 }
 
 bool markUnderRepair(db::Connection& c, const QString& propNum, const Holder& was)
 {
-    return c.execute(QStringLiteral("UPDATE tbFAAssetManager SET isRepair = 1 WHERE ") + kHolderIs,
+    return c.execute(QStringLiteral("UPDATE tbFAAssetManager SET isRepair = 1, RowVersion = COALESCE(RowVersion, 0) + 1 "
+                                    "WHERE ") + kHolderIs,
                      holderParams(propNum, was)) > 0;
 }
 

@@ -38,10 +38,12 @@ QString holderText(db::Connection& c, const QString& propNum);
 
 // Moves the asset to a new department, officer and section, but only while
 // the register still shows `was` (department, officer, section, status and
-// repair mark). False when it does not: nothing was changed.
+// repair mark). False when it does not: nothing was changed. A change raises
+// the row's version (docversion::kRegisterRow), so an edit of the unit opened
+// before it is refused instead of writing the old holder back.
 bool moveAsset(db::Connection& c, const QString& propNum, const Holder& was, const QString& deptTo,
                const QString& empTo, const QString& sectionTo);
-// Marks the asset as under repair, on the same condition.
+// Marks the asset as under repair, on the same condition (raising the version too).
 bool markUnderRepair(db::Connection& c, const QString& propNum, const Holder& was);
 
 struct TransferRow {

@@ -6,6 +6,7 @@
 #include "controls/dtpicker.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/retry.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -284,48 +285,60 @@ bool frmPODetail::SavePO()
     // would hold the series row for every other workstation.
     QString refusal;
     int refusalIcon = ui::vbExclamation;
-    bool claimed = false;
+    bool incomplete = false;
     try {
-        db::Transaction t(*gConn);
-        const QString series = gSeparateJobOrderSeries && type != 1 ? QStringLiteral("JOBORDER") : QStringLiteral("ORDER");
-        orders::lockForSave(*gConn, isNew ? series : QString(), txtPONum->text().trimmed());
-        clsAssetManager am;
-        if (isNew)
-            txtPONum->setText(am.NewDocumentNumber(series));
-        const QString number = txtPONum->text().trimmed();
-        if (!CheckOrderTerm() || gridPO->Rows() < 2) {
-            // The series value taken stays used.
-            t.commit();
-            ui::MsgBox(QStringLiteral("Either one of the following has occured.\n\n(a) Incomplete entry.\n"
-                                      "(b) There is a pending entry.\n(c) No PO details to save."),
-                       ui::vbCritical, QStringLiteral("Error Description"));
-            return false;
-        }
-        if (!isNew)
-            refusal = EditRefusal(number, claimed);
-        if (refusal.isEmpty()) {
-            const orders::Header h = HeaderFromEntry(number, discount, type);
-            orders::saveHeader(*gConn, h, isNew);
-            if (!isNew) {
-                Reset_RIVWithPO(number);
-                Delete_PODetail(number);
+        // Run again, a few times, when another workstation's save met this one.
+        db::retrying(*gConn, [&] {
+            refusal.clear();
+            refusalIcon = ui::vbExclamation;
+            incomplete = false;
+            bool claimed = false;
+            db::Transaction t(*gConn);
+            const QString series = gSeparateJobOrderSeries && type != 1 ? QStringLiteral("JOBORDER") : QStringLiteral("ORDER");
+            orders::lockForSave(*gConn, isNew ? series : QString(), txtPONum->text().trimmed());
+            clsAssetManager am;
+            if (isNew)
+                txtPONum->setText(am.NewDocumentNumber(series));
+            const QString number = txtPONum->text().trimmed();
+            if (!CheckOrderTerm() || gridPO->Rows() < 2) {
+                // The series value taken stays used.
+                t.commit();
+                incomplete = true;
+                return;
             }
-            refusal = SaveLines(h, isNew, am);
-            if (!refusal.isEmpty())
-                refusalIcon = ui::vbCritical;
-        }
-        if (refusal.isEmpty()) {
-            SaveUserLog((isNew ? QStringLiteral("Saved Purchase Order : ") : QStringLiteral("Edited Purchase Order : ")) + number);
-            t.commit();
-            if (claimed)
-                ++LoadedVersion; // the version this window saved
-        } else {
-            t.rollback();
-        }
+            if (!isNew)
+                refusal = EditRefusal(number, claimed);
+            if (refusal.isEmpty()) {
+                const orders::Header h = HeaderFromEntry(number, discount, type);
+                orders::saveHeader(*gConn, h, isNew);
+                if (!isNew) {
+                    Reset_RIVWithPO(number);
+                    Delete_PODetail(number);
+                }
+                refusal = SaveLines(h, isNew, am);
+                if (!refusal.isEmpty())
+                    refusalIcon = ui::vbCritical;
+            }
+            if (refusal.isEmpty()) {
+                SaveUserLog((isNew ? QStringLiteral("Saved Purchase Order : ") : QStringLiteral("Edited Purchase Order : ")) +
+                            number);
+                t.commit();
+                if (claimed)
+                    ++LoadedVersion; // the version this window saved
+            } else {
+                t.rollback();
+            }
+        });
     } catch (const std::exception& e) {
         if (isNew)
             txtPONum->setText(QStringLiteral("NEW"));
         ui::MsgBox(QStringLiteral("ERROR: ") + ui::failureText(e), ui::vbExclamation, kMessage);
+        return false;
+    }
+    if (incomplete) {
+        ui::MsgBox(QStringLiteral("Either one of the following has occured.\n\n(a) Incomplete entry.\n"
+                                  "(b) There is a pending entry.\n(c) No PO details to save."),
+                   ui::vbCritical, QStringLiteral("Error Description"));
         return false;
     }
     if (!refusal.isEmpty()) {

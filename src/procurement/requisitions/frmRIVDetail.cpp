@@ -6,6 +6,7 @@
 #include "controls/gridentry.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/retry.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
@@ -402,79 +403,85 @@ void frmRIVDetail::SaveRequisition()
     QString refusal;
     bool invalid = false;
     QString number;
-    bool claimed = false;
     try {
-        db::Transaction t(*gConn);
-        requisitions::lockForSave(*gConn, isNew, txtRIVNum->text().trimmed());
-        clsAssetManager am;
-        if (isNew) {
-            // The number is drawn first and stays used even when the entry is refused.
-            txtRIVNum->setText(am.NewDocumentNumber(QStringLiteral("REQUEST")));
-        }
-        number = txtRIVNum->text().trimmed();
-        if (!IsHeaderComplete() || !IsEntryClear() || gridRIV->Rows() < 3) {
-            invalid = true;
-            t.commit();
-        } else {
-            if (!isNew) {
-                const std::optional<QString> status = requisitions::lockStatus(*gConn, number);
-                if (!status)
-                    throw db::DbError(QStringLiteral("Purchase requisition %1 does not exist.").arg(number));
-                if (*status == requisitions::kCancelled)
-                    refusal = QStringLiteral("You can no longer edit this request because it was already cancelled.");
-                else if (*status == requisitions::kPosted)
-                    refusal = QStringLiteral("You can no longer edit this request because it was already posted.");
+        // Run again, a few times, when another workstation's save met this one.
+        db::retrying(*gConn, [&] {
+            refusal.clear();
+            invalid = false;
+            bool claimed = false;
+            db::Transaction t(*gConn);
+            requisitions::lockForSave(*gConn, isNew, txtRIVNum->text().trimmed());
+            clsAssetManager am;
+            if (isNew) {
+                // The number is drawn first and stays used even when the entry is refused.
+                txtRIVNum->setText(am.NewDocumentNumber(QStringLiteral("REQUEST")));
             }
-            // Only over the version this window loaded.
-            if (refusal.isEmpty() && !isNew) {
-                try {
-                    docversion::claim(*gConn, docversion::kRequisition, number, m_loadedVersion);
-                    claimed = true;
-                } catch (const docversion::ChangedElsewhere& changed) {
-                    refusal = ui::failureText(changed);
-                }
-            }
-            if (refusal.isEmpty()) {
-                requisitions::Header h;
-                h.number = number;
-                h.date = dtRIVDate->Value();
-                h.requiredDate = dtRequiredDate->Value();
-                h.total = ui::shownNumber(txtTotalCost->text()).rounded(2);
-                h.requisitionerId = txtRequisitionerID->text().trimmed();
-                h.departmentId = txtDepartmentID->text().trimmed();
-                h.purpose = txtPurpose->toPlainText().trimmed();
-                h.userId = gEmployeeCode;
-                h.rush = chkRush->isChecked();
-                h.postingRemarks = txtPostingRemarks->text();
-                requisitions::saveHeader(*gConn, h, isNew);
-                if (!isNew)
-                    DeleteRequisitionLines(number);
-                for (int r = 1; r <= gridRIV->Rows() - 1; ++r) {
-                    if (gridRIV->TextMatrix(r, cItem).trimmed().isEmpty())
-                        continue;
-                    requisitions::Line l;
-                    l.item = TrimTrailingNewLines(gridRIV->TextMatrix(r, cItem));
-                    l.specification = isNew ? TrimTrailingNewLines(gridRIV->TextMatrix(r, cSpec))
-                                            : gridRIV->TextMatrix(r, cSpec).trimmed();
-                    l.uomId = gridRIV->TextMatrix(r, cUomID);
-                    l.quantity = ui::shownNumber(gridRIV->TextMatrix(r, cQty));
-                    l.unitCost = ui::shownNumber(gridRIV->TextMatrix(r, cCost));
-                    l.itemId = TrimTrailingNewLines(gridRIV->TextMatrix(r, cItemID));
-                    const QString sequence = am.GetAuto_RIVSequence();
-                    requisitions::advanceLineCounter(*gConn);
-                    requisitions::saveLine(*gConn, number, sequence, l);
-                }
-                if (isNew)
-                    requisitions::markDepartmentRequest(*gConn, gRequestControlNum.trimmed());
-                SaveUserLog((isNew ? QStringLiteral("Saved Purchase Requisition : ") : QStringLiteral("Edited Purchase Requisition : ")) +
-                            number);
+            number = txtRIVNum->text().trimmed();
+            if (!IsHeaderComplete() || !IsEntryClear() || gridRIV->Rows() < 3) {
+                invalid = true;
                 t.commit();
-                if (claimed)
-                    ++m_loadedVersion; // the version this window saved
             } else {
-                t.rollback();
+                if (!isNew) {
+                    const std::optional<QString> status = requisitions::lockStatus(*gConn, number);
+                    if (!status)
+                        throw db::DbError(QStringLiteral("Purchase requisition %1 does not exist.").arg(number));
+                    if (*status == requisitions::kCancelled)
+                        refusal = QStringLiteral("You can no longer edit this request because it was already cancelled.");
+                    else if (*status == requisitions::kPosted)
+                        refusal = QStringLiteral("You can no longer edit this request because it was already posted.");
+                }
+                // Only over the version this window loaded.
+                if (refusal.isEmpty() && !isNew) {
+                    try {
+                        docversion::claim(*gConn, docversion::kRequisition, number, m_loadedVersion);
+                        claimed = true;
+                    } catch (const docversion::ChangedElsewhere& changed) {
+                        refusal = ui::failureText(changed);
+                    }
+                }
+                if (refusal.isEmpty()) {
+                    requisitions::Header h;
+                    h.number = number;
+                    h.date = dtRIVDate->Value();
+                    h.requiredDate = dtRequiredDate->Value();
+                    h.total = ui::shownNumber(txtTotalCost->text()).rounded(2);
+                    h.requisitionerId = txtRequisitionerID->text().trimmed();
+                    h.departmentId = txtDepartmentID->text().trimmed();
+                    h.purpose = txtPurpose->toPlainText().trimmed();
+                    h.userId = gEmployeeCode;
+                    h.rush = chkRush->isChecked();
+                    h.postingRemarks = txtPostingRemarks->text();
+                    requisitions::saveHeader(*gConn, h, isNew);
+                    if (!isNew)
+                        DeleteRequisitionLines(number);
+                    for (int r = 1; r <= gridRIV->Rows() - 1; ++r) {
+                        if (gridRIV->TextMatrix(r, cItem).trimmed().isEmpty())
+                            continue;
+                        requisitions::Line l;
+                        l.item = TrimTrailingNewLines(gridRIV->TextMatrix(r, cItem));
+                        l.specification = isNew ? TrimTrailingNewLines(gridRIV->TextMatrix(r, cSpec))
+                                                : gridRIV->TextMatrix(r, cSpec).trimmed();
+                        l.uomId = gridRIV->TextMatrix(r, cUomID);
+                        l.quantity = ui::shownNumber(gridRIV->TextMatrix(r, cQty));
+                        l.unitCost = ui::shownNumber(gridRIV->TextMatrix(r, cCost));
+                        l.itemId = TrimTrailingNewLines(gridRIV->TextMatrix(r, cItemID));
+                        const QString sequence = am.GetAuto_RIVSequence();
+                        requisitions::advanceLineCounter(*gConn);
+                        requisitions::saveLine(*gConn, number, sequence, l);
+                    }
+                    if (isNew)
+                        requisitions::markDepartmentRequest(*gConn, gRequestControlNum.trimmed());
+                    SaveUserLog((isNew ? QStringLiteral("Saved Purchase Requisition : ")
+                                       : QStringLiteral("Edited Purchase Requisition : ")) +
+                                number);
+                    t.commit();
+                    if (claimed)
+                        ++m_loadedVersion; // the version this window saved
+                } else {
+                    t.rollback();
+                }
             }
-        }
+        });
     } catch (const std::exception& e) {
         if (isNew)
             txtRIVNum->setText(QStringLiteral("NEW"));
