@@ -289,16 +289,22 @@ bool ComputableCheck::add(const Unit& unit, const Schedule& s)
     return false;
 }
 
-void ComputableCheck::throwIfAny() const
+QString ComputableCheck::message() const
 {
     if (m_units.isEmpty())
-        return;
+        return {};
     QStringList lines;
     for (const QString& u : m_units)
         lines << QStringLiteral("The depreciation of ") + u;
     if (lines.size() > 1)
         lines.prepend(QStringLiteral("%1 units cannot be computed; mend each one's account:").arg(lines.size()));
-    throw FigureError(lines.join(QLatin1Char('\n')).toStdString());
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ComputableCheck::throwIfAny() const
+{
+    if (!m_units.isEmpty())
+        throw FigureError(message().toStdString());
 }
 
 } // namespace depreciation

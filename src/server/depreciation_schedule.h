@@ -131,12 +131,15 @@ Schedule schedule(const Unit& unit, Detail detail = Detail::Months);
 void requireComputable(const Unit& unit, const Schedule& s);
 
 // The same test over many units (a monthly run, a schedule): every unit that
-// cannot be computed is kept, and throwIfAny names them all in one
-// FigureError, so that one misconfigured unit does not hide the others.
+// cannot be computed is kept, and message() names them all in one text
+// (throwIfAny throws it as a FigureError), so that one misconfigured unit
+// does not hide the others.
 class ComputableCheck {
 public:
     // False (and the unit kept) when the unit's figures cannot be computed.
     bool add(const Unit& unit, const Schedule& s);
+    // Every unit kept and why, one line each; empty when there is none.
+    QString message() const;
     void throwIfAny() const;
 
 private:
