@@ -146,4 +146,22 @@ private:
     QStringList m_units;
 };
 
+// While one lives on the thread, ComputableCheck::throwIfAny keeps its units
+// here in place of throwing: a list or schedule then shows the units that can
+// be computed, and its window names the others after, in one message.
+class SkippedUnits {
+public:
+    SkippedUnits();
+    ~SkippedUnits();
+    SkippedUnits(const SkippedUnits&) = delete;
+    SkippedUnits& operator=(const SkippedUnits&) = delete;
+    // Every unit kept and why, as ComputableCheck::message gives them; empty when there is none.
+    QString message() const;
+
+private:
+    friend class ComputableCheck;
+    QStringList m_units;
+    SkippedUnits* m_outer;
+};
+
 } // namespace depreciation
