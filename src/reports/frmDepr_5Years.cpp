@@ -163,9 +163,10 @@ void DeprGridWindow::cmdSearch_Click()
                    vb::MdyText(dtAcqDate2->Value()) };
     }
     std::optional<db::Recordset> rs;
+    QString skipped; // the units left out of the grid and why
     try {
         ui::Hourglass wait(m_years <= 6);
-        rs = reports::searchAssetFigures(*gConn, strType, values);
+        rs = reports::searchAssetFigures(*gConn, strType, values, skipped);
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
@@ -176,6 +177,8 @@ void DeprGridWindow::cmdSearch_Click()
         setUpGrid();
     else
         gridDepr->setRecordset(*rs, gridColumns(m_years, numberHeading(m_years)));
+    if (!skipped.isEmpty())
+        ui::MsgBox(QStringLiteral("These units are not listed:\n") + skipped, ui::vbExclamation);
     cmdSearch->setFocus();
 }
 

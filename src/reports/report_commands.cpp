@@ -321,16 +321,22 @@ void DepreciationExpense()
     // The test and the generation are one transaction: two workstations
     // asking for a new period generate it once, and a failure leaves nothing.
     bool generated = false;
+    QString skipped; // the units the run left out, unchanged, and why
     try {
         db::Transaction t(*gConn);
-        generated = generateDepreciationIfMissing(*gConn, period);
+        generated = generateDepreciationIfMissing(*gConn, period, &skipped);
         t.commit();
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;
     }
-    if (generated)
+    if (generated && skipped.isEmpty())
         ui::MsgBox(QStringLiteral("Item Depreciation with this period was generated."), ui::vbInformation);
+    else if (generated)
+        ui::MsgBox(QStringLiteral("Item Depreciation with this period was generated for the other units; these were "
+                                  "left out and keep no depreciation for it:\n")
+                       + skipped,
+                   ui::vbExclamation);
     print({ QStringLiteral("\\AssetMonthlyDepreciation.rpt"), QStringLiteral("Depreciation expense"), false,
             pathOf(QStringLiteral("\\AssetMonthlyDepreciation.rpt")) },
           { gCompanyName, gHospAddress, period });

@@ -12,13 +12,15 @@ bool depreciationPeriodExists(db::Connection& c, const QString& period)
     return rs.field(QStringLiteral("n")).toLongLong() > 0;
 }
 
-bool generateDepreciationIfMissing(db::Connection& c, const QString& period)
+bool generateDepreciationIfMissing(db::Connection& c, const QString& period, QString* skipped)
 {
     c.execute(QStringLiteral("UPDATE tbFADepreciationRun SET LastPeriod = ?, LastRun = ? WHERE ID = 1"),
               { period.left(6), c.serverNow() });
     if (depreciationPeriodExists(c, period))
         return false;
-    c.callProcedure(QStringLiteral("RidovAdedu..spFA_Report_MonthlyDepreciation"), { period });
+    const db::Recordset rs = c.callProcedure(QStringLiteral("RidovAdedu..spFA_Report_MonthlyDepreciation"), { period });
+    if (skipped)
+        *skipped = rs.field(QStringLiteral("Skipped")).text();
     return true;
 }
 

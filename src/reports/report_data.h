@@ -13,7 +13,9 @@ bool depreciationPeriodExists(db::Connection& c, const QString& period);
 
 // Tests the period and, when it has no rows, generates it. The test first
 // locks the depreciation run row, so a second workstation asking for the
-// same period waits, then finds the rows. True when the period was generated.
-bool generateDepreciationIfMissing(db::Connection& c, const QString& period);
+// same period waits, then finds the rows. True when the period was generated;
+// `skipped` (when given) then takes the units the run left out and why, empty
+// when it left out none.
+bool generateDepreciationIfMissing(db::Connection& c, const QString& period, QString* skipped = nullptr);
 
 } // namespace reports

@@ -15,10 +15,12 @@ bool inventoryDepartmentExists(db::Connection& c, const QString& code, const QSt
 } // namespace reports
 
 #include "server/depreciation_procedures.h"
+#include "server/depreciation_schedule.h"
 
 namespace reports {
 
-std::optional<db::Recordset> searchAssetFigures(db::Connection& c, const QString& strType, const QStringList& values)
+std::optional<db::Recordset> searchAssetFigures(db::Connection& c, const QString& strType, const QStringList& values,
+                                                QString& skipped)
 {
     QString procedure;
     if (strType == QLatin1String("1"))
@@ -30,7 +32,9 @@ std::optional<db::Recordset> searchAssetFigures(db::Connection& c, const QString
     QVariantList args;
     for (const QString& v : values)
         args << v;
+    depreciation::SkippedUnits left; // the units it cannot compute, named apart
     const db::Recordset rs = c.callProcedure(procedure, args);
+    skipped = left.message();
     QStringList cols = rs.columns();
     const int start = int(cols.indexOf(QStringLiteral("StartDate"), 0));
     const int end = int(cols.indexOf(QStringLiteral("EndDate"), 0));

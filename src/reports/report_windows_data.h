@@ -21,7 +21,9 @@ namespace reports {
 // The figures of the grid windows: spFA_SearchDepreciationValues for
 // strType "1", spFA_SearchBookValues for "2" (none for another type), with
 // the five values as given, and the period covered ("mm/dd/yyyy -
-// mm/dd/yyyy") added as PeriodCovered.
-std::optional<db::Recordset> searchAssetFigures(db::Connection& c, const QString& strType, const QStringList& values);
+// mm/dd/yyyy") added as PeriodCovered. The units whose figures cannot be
+// computed are left out and named in `skipped` (empty when none is).
+std::optional<db::Recordset> searchAssetFigures(db::Connection& c, const QString& strType, const QStringList& values,
+                                                QString& skipped);
 
 } // namespace reports

@@ -289,16 +289,39 @@ bool ComputableCheck::add(const Unit& unit, const Schedule& s)
     return false;
 }
 
+namespace {
+QString unitsMessage(const QStringList& units)
+{
+    if (units.isEmpty())
+        return {};
+    QStringList lines;
+    for (const QString& u : units)
+        lines << QStringLiteral("The depreciation of ") + u;
+    if (lines.size() > 1)
+        lines.prepend(QStringLiteral("%1 units cannot be computed; mend each one's account:").arg(lines.size()));
+    return lines.join(QLatin1Char('\n'));
+}
+
+thread_local SkippedUnits* tCurrentSkipped = nullptr;
+} // namespace
+
+QString ComputableCheck::message() const { return unitsMessage(m_units); }
+
 void ComputableCheck::throwIfAny() const
 {
     if (m_units.isEmpty())
         return;
-    QStringList lines;
-    for (const QString& u : m_units)
-        lines << QStringLiteral("The depreciation of ") + u;
-    if (lines.size() > 1)
-        lines.prepend(QStringLiteral("%1 units cannot be computed; mend each one's account:").arg(lines.size()));
-    throw FigureError(lines.join(QLatin1Char('\n')).toStdString());
+    if (tCurrentSkipped) {
+        tCurrentSkipped->m_units << m_units;
+        return;
+    }
+    throw FigureError(message().toStdString());
 }
+
+SkippedUnits::SkippedUnits() : m_outer(tCurrentSkipped) { tCurrentSkipped = this; }
+
+SkippedUnits::~SkippedUnits() { tCurrentSkipped = m_outer; }
+
+QString SkippedUnits::message() const { return unitsMessage(m_units); }
 
 } // namespace depreciation

@@ -131,16 +131,37 @@ Schedule schedule(const Unit& unit, Detail detail = Detail::Months);
 void requireComputable(const Unit& unit, const Schedule& s);
 
 // The same test over many units (a monthly run, a schedule): every unit that
-// cannot be computed is kept, and throwIfAny names them all in one
-// FigureError, so that one misconfigured unit does not hide the others.
+// cannot be computed is kept, and message() names them all in one text
+// (throwIfAny throws it as a FigureError), so that one misconfigured unit
+// does not hide the others.
 class ComputableCheck {
 public:
     // False (and the unit kept) when the unit's figures cannot be computed.
     bool add(const Unit& unit, const Schedule& s);
+    // Every unit kept and why, one line each; empty when there is none.
+    QString message() const;
     void throwIfAny() const;
 
 private:
     QStringList m_units;
+};
+
+// While one lives on the thread, ComputableCheck::throwIfAny keeps its units
+// here in place of throwing: a list or schedule then shows the units that can
+// be computed, and its window names the others after, in one message.
+class SkippedUnits {
+public:
+    SkippedUnits();
+    ~SkippedUnits();
+    SkippedUnits(const SkippedUnits&) = delete;
+    SkippedUnits& operator=(const SkippedUnits&) = delete;
+    // Every unit kept and why, as ComputableCheck::message gives them; empty when there is none.
+    QString message() const;
+
+private:
+    friend class ComputableCheck;
+    QStringList m_units;
+    SkippedUnits* m_outer;
 };
 
 } // namespace depreciation

@@ -41,7 +41,9 @@ QList<QDate> monthsOf(const QString& period)
 // month's end, or with nothing to depreciate in the month, gets no row. An
 // asset whose row for the month exists already is left alone, so a second
 // run adds nothing; a month that has not begun on the server's clock is
-// skipped. Returns the number of rows added (column Added).
+// skipped. A unit whose figures cannot be computed gets no row. Returns the
+// number of rows added (column Added) and, in column Skipped, every unit left
+// out and why in one text (empty when none was).
 db::ProcedureRegistrar monthlyDepreciation("spFA_Report_MonthlyDepreciation", [](db::Connection& c, const db::ProcArgs& a) {
     const QList<QDate> months = monthsOf(a.trimmed(0));
     depreciation::lockDepreciationRun(c);
@@ -71,7 +73,8 @@ db::ProcedureRegistrar monthlyDepreciation("spFA_Report_MonthlyDepreciation", []
         if (computable.add(asset.unit, asset.schedule))
             assets << std::move(asset);
     }
-    computable.throwIfAny(); // every unit to mend named, before a row is written
+    // A unit whose figures cannot be computed is left out, unchanged; the
+    // others are written, and the run names every unit it left out (Skipped).
     qint64 added = 0;
     db::Recordset r = rs;
     for (const QDate& first : months) {
@@ -90,7 +93,8 @@ db::ProcedureRegistrar monthlyDepreciation("spFA_Report_MonthlyDepreciation", []
                                                  *month, now);
         }
     }
-    return c.query(QStringLiteral("SELECT %1 AS Added").arg(c.dialect().typedPlaceholder(QStringLiteral("INTEGER"))), { added });
+    return db::Recordset::fromRows({ QStringLiteral("Added"), QStringLiteral("Skipped") },
+                                   { QVariantList{ added, computable.message() } });
 });
 
 } // namespace

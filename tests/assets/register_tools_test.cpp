@@ -340,6 +340,32 @@ TEST_F(DepreciationDetailsTest, FiguresAgreeWithThePropertyAcknowledgementWindow
     b.Unload();
 }
 
+// A unit whose account gives no figures is left out of the list, which shows
+// the others and names it in one message.
+TEST_F(DepreciationDetailsTest, AUnitThatCannotBeComputedIsNamedAndTheOthersListed)
+{
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, Life, DepRMode, Salval, Active) VALUES ('1998', 'NO LIFE', 0, 'SL', 1, 1)");
+    conn().execute("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, MajorCode, ItemType, Active) VALUES ('901', 'TABLE', '1998', '00001', '1', 1)");
+    conn().execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, DeptID, UnitCost, DateAcquired, Life) "
+                   "VALUES ('17', 'D-NOLIFE', '901', 1, '0203', 3000, '2022-05-01', 0)");
+    frmAssetManager& b = open(QString());
+    QTest::keyClicks(b.txtItemCode, QStringLiteral("d-"));
+    QStringList shown;
+    ui::seam::onModal("frmAssetDepRecompute", [&](QWidget* w) {
+        auto& f = static_cast<frmAssetDepRecompute&>(*w);
+        shown = grid(f);
+        f.Unload();
+    });
+    b.mnuDepreciation->trigger();
+    EXPECT_EQ(shown.size(), 6) << shown.join("\n").toStdString();
+    EXPECT_FALSE(shown.join("\n").contains("D-NOLIFE"));
+    const QStringList texts = ui::seam::messageTexts();
+    ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts[0].startsWith("These units are not listed:\nThe depreciation of property number D-NOLIFE (account 1998)")
+                && texts[0].contains("cannot be computed"))
+        << texts[0].toStdString();
+}
+
 TEST_F(DepreciationDetailsTest, DoubleClickPrintsTheLedgerOfOneRow)
 {
     frmAssetManager& b = open(QString());

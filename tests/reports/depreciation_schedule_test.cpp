@@ -471,7 +471,6 @@ TEST_F(DepreciationScheduleTest, AUnitThatCannotBeComputedIsNamedByEveryProcedur
     const Call calls[] = {
         { "spFA_SearchDepreciationValues", { "2", "BAD", "", "01/01/2023", "12/31/2023" }, "P-BAD (account BAD)" },
         { "spFA_SearchBookValues", { "1", "NAN", "CA-1", "", "" }, "P-NAN (account NAN)" },
-        { "spFA_Report_MonthlyDepreciation", { "202402" }, "(account " },
         { "spFA_Load_AssetManagerList_RecomList", { "", "", "", "" }, "(account " },
     };
     for (const Call& c : calls) {
@@ -485,18 +484,36 @@ TEST_F(DepreciationScheduleTest, AUnitThatCannotBeComputedIsNamedByEveryProcedur
                 << c.proc << ": " << e.what();
         }
     }
-    // Nothing of the run was kept; the run named both units, not the first alone.
-    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFADepreciationLogs"), "0");
-    for (const char* proc : { "spFA_Report_MonthlyDepreciation", "spFA_Load_AssetManagerList_RecomList" }) {
-        try {
-            conn().callProcedure(proc, proc == QLatin1String("spFA_Report_MonthlyDepreciation") ? QVariantList{ "202402" }
-                                                                                               : QVariantList{ "", "", "", "" });
-            ADD_FAILURE() << proc << ": no error";
-        } catch (const std::exception& e) {
-            const QString text = QString::fromUtf8(e.what());
-            EXPECT_TRUE(text.contains("P-BAD (account BAD)") && text.contains("P-NAN (account NAN)")) << proc << ": " << e.what();
-        }
+    // The list named both units, not the first alone.
+    try {
+        conn().callProcedure("spFA_Load_AssetManagerList_RecomList", { "", "", "", "" });
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.contains("P-BAD (account BAD)") && text.contains("P-NAN (account NAN)")) << e.what();
     }
+}
+
+// The monthly run over three units, the middle one misconfigured: the other
+// two are written, and the run names the middle one, and only it.
+TEST_F(DepreciationScheduleTest, TheMonthlyRunWritesTheOthersAndNamesTheUnitItLeftOut)
+{
+    conn().setClockOverride(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+    account("GOOD", "SL", 5, "0");
+    account("NAN", "SL", 0, "1"); // a life of 0
+    const QString first = unit("GOOD", "6000", QDate(2023, 1, 10));
+    const QString middle = unit("NAN", "10000", QDate(2023, 1, 10));
+    const QString last = unit("GOOD", "12000", QDate(2023, 1, 10), {}, {}, "CA-2");
+    conn().execute("UPDATE tbFAAssetManager SET PropNum = 'P-' || RecordNumber");
+    const db::Recordset rs = conn().callProcedure("spFA_Report_MonthlyDepreciation", { "202402" });
+    EXPECT_EQ(rs.text("Added"), "2");
+    const QString skipped = rs.text("Skipped");
+    EXPECT_EQ(skipped.count("The depreciation of property number "), 1) << skipped.toStdString();
+    EXPECT_TRUE(skipped.contains(QStringLiteral("P-%1 (account NAN)").arg(middle)) && skipped.contains("cannot be computed"))
+        << skipped.toStdString();
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFADepreciationLogs WHERE RecordNumber = '" + middle + "'"), "0");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFADepreciationLogs WHERE RecordNumber IN ('" + first + "', '" + last + "')"), "2");
+    conn().setClockOverride({});
 }
 
 } // namespace

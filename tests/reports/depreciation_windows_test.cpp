@@ -255,4 +255,28 @@ TEST_F(DepreciationWindowsTest, TheTenYearWindowShowsElevenYearsAndLargeResults)
     });
 }
 
+// The units of an account that gives no figures are left out of the grid,
+// and one message names them all.
+TEST_F(DepreciationWindowsTest, UnitsThatCannotBeComputedAreNamedInOneMessage)
+{
+    conn().execute("UPDATE tbFACategory SET Life = 0 WHERE CategoryID = 'ANL'");
+    unit("ANL", "9", "5000", QDate(2025, 3, 15), "RR-9");
+    unit("ANL", "9", "7000", QDate(2025, 3, 15), "RR-9");
+    drive<frmDepr_5Years>("frmDepr_5Years", { { "strType", "1" } }, [&](frmDepr_5Years& w) {
+        w.txtAccountCode->setText("XX");
+        answerNextPick("ACCOUNT ANL");
+        click(w.cmdAccount);
+        ASSERT_EQ(w.txtAccountCode->text(), "ANL");
+        typeInto(w.txtCANum, "RR-9");
+        click(w.cmdSearch);
+        EXPECT_EQ(w.gridDepr->Rows(), 2); // the heading and an empty row
+        EXPECT_EQ(w.gridDepr->TextMatrix(1, 1), "");
+        const QStringList texts = ui::seam::messageTexts();
+        ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts[0].startsWith("These units are not listed:\n2 units cannot be computed")
+                    && texts[0].contains("(account ANL)"))
+            << texts[0].toStdString();
+    });
+}
+
 } // namespace

@@ -465,6 +465,36 @@ TEST_F(ReportCommandsTest, DepreciationIsGeneratedOnceAndPrinted)
     EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM tbFADepreciationLogs"), QStringList({ "2" }));
 }
 
+// A unit whose figures cannot be computed does not stop the run: the others
+// are written, and the one message after it names the unit left out.
+TEST_F(ReportCommandsTest, TheDepreciationRunGoesOnPastAUnitItCannotCompute)
+{
+    conn().execute("DELETE FROM tbFAAssetManager WHERE RecordNumber = '4'");
+    // The middle unit's account and own life are 0, with no stored monthly figure.
+    conn().execute("UPDATE tbFACategory SET Life = 0 WHERE CategoryID = '102'");
+    conn().execute("UPDATE tbFAAssetManager SET Life = 0, DepreMonthly = NULL WHERE RecordNumber = '2'");
+    ui::seam::onModal("frmSelectPeriod", [](QWidget*) {
+        frmSelectPeriod& d = frmSelectPeriod::instance();
+        d.dtpStartDate->setValue(QDate(2026, 3, 1));
+        d.cmdOption0->click();
+    });
+    Viewed v;
+    watch(v);
+    ASSERT_TRUE(commands::run("mnuDepreciation"));
+    EXPECT_EQ(rowsOf("SELECT RecordNumber FROM tbFADepreciationLogs WHERE period = '202603' ORDER BY RecordNumber"),
+              QStringList({ "1", "3" }));
+    const QStringList shown = ui::seam::messageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown[0].startsWith("Item Depreciation with this period was generated for the other units")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("The depreciation of property number PN-0002 (account 102)")
+                && shown[0].contains("cannot be computed") && !shown[0].contains("PN-0001") && !shown[0].contains("PN-0003"))
+        << shown[0].toStdString();
+    // The unit left out is unchanged, and the report still prints the others.
+    EXPECT_EQ(rowsOf("SELECT COALESCE(Life, -1), COALESCE(DepreMonthly, -1) FROM tbFAAssetManager WHERE RecordNumber = '2'"),
+              QStringList({ "0|-1" }));
+    EXPECT_EQ(v.file, "AssetMonthlyDepreciation.rpt");
+}
+
 TEST_F(ReportCommandsTest, TwoWorkstationsGenerateAPeriodOnce)
 {
     auto other = database().openAnother();

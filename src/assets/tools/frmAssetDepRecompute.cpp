@@ -106,10 +106,12 @@ void frmAssetDepRecompute::SetupGrid()
 void frmAssetDepRecompute::LoadDepreciationList()
 {
     try {
-        const db::Recordset rs = registertools::loadDepreciationList(*gConn, itemCode, AccountCode, MajorCode, DeptId);
-        if (!rs.isOpen() || rs.recordCount() == 0)
-            return;
-        gridAsset->setRecordset(rs, columns());
+        QString skipped; // the units left out of the list and why
+        const db::Recordset rs = registertools::loadDepreciationList(*gConn, itemCode, AccountCode, MajorCode, DeptId, skipped);
+        if (rs.isOpen() && rs.recordCount() > 0)
+            gridAsset->setRecordset(rs, columns());
+        if (!skipped.isEmpty())
+            ui::MsgBox(QStringLiteral("These units are not listed:\n") + skipped, ui::vbExclamation);
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
     }

@@ -1,6 +1,7 @@
 #include "assets/tools/tools_data.h"
 
 #include "assets/register/register_browser_data.h"
+#include "server/depreciation_schedule.h"
 
 #include <stdexcept>
 
@@ -31,10 +32,13 @@ QString updateAssetStatus(db::Connection& conn, const QString& propNum, const QS
 }
 
 db::Recordset loadDepreciationList(db::Connection& conn, const QString& itemCode, const QString& accountCode,
-                                   const QString& majorCode, const QString& deptId)
+                                   const QString& majorCode, const QString& deptId, QString& skipped)
 {
-    return conn.callProcedure(QStringLiteral("RidovAdedu..spFA_Load_AssetManagerList_RecomList"),
-                              { itemCode.trimmed(), accountCode.trimmed(), majorCode.trimmed(), deptId.trimmed() });
+    depreciation::SkippedUnits left; // the units it cannot compute, named apart
+    db::Recordset rs = conn.callProcedure(QStringLiteral("RidovAdedu..spFA_Load_AssetManagerList_RecomList"),
+                                          { itemCode.trimmed(), accountCode.trimmed(), majorCode.trimmed(), deptId.trimmed() });
+    skipped = left.message();
+    return rs;
 }
 
 db::Recordset loadAssetDetails(db::Connection& conn, const QString& text)

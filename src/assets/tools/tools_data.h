@@ -23,9 +23,10 @@ db::Recordset loadStatusList(db::Connection& conn, const QStringList& nine);
 // statement as the user log renders it.
 QString updateAssetStatus(db::Connection& conn, const QString& propNum, const QString& statusCode);
 
-// spFA_Load_AssetManagerList_RecomList (item, account, major, department).
+// spFA_Load_AssetManagerList_RecomList (item, account, major, department); the
+// units whose figures cannot be computed are left out and named in `skipped`.
 db::Recordset loadDepreciationList(db::Connection& conn, const QString& itemCode, const QString& accountCode,
-                                   const QString& majorCode, const QString& deptId);
+                                   const QString& majorCode, const QString& deptId, QString& skipped);
 
 // spFA_Load_AssetDetails: the asset of a property number or a tag's barcode text.
 db::Recordset loadAssetDetails(db::Connection& conn, const QString& text);
