@@ -43,12 +43,12 @@ struct ReportOutput {
     QString caption;             // the viewer window's caption
     bool showTree = false;       // the viewer's group tree
     bool exportQuestion = false; // asks whether to export before it is shown
-    QString exportName;          // what the export file is named after; empty: the report file
+    QString exportName{};        // what the export file is named after; empty: the report file
     bool outsideAllowed = true;  // the outside viewer, when the settings choose it
     bool printDirect = false;    // printed without the viewer instead of shown
     // Rows the program computed, handed to the loaded report by the names its
     // bodies' `rows` statements read (such a report never goes outside).
-    QList<std::pair<QString, db::Recordset>> rows;
+    QList<std::pair<QString, db::Recordset>> rows{};
 };
 // The one way a window puts out a report file of the reports folder (`file`
 // its name, a leading backslash allowed): handed to the outside viewer when

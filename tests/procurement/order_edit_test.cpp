@@ -318,9 +318,11 @@ TEST_F(OrderEditTest, SaveAndPrintPrintsTheOrderAndThePdfReadsBack)
         EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
     // Nothing spread over the page but the footer, whose print time and page
     // number stand at its two edges.
-    for (const QString& line : text.split('\n'))
-        if (!line.startsWith(QLatin1String("Printed ")))
+    for (const QString& line : text.split('\n')) {
+        if (!line.startsWith(QLatin1String("Printed "))) {
             EXPECT_FALSE(line.contains(QString(100, ' '))) << line.toStdString();
+        }
+    }
     if (qEnvironmentVariableIsSet("RA_TEST_PICTURES"))
         QFile::copy(pdf, picturePath("PO.pdf"));
 
