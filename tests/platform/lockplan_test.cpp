@@ -99,7 +99,7 @@ TEST_F(LockPlanTest, RetryableFailuresRunTheActionAgainABoundedNumberOfTimes)
         db::retrying(conn(), failing(db::ErrorKind::Retry, 100, runs));
         FAIL() << "spent retries were not reported";
     } catch (const db::DbError& e) {
-        EXPECT_EQ(e.message(), "another workstation was saving the same records; try again");
+        EXPECT_EQ(e.message(), db::retriesSpentMessage());
         EXPECT_EQ(e.kind(), db::ErrorKind::Retry);
     }
     EXPECT_EQ(runs, db::attemptsFor(db::ErrorKind::Retry));

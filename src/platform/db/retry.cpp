@@ -18,7 +18,7 @@ int attemptsFor(ErrorKind kind)
 
 const QString& retriesSpentMessage()
 {
-    static const QString text = QStringLiteral("another workstation was saving the same records; try again");
+    static const QString text = QStringLiteral("Another workstation was saving the same records; try again.");
     return text;
 }
 

@@ -1,6 +1,7 @@
 
 #include "db/connection.h"
 #include "db/outcome.h"
+#include "db/retry.h"
 #include "ui/failure.h"
 
 #include <QLoggingCategory>
@@ -21,8 +22,7 @@ QString kindMessage(db::ErrorKind kind)
     case db::ErrorKind::ConnectionLost:
         return QStringLiteral("The connection to the server was lost.");
     case db::ErrorKind::Retry:
-        return QStringLiteral("Another workstation was saving the same records at the same moment. Nothing was saved; "
-                              "please try again.");
+        return db::retriesSpentMessage();
     case db::ErrorKind::Refused:
         return QStringLiteral("Your log-on has no right to do this. Please ask the administrator.");
     case db::ErrorKind::OutOfResources:
