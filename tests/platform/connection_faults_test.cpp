@@ -116,6 +116,7 @@ TEST_F(ConnectionFaultsTest, AFailedSaveTellsItsKindInTheProgramsWordsAndTheNext
             }
         });
         addUnit("DOZEN");
+        conn().setStatementObserver({}); // it reads `armed`, which ends with this block
         ASSERT_EQ(ui::seam::messages().size(), 1);
         EXPECT_TRUE(ui::seam::messages()[0].text.contains("The connection to the server was lost."))
             << ui::seam::messages()[0].text.toStdString();
@@ -131,8 +132,9 @@ TEST_F(ConnectionFaultsTest, AFailedSaveTellsItsKindInTheProgramsWordsAndTheNext
     ui::seam::clearMessages();
     addUnit("DOZEN");
     EXPECT_EQ(units("DOZEN"), 1);
-    if (backend() == db::Backend::PostgreSQL)
+    if (backend() == db::Backend::PostgreSQL) {
         EXPECT_EQ(recorder.notices, QStringList{ db::Connection::restoredMessage() });
+    }
 }
 
 TEST_F(ConnectionFaultsTest, ASessionEndedIdleOrMidTransactionIsOpenedAgainBeforeTheNextAction)

@@ -113,8 +113,10 @@ void TestRelay::loop()
                     pairs.push_back({ c, s });
             }
         }
-        std::vector<Pair> kept;
-        for (size_t i = 0; i < pairs.size(); ++i) {
+        // A pair accepted just now was not polled: it waits for the next round.
+        const size_t polled = (fds.size() - 1) / 2;
+        std::vector<Pair> kept(pairs.begin() + std::ptrdiff_t(polled), pairs.end());
+        for (size_t i = 0; i < polled; ++i) {
             Pair p = pairs[i];
             const pollfd& cf = fds[1 + 2 * i];
             const pollfd& sf = fds[2 + 2 * i];
