@@ -2,6 +2,7 @@
 #include "db/dberror.h"
 #include "db/lockplan.h"
 #include "db/retry.h"
+#include "foundation/numberseries.h"
 #include "server/stockcard.h"
 #include "support/consistency.h"
 #include "support/db_fixture.h"
@@ -39,6 +40,74 @@ TEST_F(LockPlanTest, AWriterTakingLocksOutOfOrderIsCaught)
     posting::takeRecordNumbers(conn(), 1);
     stockcard::lockCounter(conn());
     EXPECT_NO_THROW(posting::takeRecordNumbers(conn(), 1));
+    t.rollback();
+}
+
+// Within a rank the rows are ordered too: accounts and items by code, the
+// counters by table. Each case runs its statements in one transaction; only
+// the last may be refused. The keys are read from the statement's values by
+// the place of their markers (the account is the second value of the count's
+// move), a row already held may be written again, and documents keep the
+// order the writer names them in.
+TEST_F(LockPlanTest, RowsOfOneRankAreTakenInKeyOrder)
+{
+    ASSERT_TRUE(db::LockOrderCheck::enabled());
+    const QString account = "UPDATE tbFACategory SET CategoryID = CategoryID WHERE CategoryID = ?";
+    const QString move = "UPDATE RidovAdedu..tbFACategory SET PropertyCount = COALESCE(PropertyCount, 0) + ? WHERE CategoryID = ?";
+    const QString item = "UPDATE RidovAdedu..tbFAMaster SET onhand = onhand WHERE ItemCode = ?";
+    const QString items = "UPDATE RidovAdedu..tbFAMaster SET onhand = onhand WHERE ItemCode IN (?, ?)";
+    const QString stockCounter = "UPDATE tbFAStockCardNumber SET CounterID = CounterID WHERE CounterID = ?";
+    const QString lineCounter = "UPDATE tbFALastSequence SET ID = ID WHERE ID = ?";
+    const QString recordCounter = "UPDATE tbFARecordNumber SET CounterID = CounterID WHERE CounterID = ?";
+    const QString report = "UPDATE tbFACAHeader SET CANum = CANum WHERE CANum = ?";
+    const QString order = "UPDATE tbFAPOHeader SET PONum = PONum WHERE PONum = ?";
+    struct Statement {
+        QString sql;
+        QVariantList values;
+    };
+    const struct {
+        const char* what;
+        QVector<Statement> statements;
+        bool refused;
+    } cases[] = {
+        { "account 102 then 101", { { account, { "102" } }, { account, { "101" } } }, true },
+        { "account 101 then 102", { { account, { "101" } }, { account, { "102" } } }, false },
+        { "the count of 102 moved, then 101", { { move, { 1, "102" } }, { move, { -1, "101" } } }, true },
+        { "the count of 101 moved, then 102", { { move, { 1, "101" } }, { move, { 1, "102" } } }, false },
+        { "account 101, 102, then 101 again", { { account, { "101" } }, { account, { "102" } }, { move, { 1, "101" } } }, false },
+        { "account 105, the stock-card counter, then account 101",
+          { { account, { "105" } }, { stockCounter, { "STOCKCARD" } }, { account, { "101" } } },
+          true },
+        { "items B and C together, then A", { { items, { "C-3", "B-2" } }, { item, { "A-1" } } }, true },
+        { "items A and C together, then B", { { items, { "C-3", "A-1" } }, { item, { "B-2" } } }, true },
+        { "items A and C together, then C again", { { items, { "C-3", "A-1" } }, { item, { "C-3" } } }, false },
+        { "items A and B together, then C", { { items, { "B-2", "A-1" } }, { item, { "C-3" } } }, false },
+        { "the record-number counter, then the line counter", { { recordCounter, { "REGISTER" } }, { lineCounter, { 1 } } }, true },
+        { "the line counter, then the record-number counter", { { lineCounter, { 1 } }, { recordCounter, { "REGISTER" } } }, false },
+        { "a report, then its order", { { report, { "RR-9" } }, { order, { "PO-1" } } }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Transaction t(conn());
+        for (qsizetype i = 0; i < c.statements.size(); ++i) {
+            const bool last = i == c.statements.size() - 1;
+            try {
+                conn().execute(c.statements[i].sql, c.statements[i].values);
+                EXPECT_FALSE(last && c.refused) << "taken out of order, and not refused";
+            } catch (const db::DbError& e) {
+                EXPECT_TRUE(last && c.refused) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains("out of the global order")) << e.message().toStdString();
+            }
+        }
+        t.rollback();
+    }
+
+    // A plan named the other way round takes its accounts in code order.
+    db::Transaction t(conn());
+    EXPECT_NO_THROW(db::takeLocks(conn(), db::LockPlan().account("102").account("101")));
+    bool found = false;
+    EXPECT_NO_THROW(numberseries::moveAccountSeries(conn(), "102", 0, found));
+    EXPECT_NO_THROW(numberseries::moveAccountSeries(conn(), "101", 0, found));
     t.rollback();
 }
 

@@ -3,6 +3,8 @@
 #include "db/connection.h"
 #include "db/dberror.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <atomic>
 
@@ -70,6 +72,53 @@ QString word(const QString& sql, qsizetype& at)
     return sql.mid(start, at - start);
 }
 
+// The ranks whose rows are ordered by key, not only by table.
+bool keyed(LockRank r)
+{
+    return r != LockRank::Document && r != LockRank::Rows;
+}
+
+// The key column of the program's keyed tables the writers change directly.
+QString defaultKeyColumn(const QString& bare)
+{
+    if (bare == QLatin1String("tbfacategory"))
+        return QStringLiteral("categoryid");
+    if (bare == QLatin1String("tbfamaster"))
+        return QStringLiteral("itemcode");
+    return {};
+}
+
+// The keys a statement names in its condition (`column = ?` or
+// `column IN (?, ...)` after its WHERE), read from its values by the place of
+// their markers; empty when it names none so.
+QStringList keysOf(const QString& sql, const QVariantList& params, const QString& column)
+{
+    if (column.isEmpty())
+        return {};
+    const qsizetype where = sql.indexOf(QLatin1String("WHERE"), 0, Qt::CaseInsensitive);
+    if (where < 0)
+        return {};
+    const QRegularExpression condition(QStringLiteral("\\b%1\\s*(=\\s*\\?|IN\\s*\\()").arg(QRegularExpression::escape(column)),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = condition.match(sql, where);
+    if (!m.hasMatch())
+        return {};
+    qsizetype marker = sql.left(m.capturedStart()).count(QLatin1Char('?'));
+    QStringList keys;
+    const auto keyAt = [&](qsizetype i) {
+        if (i < params.size())
+            keys << params.at(i).toString().trimmed();
+    };
+    if (m.captured(1).startsWith(QLatin1Char('='))) {
+        keyAt(marker);
+        return keys;
+    }
+    for (qsizetype at = m.capturedEnd(); at < sql.size() && sql.at(at) != QLatin1Char(')'); ++at)
+        if (sql.at(at) == QLatin1Char('?'))
+            keyAt(marker++);
+    return keys;
+}
+
 const char* rankName(LockRank r)
 {
     switch (r) {
@@ -132,15 +181,22 @@ LockPlan& LockPlan::item(const QString& itemCode)
     return add(LockRank::Item, QStringLiteral("tbFAMaster"), QStringLiteral("ItemCode"), itemCode.trimmed());
 }
 
-void takeLocks(Connection& c, const LockPlan& plan)
+LockPlan& LockPlan::depreciationRun()
+{
+    return add(LockRank::DepreciationRun, QStringLiteral("tbFADepreciationRun"), QStringLiteral("ID"), 1);
+}
+
+int takeLocks(Connection& c, const LockPlan& plan)
 {
     if (c.transactionLevel() == 0)
         throw DbError(QStringLiteral("A lock plan can only be taken inside the transaction that writes."));
+    int locked = 0;
     for (const LockEntry& e : plan.entries()) {
         if (LockOrderCheck* check = c.lockOrderCheck())
-            check->rank(e.table, e.rank);
-        c.lockRow(e.table, e.keyColumns, e.key);
+            check->rank(e);
+        locked += c.lockRow(e.table, e.keyColumns, e.key);
     }
+    return locked;
 }
 
 LockRank defaultRank(const QString& table, const QVariantList& params)
@@ -180,11 +236,13 @@ std::unique_ptr<LockOrderCheck> LockOrderCheck::forTransaction()
     return enabled() ? std::make_unique<LockOrderCheck>() : nullptr;
 }
 
-void LockOrderCheck::rank(const QString& table, LockRank r)
+void LockOrderCheck::rank(const LockEntry& e)
 {
-    const QString t = bareTable(table);
+    const QString t = bareTable(e.table);
     if (!m_held.contains(t))
-        m_ranked.insert(t, r);
+        m_ranked.insert(t, e.rank);
+    if (e.keyColumns.size() == 1)
+        m_keyColumns.insert(t, e.keyColumns.first().toLower());
 }
 
 void LockOrderCheck::see(const QString& sql, const QVariantList& params)
@@ -206,29 +264,52 @@ void LockOrderCheck::see(const QString& sql, const QVariantList& params)
     }
     QString key = bareTable(table);
     LockRank r = m_ranked.contains(key) ? m_ranked.value(key) : defaultRank(table, params);
+    const QString column = m_keyColumns.contains(key) ? m_keyColumns.value(key) : defaultKeyColumn(key);
     if (key == QLatin1String("tbfastockcardnumber")) {
         // Its rows are told apart by the counter each statement names.
         r = defaultRank(table, params);
         if (r == LockRank::StockCounter)
             key += QLatin1String(":stockcard");
     }
-    if (m_held.contains(key))
-        return;
-    if (m_held.isEmpty()) {
+    // The rows it locks, where the check orders rows by key.
+    QStringList keys;
+    if (keyed(r) && !key.endsWith(QLatin1String(":stockcard")))
+        keys = keysOf(sql, params, column);
+    if (m_held.contains(key)) {
+        const QSet<QString> held = m_heldKeys.value(key);
+        keys.erase(std::remove_if(keys.begin(), keys.end(), [&](const QString& k) { return held.contains(k); }), keys.end());
+        if (keys.isEmpty())
+            return; // rows already held, written again
+    }
+    std::sort(keys.begin(), keys.end());
+    const QString row = keys.isEmpty() ? key : key + QLatin1Char(' ') + keys.first();
+    const auto refuse = [&] {
+        throw DbError(QStringLiteral("Locks taken out of the global order: %1 (%2) after %3 (%4).")
+                          .arg(row, QLatin1String(rankName(r)),
+                               m_lastKey ? m_last + QLatin1Char(' ') + *m_lastKey : m_last, QLatin1String(rankName(m_highest))),
+                      sql);
+    };
+    const bool firstLock = m_held.isEmpty();
+    if (firstLock) {
         // A transaction that begins with the depreciation run's row is the
         // monthly run, which holds nothing else: what it writes comes after.
         m_highest = r == LockRank::DepreciationRun ? LockRank::Document : r;
-        m_held.insert(key, r);
-        m_last = key;
-        return;
+    } else if (r < m_highest) {
+        refuse();
+    } else if (r == m_highest && keyed(r)) {
+        // Within the rank: by table, then by key.
+        if (key < m_last || (key == m_last && m_lastKey && !keys.isEmpty() && keys.first() <= *m_lastKey))
+            refuse();
     }
-    if (r < m_highest)
-        throw DbError(QStringLiteral("Locks taken out of the global order: %1 (%2) after %3 (%4).")
-                          .arg(key, QLatin1String(rankName(r)), m_last, QLatin1String(rankName(m_highest))),
-                      sql);
     m_held.insert(key, r);
-    if (r > m_highest || m_last.isEmpty()) {
-        m_highest = r;
+    QSet<QString>& held = m_heldKeys[key];
+    for (const QString& k : std::as_const(keys))
+        held.insert(k);
+    if (firstLock || r > m_highest || (keyed(r) && r == m_highest)) {
+        if (!firstLock)
+            m_highest = r;
+        if (key != m_last || !keys.isEmpty())
+            m_lastKey = keys.isEmpty() ? std::nullopt : std::optional<QString>(keys.last());
         m_last = key;
     }
 }

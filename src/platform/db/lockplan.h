@@ -4,11 +4,13 @@
 // which every writer takes its locks"), so that two writers wait for each
 // other instead of deadlocking.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -53,6 +55,7 @@ public:
     LockPlan& account(const QString& accountCode);
     LockPlan& stockCounter();
     LockPlan& item(const QString& itemCode);
+    LockPlan& depreciationRun(); // the one row of tbFADepreciationRun
 
     bool isEmpty() const { return m_entries.isEmpty(); }
     const QVector<LockEntry>& entries() const { return m_entries; }
@@ -63,14 +66,22 @@ private:
 
 // Takes every lock of `plan` in the global order inside the caller's
 // transaction (each row by Connection::lockRow: a row that does not exist yet
-// takes no lock). The rows stay locked until the transaction ends.
-void takeLocks(Connection& c, const LockPlan& plan);
+// takes no lock). The rows stay locked until the transaction ends. Returns
+// how many rows were locked (a writer that needs its one row to exist reads
+// it from a plan of one row).
+int takeLocks(Connection& c, const LockPlan& plan);
 
 // The check, in debug and test builds, that every transaction takes its
 // locks in the global order. It sees each statement of a transaction that
 // locks rows (an UPDATE or DELETE), ranks the table it locks, and refuses a
 // statement that would lock a table of an earlier rank than one the
-// transaction already holds (a table already held may be written again).
+// transaction already holds. Within the ranks of counters, accounts, the
+// stock-card counter, items and the depreciation run it orders the rows too,
+// by table and then by key (account 105 after account 101, never before): it
+// reads the key from the statement's `key = ?` or `key IN (?, ...)`. A row
+// already held may be written again; a statement on a table already held
+// whose keys it cannot read is taken as a write of rows already held (the
+// documents and the rows a writer writes are ordered by table only).
 // A plan taken with takeLocks ranks its tables for the rest of its
 // transaction (an acknowledgement's register row is its document). A
 // transaction that changes the schema is not a writer and is not checked.
@@ -85,13 +96,17 @@ public:
 
     // Throws db::DbError, before the statement runs, when it breaks the order.
     void see(const QString& sql, const QVariantList& params);
-    // A plan's table ranked for this transaction.
-    void rank(const QString& table, LockRank rank);
+    // A plan's row: its table ranked for this transaction, its key column
+    // the one the check reads keys by.
+    void rank(const LockEntry& entry);
 
 private:
-    QHash<QString, LockRank> m_ranked; // tables a plan ranked
-    QHash<QString, LockRank> m_held;   // tables locked so far
-    QString m_last;                    // the table of the highest rank held
+    QHash<QString, LockRank> m_ranked;        // tables a plan ranked
+    QHash<QString, QString> m_keyColumns;     // tables a plan named by one key column
+    QHash<QString, LockRank> m_held;          // tables locked so far
+    QHash<QString, QSet<QString>> m_heldKeys; // their rows, where the keys were read
+    QString m_last;                           // the table of the highest rank held
+    std::optional<QString> m_lastKey;         // and its last row's key, when read
     LockRank m_highest = LockRank::Document;
     bool m_schema = false;
 };
