@@ -1,6 +1,7 @@
 #include "foundation/numberseries.h"
 
 #include "db/dberror.h"
+#include "db/lockplan.h"
 #include "foundation/globals.h"
 #include "ui/vb.h"
 
@@ -162,7 +163,7 @@ std::int64_t proposeAccountSeries(db::Connection& conn, const QString& account, 
 {
     if (conn.transactionLevel() > 0) {
         // Wait for a workstation that is taking a number of this account.
-        conn.lockRow(QStringLiteral("tbFACategory"), QStringLiteral("CategoryID"), account);
+        db::takeLocks(conn, db::LockPlan().account(account));
     }
     const db::Recordset rs =
         conn.query(QStringLiteral("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = ?"), { account });

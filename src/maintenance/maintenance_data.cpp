@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/lockplan.h"
 #include "foundation/numberseries.h"
 #include "ui/vb.h"
 
@@ -55,9 +56,9 @@ void saveScheduledAsset(db::Connection& c, const Schedule& s, const ScheduledAss
 
 std::optional<QString> lockScheduleStatus(db::Connection& c, const QString& number, const QString& propNum)
 {
-    // An update that changes nothing takes the row's write lock on both engines.
-    c.lockRow(QStringLiteral("tbfaAssetMaintenance"), { QStringLiteral("AMNum"), QStringLiteral("PropNum") },
-              { number, propNum });
+    // The schedule's row is the document.
+    db::takeLocks(c, db::LockPlan().add(db::LockRank::Document, QStringLiteral("tbfaAssetMaintenance"),
+                                        { QStringLiteral("AMNum"), QStringLiteral("PropNum") }, { number, propNum }));
     return scheduleStatus(c, number, propNum);
 }
 
@@ -145,7 +146,7 @@ db::Recordset reportGatePass(db::Connection& c, const QString& number)
 
 std::optional<QString> lockGatePassStatus(db::Connection& c, const QString& number)
 {
-    c.lockRow(QStringLiteral("tbFAGatePass"), QStringLiteral("GatePassNum"), number);
+    db::takeLocks(c, db::LockPlan().header(QStringLiteral("tbFAGatePass"), QStringLiteral("GatePassNum"), number));
     const db::Recordset rs = c.query(QStringLiteral("SELECT COALESCE(Status, '0') AS Status FROM tbFAGatePass "
                                                     "WHERE GatePassNum = ?"),
                                      { number });

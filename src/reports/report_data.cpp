@@ -1,6 +1,7 @@
 #include "reports/report_data.h"
 
 #include "db/recordset.h"
+#include "server/depreciation_units.h"
 
 namespace reports {
 
@@ -14,6 +15,8 @@ bool depreciationPeriodExists(db::Connection& c, const QString& period)
 
 bool generateDepreciationIfMissing(db::Connection& c, const QString& period, QString* skipped)
 {
+    // The run's plan is its one row, taken before it is written.
+    depreciation::lockDepreciationRun(c);
     c.execute(QStringLiteral("UPDATE tbFADepreciationRun SET LastPeriod = ?, LastRun = ? WHERE ID = 1"),
               { period.left(6), c.serverNow() });
     if (depreciationPeriodExists(c, period))

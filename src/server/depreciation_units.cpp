@@ -4,6 +4,7 @@
 
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/lockplan.h"
 #include "db/recordset.h"
 
 #include <algorithm>
@@ -89,7 +90,9 @@ QString logColumns()
 
 void lockDepreciationRun(db::Connection& c)
 {
-    c.lockRow(QStringLiteral("tbFADepreciationRun"), QStringLiteral("ID"), 1);
+    // Outside a transaction a lock would be given back at once: nothing to hold.
+    if (c.transactionLevel() > 0)
+        db::takeLocks(c, db::LockPlan().depreciationRun());
 }
 
 qint64 writeLogMonth(db::Connection& c, const QString& period, const FieldReader& field, const Unit& unit,

@@ -57,7 +57,7 @@ QString logColumns();
 // takes the row of tbFADepreciationRun, in its transaction: they write one
 // after the other, so a unit posted during a run either is read by the run
 // or finds the run's period when it catches up. Taken after the register
-// rows a writer changes (see docs/numbers.md).
+// rows a writer changes (see docs/numbers.md), as a plan of that one row.
 void lockDepreciationRun(db::Connection& c);
 qint64 writeLogMonth(db::Connection& c, const QString& period, const FieldReader& field, const Unit& unit,
                      const Month& month, const QDateTime& now);

@@ -1,6 +1,7 @@
 #include "server/stockcard.h"
 
 #include "db/dberror.h"
+#include "db/lockplan.h"
 
 #include <QHash>
 #include <QStringList>
@@ -114,7 +115,7 @@ int direction(const QString& transClass, const QString& transType)
 
 void lockCounter(db::Connection& conn)
 {
-    conn.lockRow(QStringLiteral("RidovAdedu..tbFAStockCardNumber"), QStringLiteral("CounterID"), QStringLiteral("STOCKCARD"));
+    db::takeLocks(conn, db::LockPlan().stockCounter());
 }
 
 Posted post(db::Connection& conn, const Movement& m)

@@ -752,7 +752,13 @@ bool frmUserSettings::StoreProgramSettings(ProgramChanges& c)
         db::Transaction t(*gConn);
         // The rows in the order every writer takes them (docs/numbers.md):
         // the document series, then the accounts, then the settings.
+        QStringList series, accounts;
+        for (const auto& ch : std::as_const(c.series))
+            series << ch.first;
+        for (const ProgramChanges::Account& ch : std::as_const(c.accounts))
+            accounts << ch.id;
         atSeries = true;
+        settingsdata::lockForSave(*gConn, series, accounts, c.lookChanged);
         if (!settingsdata::saveChangedDocumentSeries(*gConn, c.series))
             c.seriesLowered = true;
         atSeries = false;

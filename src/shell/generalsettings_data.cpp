@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/lockplan.h"
 #include "db/recordset.h"
 
 namespace generalsettings {
@@ -24,7 +25,7 @@ void save(db::Connection& c, const Settings& s)
 {
     // The lock row makes a second workstation's save wait for this one, so
     // that it reads the row this one leaves and the table ends with one row.
-    c.lockRow(QStringLiteral("tbFASaveLock"), QStringLiteral("LockID"), QStringLiteral("tbFAAssigna"));
+    db::takeLocks(c, db::LockPlan().saveLock(QStringLiteral("tbFAAssigna")));
     const db::Recordset r = c.query(
         QStringLiteral("SELECT IsShowPOApprovedBySelection, POPrefix, JOPrefix, AssetSeriesLength, "
                        "UseClientCodeAssetPrefix, PrefixSeparator, YearLength, RIVPrefix, CAPrefix, AssetTagSeparator, "

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dialect.h"
+#include "db/lockplan.h"
 #include "db/recordset.h"
 #include "server/schema.h"
 #include "ui/vb.h"
@@ -112,7 +113,7 @@ std::optional<PropertyNumberLook> propertyNumberLook(db::Connection& c)
 
 bool savePropertyNumberLook(db::Connection& c, const QString& separator, int seriesLength)
 {
-    c.lockRow(QStringLiteral("tbFASaveLock"), QStringLiteral("LockID"), QStringLiteral("tbFAAssigna"));
+    db::takeLocks(c, db::LockPlan().saveLock(QStringLiteral("tbFAAssigna")));
     return c.execute(QStringLiteral("UPDATE tbFAAssigna SET AssetTagSeparator = ?, AssetSeriesLength = ?"),
                      { separator.isNull() ? QStringLiteral("") : separator, seriesLength })
         > 0;
@@ -135,7 +136,7 @@ QList<AccountSeries> accountSeries(db::Connection& c)
 
 std::optional<qint64> lockAccountSeries(db::Connection& c, const QString& account)
 {
-    if (c.lockRow(QStringLiteral("tbFACategory"), QStringLiteral("CategoryID"), account) == 0)
+    if (db::takeLocks(c, db::LockPlan().account(account)) == 0)
         return std::nullopt;
     const db::Recordset r = c.query(QStringLiteral("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = ?"), { account });
     return r.eof() ? std::nullopt : std::optional<qint64>(r.field(QStringLiteral("PropertyCount")).toLongLong(0));
@@ -163,7 +164,7 @@ QMap<QString, QString> documentSeries(db::Connection& c)
 
 std::optional<qint64> lockDocumentSeries(db::Connection& c, const QString& transName)
 {
-    if (c.lockRow(QStringLiteral("tbFALastTransNum"), QStringLiteral("TransName"), transName) == 0)
+    if (db::takeLocks(c, db::LockPlan().documentSeries(transName)) == 0)
         return std::nullopt;
     const db::Recordset r = c.query(QStringLiteral("SELECT series FROM tbFALastTransNum WHERE TransName = ?"), { transName });
     return r.eof() ? std::nullopt : std::optional<qint64>(r.field(QStringLiteral("series")).toLongLong(0));
@@ -172,6 +173,18 @@ std::optional<qint64> lockDocumentSeries(db::Connection& c, const QString& trans
 void saveDocumentSeries(db::Connection& c, const QString& transName, qint64 series)
 {
     c.execute(QStringLiteral("UPDATE tbFALastTransNum SET series = ? WHERE TransName = ?"), { series, transName });
+}
+
+void lockForSave(db::Connection& c, const QStringList& series, const QStringList& accounts, bool propertyNumberLook)
+{
+    db::LockPlan plan;
+    for (const QString& name : series)
+        plan.documentSeries(name);
+    for (const QString& account : accounts)
+        plan.account(account);
+    if (propertyNumberLook)
+        plan.saveLock(QStringLiteral("tbFAAssigna"));
+    db::takeLocks(c, plan);
 }
 
 bool saveChangedDocumentSeries(db::Connection& c, const QList<QPair<QString, qint64>>& changes)

@@ -68,6 +68,12 @@ QMap<QString, QString> documentSeries(db::Connection& c);
 std::optional<qint64> lockDocumentSeries(db::Connection& c, const QString& transName);
 void saveDocumentSeries(db::Connection& c, const QString& transName, qint64 series);
 
+// The System tab's plan, taken before it writes: the document series it
+// changes (in the order named), the accounts it changes (in code order),
+// and the general settings' lock row when it writes the property number's
+// separator and width.
+void lockForSave(db::Connection& c, const QStringList& series, const QStringList& accounts, bool propertyNumberLook);
+
 // Saves changed document series (name, new next number) under their rows'
 // locks: when any of them is below the number stored now, none is written and
 // the result is false.

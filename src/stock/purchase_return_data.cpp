@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/lockplan.h"
 #include "server/document_version.h"
 #include "server/posting_record.h"
 #include "server/stock_documents.h"
@@ -20,14 +21,49 @@ struct Marks {
     bool posted = false, cancelled = false;
 };
 
-std::optional<Marks> lockReturn(db::Connection& c, const QString& number)
+// The return's own row (it shares tbFACAHeader with the receiving reports).
+db::LockPlan& returnRow(db::LockPlan& plan, const QString& number)
 {
-    const db::Recordset rs = c.returning(QStringLiteral("UPDATE tbFACAHeader SET RTNum = RTNum WHERE RTNum = ? AND transType = 'RET' "
-                                                        "RETURNING COALESCE(posted, 0) AS posted, COALESCE(cancelled, 0) AS cancelled"),
-                                         { number });
+    return plan.add(db::LockRank::Document, QStringLiteral("tbFACAHeader"), { QStringLiteral("RTNum"), QStringLiteral("transType") },
+                    { number, QStringLiteral("RET") });
+}
+
+// A receiving report's row, not the purchase returns that name it.
+db::LockPlan& reportRow(db::LockPlan& plan, const QString& caNum)
+{
+    return plan.add(db::LockRank::Document, QStringLiteral("tbFACAHeader"), { QStringLiteral("CANum") }, { caNum },
+                    QStringLiteral("COALESCE(transType, '') <> 'RET'"));
+}
+
+// The return's marks, read under the lock of its row.
+std::optional<Marks> marksOf(db::Connection& c, const QString& number)
+{
+    const db::Recordset rs = c.query(QStringLiteral("SELECT COALESCE(posted, 0) AS posted, COALESCE(cancelled, 0) AS cancelled "
+                                                    "FROM tbFACAHeader WHERE RTNum = ? AND transType = 'RET'"),
+                                     { number });
     if (rs.isEmpty())
         return std::nullopt;
     return Marks{ rs.field(QStringLiteral("posted")).toLongLong() == 1, rs.field(QStringLiteral("cancelled")).toLongLong() == 1 };
+}
+
+std::optional<Marks> lockReturn(db::Connection& c, const QString& number)
+{
+    db::LockPlan plan;
+    db::takeLocks(c, returnRow(plan, number));
+    return marksOf(c, number);
+}
+
+// The stock a posted return moves: the stock-card counter, then the items of
+// its lines in item-code order.
+void lockStock(db::Connection& c, const QString& number)
+{
+    db::LockPlan plan;
+    plan.stockCounter();
+    for (db::Recordset rs = c.query(QStringLiteral("SELECT DISTINCT ItemID FROM tbFACADetail WHERE RTNum = ?"), { number });
+         !rs.eof(); rs.moveNext())
+        if (!rs.field(0).text().trimmed().isEmpty())
+            plan.item(rs.field(0).text().trimmed());
+    db::takeLocks(c, plan);
 }
 
 } // namespace
@@ -39,11 +75,28 @@ QString proposeReturnNumber(db::Connection& c) { return QString::number(stockdoc
 QString saveReturn(db::Connection& c, const ReturnHeader& h, const QVector<ReturnLine>& lines, const QString& editNumber,
                    const QString& userId)
 {
+    // The plan: the return (the counter row of a new one, the row of an
+    // existing one), then the receiving reports returned against, in code
+    // order, held while the return is saved so that none is unposted
+    // meanwhile.
+    QStringList reports;
+    for (const ReturnLine& l : lines)
+        if (!l.itemId.trimmed().isEmpty() && !reports.contains(l.caNum.trimmed()))
+            reports << l.caNum.trimmed();
+    std::sort(reports.begin(), reports.end());
     QString number = editNumber.trimmed();
+    db::LockPlan plan;
+    if (number.isEmpty())
+        plan.add(db::LockRank::Document, QStringLiteral("tbFAStockCardNumber"), QStringLiteral("CounterID"), QStringLiteral("RET"));
+    else
+        returnRow(plan, number);
+    for (const QString& ca : std::as_const(reports))
+        reportRow(plan, ca);
+    db::takeLocks(c, plan);
     if (number.isEmpty()) {
         number = QString::number(stockdocs::takeNumber(c, QStringLiteral("RET")));
     } else {
-        const std::optional<Marks> m = lockReturn(c, number);
+        const std::optional<Marks> m = marksOf(c, number);
         if (!m)
             throw db::DbError(QStringLiteral("Purchase return %1 no longer exists.").arg(number));
         if (m->posted || m->cancelled)
@@ -52,17 +105,11 @@ QString saveReturn(db::Connection& c, const ReturnHeader& h, const QVector<Retur
         // Only over the version the window loaded.
         docversion::claim(c, docversion::kPurchaseReturn, number, h.version);
     }
-    // The receiving reports returned against, held while the return is
-    // saved, so none is unposted meanwhile; each must be posted.
-    QStringList reports;
-    for (const ReturnLine& l : lines)
-        if (!l.itemId.trimmed().isEmpty() && !reports.contains(l.caNum.trimmed()))
-            reports << l.caNum.trimmed();
-    std::sort(reports.begin(), reports.end());
-    for (const QString& ca : reports) {
-        const db::Recordset rs = c.returning(QStringLiteral("UPDATE tbFACAHeader SET CANum = CANum WHERE CANum = ? "
-                                                            "AND COALESCE(transType, '') <> 'RET' RETURNING CAStatus"),
-                                             { ca });
+    // Each report returned against must be posted.
+    for (const QString& ca : std::as_const(reports)) {
+        const db::Recordset rs = c.query(QStringLiteral("SELECT CAStatus FROM tbFACAHeader WHERE CANum = ? "
+                                                        "AND COALESCE(transType, '') <> 'RET'"),
+                                         { ca });
         if (rs.isEmpty() || rs.field(QStringLiteral("CAStatus")).text().trimmed() != QLatin1String("3"))
             throw db::DbError(QStringLiteral("Receiving report %1 is not posted.").arg(ca));
     }
@@ -132,8 +179,9 @@ QString postReturn(db::Connection& c, const QString& number, const QString& user
         return QStringLiteral("CANCELLED");
     if (m->posted)
         return QStringLiteral("POSTED");
-    // The record's key right after the return itself, before the stock card.
+    // The record's key right after the return itself, then the stock it moves.
     postingrecord::Writer record(c, postingRecordKey(number));
+    lockStock(c, number);
     struct Line {
         QString item, caNum;
         db::Currency unitCost;
@@ -189,8 +237,9 @@ QString cancelReturn(db::Connection& c, const QString& number, const QString& us
         db::Recordset entries = c.query(QStringLiteral("SELECT Kind, KeyValue, BeforeValue, AfterValue FROM tbFACAPostingRecord "
                                                        "WHERE CANum = ? ORDER BY EntryNo DESC"),
                                         { postingRecordKey(number) });
-        // The stock-card counter before any item: the lock order of every stock save.
-        stockcard::lockCounter(c);
+        // The stock-card counter and the items before any is given back:
+        // they go back in the reverse order of the post.
+        lockStock(c, number);
         for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
             const QString kind = entries.field(QStringLiteral("Kind")).text();
             const QString key = entries.field(QStringLiteral("KeyValue")).text();

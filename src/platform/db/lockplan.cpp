@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/dialect.h"
 
 #include <QRegularExpression>
 
@@ -58,7 +59,7 @@ bool before(const LockEntry& a, const LockEntry& b)
 bool sameRow(const LockEntry& a, const LockEntry& b)
 {
     return a.rank == b.rank && bareTable(a.table) == bareTable(b.table) && a.keyColumns == b.keyColumns &&
-           compareKeys(a.key, b.key) == 0;
+           compareKeys(a.key, b.key) == 0 && a.condition == b.condition;
 }
 
 // The next word of a statement from `at` on (up to a blank or a bracket).
@@ -135,9 +136,10 @@ const char* rankName(LockRank r)
 
 } // namespace
 
-LockPlan& LockPlan::add(LockRank rank, const QString& table, const QStringList& keyColumns, const QVariantList& key)
+LockPlan& LockPlan::add(LockRank rank, const QString& table, const QStringList& keyColumns, const QVariantList& key,
+                        const QString& condition)
 {
-    LockEntry e{ rank, table, keyColumns, key };
+    LockEntry e{ rank, table, keyColumns, key, condition };
     for (const LockEntry& held : std::as_const(m_entries))
         if (sameRow(held, e))
             return *this;
@@ -186,6 +188,11 @@ LockPlan& LockPlan::depreciationRun()
     return add(LockRank::DepreciationRun, QStringLiteral("tbFADepreciationRun"), QStringLiteral("ID"), 1);
 }
 
+LockPlan& LockPlan::saveLock(const QString& lockId)
+{
+    return add(LockRank::Rows, QStringLiteral("tbFASaveLock"), QStringLiteral("LockID"), lockId);
+}
+
 int takeLocks(Connection& c, const LockPlan& plan)
 {
     if (c.transactionLevel() == 0)
@@ -194,7 +201,9 @@ int takeLocks(Connection& c, const LockPlan& plan)
     for (const LockEntry& e : plan.entries()) {
         if (LockOrderCheck* check = c.lockOrderCheck())
             check->rank(e);
-        locked += c.lockRow(e.table, e.keyColumns, e.key);
+        locked += e.condition.isEmpty()
+            ? c.lockRow(e.table, e.keyColumns, e.key)
+            : c.execute(c.dialect().rowLock(e.table, e.keyColumns) + QStringLiteral(" AND (%1)").arg(e.condition), e.key);
     }
     return locked;
 }

@@ -32,6 +32,10 @@ struct LockEntry {
     QString table;
     QStringList keyColumns;
     QVariantList key;
+    // A condition of the writer's own text that narrows the rows the key
+    // names (a receiving report's row, not the purchase returns that share
+    // its number); never a value.
+    QString condition;
 };
 
 // A writer's locks. The entries are kept in the global order: by rank, then
@@ -41,7 +45,8 @@ struct LockEntry {
 // (a receiving's order) or the rows that are part of it.
 class LockPlan {
 public:
-    LockPlan& add(LockRank rank, const QString& table, const QStringList& keyColumns, const QVariantList& key);
+    LockPlan& add(LockRank rank, const QString& table, const QStringList& keyColumns, const QVariantList& key,
+                  const QString& condition = {});
     LockPlan& add(LockRank rank, const QString& table, const QString& keyColumn, const QVariant& key)
     {
         return add(rank, table, QStringList{ keyColumn }, QVariantList{ key });
@@ -56,6 +61,9 @@ public:
     LockPlan& stockCounter();
     LockPlan& item(const QString& itemCode);
     LockPlan& depreciationRun(); // the one row of tbFADepreciationRun
+    // A row of tbFASaveLock, which stands for a table saved whole (the
+    // general settings): among the rows the writer writes.
+    LockPlan& saveLock(const QString& lockId);
 
     bool isEmpty() const { return m_entries.isEmpty(); }
     const QVector<LockEntry>& entries() const { return m_entries; }

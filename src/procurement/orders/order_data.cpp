@@ -136,8 +136,7 @@ void lockForSave(db::Connection& c, const QString& series, const QString& number
 
 std::optional<QString> lockStatus(db::Connection& c, const QString& number)
 {
-    // An update that changes nothing takes the row's write lock on both engines.
-    c.lockRow(QStringLiteral("tbFAPOHeader"), QStringLiteral("PONum"), number);
+    db::takeLocks(c, db::LockPlan().header(QStringLiteral("tbFAPOHeader"), QStringLiteral("PONum"), number));
     const db::Recordset rs = c.query(QStringLiteral("SELECT POStatus FROM tbFAPOHeader WHERE PONum = ?"), { number });
     if (rs.eof())
         return std::nullopt;

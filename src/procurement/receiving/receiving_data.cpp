@@ -143,8 +143,10 @@ OrderLineClaim claimOrderLine(db::Connection& c, const QString& poSequence, cons
 {
     OrderLineClaim out;
     // The lock first: a second workstation waits here until the first commits,
-    // and its next statement then sees what the first stored.
-    const int locked = c.lockRow(QStringLiteral("tbFAPODetail"), QStringLiteral("POSequence"), poSequence.trimmed());
+    // and its next statement then sees what the first stored. The order's
+    // header is held already (lockForSave): its lines are rows it writes.
+    const int locked = db::takeLocks(
+        c, db::LockPlan().add(db::LockRank::Rows, QStringLiteral("tbFAPODetail"), QStringLiteral("POSequence"), poSequence.trimmed()));
     if (locked == 0)
         return out;
     // A report's live receipts of the line: its lines that are no purchase

@@ -107,8 +107,7 @@ void lockForSave(db::Connection& c, bool isNew, const QString& number)
 
 std::optional<QString> lockStatus(db::Connection& c, const QString& number)
 {
-    // An update that changes nothing takes the row's write lock on both engines.
-    c.lockRow(QStringLiteral("tbFARIVHeader"), QStringLiteral("RIVNum"), number);
+    db::takeLocks(c, db::LockPlan().header(QStringLiteral("tbFARIVHeader"), QStringLiteral("RIVNum"), number));
     const db::Recordset rs = c.query(QStringLiteral("SELECT RIVStatus FROM tbFARIVHeader WHERE RIVNum = ?"), { number });
     if (rs.eof())
         return std::nullopt;
