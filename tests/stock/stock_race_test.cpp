@@ -64,6 +64,41 @@ protected:
         stockcard::post(conn(), { "ADJ", "ADJ", item, 0 });
         t.commit();
     }
+    // A purchase return of `quantity` of A100 and of N300 against report `ca`,
+    // saved and, when `post`, posted after (as the window does, in a
+    // transaction of its own).
+    QString returnOfBoth(const QString& ca, const char* quantity, bool post)
+    {
+        stock::ReturnHeader h;
+        h.date = QDate(2026, 12, 21);
+        h.supplierId = "S01";
+        h.invoice = "INV-7";
+        const db::Currency q = db::Currency::parse(QLatin1String(quantity));
+        db::Transaction t(conn());
+        const QString number = stock::saveReturn(
+            conn(), h, { { ca, "A100", q, db::Currency::fromDouble(1), q, q }, { ca, "N300", q, db::Currency::fromDouble(1), q, q } }, {},
+            "E001");
+        t.commit();
+        if (post) {
+            db::Transaction posting(conn());
+            EXPECT_EQ(stock::postReturn(conn(), number, "E001"), "");
+            posting.commit();
+        }
+        return number;
+    }
+    // One withdrawal of both items, N300's line first.
+    static void withdrawBoth(db::Connection& c, qint64 quantity)
+    {
+        stock::WithdrawalHeader h;
+        h.transClass = "WD";
+        h.transType = "OUT";
+        const db::Currency cost = db::Currency::fromDouble(double(quantity));
+        db::Transaction t(c);
+        stock::saveWithdrawal(c, h, { { "N300", quantity, cost, db::Currency::fromDouble(1) }, { "A100", quantity, cost, db::Currency::fromDouble(1) } },
+                              {}, "E001", QDate(2026, 12, 21));
+        t.commit();
+    }
+    QStringList onHand() { return rowsOf("SELECT ItemCode, onhand FROM tbFAMaster WHERE ItemCode IN ('A100', 'N300') ORDER BY ItemCode"); }
     static QString failure(const std::function<void()>& f)
     {
         try {
@@ -202,6 +237,73 @@ TEST_F(StockRaceTest, AReturnAndAReceiptPostedAtOnceEachKeepTheirWholeRecord)
         // Two lines each: a stock row and a unit cost per line, under one key.
         EXPECT_EQ(rowsOf("SELECT EntryNo FROM tbFACAPostingRecord WHERE CANum = ? ORDER BY EntryNo", { key }),
                   QStringList({ "1", "2", "3", "4", "5", "6", "7", "8" }))
+            << "round " << round;
+        ASSERT_EQ(disagreements(conn()), QStringList()) << "round " << round;
+    }
+}
+
+// A purchase return posted while a withdrawal takes the same two items (its
+// lines in the other order): 5 on hand, 3 returned, 4 withdrawn. One of them
+// goes through, the other is refused for what is left, and the stock card
+// agrees with the on-hand.
+TEST_F(StockRaceTest, APurchaseReturnPostedWhileItsItemsAreWithdrawn)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    for (int round = 0; round < kRounds; ++round) {
+        const QString ca = QString("CW-%1").arg(round);
+        zero("A100");
+        zero("N300");
+        report(ca, { { "A100", 5 }, { "N300", 5 } }, true);
+        const QString number = returnOfBoth(ca, "3", false);
+        const auto r = race(*a, *b, [&](db::Connection& c, int who) {
+            if (who == 1)
+                return withdrawBoth(c, 4);
+            db::Transaction t(c);
+            if (const QString refused = stock::postReturn(c, number, "E001"); !refused.isEmpty())
+                throw std::runtime_error(refused.toStdString());
+            t.commit();
+        });
+        ASSERT_EQ(winners(r), 1) << r[0].toStdString() << " / " << r[1].toStdString();
+        const QString loser = r[0].isEmpty() ? r[1] : r[0];
+        EXPECT_TRUE(loser.contains(r[0].isEmpty() ? "has 2 on hand; 4 cannot be taken" : "has 1 on hand; 3 cannot be taken"))
+            << loser.toStdString();
+        EXPECT_EQ(onHand(), r[0].isEmpty() ? QStringList({ "A100|2", "N300|2" }) : QStringList({ "A100|1", "N300|1" }))
+            << "round " << round;
+        ASSERT_EQ(disagreements(conn()), QStringList()) << "round " << round;
+    }
+}
+
+// A posted purchase return cancelled (its items given back in the reverse
+// order of its post) while a withdrawal takes both items: the cancel always
+// goes through; the withdrawal of 4 finds 2 or, after the cancel, 5.
+TEST_F(StockRaceTest, APurchaseReturnCancelledWhileItsItemsAreWithdrawn)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    for (int round = 0; round < kRounds; ++round) {
+        const QString ca = QString("CX-%1").arg(round);
+        zero("A100");
+        zero("N300");
+        report(ca, { { "A100", 5 }, { "N300", 5 } }, true);
+        const QString number = returnOfBoth(ca, "3", true);
+        const auto r = race(*a, *b, [&](db::Connection& c, int who) {
+            if (who == 1)
+                return withdrawBoth(c, 4);
+            db::Transaction t(c);
+            if (const QString refused = stock::cancelReturn(c, number, "E001"); !refused.isEmpty())
+                throw std::runtime_error(refused.toStdString());
+            t.commit();
+        });
+        ASSERT_EQ(r[0], "") << "round " << round;
+        if (!r[1].isEmpty()) {
+            EXPECT_TRUE(r[1].contains("has 2 on hand; 4 cannot be taken")) << r[1].toStdString();
+        }
+        EXPECT_EQ(onHand(), r[1].isEmpty() ? QStringList({ "A100|1", "N300|1" }) : QStringList({ "A100|5", "N300|5" }))
             << "round " << round;
         ASSERT_EQ(disagreements(conn()), QStringList()) << "round " << round;
     }
