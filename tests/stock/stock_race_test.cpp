@@ -309,4 +309,46 @@ TEST_F(StockRaceTest, APurchaseReturnCancelledWhileItsItemsAreWithdrawn)
     }
 }
 
+// Two returns of one report edited at once: each holds its own row and then
+// the report's (not the other return's, which names the same report), so
+// both are saved, within what the report received.
+TEST_F(StockRaceTest, TwoReturnsOfOneReportEditedAtOnce)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "two writers at once need the server engine";
+    auto a = database().openAnother();
+    auto b = database().openAnother();
+    stock::ReturnHeader h;
+    h.date = QDate(2026, 12, 21);
+    h.supplierId = "S01";
+    h.invoice = "INV-7";
+    for (int round = 0; round < kRounds; ++round) {
+        const QString ca = QString("CE-%1").arg(round);
+        report(ca, { { "A100", 5 } }, true);
+        QString numbers[2];
+        for (QString& n : numbers)
+            n = [&] {
+                db::Transaction t(conn());
+                const QString saved = stock::saveReturn(
+                    conn(), h, { { ca, "A100", db::Currency::fromDouble(1), db::Currency::fromDouble(1), db::Currency::fromDouble(1),
+                                   db::Currency::fromDouble(1) } },
+                    {}, "E001");
+                t.commit();
+                return saved;
+            }();
+        const auto r = race(*a, *b, [&](db::Connection& c, int who) {
+            stock::ReturnHeader edit = h;
+            edit.version = stock::loadReturnHeader(c, numbers[who]).field("RowVersion").toLongLong();
+            const db::Currency two = db::Currency::fromDouble(2);
+            db::Transaction t(c);
+            stock::saveReturn(c, edit, { { ca, "A100", two, db::Currency::fromDouble(1), two, two } }, numbers[who], "E001");
+            t.commit();
+        });
+        ASSERT_EQ(winners(r), 2) << r[0].toStdString() << " / " << r[1].toStdString();
+        EXPECT_EQ(valueOf("SELECT SUM(RetQty) FROM tbFACADetail WHERE RTNum IN (?, ?)", { numbers[0], numbers[1] }).toDouble(), 4.0)
+            << "round " << round;
+        ASSERT_EQ(disagreements(conn()), QStringList()) << "round " << round;
+    }
+}
+
 } // namespace
