@@ -8,6 +8,7 @@
 #include "reporting/pdfwriter.h"
 #include "reporting/render.h"
 #include "reporting/report.h"
+#include "support/barcodes.h"
 #include "support/db_fixture.h"
 #include "support/reports.h"
 #include "support/upgrade_fixture.h"
@@ -166,8 +167,6 @@ TEST_F(ReportFitTest, NoReportBreaksTheLongestPropertyNumberOverTwoLines)
         // A sheet of 2.625-inch labels cannot hold the Code 128 barcode of
         // so long a tag text at a bar width scanners read: the render refuses
         // it with a message naming the code and the widths (docs/reports.md).
-        if (file == QLatin1String("PrintAllPropertyNumber.rpt"))
-            continue;
         QString pdf;
         try {
             pdf = writeReport(file);
@@ -177,6 +176,14 @@ TEST_F(ReportFitTest, NoReportBreaksTheLongestPropertyNumberOverTwoLines)
         }
         QString text = pdfText(pdf);
         shown += int(text.count(whole));
+        if (file == QLatin1String("PrintAllPropertyNumber.rpt")) {
+            // The sheet of 2.625-inch labels holds the barcode of the longest
+            // tag text (the client's name and the number), and a scanner
+            // reads it from the sheet printed at a label printer's 300 dpi.
+            ASSERT_TRUE(canDecodeBarcodes()) << "the test command installs zbarimg";
+            EXPECT_TRUE(decodePdfBarcodes(pdf, 300).contains(QStringLiteral("CLI0001") + kHead + QStringLiteral("9999990001")))
+                << decodePdfBarcodes(pdf, 300).join(' ').toStdString();
+        }
         // Once the whole numbers are taken out, no part of one is left.
         text.remove(whole);
         for (const QString& part : { QStringLiteral("10605030"), QStringLiteral("9999990") })
@@ -201,8 +208,6 @@ TEST_F(ReportFitTest, NoReportBreaksTheLargestAmountOverTwoLines)
     QStringList broken;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        if (file == QLatin1String("PrintAllPropertyNumber.rpt"))
-            continue; // as above
         QString text;
         try {
             text = pdfText(writeReport(file));
