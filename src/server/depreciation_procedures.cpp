@@ -428,7 +428,13 @@ QDate dateValue(const QString& procedure, const QVariant& v)
 db::Procedure scheduleOf(Kind kind, const QString& name)
 {
     return [kind, name](db::Connection& c, const db::ProcArgs& a) {
-        return scheduleRows(c, kind, a.text(0), dateValue(name, a.value(1)), dateValue(name, a.value(2)));
+        // A unit that cannot be computed is left out of the schedule and
+        // named with the rows, for the report to say so.
+        const SkippedUnits left;
+        db::Recordset rs = scheduleRows(c, kind, a.text(0), dateValue(name, a.value(1)), dateValue(name, a.value(2)));
+        if (const QString units = left.message(); !units.isEmpty())
+            rs.addNote(QStringLiteral("These units are not printed:\n") + units);
+        return rs;
     };
 }
 

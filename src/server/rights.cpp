@@ -27,6 +27,29 @@ bool roleExists(db::Connection& conn, const QString& role)
     return conn.query(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), { role }).recordCount() > 0;
 }
 
+// Takes from a group every attribute of the server it holds. Only the ones it
+// holds are named: the server lets no one but a superuser name SUPERUSER,
+// REPLICATION or BYPASSRLS in an ALTER ROLE, even to clear them, and the
+// database's owner is as a rule no superuser.
+void clearRoleAttributes(db::Connection& conn, const QString& role)
+{
+    db::Recordset rs = conn.query(
+        QStringLiteral("SELECT rolcanlogin, rolsuper, rolcreatedb, rolcreaterole, rolreplication, rolbypassrls "
+                       "FROM pg_catalog.pg_roles WHERE rolname = ?"),
+        { role });
+    if (rs.eof())
+        return;
+    QStringList clauses;
+    const std::pair<const char*, const char*> attributes[] = { { "rolcanlogin", "NOLOGIN" },         { "rolsuper", "NOSUPERUSER" },
+                                                               { "rolcreatedb", "NOCREATEDB" },      { "rolcreaterole", "NOCREATEROLE" },
+                                                               { "rolreplication", "NOREPLICATION" }, { "rolbypassrls", "NOBYPASSRLS" } };
+    for (const auto& [column, clause] : attributes)
+        if (rs.field(QLatin1String(column)).toBool())
+            clauses << QLatin1String(clause);
+    if (!clauses.isEmpty())
+        conn.execute(QStringLiteral("ALTER ROLE %1 %2").arg(role, clauses.join(QLatin1Char(' '))));
+}
+
 } // namespace
 
 QString checkedRoleName(const QString& role)
@@ -116,10 +139,10 @@ void grantWorkstationRights(db::Connection& conn, const QString& workstationRole
     // changed only through the login functions.
     if (!roleExists(conn, ws))
         conn.execute(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(ws));
-    conn.execute(QStringLiteral("ALTER ROLE %1 NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS").arg(ws));
+    clearRoleAttributes(conn, ws);
     if (!roleExists(conn, admin))
         conn.execute(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(admin));
-    conn.execute(QStringLiteral("ALTER ROLE %1 NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS").arg(admin));
+    clearRoleAttributes(conn, admin);
     // An administrator is a workstation too. No member may pass a group on:
     // what an earlier install gave with ADMIN OPTION is taken back.
     conn.execute(QStringLiteral("GRANT %1 TO %2").arg(ws, admin));

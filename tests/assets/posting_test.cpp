@@ -635,3 +635,37 @@ TEST_F(PostingTest, TwoWorkstationsPostingOneNumberKeepOne)
 }
 
 } // namespace
+
+// The entry is posted with the Save shortcut while the typing is still in the
+// life or the salvage box: the post is told, and nothing follows it (the box
+// is put away with the emptied entry, which has nothing to compute).
+TEST_F(PostingTest, APostFromTheLifeOrSalvageBoxIsFollowedByNothing)
+{
+    const struct {
+        const char* box;
+        const char* typed;
+    } cases[] = { { "txtSalval", "1000" }, { "txtLife", "7" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        conn().execute("UPDATE tbFAAssetManager SET Posted = NULL, PropNum = NULL WHERE RecordNumber = '1'");
+        ui::seam::clearMessages();
+        openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
+            ASSERT_TRUE(testsupport::activate(&f));
+            loadPending(f, "1");
+            settle();
+            f.txtPropertyNum->setText("1061-2021-0001");
+            auto* box = child<QLineEdit>(&f, c.box);
+            typeInto(box, "");
+            box->selectAll();
+            QTest::keyClicks(box, c.typed);
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            ui::seam::answers({ ui::vbYes });
+            QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+            settle();
+            EXPECT_EQ(ui::seam::messageTexts(),
+                      QStringList({ "Do you want to POST this item to the Asset List? Click NO to continue editting details.",
+                                    "Item XRAY MACHINE is successfully Saved." }));
+        });
+        EXPECT_EQ(registerRow("1"), "1061-2021-0001|1|0");
+    }
+}

@@ -279,4 +279,38 @@ TEST_F(DepreciationWindowsTest, UnitsThatCannotBeComputedAreNamedInOneMessage)
     });
 }
 
+// A unit the schedule cannot compute is left out of the printed schedule:
+// the others print, and the viewer names the one left out and why.
+TEST_F(DepreciationWindowsTest, ThePrintedScheduleLeavesOutAUnitItCannotComputeAndNamesIt)
+{
+    // A declining-balance account: a unit without a cost gives no figures.
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, Life, DepRMode, Salval, Active) "
+                   "VALUES ('DB5', 'ACCOUNT DB5', 5, 'DB', '100', 1)");
+    unit("DB5", "7", "6000", QDate(2025, 3, 15), "RR-7");
+    unit("DB5", "8", "0", QDate(2025, 3, 15), "RR-8");
+    const QString leftOut = "PN-" + QString::number(m_record);
+    auto& viewed = watchViewer();
+    for (const char* type : { "1", "2" }) {
+        SCOPED_TRACE(type);
+        viewed.clear();
+        ui::seam::clearMessages();
+        drive<frmDepr_5Years>("frmDepr_5Years", { { "strType", type } }, [&](frmDepr_5Years& w) {
+            w.txtAccountCode->setText("DB5");
+            w.dtAcqDate1->setValue(QDate(2025, 1, 1));
+            w.dtAcqDate2->setValue(QDate(2025, 12, 31));
+            click(w.cmdPrint);
+        });
+        ASSERT_EQ(viewed.size(), 1) << ui::seam::messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(viewed[0].file, QString(type) == "1" ? "Depr_5Years.rpt" : "BV_5Years.rpt");
+        EXPECT_TRUE(viewed[0].text.split('|').contains("RR-7")) << viewed[0].text.toStdString();
+        EXPECT_FALSE(viewed[0].text.contains("RR-8"));
+        const QStringList texts = ui::seam::messageTexts();
+        ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts[0].contains("These units are not printed:\nThe depreciation of property number " + leftOut +
+                                      " (account DB5) cannot be computed"))
+            << texts[0].toStdString();
+        EXPECT_EQ(texts[0].count("The depreciation of "), 1) << texts[0].toStdString();
+    }
+}
+
 } // namespace

@@ -4,11 +4,10 @@
 // property number whole on one line: read back from the PDF's text, no
 // number is broken over two lines.
 #include "foundation/globals.h"
-#include "maintenance/maintenance_data.h"
-#include "reporting/pdfwriter.h"
-#include "reporting/render.h"
 #include "reporting/report.h"
+#include "support/barcodes.h"
 #include "support/db_fixture.h"
+#include "support/report_files.h"
 #include "support/reports.h"
 #include "support/upgrade_fixture.h"
 
@@ -104,59 +103,47 @@ protected:
         gCompanyName = "Saint Luke General Hospital";
     }
 
-    std::shared_ptr<reporting::Report> openReport(const QString& file)
+    // Each file loaded as its callers load it: an account chosen where the
+    // report is of one account, a document where it is the form of one; the
+    // lists take all.
+    ReportFiles reports()
     {
-        auto report = reporting::Report::open(builtReportsFolder() + "/" + file);
-        reporting::repointTables(*report, QStringLiteral("RIDOVADEDU"), {});
-        // An account chosen where the report is of one account, a document
-        // where it is the form of one; the lists take all.
-        const bool ofAccount = file.startsWith(QLatin1String("Depr_")) || file.startsWith(QLatin1String("BV_"))
-            || file.startsWith(QLatin1String("YearEnd")) || file.startsWith(QLatin1String("AccountMajor"));
-        static const QStringList forms{ "AssetRepair.rpt", "AssetRepairHistory.rpt", "AssetTransfer.rpt",
-                                        "AssetTransferHistory.rpt", "CA.rpt", "PO.rpt", "RIV.rpt", "MR.rpt",
-                                        "DepreciationLedger.rpt" };
-        static const QStringList documentKeys{ "propnum", "serial", "canum", "ponum", "rivnum", "receiptnum" };
-        for (reporting::ParameterField& f : report->parameterFields()) {
-            const auto v = parameterValues().find(f.name().toLower());
+        ReportFiles r(conn());
+        r.valueOf = [](const QString& file, const QString& parameter) -> QVariant {
+            const bool ofAccount = file.startsWith(QLatin1String("Depr_")) || file.startsWith(QLatin1String("BV_"))
+                || file.startsWith(QLatin1String("YearEnd")) || file.startsWith(QLatin1String("AccountMajor"));
+            static const QStringList forms{ "AssetRepair.rpt", "AssetRepairHistory.rpt", "AssetTransfer.rpt",
+                                            "AssetTransferHistory.rpt", "CA.rpt", "PO.rpt", "RIV.rpt", "MR.rpt",
+                                            "DepreciationLedger.rpt" };
+            static const QStringList documentKeys{ "propnum", "serial", "canum", "ponum", "rivnum", "receiptnum" };
+            const auto v = parameterValues().find(parameter.toLower());
             if (v == parameterValues().end())
-                continue;
+                return {};
             if (v->first == QLatin1String("accountcode") && !ofAccount)
-                continue;
+                return {};
             if (documentKeys.contains(v->first) && !forms.contains(file))
-                continue;
-            f.addCurrentValue(v->second);
-        }
-        if (file == QLatin1String("PrintPropertyNumber.rpt")) {
+                return {};
+            return v->second;
+        };
+        r.prepare = [](const QString& file, reporting::Report& report) {
+            if (file != QLatin1String("PrintPropertyNumber.rpt"))
+                return;
             // The tag of one asset: its property number handed over.
-            auto& fields = report->parameterFields();
+            auto& fields = report.parameterFields();
             fields[2].addCurrentValue(kHead + QStringLiteral("9999990001"));
             fields[3].addCurrentValue(kHead + QStringLiteral("9999990001"));
-        }
-        if (file == QLatin1String("GatePass1.rpt")) {
-            const db::Recordset rows = maintenance::reportGatePass(conn(), QStringLiteral("GAT0001"));
-            report->setRows(QStringLiteral("GatePass"), rows);
-            report->setRows(QStringLiteral("Lines"), rows);
-        }
-        report->setConnection(&conn());
-        return report;
+        };
+        return r;
     }
-
     QString writeReport(const QString& file)
     {
-        auto report = openReport(file);
-        reporting::RenderInput in = report->renderInput();
-        in.printTime = QDateTime(QDate(2026, 3, 15), QTime(9, 30));
-        const reporting::Document doc = reporting::renderReport(report->definition(), in, conn());
-        const QString folder = qEnvironmentVariable("RA_TEST_PICTURES", tempFolder());
-        const QString pdf = folder + "/fit-" + QFileInfo(file).completeBaseName() + ".pdf";
-        reporting::writePdf(doc, pdf, report->title());
-        return pdf;
+        return reports().writePdf(file, qEnvironmentVariable("RA_TEST_PICTURES", tempFolder()), QStringLiteral("fit-"));
     }
 };
 
 TEST_F(ReportFitTest, NoReportBreaksTheLongestPropertyNumberOverTwoLines)
 {
-    const QStringList files = QDir(builtReportsFolder()).entryList({ "*.rpt" }, QDir::Files, QDir::Name);
+    const QStringList files = ReportFiles::all();
     ASSERT_FALSE(files.isEmpty());
     const QRegularExpression whole(QRegularExpression::escape(kHead) + QStringLiteral("9999990\\d{3}"));
     int shown = 0;
@@ -166,8 +153,6 @@ TEST_F(ReportFitTest, NoReportBreaksTheLongestPropertyNumberOverTwoLines)
         // A sheet of 2.625-inch labels cannot hold the Code 128 barcode of
         // so long a tag text at a bar width scanners read: the render refuses
         // it with a message naming the code and the widths (docs/reports.md).
-        if (file == QLatin1String("PrintAllPropertyNumber.rpt"))
-            continue;
         QString pdf;
         try {
             pdf = writeReport(file);
@@ -177,6 +162,14 @@ TEST_F(ReportFitTest, NoReportBreaksTheLongestPropertyNumberOverTwoLines)
         }
         QString text = pdfText(pdf);
         shown += int(text.count(whole));
+        if (file == QLatin1String("PrintAllPropertyNumber.rpt")) {
+            // The sheet of 2.625-inch labels holds the barcode of the longest
+            // tag text (the client's name and the number), and a scanner
+            // reads it from the sheet printed at a label printer's 300 dpi.
+            ASSERT_TRUE(canDecodeBarcodes()) << "the test command installs zbarimg";
+            EXPECT_TRUE(decodePdfBarcodes(pdf, 300).contains(QStringLiteral("CLI0001") + kHead + QStringLiteral("9999990001")))
+                << decodePdfBarcodes(pdf, 300).join(' ').toStdString();
+        }
         // Once the whole numbers are taken out, no part of one is left.
         text.remove(whole);
         for (const QString& part : { QStringLiteral("10605030"), QStringLiteral("9999990") })
@@ -192,7 +185,7 @@ TEST_F(ReportFitTest, NoReportBreaksTheLongestPropertyNumberOverTwoLines)
 
 TEST_F(ReportFitTest, NoReportBreaksTheLargestAmountOverTwoLines)
 {
-    const QStringList files = QDir(builtReportsFolder()).entryList({ "*.rpt" }, QDir::Files, QDir::Name);
+    const QStringList files = ReportFiles::all();
     // What is left of a broken amount: its groups without the cents, or the
     // cents alone at a line's start.
     const QRegularExpression part(QStringLiteral("(99,999,999,9?9?(?![\\d.])|99,999,999,999\\.?(?![\\d.])|^\\s*9?\\.99\\b)"),
@@ -201,8 +194,6 @@ TEST_F(ReportFitTest, NoReportBreaksTheLargestAmountOverTwoLines)
     QStringList broken;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        if (file == QLatin1String("PrintAllPropertyNumber.rpt"))
-            continue; // as above
         QString text;
         try {
             text = pdfText(writeReport(file));

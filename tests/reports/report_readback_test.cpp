@@ -8,12 +8,11 @@
 // the layout), run the test with RA_READBACK_WRITE=1 and read the difference
 // before committing it.
 #include "foundation/globals.h"
-#include "maintenance/maintenance_data.h"
 #include "reporting/printing.h"
-#include "reporting/render.h"
 #include "reporting/report.h"
 #include "reporting/spreadsheet.h"
 #include "support/db_fixture.h"
+#include "support/report_files.h"
 #include "support/reports.h"
 #include "support/upgrade_fixture.h"
 
@@ -143,55 +142,36 @@ protected:
         gCompanyName = "Saint Luke General Hospital";
     }
 
-    // The report loaded as its callers load it.
-    std::shared_ptr<reporting::Report> openReport(const QString& file)
+    // Each file loaded as its callers load it.
+    ReportFiles reports()
     {
-        auto report = reporting::Report::open(builtReportsFolder() + "/" + file);
-        reporting::repointTables(*report, QStringLiteral("RIDOVADEDU"), {});
-        for (reporting::ParameterField& f : report->parameterFields()) {
-            const auto v = parameterValues().find(f.name().toLower());
-            if (v != parameterValues().end())
-                f.addCurrentValue(v->second);
+        ReportFiles r(conn());
+        r.valueOf = [this](const QString&, const QString& parameter) -> QVariant {
             // Every status ticked: the status-filtered reports list every unit.
-            if (f.name().compare(QLatin1String("StatusList"), Qt::CaseInsensitive) == 0)
-                f.addCurrentValue(rowsOf("SELECT DISTINCT COALESCE(FAStat, '') FROM tbFAAssetManager"));
-        }
-        if (file == QLatin1String("GatePass1.rpt")) {
-            const db::Recordset rows = maintenance::reportGatePass(conn(), QStringLiteral("GAT0001"));
-            report->setRows(QStringLiteral("GatePass"), rows);
-            report->setRows(QStringLiteral("Lines"), rows);
-        }
-        report->setConnection(&conn());
-        return report;
+            if (parameter.compare(QLatin1String("StatusList"), Qt::CaseInsensitive) == 0)
+                return rowsOf("SELECT DISTINCT COALESCE(FAStat, '') FROM tbFAAssetManager");
+            const auto v = parameterValues().find(parameter.toLower());
+            return v != parameterValues().end() ? v->second : QVariant();
+        };
+        return r;
     }
-
-    // The report rendered at a fixed print time, written to a PDF file.
-    QString writeReport(const QString& file)
-    {
-        auto report = openReport(file);
-        reporting::RenderInput in = report->renderInput();
-        in.printTime = QDateTime(QDate(2026, 3, 15), QTime(9, 30));
-        const reporting::Document doc = reporting::renderReport(report->definition(), in, conn());
-        // Kept where the window pictures go, when asked, for a person to look at.
-        const QString folder = qEnvironmentVariable("RA_TEST_PICTURES", tempFolder());
-        const QString pdf = folder + "/" + QFileInfo(file).completeBaseName() + ".pdf";
-        reporting::writePdf(doc, pdf, report->title());
-        return pdf;
-    }
+    // Kept where the window pictures go, when asked, for a person to look at.
+    QString pdfFolder() const { return qEnvironmentVariable("RA_TEST_PICTURES", tempFolder()); }
 };
 
 TEST_F(ReportReadbackTest, EveryReportFileReadsBackItsWordsAndPages)
 {
     const QString baselinePath = QStringLiteral(RA_SOURCE_DIR "/tests/reports/readback_baseline.txt");
     const auto baseline = readBaseline(baselinePath);
-    const QStringList files = QDir(builtReportsFolder()).entryList({ "*.rpt" }, QDir::Files, QDir::Name);
+    const QStringList files = ReportFiles::all();
     ASSERT_FALSE(files.isEmpty());
+    const ReportFiles each = reports();
     QStringList written;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         QString pdf;
         try {
-            pdf = writeReport(file);
+            pdf = each.writePdf(file, pdfFolder());
         } catch (const std::exception& e) {
             ADD_FAILURE() << "the report did not render: " << e.what();
             continue;
@@ -236,14 +216,14 @@ QStringList workbookParts(const QString& xlsx)
 
 TEST_F(ReportReadbackTest, EveryReportExportsTheSameWorkbookWithoutLayingOutPages)
 {
-    const QStringList files = QDir(builtReportsFolder()).entryList({ "*.rpt" }, QDir::Files, QDir::Name);
-    for (const QString& file : files) {
+    const ReportFiles each = reports();
+    for (const QString& file : ReportFiles::all()) {
         SCOPED_TRACE(file.toStdString());
         const QString laid = tempFolder() + "/laid.xlsx", rows = tempFolder() + "/rows.xlsx";
         try {
-            auto viewed = openReport(file);
+            auto viewed = each.open(file);
             reporting::exportWorkbook(viewed->document(), viewed->title(), laid);
-            auto exported = openReport(file);
+            auto exported = each.open(file);
             const auto doc = exported->exportDocument();
             EXPECT_FALSE(exported->isRendered());
             reporting::exportWorkbook(*doc, exported->title(), rows);

@@ -521,9 +521,14 @@ void frmAssetManagerLookUp::boxLeft(QWidget* w, Qt::FocusReason reason)
         ui::RestoreTextBoxColor(w);
     if (reason == Qt::ActiveWindowFocusReason)
         return;
-    if (w == txtLife || w == txtSalval)
-        ComputeDepreciation(QString());
-    else if (w == txtCANum)
+    // Leaving the life or salvage box for another control recomputes the
+    // figures. A box the entry takes along as it is put away (its tab hidden
+    // after a post, with the focus still in the box) leaves nothing to
+    // compute: the entry was emptied first.
+    if (w == txtLife || w == txtSalval) {
+        if (tabAcct->isTabVisible(TabEntry) && tabAcct->currentIndex() == TabEntry)
+            ComputeDepreciation(QString());
+    } else if (w == txtCANum)
         txtCANum_Validate();
 }
 

@@ -296,10 +296,6 @@ void frmAssetManagerLookUp::afterPost(bool manual)
 void frmAssetManagerLookUp::closeAfterPost()
 {
     try {
-        // The focus leaves the entry before it is emptied and its tab hidden:
-        // no box of the emptied entry gets it (leaving the life or salvage
-        // box computes the depreciation, which an empty entry cannot have).
-        tabAcct->tabBar()->setFocus();
         ClearEntryFields();
         setTab(TabEntry, false, false);
         setTab(TabDelivered, true, true);

@@ -104,12 +104,18 @@ public:
     QVariantList rowAt(int row) const;
     // Whether the rows are made as they are read (fromMaker), not held.
     bool madeOnRead() const;
+    // What the rows' source left out and why (a procedure that makes the
+    // rows it can and names the others); a report prints them among its
+    // warnings. Kept with the result as it is copied.
+    const QStringList& notes() const { return m_notes; }
+    void addNote(const QString& note) { m_notes << note; }
 
 private:
     struct Data;
     std::shared_ptr<Data> d;
     int m_pos = 0;
     bool m_open = false;
+    QStringList m_notes;
     int indexOf(const QString& name) const;
     int size() const;
     const QVariantList& current() const;

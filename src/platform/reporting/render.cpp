@@ -182,6 +182,8 @@ db::Recordset Renderer::callProcedure(const DataSource& src, const QString& what
     } catch (const db::DbError& e) {
         throw ReportError(QStringLiteral("the procedure %1 of %2 failed: %3").arg(src.procedure, what, e.message()));
     }
+    for (const QString& note : rs.notes())
+        warnOnce(note);
     if (src.sortFields.isEmpty() || !rs.isOpen())
         return rs;
     // by=: the procedure's rows in the order of these fields, rows that

@@ -20,7 +20,7 @@ constexpr double kRowPad = 1.5;      // points above and below a row
 constexpr QRgb kHeadingFill = 0xffe4e4e4;
 constexpr QRgb kRuleColor = 0xff404040;
 constexpr QRgb kBlack = 0xff000000;
-constexpr double kMinModule = 0.54;     // points: the narrowest bar a scanner reads well (7.5 mil)
+constexpr double kMinModule = 0.48;     // points: the narrowest bar a scanner reads well (6.7 mil: two dots of a 300-dpi printer)
 constexpr int kMaxRepeat = 200;
 
 // The metrics of a style, made once: they keep the font's engine loaded, so
