@@ -18,6 +18,7 @@
 #include "shell/settings_data.h"
 #include "support/logon_helpers.h"
 #include "support/reports.h"
+#include "support/scoped.h"
 #include "refusal.h"
 #include "ui/app.h"
 #include "ui/seam.h"
@@ -686,6 +687,47 @@ TEST_F(WorkstationLoginTest, APersonsLoginCannotSetUpAnEmptyDatabaseAndSaysWhoCa
     EXPECT_FALSE(user.Connected());
     user.disconnect();
     conn().execute(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(empty));
+}
+
+// The README's server road: the database belongs to an owner who may make
+// roles but is no superuser, and that owner installs the schema. The server
+// refuses such an owner any clause about a superuser's attributes, even one
+// that takes an attribute away.
+TEST_F(WorkstationLoginTest, AnOwnerWhoIsNoSuperuserInstallsTheSchema)
+{
+    const QString base = database().profile().database;
+    const QString owner = base + "_owner";
+    const QString hospital = base + "_own";
+    const QString group = m_group + "_own";
+    conn().execute(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD 'owner password'").arg(owner));
+    conn().execute(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(hospital, owner));
+    const testsupport::ScopeExit cleanUp([&] {
+        conn().execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(hospital));
+        conn().execute(QStringLiteral("DROP ROLE IF EXISTS %1_admin").arg(group));
+        conn().execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(group));
+        conn().execute(QStringLiteral("DROP OWNED BY %1").arg(owner));
+        conn().execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(owner));
+    });
+    db::ConnectionProfile p = database().profile();
+    p.database = hospital;
+    p.user = owner;
+    p.password = "owner password";
+    {
+        db::Connection asOwner;
+        asOwner.open(p);
+        server::InstallReport r;
+        ASSERT_NO_THROW(r = server::installSchema(asOwner, group));
+        EXPECT_EQ(r.workstationRole, group);
+        EXPECT_EQ(server::schemaStatus(asOwner).state, server::SchemaStatus::Current);
+        // A second install, as an upgrade runs it, finds the groups made.
+        EXPECT_NO_THROW(server::installSchema(asOwner, group));
+    }
+    // Neither group holds an attribute of the server's.
+    const QVariant holding = conn().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname IN (?, ?) AND (rolsuper OR rolcreaterole OR "
+                       "rolcreatedb OR rolreplication OR rolbypassrls OR rolcanlogin)"),
+        { group, group + "_admin" });
+    EXPECT_EQ(holding.toInt(), 0);
 }
 
 } // namespace
