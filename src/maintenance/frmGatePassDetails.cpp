@@ -297,7 +297,7 @@ void frmGatePassDetails::saveNew()
         db::Transaction t(*gConn);
         number = maintenance::saveNewGatePass(*gConn, g, lines);
         SaveUserLog(QStringLiteral("Saved gate pass : ") + number);
-        t.commit();
+        t.commit([&number](db::Connection& c) { return docversion::saved(c, docversion::kGatePass, number, std::nullopt); });
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;

@@ -53,6 +53,14 @@ void saveScheduledAsset(db::Connection& c, const Schedule& s, const ScheduledAss
                          a.acqDate, a.propNum, s.sequence, s.numOfDays });
 }
 
+bool scheduleSaved(db::Connection& c, const Schedule& s)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbfaAssetMaintenance WHERE AMNum = ? AND MaintenanceDate = ? "
+                                   "AND COALESCE(Remarks, '') = ?"),
+                    { s.number, dateOrNull(s.date), s.remarks.isNull() ? QStringLiteral("") : s.remarks })
+               .toInt() > 0;
+}
+
 std::optional<QString> lockScheduleStatus(db::Connection& c, const QString& number, const QString& propNum)
 {
     // An update that changes nothing takes the row's write lock on both engines.

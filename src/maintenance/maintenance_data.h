@@ -52,6 +52,9 @@ struct ScheduledAsset {
 // One asset of a new schedule (spFA_SaveAssetMaintenance), or the new values
 // on its open row (spFA_EditMaintenanceHeader).
 void saveScheduledAsset(db::Connection& c, const Schedule& s, const ScheduledAsset& a, bool edit);
+// Whether the schedule `s` stands as saved (a row of its number with its
+// date and remarks): the look-up of a save whose COMMIT lost its answer.
+bool scheduleSaved(db::Connection& c, const Schedule& s);
 
 // The status of one asset's row of a number, read under the row's write
 // lock; nullopt when there is no such row.

@@ -238,7 +238,7 @@ bool frmIARAcknowledgement::NewItem(QString& strCanum, QString& strPOnum, QStrin
             throw std::runtime_error("Property number " + propNum.toStdString() + " is already in the register.");
         am.IncDecreSeries(QStringLiteral("I"), posting::storeAccountCode(*gConn, strItemId));
         posting::insertIarUnit(*gConn, record, propNum, unit);
-        tx.commit();
+        tx.commit([&](db::Connection& c) { return posting::iarUnitSaved(c, record, propNum); });
         return true;
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbOKOnly);

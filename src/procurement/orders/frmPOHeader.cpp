@@ -331,6 +331,9 @@ doclist::Document frmPOHeader::document()
         return post ? orders::post(*gConn, number) : orders::cancel(*gConn, number);
     };
     d.isOpen = [](const QString& status) { return orders::isUnposted(status); };
+    d.changed = [](bool post, const QString& number) {
+        return orders::inStatus(*gConn, number, post ? orders::kPosted : orders::kCancelled);
+    };
     return d;
 }
 

@@ -5,6 +5,7 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
+#include "db/outcome.h"
 #include "db/retry.h"
 #include "foundation/toolbar.h"
 #include "foundation/clsAssetManager.h"
@@ -576,12 +577,18 @@ void frmCAHeader::postSelected()
             if (refusal.isEmpty()) {
                 receiving::postReport(*gConn, number, { gEmployeeCode, gYearlyPropertySeries });
                 SaveUserLog(QStringLiteral("Posted Certification of Acceptance Report : ") + number);
-                t.commit();
+                t.commit([&number](db::Connection& c) { return receiving::reportInStatus(c, number, QStringLiteral("3")); });
             }
         });
     } catch (const receiving::PostRefused& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbOKOnly);
         ui::MsgBox(kContactEDP, ui::vbCritical, caption());
+        Initialize_Grid();
+        reloadOpen();
+        return;
+    } catch (const db::OutcomeError& e) {
+        // The connection went during the commit: what became of the post.
+        ui::showFailure(e);
         Initialize_Grid();
         reloadOpen();
         return;
@@ -629,7 +636,7 @@ void frmCAHeader::cancelSelected()
         status = receiving::cancelReport(*gConn, number);
         if (status.isEmpty()) {
             SaveUserLog(QStringLiteral("Cancelled Certification of Acceptance Report : ") + number);
-            t.commit();
+            t.commit([&number](db::Connection& c) { return receiving::reportInStatus(c, number, QStringLiteral("2")); });
         }
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
