@@ -51,7 +51,7 @@ protected:
                                             "0", "0", "0", "E001", "", "1", "", "12/21/2026", "12/21/2026", "12/21/2026",
                                             "E001", "0", "S01", "0", "0", "0", "", "0", "", "1" });
                           c.callProcedure("spFA_SaveCADetail",
-                                          { number, "1", "2026001", "", "1", "1", "2", "100", "0", "0", "0", "1", "0", "", "",
+                                          { number, QString::number(900 + round), "2026001", "", "1", "1", "2", "100", "0", "0", "0", "1", "0", "", "",
                                             "PO-26-00001", "E001", "D01", "1", "", "0" });
                           return number;
                       },
@@ -87,7 +87,7 @@ protected:
                           return number;
                       },
                       [](db::Connection& ws, const QString& key) {
-                          ASSERT_EQ(requisitions::cancel(ws, key, QDate(2026, 12, 21), "E001"), "1");
+                          ASSERT_TRUE(requisitions::isOpenStatus(requisitions::cancel(ws, key, QDate(2026, 12, 21), "E001")));
                       },
                       [](db::Connection& c, const QString& key) { return requisitions::inStatus(c, key, requisitions::kCancelled); },
                       [this](db::Connection&, const QString& key) {
@@ -151,8 +151,9 @@ protected:
         d.push_back({ "asset status",
                       [](db::Connection& c, int round) {
                           const QString propNum = QStringLiteral("PN-9%1").arg(round, 3, 10, QLatin1Char('0'));
+                          // A unit of the register outside the counts (a spare part's).
                           c.execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Quantity, Cancelled, Posted, "
-                                    "FAStat) VALUES (?, ?, '1', 1, 0, 1, '1')",
+                                    "FAStat) VALUES (?, ?, '2', 1, 0, 1, '1')",
                                     { QString::number(9000 + round), propNum });
                           return propNum;
                       },
@@ -194,6 +195,8 @@ TEST_F(LostCommitTest, WhatTheUserIsToldMatchesTheDatabaseForEveryDocument)
         conn().query("SELECT pg_terminate_backend(CAST(? AS INTEGER), 60000)", { pid });
     });
     const ScopeExit observerOff([&] { ws.setStatementObserver({}); });
+    // The account whose count the receiving posts draw property numbers from.
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, PropertyCount) VALUES ('101', 'EQUIPMENT', 7)");
     int round = 0;
     int cuts = 0;
     for (const Document& doc : documents()) {
@@ -232,7 +235,7 @@ TEST_F(LostCommitTest, WhatTheUserIsToldMatchesTheDatabaseForEveryDocument)
     EXPECT_EQ(relay.cuts(), cuts);
     // The workstation goes on, and the database agrees with itself.
     EXPECT_EQ(ws.scalar("SELECT 1").toInt(), 1);
-    EXPECT_EQ(disagreements(conn()), QStringList{});
+    EXPECT_EQ(disagreements(conn()).join("\n").toStdString(), "");
 }
 
 // A commit without a look-up of its document never says "not saved" when

@@ -53,15 +53,14 @@ protected:
     }
 
     // Stops the server when the workstation is about to send the statement
-    // `moment` (its `nth` time in the action), and starts it again at once
+    // `moment` (its `nth` time from now on), and starts it again at once
     // when `restart`.
     void stopAt(db::Connection& ws, const QString& moment, int nth, bool restart)
     {
         auto seen = std::make_shared<int>(0);
-        ws.setStatementObserver([this, moment, nth, restart, seen, &ws](const QString& text, const QVariantList&) {
+        ws.setStatementObserver([this, moment, nth, restart, seen](const QString& text, const QVariantList&) {
             if (!text.startsWith(moment, Qt::CaseInsensitive) || ++*seen != nth)
                 return;
-            ws.setStatementObserver({});
             QString why;
             EXPECT_TRUE(m_server->stop(&why)) << why.toStdString();
             if (restart)
@@ -166,6 +165,11 @@ class AcknowledgementRestartTest : public OnPrivateServer<AcknowledgementTest> {
 
 TEST_F(AcknowledgementRestartTest, APostingCutByTheServersRestartLeavesNothingAndTheNextPostingWorks)
 {
+    // The fixture's counts made whole, as the units it holds posted make them.
+    conn().execute("UPDATE tbFAMaster SET Quantity = (SELECT COUNT(*) FROM tbFAAssetManager a WHERE a.ItemID = tbFAMaster.ItemCode "
+                   "AND COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0)");
+    conn().execute("UPDATE tbFAMasterDepartment SET Quantity = 1 WHERE CANum = 'CA-001' AND Itemcode = '100'");
+    ASSERT_EQ(disagreements(conn()), QStringList{});
     QStringList notices;
     db::Connection::setConnectionNotice([&](const QString& t) { notices << t; });
     const ScopeExit noticeBack([] { db::Connection::setConnectionNotice({}); });
