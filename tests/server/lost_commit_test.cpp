@@ -12,6 +12,7 @@
 #include "procurement/receiving_fixture.h"
 #include "procurement/requisitions/requisition_data.h"
 #include "server/document_version.h"
+#include "stock/materials_data.h"
 #include "stock/transfer_request_data.h"
 #include "support/consistency.h"
 #include "support/scoped.h"
@@ -161,6 +162,20 @@ protected:
                       [](db::Connection& c, const QString& key) { return registertools::hasAssetStatus(c, key, "4"); },
                       [this](db::Connection&, const QString& key) {
                           return has("SELECT COUNT(*) FROM tbFAAssetManager WHERE PropNum = ? AND FAStat = '4'", { key });
+                      } });
+        // A count has no document: its look-up is the last stock-card row it wrote.
+        auto count = std::make_shared<stock::WrittenCount>();
+        d.push_back({ "materials count",
+                      [](db::Connection&, int round) { return QString::number(10 + round); },
+                      [count](db::Connection& ws, const QString& key) {
+                          QVector<stock::CountLine> lines{ { "2", key } };
+                          ASSERT_EQ(stock::checkCounts(ws, lines), std::nullopt);
+                          *count = stock::saveCounts(ws, lines, "E001", true);
+                      },
+                      [count](db::Connection& c, const QString&) { return stock::countSaved(c, *count); },
+                      [this, count](db::Connection&, const QString& key) {
+                          return has("SELECT COUNT(*) FROM tbFAStockCard WHERE ItemID = '2' AND TransClass = 'ADJ' AND Quantity = ?",
+                                     { key.toInt() });
                       } });
         return d;
     }
