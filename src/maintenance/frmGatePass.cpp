@@ -443,7 +443,9 @@ void frmGatePass::cmdCancelGatepass_Click()
                    ui::vbExclamation | ui::vbYesNo, kTitle) != ui::vbYes)
         return;
     const std::optional<QString> was =
-        maintenance::changeOpenGatePass(m_found, [&] { maintenance::setGatePassStatus(*gConn, m_found, maintenance::kCancelled); });
+        maintenance::changeOpenGatePass(
+            m_found, [&] { maintenance::setGatePassStatus(*gConn, m_found, maintenance::kCancelled); },
+            [&](db::Connection& c) { return maintenance::gatePassInStatus(c, m_found, maintenance::kCancelled); });
     if (!was)
         return;
     if (!maintenance::isOpenStatus(*was)) {

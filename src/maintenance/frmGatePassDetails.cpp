@@ -316,7 +316,7 @@ void frmGatePassDetails::saveEdit()
         docversion::claim(*gConn, docversion::kGatePass, number, m_loadedVersion);
         maintenance::updateGatePass(*gConn, number, dtReturnDate->Value(), txtRemarks->text());
         SaveUserLog(QStringLiteral("Edited gate pass : ") + number);
-    });
+    }, [&](db::Connection& c) { return docversion::saved(c, docversion::kGatePass, number, m_loadedVersion); });
     if (!was)
         return;
     if (!maintenance::isOpenStatus(*was)) {

@@ -167,6 +167,12 @@ void setGatePassStatus(db::Connection& c, const QString& number, const QString& 
     c.execute(QStringLiteral("UPDATE tbFAGatePass SET Status = ? WHERE GatePassNum = ?"), { status, number });
 }
 
+bool gatePassInStatus(db::Connection& c, const QString& number, const QString& status)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAGatePass WHERE GatePassNum = ? AND Status = ?"), { number, status })
+               .toInt() > 0;
+}
+
 void updateGatePass(db::Connection& c, const QString& number, const QDate& returnDate, const QString& remarks)
 {
     c.execute(QStringLiteral("UPDATE tbFAGatePass SET ReturnDate = ? WHERE GatePassNum = ?"), { dateOrNull(returnDate), number });

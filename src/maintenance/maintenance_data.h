@@ -101,6 +101,9 @@ db::Recordset reportGatePass(db::Connection& c, const QString& number);
 // nullopt when there is no such gate pass.
 std::optional<QString> lockGatePassStatus(db::Connection& c, const QString& number);
 void setGatePassStatus(db::Connection& c, const QString& number, const QString& status);
+// Whether the pass has the status: the look-up of a change whose COMMIT lost
+// its answer.
+bool gatePassInStatus(db::Connection& c, const QString& number, const QString& status);
 // The edit of a pass: its return date, and the remarks of every line.
 void updateGatePass(db::Connection& c, const QString& number, const QDate& returnDate, const QString& remarks);
 // A pass that is not cancelled, by number: its stored number; nullopt when none.

@@ -309,7 +309,9 @@ bool frmPOHeader::IsPostedPO()
     {
         db::Transaction t(*gConn);
         now = orders::unpost(*gConn, number);
-        t.commit();
+        t.commit([&](db::Connection& c) {
+            return now == orders::kUnposted && orders::inStatus(c, number, orders::kUnposted);
+        });
     }
     // A receiving report saved meanwhile keeps the order posted.
     return now == orders::kPosted;

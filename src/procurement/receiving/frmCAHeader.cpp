@@ -507,7 +507,7 @@ void frmCAHeader::CheckPostedCA(bool& posted)
         case receiving::UnpostState::NothingLeft: {
             db::Transaction t(*gConn);
             receiving::reopenReport(*gConn, number);
-            t.commit();
+            t.commit([&number](db::Connection& c) { return receiving::reportInStatus(c, number, QStringLiteral("1")); });
             ui::MsgBox(QStringLiteral("Already Unposted, re-Opening Editing Form"), ui::vbExclamation, kMessage);
             posted = false;
             return;
@@ -525,7 +525,7 @@ void frmCAHeader::CheckPostedCA(bool& posted)
                 return; // rolled back: a unit was posted meanwhile
             if (done == receiving::UnpostState::Unpostable)
                 SaveUserLog(QStringLiteral("Unposted Certification of Acceptance Report : ") + number);
-            t.commit();
+            t.commit([&number](db::Connection& c) { return receiving::reportInStatus(c, number, QStringLiteral("1")); });
         });
         if (done == receiving::UnpostState::Held)
             return;
