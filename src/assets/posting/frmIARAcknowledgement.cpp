@@ -65,6 +65,7 @@ frmIARAcknowledgement::frmIARAcknowledgement(QWidget* parent)
     grdIARList->setMinimumSize(760, 260);
     RA_NAMED(cmdAction0, QPushButton, this)->setText(QStringLiteral("&Post"));
     cmdAction0->setProperty("index", 0);
+    markSaving(cmdAction0);
     RA_NAMED(cmdAction1, QPushButton, this)->setText(QStringLiteral("&Close"));
     cmdAction1->setProperty("index", 1);
     auto* buttons = new QHBoxLayout;
