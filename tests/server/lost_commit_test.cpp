@@ -3,6 +3,7 @@
 // cut on the way back (all saved). Once connected again each document's own
 // look-up is asked, and what the user would be told matches what the
 // database holds, for every kind of document in the table.
+#include "assets/movements/movements_data.h"
 #include "assets/tools/tools_data.h"
 #include "db/outcome.h"
 #include "maintenance/maintenance_data.h"
@@ -162,6 +163,95 @@ protected:
                       [](db::Connection& c, const QString& key) { return registertools::hasAssetStatus(c, key, "4"); },
                       [this](db::Connection&, const QString& key) {
                           return has("SELECT COUNT(*) FROM tbFAAssetManager WHERE PropNum = ? AND FAStat = '4'", { key });
+                      } });
+        // A transfer and a repair: the register's holder changed and the
+        // movement's row written, each under its serial.
+        const auto unit = [](db::Connection& c, int round) {
+            const QString propNum = QStringLiteral("PN-8%1").arg(round, 3, 10, QLatin1Char('0'));
+            c.execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Quantity, Cancelled, Posted, DeptID, EmpID, "
+                      "SectionID, FAStat, isRepair) VALUES (?, ?, '2', 1, 0, 1, 'D01', 'E001', '', '1', 0)",
+                      { QString::number(8000 + round), propNum });
+            return propNum;
+        };
+        const auto holder = [] {
+            movements::Holder was;
+            was.deptId = "D01";
+            was.empId = "E001";
+            was.faStat = "1";
+            return was;
+        };
+        const auto transfer = [](const QString& propNum) {
+            movements::TransferRow r;
+            r.serial = QStringLiteral("T") + propNum;
+            r.propNum = propNum;
+            r.deptFrom = "D01";
+            r.empFrom = "E001";
+            r.deptTo = "D02";
+            r.empTo = "E002";
+            r.reason = "MOVED TO PHARMACY";
+            r.userId = "E001";
+            r.transferDate = r.logOnDate = QDate(2026, 12, 21);
+            return r;
+        };
+        d.push_back({ "asset transfer", unit,
+                      [holder, transfer](db::Connection& ws, const QString& key) {
+                          ASSERT_TRUE(movements::moveAsset(ws, key, holder(), "D02", "E002", ""));
+                          movements::insertTransfer(ws, transfer(key));
+                      },
+                      [transfer](db::Connection& c, const QString& key) { return movements::transferSaved(c, transfer(key)); },
+                      [this](db::Connection&, const QString& key) {
+                          const bool moved = has("SELECT COUNT(*) FROM tbFAAssetManager WHERE PropNum = ? AND DeptID = 'D02'", { key });
+                          EXPECT_EQ(has("SELECT COUNT(*) FROM tbFAAssetTransfer WHERE PropNum = ?", { key }), moved);
+                          return moved;
+                      } });
+        const auto repair = [](const QString& propNum) {
+            movements::RepairRow r;
+            r.serial = QStringLiteral("R") + propNum;
+            r.propNum = propNum;
+            r.deptFrom = "D01";
+            r.empFrom = "E001";
+            r.deptTo = "D02";
+            r.reason = "NO DISPLAY";
+            r.repairType = "0";
+            r.userId = "E001";
+            r.repairDate = r.logOnDate = QDate(2026, 12, 21);
+            return r;
+        };
+        d.push_back({ "asset repair", unit,
+                      [holder, repair](db::Connection& ws, const QString& key) {
+                          ASSERT_TRUE(movements::markUnderRepair(ws, key, holder()));
+                          movements::insertRepair(ws, repair(key));
+                      },
+                      [repair](db::Connection& c, const QString& key) { return movements::repairSaved(c, repair(key)); },
+                      [this](db::Connection&, const QString& key) {
+                          const bool marked = has("SELECT COUNT(*) FROM tbFAAssetManager WHERE PropNum = ? AND isRepair = 1", { key });
+                          EXPECT_EQ(has("SELECT COUNT(*) FROM tbFAAssetRepair WHERE PropNum = ?", { key }), marked);
+                          return marked;
+                      } });
+        const auto schedule = [](const QString& number) {
+            maintenance::Schedule s;
+            s.number = number;
+            s.date = QDate(2027, 1, 15);
+            s.remarks = "CALIBRATION";
+            s.sequence = "O";
+            s.numOfDays = "30";
+            return s;
+        };
+        d.push_back({ "maintenance schedule",
+                      [](db::Connection&, int round) { return QString::number(700 + round); },
+                      [schedule](db::Connection& ws, const QString& key) {
+                          maintenance::ScheduledAsset a;
+                          a.propNum = "PN-0001";
+                          a.itemCode = "1";
+                          a.itemDesc = "X-RAY MACHINE";
+                          a.department = "RADIOLOGY";
+                          a.acqDate = "12/21/2026";
+                          a.rrNumber = "RR-26-00001";
+                          maintenance::saveScheduledAsset(ws, schedule(key), a, false);
+                      },
+                      [schedule](db::Connection& c, const QString& key) { return maintenance::scheduleSaved(c, schedule(key)); },
+                      [this](db::Connection&, const QString& key) {
+                          return has("SELECT COUNT(*) FROM tbfaAssetMaintenance WHERE AMNum = ?", { key });
                       } });
         // A count has no document: its look-up is the last stock-card row it wrote.
         auto count = std::make_shared<stock::WrittenCount>();

@@ -14,15 +14,14 @@
 #include "ui/named.h"
 #include "ui/twips.h"
 
-#include <algorithm>
-
 #include <QFrame>
-#include <QList>
-#include <QPair>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
+#include <QPair>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
