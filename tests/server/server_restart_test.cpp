@@ -63,8 +63,9 @@ protected:
                 return;
             QString why;
             EXPECT_TRUE(m_server->stop(&why)) << why.toStdString();
-            if (restart)
+            if (restart) {
                 EXPECT_TRUE(m_server->start(&why)) << why.toStdString();
+            }
         });
     }
     bool startAgain()
