@@ -274,7 +274,10 @@ void ListCommands::postOrCancel(bool post, const Document& d)
         if (d.isOpen(was))
             SaveUserLog((post ? QStringLiteral("Posted ") : QStringLiteral("Cancelled ")) + d.logName
                         + QStringLiteral(" : ") + number);
-        t.commit();
+        if (d.changed)
+            t.commit([&](db::Connection& c) { return d.isOpen(was) && d.changed(post, number); });
+        else
+            t.commit();
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;

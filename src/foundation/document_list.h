@@ -53,6 +53,9 @@ struct Document {
     // still open and returns the status it had.
     std::function<QString(bool post, const QString& number)> change;
     std::function<bool(const QString& status)> isOpen;
+    // Whether the document now stands posted (`post`) or cancelled: asked
+    // when the change's COMMIT lost its answer.
+    std::function<bool(bool post, const QString& number)> changed;
 };
 
 // The commands the document list windows share, over the window's own tool

@@ -56,6 +56,7 @@ frmSelectItems::frmSelectItems(QWidget* parent)
     helpIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
     cmdSelect = new QPushButton(QStringLiteral("&Save"), this);
     cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    markSaving(cmdSelect);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdMaintenance = new QPushButton(QStringLiteral("&Maintenance"), this);

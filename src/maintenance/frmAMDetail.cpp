@@ -334,7 +334,7 @@ void frmAMDetail::saveSchedule(bool edit)
         } else {
             if (!edit)
                 maintenance::advanceScheduleNumber(*gConn);
-            t.commit();
+            t.commit([&s](db::Connection& c) { return maintenance::scheduleSaved(c, s); });
         }
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);

@@ -379,7 +379,10 @@ void frmAMHeader::changeStatus(bool post)
                 maintenance::markAssetDone(*gConn, number, propNum);
             else
                 maintenance::cancelSchedule(*gConn, number, vb::CDate(gServerDate));
-            t.commit();
+            t.commit([&](db::Connection& c) {
+                return maintenance::scheduleStatus(c, number, propNum)
+                    == (post ? maintenance::kFinished : maintenance::kCancelled);
+            });
         } else {
             t.rollback();
         }

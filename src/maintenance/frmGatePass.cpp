@@ -11,6 +11,7 @@
 #include "foundation/openers.h"
 #include "maintenance/maintenance_access.h"
 #include "maintenance/maintenance_data.h"
+#include "server/document_version.h"
 #include "maintenance/maintenance_window.h"
 #include "ui/entry.h"
 #include "ui/failure.h"
@@ -349,7 +350,7 @@ void frmGatePass::cmdSave_Click()
         }
         db::Transaction t(*gConn);
         number = maintenance::saveNewGatePass(*gConn, g, lines);
-        t.commit();
+        t.commit([&number](db::Connection& c) { return docversion::saved(c, docversion::kGatePass, number, std::nullopt); });
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
@@ -442,7 +443,9 @@ void frmGatePass::cmdCancelGatepass_Click()
                    ui::vbExclamation | ui::vbYesNo, kTitle) != ui::vbYes)
         return;
     const std::optional<QString> was =
-        maintenance::changeOpenGatePass(m_found, [&] { maintenance::setGatePassStatus(*gConn, m_found, maintenance::kCancelled); });
+        maintenance::changeOpenGatePass(
+            m_found, [&] { maintenance::setGatePassStatus(*gConn, m_found, maintenance::kCancelled); },
+            [&](db::Connection& c) { return maintenance::gatePassInStatus(c, m_found, maintenance::kCancelled); });
     if (!was)
         return;
     if (!maintenance::isOpenStatus(*was)) {

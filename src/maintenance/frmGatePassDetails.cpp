@@ -297,7 +297,7 @@ void frmGatePassDetails::saveNew()
         db::Transaction t(*gConn);
         number = maintenance::saveNewGatePass(*gConn, g, lines);
         SaveUserLog(QStringLiteral("Saved gate pass : ") + number);
-        t.commit();
+        t.commit([&number](db::Connection& c) { return docversion::saved(c, docversion::kGatePass, number, std::nullopt); });
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;
@@ -316,7 +316,7 @@ void frmGatePassDetails::saveEdit()
         docversion::claim(*gConn, docversion::kGatePass, number, m_loadedVersion);
         maintenance::updateGatePass(*gConn, number, dtReturnDate->Value(), txtRemarks->text());
         SaveUserLog(QStringLiteral("Edited gate pass : ") + number);
-    });
+    }, [&](db::Connection& c) { return docversion::saved(c, docversion::kGatePass, number, m_loadedVersion); });
     if (!was)
         return;
     if (!maintenance::isOpenStatus(*was)) {

@@ -267,6 +267,8 @@ void frmGatePassHeader::changeStatus(bool post)
     const std::optional<QString> was = maintenance::changeOpenGatePass(number, [&] {
         maintenance::setGatePassStatus(*gConn, number, post ? maintenance::kFinished : maintenance::kCancelled);
         SaveUserLog((post ? QStringLiteral("Posted gate pass : ") : QStringLiteral("Cancelled gate pass : ")) + number);
+    }, [&](db::Connection& c) {
+        return maintenance::gatePassInStatus(c, number, post ? maintenance::kFinished : maintenance::kCancelled);
     });
     if (!was)
         return;

@@ -54,6 +54,14 @@ void saveScheduledAsset(db::Connection& c, const Schedule& s, const ScheduledAss
                          a.acqDate, a.propNum, s.sequence, s.numOfDays });
 }
 
+bool scheduleSaved(db::Connection& c, const Schedule& s)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbfaAssetMaintenance WHERE AMNum = ? AND MaintenanceDate = ? "
+                                   "AND COALESCE(Remarks, '') = ?"),
+                    { s.number, dateOrNull(s.date), s.remarks.isNull() ? QStringLiteral("") : s.remarks })
+               .toInt() > 0;
+}
+
 std::optional<QString> lockScheduleStatus(db::Connection& c, const QString& number, const QString& propNum)
 {
     // The schedule's row is the document.
@@ -158,6 +166,12 @@ std::optional<QString> lockGatePassStatus(db::Connection& c, const QString& numb
 void setGatePassStatus(db::Connection& c, const QString& number, const QString& status)
 {
     c.execute(QStringLiteral("UPDATE tbFAGatePass SET Status = ? WHERE GatePassNum = ?"), { status, number });
+}
+
+bool gatePassInStatus(db::Connection& c, const QString& number, const QString& status)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAGatePass WHERE GatePassNum = ? AND Status = ?"), { number, status })
+               .toInt() > 0;
 }
 
 void updateGatePass(db::Connection& c, const QString& number, const QDate& returnDate, const QString& remarks)

@@ -52,6 +52,9 @@ struct ScheduledAsset {
 // One asset of a new schedule (spFA_SaveAssetMaintenance), or the new values
 // on its open row (spFA_EditMaintenanceHeader).
 void saveScheduledAsset(db::Connection& c, const Schedule& s, const ScheduledAsset& a, bool edit);
+// Whether the schedule `s` stands as saved (a row of its number with its
+// date and remarks): the look-up of a save whose COMMIT lost its answer.
+bool scheduleSaved(db::Connection& c, const Schedule& s);
 
 // The status of one asset's row of a number, read under the row's write
 // lock; nullopt when there is no such row.
@@ -98,6 +101,9 @@ db::Recordset reportGatePass(db::Connection& c, const QString& number);
 // nullopt when there is no such gate pass.
 std::optional<QString> lockGatePassStatus(db::Connection& c, const QString& number);
 void setGatePassStatus(db::Connection& c, const QString& number, const QString& status);
+// Whether the pass has the status: the look-up of a change whose COMMIT lost
+// its answer.
+bool gatePassInStatus(db::Connection& c, const QString& number, const QString& status);
 // The edit of a pass: its return date, and the remarks of every line.
 void updateGatePass(db::Connection& c, const QString& number, const QDate& returnDate, const QString& remarks);
 // A pass that is not cancelled, by number: its stored number; nullopt when none.

@@ -194,14 +194,18 @@ void offerGatePassPrint(const QString& number)
         printGatePassShown(number);
 }
 
-std::optional<QString> changeOpenGatePass(const QString& number, const std::function<void()>& change)
+std::optional<QString> changeOpenGatePass(const QString& number, const std::function<void()>& change,
+                                          const std::function<bool(db::Connection&)>& saved)
 {
     try {
         db::Transaction t(*gConn);
         const QString was = lockGatePassStatus(*gConn, number).value_or(kCancelled);
         if (isOpenStatus(was)) {
             change();
-            t.commit();
+            if (saved)
+                t.commit(saved);
+            else
+                t.commit();
         } else {
             t.rollback();
         }

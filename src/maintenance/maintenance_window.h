@@ -2,6 +2,8 @@
 // Parts the maintenance and gate-pass windows share: the list windows' tool
 // bar and date ranges, the asset grids the register browser fills, labelled
 // display boxes, and the requisitioner and department pick lists.
+#include "db/connection.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -103,7 +105,9 @@ void offerGatePassPrint(const QString& number);
 // status is locked and read again; `change` runs and commits only while it
 // is open, else nothing is written. The status found (kCancelled for a pass
 // that is gone), or nothing when it failed (the error shown).
-std::optional<QString> changeOpenGatePass(const QString& number, const std::function<void()>& change);
+// `saved`, when given, is the look-up a commit that lost its answer asks.
+std::optional<QString> changeOpenGatePass(const QString& number, const std::function<void()>& change,
+                                          const std::function<bool(db::Connection&)>& saved = {});
 
 // The refusal for a pass no longer open: "You can no longer <verb> because
 // it was already returned." (or "cancelled.").

@@ -158,6 +158,7 @@ frmBuildItem::frmBuildItem(QWidget* parent)
     RA_NAMED(cmdSave, QPushButton, Frame2)->setText(QStringLiteral("&Save"));
     RA_NAMED(cmdCancel, QPushButton, Frame2)->setText(QStringLiteral("&Cancel"));
     RA_NAMED(cmdAssetDelete, QPushButton, Frame2)->setText(QStringLiteral("&Delete"));
+    markSaving(cmdAssetDelete);
 
     createStorePage();
     layOut(listPage, frame3, entryPage);

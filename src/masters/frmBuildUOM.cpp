@@ -88,6 +88,7 @@ frmBuildUOM::frmBuildUOM(QWidget* parent)
     auto* entryButtons = new QHBoxLayout;
     entryButtons->addStretch(1);
     entryButtons->addWidget(cmdAction[actSave]);
+    markSaving(cmdAction[actSave]);
     entryButtons->addWidget(cmdAction[actCancel]);
     entryBox->addLayout(entryButtons);
     resize(ui::twipsToPixelsX(7200), ui::twipsToPixelsY(6600));

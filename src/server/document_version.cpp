@@ -53,4 +53,14 @@ void claim(db::Connection& c, const Kind& kind, const QString& number, qint64 lo
                                .arg(QLatin1String(kind.name), key));
 }
 
+bool saved(db::Connection& c, const Kind& kind, const QString& number, std::optional<qint64> loaded)
+{
+    const db::Recordset rs = c.query(QStringLiteral("SELECT COUNT(*) AS N, MAX(COALESCE(RowVersion, 0)) AS V FROM %1 WHERE %2")
+                                         .arg(QLatin1String(kind.table), condition(kind)),
+                                     { number.trimmed() });
+    if (rs.field(QStringLiteral("N")).value().toInt() == 0)
+        return false;
+    return !loaded || rs.field(QStringLiteral("V")).value().toLongLong() > *loaded;
+}
+
 } // namespace docversion

@@ -9,6 +9,7 @@
 #include "db/dberror.h"
 
 #include <QString>
+#include <optional>
 
 namespace docversion {
 
@@ -46,5 +47,10 @@ qint64 read(db::Connection& c, const Kind& kind, const QString& number);
 // another workstation since you opened it. ..."). A missing header is a
 // db::DbError.
 void claim(db::Connection& c, const Kind& kind, const QString& number, qint64 loaded);
+
+// Whether a save whose COMMIT lost its answer is in the database: a new
+// document (`loaded` empty) when its header is there, an edit when its
+// version was raised past the one it loaded. For Transaction::commit(saved).
+bool saved(db::Connection& c, const Kind& kind, const QString& number, std::optional<qint64> loaded);
 
 } // namespace docversion

@@ -313,9 +313,9 @@ bool frmRetDetail::SaveReturn()
         }
         db::Transaction t(*gConn);
         saved = stock::saveReturn(*gConn, h, lines, m_editNumber, gEmployeeCode);
-        t.commit();
+        t.commit([&](db::Connection& c) { return stock::returnSaved(c, h, m_editNumber, saved); });
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Saving not successful. ") + ui::failureText(e), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("Saving not successful. %1"), ui::vbCritical, caption());
         return false;
     }
     txtRTNum->setText(saved);

@@ -152,9 +152,9 @@ void frmRetHeader::PostReturn(const QString& number)
     try {
         db::Transaction t(*gConn);
         refused = stock::postReturn(*gConn, number, gEmployeeCode);
-        t.commit();
+        t.commit([&](db::Connection& c) { return refused.isEmpty() && stock::returnMarked(c, number, true); });
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Posting not successful. ") + ui::failureText(e), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("Posting not successful. %1"), ui::vbCritical, caption());
         return;
     }
     if (refused.isEmpty())
@@ -177,9 +177,9 @@ void frmRetHeader::CancelReturn(const QString& number)
     try {
         db::Transaction t(*gConn);
         refused = stock::cancelReturn(*gConn, number, gEmployeeCode);
-        t.commit();
+        t.commit([&](db::Connection& c) { return refused.isEmpty() && stock::returnMarked(c, number, false); });
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Cancelling not successful. ") + ui::failureText(e), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("Cancelling not successful. %1"), ui::vbCritical, caption());
         return;
     }
     if (refused == QLatin1String("CANCELLED"))

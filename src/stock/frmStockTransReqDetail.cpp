@@ -4,6 +4,7 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
+#include "db/outcome.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -406,14 +407,16 @@ bool frmStockTransReqDetail::SaveRequest()
     h.version = m_loadedVersion;
     const QString shown = txtRIVNum->text().trimmed();
     QString saved;
+    m_outcomeTold = false;
     try {
         db::Transaction t(*gConn);
         saved = stock::saveRequest(*gConn, h, lines, gEmployeeCode);
-        t.commit();
+        t.commit([&](db::Connection& c) { return stock::requestSaved(c, h, saved); });
         if (m_editMode)
             ++m_loadedVersion; // the version this window saved
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("ERROR: ") + ui::failureText(e), ui::vbExclamation, kTitle);
+        m_outcomeTold = dynamic_cast<const db::OutcomeError*>(&e) != nullptr;
+        ui::showFailure(e, QStringLiteral("ERROR: %1"), ui::vbExclamation, kTitle);
         return false;
     }
     if (saved != shown)
@@ -427,7 +430,8 @@ void frmStockTransReqDetail::cmdSave_Click()
         return;
     const QString shown = txtRIVNum->text().trimmed();
     if (!SaveRequest()) {
-        ui::MsgBox(QStringLiteral("Request not saved."), ui::vbInformation, caption());
+        if (!m_outcomeTold)
+            ui::MsgBox(QStringLiteral("Request not saved."), ui::vbInformation, caption());
         cmdSave->setFocus();
         return;
     }

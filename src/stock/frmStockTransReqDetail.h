@@ -73,6 +73,9 @@ protected:
 private:
     bool m_editMode = false;
     qint64 m_loadedVersion = 0; // the edited request's header version as loaded
+    // The last save's commit lost its connection and the user was told what
+    // became of the request (set by each save).
+    bool m_outcomeTold = false;
     void InitializeItemsGrid();
     void ClearEntry();
     void LoadRequestHeader();

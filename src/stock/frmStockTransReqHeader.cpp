@@ -316,7 +316,9 @@ void frmStockTransReqHeader::postOrCancel(bool post)
         db::Transaction t(*gConn);
         const QDate today = vb::CDate(gServerDate);
         was = post ? stock::postRequest(*gConn, number, today) : stock::cancelRequest(*gConn, number, today, gEmployeeCode);
-        t.commit();
+        t.commit([&](db::Connection& c) {
+            return was == QLatin1String("1") && stock::requestInStatus(c, number, post ? QStringLiteral("3") : QStringLiteral("2"));
+        });
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, kTitle);
         return;

@@ -580,10 +580,10 @@ void frmWDDetail::cmdSave_Click()
         db::retrying(*gConn, [&] {
             db::Transaction t(*gConn);
             saved = stock::saveWithdrawal(*gConn, h, lines, m_editNumber, gEmployeeCode, vb::CDate(gServerDate2));
-            t.commit();
+            t.commit([&](db::Connection& c) { return stock::withdrawalSaved(c, h, m_editNumber, saved); });
         });
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Unable to save transaction. ") + ui::failureText(e), ui::vbCritical, caption());
+        ui::showFailure(e, QStringLiteral("Unable to save transaction. %1"), ui::vbCritical, caption());
         return;
     }
     ResetWindow();

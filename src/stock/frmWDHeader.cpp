@@ -183,7 +183,10 @@ void frmWDHeader::markSelected(bool post)
         db::Transaction t(*gConn);
         refused = post ? stock::postDocument(*gConn, TransClass, number)
                        : stock::cancelDocument(*gConn, TransClass, number, gEmployeeCode, vb::CDate(gServerDate2));
-        t.commit();
+        t.commit([&](db::Connection& c) {
+            return refused.isEmpty()
+                && stock::closedStatus(c, TransClass, number) == (post ? QStringLiteral("POSTED") : QStringLiteral("CANCELLED"));
+        });
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());
         return;

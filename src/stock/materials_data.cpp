@@ -111,7 +111,7 @@ std::optional<QString> checkCounts(db::Connection& conn, QVector<CountLine>& lin
     return std::nullopt;
 }
 
-void saveCounts(db::Connection& conn, const QVector<CountLine>& lines, const QString& userId, bool withPreviousCount)
+WrittenCount saveCounts(db::Connection& conn, const QVector<CountLine>& lines, const QString& userId, bool withPreviousCount)
 {
     QVector<const CountLine*> order;
     order.reserve(lines.size());
@@ -137,7 +137,19 @@ void saveCounts(db::Connection& conn, const QVector<CountLine>& lines, const QSt
         m.columns.insert(QStringLiteral("UserID"), userId.trimmed());
         counts << m;
     }
-    stockcard::postCounts(conn, counts);
+    const QVector<stockcard::Posted> posted = stockcard::postCounts(conn, counts);
+    if (posted.isEmpty())
+        return {};
+    return { posted.last().recordNumber, counts.last().itemId.trimmed() };
+}
+
+bool countSaved(db::Connection& conn, const WrittenCount& last)
+{
+    return last.recordNumber > 0
+        && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAStockCard WHERE TRIM(RecordNumber) = ? AND TRIM(ItemID) = ? "
+                                      "AND TransClass = 'ADJ'"),
+                       { QString::number(last.recordNumber), last.itemId })
+                   .toInt() > 0;
 }
 
 } // namespace stock

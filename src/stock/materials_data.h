@@ -46,9 +46,17 @@ struct CountLine {
 // not in the item master, gives the message naming the item.
 std::optional<QString> checkCounts(db::Connection& conn, QVector<CountLine>& lines);
 
+// The stock-card row a count wrote last (record number 0: none).
+struct WrittenCount {
+    qint64 recordNumber = 0;
+    QString itemId;
+};
 // Writes one count row per line and sets each item's on-hand, in item-code
 // order, in the caller's transaction. withPreviousCount: the count sheet
-// records the on-hand a count replaces.
-void saveCounts(db::Connection& conn, const QVector<CountLine>& lines, const QString& userId, bool withPreviousCount);
+// records the on-hand a count replaces. Returns the last row written.
+WrittenCount saveCounts(db::Connection& conn, const QVector<CountLine>& lines, const QString& userId, bool withPreviousCount);
+// Whether that count is saved (its last row on the stock card): the look-up
+// of a save whose COMMIT lost its answer.
+bool countSaved(db::Connection& conn, const WrittenCount& last);
 
 } // namespace stock

@@ -123,11 +123,11 @@ bool runCountSave(QVector<CountLine> lines, bool withPreviousCount)
             return false;
         }
         db::Transaction t(conn);
-        saveCounts(conn, lines, gEmployeeCode, withPreviousCount);
-        t.commit();
+        const WrittenCount last = saveCounts(conn, lines, gEmployeeCode, withPreviousCount);
+        t.commit([&last](db::Connection& c) { return countSaved(c, last); });
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        ui::MsgBox(QStringLiteral("The count was not saved: %1").arg(ui::failureText(e)), ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("The count was not saved: %1"), ui::vbCritical);
         return false;
     }
     QApplication::restoreOverrideCursor();

@@ -287,4 +287,18 @@ db::Recordset loadReturnLines(db::Connection& c, const QString& number)
                    { number.trimmed() });
 }
 
+bool returnSaved(db::Connection& c, const ReturnHeader& h, const QString& editNumber, const QString& number)
+{
+    const bool isNew = editNumber.trimmed().isEmpty();
+    return docversion::saved(c, docversion::kPurchaseReturn, number, isNew ? std::nullopt : std::optional<qint64>(h.version));
+}
+
+bool returnMarked(db::Connection& c, const QString& number, bool posted)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFACAHeader WHERE RTNum = ? AND transType = 'RET' AND COALESCE(%1, 0) = 1")
+                        .arg(posted ? QStringLiteral("posted") : QStringLiteral("cancelled")),
+                    { number.trimmed() })
+               .toInt() > 0;
+}
+
 } // namespace stock

@@ -40,6 +40,10 @@ QString proposeReturnNumber(db::Connection& c);
 QString saveReturn(db::Connection& c, const ReturnHeader& h, const QVector<ReturnLine>& lines, const QString& editNumber,
                    const QString& userId);
 
+// Whether that save is in the database, `number` being what it returned:
+// the look-up of a save whose COMMIT lost its answer.
+bool returnSaved(db::Connection& c, const ReturnHeader& h, const QString& editNumber, const QString& number);
+
 // Posts an open return with lines: one stock-card row per line (the returned
 // quantity to the nearest whole number, halves to even; on-hand taken down,
 // NULL as 0, below zero allowed), the item's unit cost set to the line's,
@@ -52,6 +56,10 @@ QString postReturn(db::Connection& c, const QString& number, const QString& user
 // rows reversed and each unit cost put back while unchanged since. Empty when
 // cancelled now, else "MISSING" or "CANCELLED".
 QString cancelReturn(db::Connection& c, const QString& number, const QString& userId);
+
+// Whether the return stands posted (`posted`) or cancelled: the look-up of a
+// post or cancel whose COMMIT lost its answer.
+bool returnMarked(db::Connection& c, const QString& number, bool posted);
 
 // The key of a return's entries in the receiving posting record.
 QString postingRecordKey(const QString& number);

@@ -87,4 +87,16 @@ db::Recordset loadRequestLines(db::Connection& c, const QString& number)
                    { number.trimmed() });
 }
 
+bool requestSaved(db::Connection& c, const RequestHeader& h, const QString& number)
+{
+    const bool isNew = h.number.trimmed().isEmpty();
+    return docversion::saved(c, docversion::kTransferRequest, number, isNew ? std::nullopt : std::optional<qint64>(h.version));
+}
+
+bool requestInStatus(db::Connection& c, const QString& number, const QString& status)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFASRHeader WHERE SRNum = ? AND SRStatus = ?"), { number.trimmed(), status })
+               .toInt() > 0;
+}
+
 } // namespace stock

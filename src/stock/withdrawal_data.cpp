@@ -330,4 +330,12 @@ std::optional<qint64> onHand(db::Connection& c, const QString& itemId)
     return rs.field(QStringLiteral("onhand")).toLongLong();
 }
 
+bool withdrawalSaved(db::Connection& c, const WithdrawalHeader& h, const QString& editNumber, const QString& number)
+{
+    const bool isReturn = documentClass(h.transClass) != QLatin1String("WD");
+    const bool isNew = editNumber.trimmed().isEmpty();
+    return docversion::saved(c, isReturn ? docversion::kIssueReturn : docversion::kWithdrawal, number,
+                             isNew ? std::nullopt : std::optional<qint64>(h.version));
+}
+
 } // namespace stock

@@ -53,6 +53,10 @@ QString proposeNumber(db::Connection& c, const QString& transClass);
 QString saveWithdrawal(db::Connection& c, const WithdrawalHeader& h, const QVector<WithdrawalLine>& lines,
                        const QString& editNumber, const QString& userId, const QDate& cardDate);
 
+// Whether that save is in the database, `number` being what it returned:
+// the look-up of a save whose COMMIT lost its answer.
+bool withdrawalSaved(db::Connection& c, const WithdrawalHeader& h, const QString& editNumber, const QString& number);
+
 // The status word of a document no longer open ("POSTED", or "CANCELLED"
 // when only cancelled); empty when it is open or not stored.
 QString closedStatus(db::Connection& c, const QString& transClass, const QString& number);

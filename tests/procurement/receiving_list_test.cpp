@@ -3,14 +3,17 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/dberror.h"
+#include "db/outcome.h"
 #include "db/procedures.h"
 #include "foundation/mod_Report.h"
 #include "foundation/openers.h"
+#include "platform/test_relay.h"
 #include "procurement/receiving/frmCAHeader.h"
 #include "procurement/receiving/frmcadetail.h"
 #include "procurement/receiving_fixture.h"
 #include "reporting/printing.h"
 #include "support/reports.h"
+#include "support/scoped.h"
 #include "ui/app.h"
 
 #include <QAction>
@@ -259,6 +262,60 @@ TEST_F(ReceivingListTest, AFailedUnitRollsTheWholePostBackAndAPostHappensOnce)
     });
     EXPECT_TRUE(ui::seam::messageTexts().contains("You can no longer post this CA because it was already posted."));
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager"), "0");
+}
+
+// The workstation's connection lost at the post's COMMIT: the session ended
+// before it (nothing posted) or the COMMIT's answer cut (posted). The list
+// asks the database once connected again and tells the user which, alone.
+TEST_F(ReceivingListTest, APostWhoseCommitLostItsConnectionTellsWhatTheDatabaseHolds)
+{
+    if (backend() != db::Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's connection";
+    saveReport("RR-26-00001", { { "1", "1", "2", "100" } });
+    saveReport("RR-26-00002", { { "1", "1", "2", "100" } });
+    QStringList notices;
+    db::Connection::setConnectionNotice([&](const QString& t) { notices << t; });
+    const testsupport::ScopeExit noticeBack([] { db::Connection::setConnectionNotice({}); });
+    testsupport::TestRelay relay(database().profile().host, database().profile().port);
+    db::ConnectionProfile p = database().profile();
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = relay.port();
+    db::Connection ws;
+    ws.open(p);
+    ws.setClockOverride(QDateTime(QDate(2026, 12, 21), QTime(10, 0)));
+    const testsupport::ScopeExit connBack([this] { gConn = &conn(); });
+    gConn = &ws;
+    bool cutAnswer = false;
+    bool armed = true;
+    ws.setStatementObserver([&](const QString& text, const QVariantList&) {
+        if (!armed || text != QLatin1String("COMMIT"))
+            return;
+        armed = false;
+        if (cutAnswer) {
+            relay.setMode(testsupport::TestRelay::Mode::CutAfterNextRequest);
+            return;
+        }
+        conn().query("SELECT pg_terminate_backend(CAST(? AS INTEGER), 60000)", { ws.scalar("SELECT pg_backend_pid()") });
+    });
+    const testsupport::ScopeExit observerOff([&] { ws.setStatementObserver({}); });
+    post("RR-26-00001");
+    EXPECT_EQ(status("RR-26-00001"), "1");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager"), "0");
+    EXPECT_TRUE(ui::seam::messageTexts().contains(
+        "The connection to the server was lost while saving: your work was not saved. Please save it again."))
+        << ui::seam::messageTexts().join("\n").toStdString();
+    EXPECT_FALSE(ui::seam::messageTexts().contains("Please contact EDP for assistance."));
+
+    ui::seam::clearMessages();
+    cutAnswer = true;
+    armed = true;
+    post("RR-26-00002");
+    EXPECT_EQ(relay.cuts(), 1);
+    EXPECT_EQ(status("RR-26-00002"), "3");
+    EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = 'RR-26-00002'"), "2");
+    EXPECT_TRUE(ui::seam::messageTexts().contains("The item(s) has been saved in the Fixed Asset Master file."))
+        << ui::seam::messageTexts().join("\n").toStdString();
+    EXPECT_EQ(notices, QStringList({ db::Connection::restoredMessage(), db::Connection::restoredMessage() }));
 }
 
 // Post, then unpost: everything the post wrote is given back; a report with

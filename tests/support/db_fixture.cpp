@@ -145,6 +145,7 @@ struct ProgramSeams::Saved {
     logon::FirstAdministratorHook firstAdministratorHook;
     orders::ReceivingHostProvider receivingHost;
     std::optional<QStringList> printers;
+    bool readOnlyRegister = false;
 };
 
 ProgramSeams::ProgramSeams() : m_saved(std::make_unique<Saved>())
@@ -165,6 +166,7 @@ ProgramSeams::ProgramSeams() : m_saved(std::make_unique<Saved>())
     // Each test starts on a computer without a printer, whatever the
     // computer it runs on has; a test that needs one lists its own.
     s.printers = reporting::setInstalledPrinters(QStringList());
+    s.readOnlyRegister = ui::readOnlyRegister();
 }
 
 ProgramSeams::~ProgramSeams()
@@ -191,6 +193,7 @@ ProgramSeams::~ProgramSeams()
     reporting::QueryReader::setReadingHook({});
     orders::setReceivingHost(s.receivingHost);
     reporting::setInstalledPrinters(s.printers);
+    ui::setReadOnlyRegister(s.readOnlyRegister);
 }
 
 void DbTest::SetUp()

@@ -202,12 +202,11 @@ void frmAssetRepair::cmdSave_Click()
                     movements::insertRepair(*gConn, row);
                     SaveUserLog(QStringLiteral("Saved Asset Repair : ") + row.serial);
                 }
-                t.commit();
+                t.commit([&row](db::Connection& c) { return movements::repairSaved(c, row); });
             }
         });
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("Error in saving asset repair details. - ") + ui::failureText(e),
-                   ui::vbCritical, title);
+        ui::showFailure(e, QStringLiteral("Error in saving asset repair details. - %1"), ui::vbCritical, title);
         return;
     }
     if (!moved.isEmpty())

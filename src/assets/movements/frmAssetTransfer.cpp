@@ -197,13 +197,13 @@ void frmAssetTransfer::cmdSave_Click()
                     missing = true; // rolled back with the register's change
                 } else {
                     SaveUserLog(QStringLiteral("Edited Asset Transfer : ") + row.serial);
-                    t.commit();
+                    t.commit([&row](db::Connection& c) { return movements::transferSaved(c, row); });
                 }
             } else {
                 row.serial = movements::takeSerial(*gConn, movements::kTransfers);
                 movements::insertTransfer(*gConn, row);
                 SaveUserLog(QStringLiteral("Saved Asset Transfer : ") + row.serial);
-                t.commit();
+                t.commit([&row](db::Connection& c) { return movements::transferSaved(c, row); });
             }
         });
     } catch (const std::exception& e) {
@@ -249,7 +249,9 @@ void frmAssetTransfer::cpvCancel_Click()
         changed = movements::cancelTransfer(*gConn, propNum.trimmed(), serial, gEmployeeCode);
         if (changed == 0)
             earlier = movements::transferCancellation(*gConn, propNum.trimmed(), serial);
-        t.commit();
+        t.commit([&](db::Connection& c) {
+            return changed > 0 && movements::transferCancellation(c, propNum.trimmed(), serial).cancelled;
+        });
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, ui::appTitle());
         return;

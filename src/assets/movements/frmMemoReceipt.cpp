@@ -561,7 +561,7 @@ bool frmMemoReceipt::SaveMemoReceipt()
     try {
         db::Transaction t(*gConn);
         memoreceipt::save(*gConn, r);
-        t.commit();
+        t.commit([&r](db::Connection& c) { return memoreceipt::saved(c, r); });
     } catch (const memoreceipt::NumberTaken&) {
         say(QStringLiteral("Memorandum receipt number ") + txtMN->text() + QStringLiteral(" already exist."),
             ui::vbExclamation);

@@ -75,4 +75,12 @@ int save(db::Connection& c, const Receipt& r)
                      { number, old, rr });
 }
 
+bool saved(db::Connection& c, const Receipt& r)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE CANum = ? AND DeptID = ? AND TRIM(MemoReceiptNum) = ? "
+                                   "AND TRIM(COALESCE(RecipientID, '')) = ?"),
+                    { r.rr.trimmed(), r.dept.trimmed(), r.number.trimmed(), r.recipientId.trimmed() })
+               .toInt() > 0;
+}
+
 } // namespace memoreceipt

@@ -39,5 +39,8 @@ struct NumberTaken {};
 // there is none); the transfers of that report's assets citing the old
 // number take the new one. Returns the transfers renumbered.
 int save(db::Connection& c, const Receipt& r);
+// Whether that save is in the database: the look-up of a save whose COMMIT
+// lost its answer.
+bool saved(db::Connection& c, const Receipt& r);
 
 } // namespace memoreceipt

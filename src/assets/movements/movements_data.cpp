@@ -161,6 +161,27 @@ int updateRepair(db::Connection& c, const RepairRow& r)
                      { r.deptTo, r.repairDate, r.reason, r.logOnDate, r.repairType, r.userId, r.propNum, r.serial });
 }
 
+bool transferSaved(db::Connection& c, const TransferRow& r)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetTransfer WHERE PropNum = ? AND Serial = ? AND COALESCE(posted, 0) = 1 "
+                                   "AND TRIM(COALESCE(DeptTo, '')) = ? AND TRIM(COALESCE(EmpTo, '')) = ? "
+                                   "AND TRIM(COALESCE(Reason, '')) = ? AND EXISTS (SELECT 1 FROM tbFAAssetManager WHERE "
+                                   "TRIM(PropNum) = ? AND TRIM(COALESCE(DeptID, '')) = ? AND TRIM(COALESCE(EmpID, '')) = ?)"),
+                    { r.propNum, r.serial, textOf(r.deptTo), textOf(r.empTo), textOf(r.reason),
+                      textOf(r.propNum), textOf(r.deptTo), textOf(r.empTo) })
+               .toInt() > 0;
+}
+
+bool repairSaved(db::Connection& c, const RepairRow& r)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetRepair WHERE PropNum = ? AND Serial = ? AND COALESCE(Posted, 0) = 1 "
+                                   "AND TRIM(COALESCE(DeptTo, '')) = ? AND TRIM(COALESCE(Reason, '')) = ? AND TRIM(RepairType) = ? "
+                                   "AND EXISTS (SELECT 1 FROM tbFAAssetManager WHERE TRIM(PropNum) = ? AND COALESCE(isRepair, 0) = 1)"),
+                    { r.propNum, r.serial, textOf(r.deptTo), textOf(r.reason), r.repairType,
+                      textOf(r.propNum) })
+               .toInt() > 0;
+}
+
 int cancelTransfer(db::Connection& c, const QString& propNum, const QString& serial, const QString& userId)
 {
     return c.execute(QStringLiteral("UPDATE tbFAAssetTransfer SET Cancelled = 1, CancelledBy = ?, CancelledDate = ? "
@@ -229,6 +250,15 @@ void insertRepairRequest(db::Connection& c, const RequestRow& r)
     c.execute(QStringLiteral("INSERT INTO tbFAAssetRepair (Serial, PropNum, DeptFrom, EmpFrom, Remarks) "
                              "VALUES (?, ?, ?, ?, ?)"),
               { r.serial, r.propNum, textOf(r.deptFrom), textOf(r.empFrom), textOf(r.text) });
+}
+
+bool requestSaved(db::Connection& c, const QString& table, const RequestRow& r)
+{
+    const QString& t = knownTable(table);
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Serial = ? AND PropNum = ? AND TRIM(COALESCE(%2, '')) = ?")
+                        .arg(t, t == kRepairs ? QStringLiteral("Remarks") : QStringLiteral("Reason")),
+                    { r.serial, r.propNum, textOf(r.text) })
+               .toInt() > 0;
 }
 
 int deleteRequest(db::Connection& c, const QString& table, const QString& serial)

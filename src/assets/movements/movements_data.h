@@ -66,6 +66,12 @@ void insertRepair(db::Connection& c, const RepairRow& row);
 // Rewrites the asset's repair row `row.serial` with the posting's values.
 int updateRepair(db::Connection& c, const RepairRow& row);
 
+// Whether a transfer or repair whose COMMIT lost its answer is saved: its row
+// `row.serial` of the asset with the values written, and the register showing
+// the asset with its new holder (or under repair).
+bool transferSaved(db::Connection& c, const TransferRow& row);
+bool repairSaved(db::Connection& c, const RepairRow& row);
+
 // Cancels the asset's posted transfer `serial` when it is not cancelled yet.
 // Returns the rows changed (0 or 1).
 int cancelTransfer(db::Connection& c, const QString& propNum, const QString& serial, const QString& userId);
@@ -93,6 +99,8 @@ struct RequestRow {
 void insertTransferRequest(db::Connection& c, const RequestRow& row);
 // A repair request: `text` is the remarks.
 void insertRepairRequest(db::Connection& c, const RequestRow& row);
+// Whether a request whose COMMIT lost its answer is saved in `table`.
+bool requestSaved(db::Connection& c, const QString& table, const RequestRow& row);
 // Deletes the request `serial` of `table`; a posted row is never deleted.
 int deleteRequest(db::Connection& c, const QString& table, const QString& serial);
 // Cancels the request `serial` of `table` while it is open (neither posted

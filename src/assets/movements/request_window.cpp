@@ -3,6 +3,7 @@
 #include "assets/movements/movements_window.h"
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
+#include "db/outcome.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "ui/failure.h"
@@ -310,7 +311,9 @@ void RequestWindow::cmdNew_Click()
 
 void RequestWindow::failed(const std::exception& e, const QString& repairMessage, const QString& repairTitle, int icon)
 {
-    if (m_kind.repair)
+    if (dynamic_cast<const db::OutcomeError*>(&e))
+        ui::showFailure(e); // what became of a save whose commit lost its connection
+    else if (m_kind.repair)
         ui::MsgBox(repairMessage, icon, repairTitle);
     else
         ui::MsgBox(errorText(e), ui::vbCritical, caption());
@@ -354,7 +357,7 @@ void RequestWindow::cmdSave_Click()
                 insertRepairRequest(*gConn, row);
             else
                 insertTransferRequest(*gConn, row);
-            t.commit();
+            t.commit([&](db::Connection& c) { return requestSaved(c, m_kind.table, row); });
         }
     } catch (const std::exception& e) {
         failed(e, QStringLiteral("Error in posting asset repair details."), QStringLiteral("POSTING ASSET REPAIR"),

@@ -112,6 +112,7 @@ frmAssetManagerLookUp::frmAssetManagerLookUp(QWidget* parent) : ui::Form(parent)
     connect(mnu_accessory, &QAction::triggered, this, [this] { mnu_accessory_Click(); });
     connect(mnu_tag, &QAction::triggered, this, [this] { cmdPrint_Click(); });
     connect(mnu_save, &QAction::triggered, this, [this] { cmdPost_Click(); });
+    markSaving(mnu_save); // the post's shortcut
     connect(mnuView, &QAction::triggered, this, [this] { mnuView_Click(); });
 
     buildLayout();

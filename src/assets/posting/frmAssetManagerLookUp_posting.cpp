@@ -235,6 +235,10 @@ void frmAssetManagerLookUp::cmdPost_Click()
                                 .arg(e.renumberedFrom.trimmed(), e.propertyNumber.trimmed(), e.recordNumber.trimmed()));
             if (e.mode == QLatin1String("POST"))
                 tx.commit([&e](db::Connection& c) { return posting::postingSaved(c, e.recordNumber, e.propertyNumber); });
+            else if (e.mode == QLatin1String("EDIT"))
+                tx.commit([&e](db::Connection& c) {
+                    return docversion::saved(c, docversion::kRegisterRow, e.recordNumber, e.version);
+                });
             else
                 tx.commit();
             committed = true;

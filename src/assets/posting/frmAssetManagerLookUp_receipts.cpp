@@ -100,15 +100,15 @@ void frmAssetManagerLookUp::cmdSave_Click()
             return;
         }
         db::Transaction tx(*gConn);
-        posting::saveReceipt(*gConn, number, selectedRecordNumbers(), receiptValues());
-        tx.commit();
+        const QStringList units = selectedRecordNumbers();
+        posting::saveReceipt(*gConn, number, units, receiptValues());
+        tx.commit([&](db::Connection& c) { return posting::receiptSaved(c, number, units); });
     } catch (const posting::ReceiptNumberTaken&) {
         ui::MsgBox(QStringLiteral("MR Number already exists!"), ui::vbInformation);
         ProposeNextMRNumber();
         return;
     } catch (const std::exception& e) {
-        ui::MsgBox(ui::failureText(e) + QStringLiteral(". Error Saving Property Acknowledgement Receipt"),
-                   ui::vbCritical);
+        ui::showFailure(e, QStringLiteral("%1. Error Saving Property Acknowledgement Receipt"), ui::vbCritical);
         return;
     }
     const QString saved = QStringLiteral("Memorandum receipt number ") + txtPARNum->text() +

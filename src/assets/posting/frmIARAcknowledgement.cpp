@@ -65,6 +65,7 @@ frmIARAcknowledgement::frmIARAcknowledgement(QWidget* parent)
     grdIARList->setMinimumSize(760, 260);
     RA_NAMED(cmdAction0, QPushButton, this)->setText(QStringLiteral("&Post"));
     cmdAction0->setProperty("index", 0);
+    markSaving(cmdAction0);
     RA_NAMED(cmdAction1, QPushButton, this)->setText(QStringLiteral("&Close"));
     cmdAction1->setProperty("index", 1);
     auto* buttons = new QHBoxLayout;
@@ -238,7 +239,7 @@ bool frmIARAcknowledgement::NewItem(QString& strCanum, QString& strPOnum, QStrin
             throw std::runtime_error("Property number " + propNum.toStdString() + " is already in the register.");
         am.IncDecreSeries(QStringLiteral("I"), posting::storeAccountCode(*gConn, strItemId));
         posting::insertIarUnit(*gConn, record, propNum, unit);
-        tx.commit();
+        tx.commit([&](db::Connection& c) { return posting::iarUnitSaved(c, record, propNum); });
         return true;
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbOKOnly);

@@ -78,4 +78,11 @@ void insertIarUnit(db::Connection& c, const QString& recordNumber, const QString
                 u.invoice });
 }
 
+bool iarUnitSaved(db::Connection& c, const QString& recordNumber, const QString& propNum)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE RecordNumber = ? AND TRIM(PropNum) = ?"),
+                    { recordNumber, propNum.trimmed() })
+               .toInt() > 0;
+}
+
 } // namespace posting

@@ -35,5 +35,8 @@ QString storeAccountCode(db::Connection& c, const QString& itemId);
 // Inserts the unit's unposted register row (Quantity 1, Cancelled 0, the
 // server's time as its transdate).
 void insertIarUnit(db::Connection& c, const QString& recordNumber, const QString& propNum, const IarUnit& u);
+// Whether that unit is in the register: the look-up of an insert whose
+// COMMIT lost its answer.
+bool iarUnitSaved(db::Connection& c, const QString& recordNumber, const QString& propNum);
 
 } // namespace posting

@@ -72,6 +72,16 @@ void saveReceipt(db::Connection& c, const QString& number, const QStringList& re
     insertRows(c, number, recordNumbers, v, nullptr);
 }
 
+bool receiptSaved(db::Connection& c, const QString& number, const QStringList& recordNumbers)
+{
+    for (const QString& record : recordNumbers)
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE TRIM(MemoReceiptNum) = ? AND TRIM(RecordNumber) = ?"),
+                     { number.trimmed(), record.trimmed() })
+                .toInt() == 0)
+            return false;
+    return true;
+}
+
 QString writeTemporaryReceipt(db::Connection& c, const QString& tempNumber, const QStringList& recordNumbers,
                               const ReceiptValues& v)
 {

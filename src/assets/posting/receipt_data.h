@@ -48,6 +48,9 @@ public:
 // first); when that gives another number, ReceiptNumberTaken and nothing is
 // written. One row per unit through spFA_InsertMemoReceipt.
 void saveReceipt(db::Connection& c, const QString& number, const QStringList& recordNumbers, const ReceiptValues& v);
+// Whether that receipt is saved (each of its units under the number): the
+// look-up of a save whose COMMIT lost its answer.
+bool receiptSaved(db::Connection& c, const QString& number, const QStringList& recordNumbers);
 
 // Writes the rows of an unsaved print under `tempNumber` (the caller rolls
 // them back after printing); returns the receiving number of the last unit.

@@ -17,8 +17,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
+#include <QPair>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -154,12 +157,14 @@ void frmAssetStatus::cmdSave_Click()
         db::Transaction t(*gConn);
         QString last;
         int changed = 0;
+        QList<QPair<QString, QString>> chosen;
         for (int r = 1; r < gridAsset->Rows(); ++r) {
             const QString code = gridAsset->GetText(r, 9).trimmed();
             const QString number = gridAsset->GetText(r, 1).trimmed();
             if (code.isEmpty() || number.isEmpty())
                 continue;
             last = registertools::updateAssetStatus(*gConn, number, code);
+            chosen.append({ number, code });
             ++changed;
         }
         if (changed == 0) {
@@ -167,7 +172,10 @@ void frmAssetStatus::cmdSave_Click()
             return;
         }
         SaveUserLog(QStringLiteral("Updated Asset Status. (") + last + QStringLiteral(")"));
-        t.commit();
+        t.commit([&chosen](db::Connection& c) {
+            return std::all_of(chosen.cbegin(), chosen.cend(),
+                               [&c](const auto& p) { return registertools::hasAssetStatus(c, p.first, p.second); });
+        });
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;

@@ -31,6 +31,13 @@ QString updateAssetStatus(db::Connection& conn, const QString& propNum, const QS
     return rendered.replace(QLatin1Char('\''), QLatin1Char('"'));
 }
 
+bool hasAssetStatus(db::Connection& conn, const QString& propNum, const QString& statusCode)
+{
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAAssetManager WHERE TRIM(PropNum) = ? AND TRIM(COALESCE(FAStat, '')) = ?"),
+                       { propNum.trimmed(), statusCode.trimmed() })
+               .toInt() > 0;
+}
+
 db::Recordset loadDepreciationList(db::Connection& conn, const QString& itemCode, const QString& accountCode,
                                    const QString& majorCode, const QString& deptId, QString& skipped)
 {

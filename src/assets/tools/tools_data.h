@@ -22,6 +22,9 @@ db::Recordset loadStatusList(db::Connection& conn, const QStringList& nine);
 // number is compared without the blanks around it, on both sides. Returns the
 // statement as the user log renders it.
 QString updateAssetStatus(db::Connection& conn, const QString& propNum, const QString& statusCode);
+// Whether the asset has the status: the look-up of a change whose COMMIT
+// lost its answer.
+bool hasAssetStatus(db::Connection& conn, const QString& propNum, const QString& statusCode);
 
 // spFA_Load_AssetManagerList_RecomList (item, account, major, department); the
 // units whose figures cannot be computed are left out and named in `skipped`.

@@ -291,6 +291,24 @@ bool Connection::restore()
     return true;
 }
 
+void Transaction::commit()
+{
+    try {
+        m_conn.commitTrans();
+        m_done = true;
+    } catch (const DbError& e) {
+        if (e.kind() != ErrorKind::ConnectionLost || !m_conn.lost())
+            throw;
+        // Without a look-up of its document the outcome cannot be told.
+        m_conn.rollbackTrans();
+        m_done = true;
+        m_conn.restore();
+        throw OutcomeError(OutcomeError::Outcome::Unknown,
+                           QStringLiteral("The connection to the server was lost while saving, so whether your work was "
+                                          "saved is not known. Look the document up before saving it again."));
+    }
+}
+
 void Transaction::commit(const std::function<bool(Connection&)>& saved)
 {
     try {

@@ -180,7 +180,9 @@ class Transaction {
 public:
     explicit Transaction(Connection& c) : m_conn(c) { m_conn.beginTrans(); }
     ~Transaction() { if (!m_done) { try { m_conn.rollbackTrans(); } catch (...) {} } }
-    void commit() { m_conn.commitTrans(); m_done = true; }
+    // A plain commit: when the connection is lost during COMMIT the work may
+    // or may not be saved, and db::OutcomeError says so (Unknown).
+    void commit();
     // A commit whose outcome is asked of the database when the connection is
     // lost during COMMIT: once connected again `saved` looks the action's
     // document up (its number, its posting record). Saved: commit returns as

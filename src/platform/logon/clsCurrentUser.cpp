@@ -7,6 +7,7 @@
 #include "logon/serverlogin.h"
 #include "ui/dialogs.h"
 #include "ui/failure.h"
+#include "ui/form.h"
 #include "ui/msgbox.h"
 
 #include <QDir>
@@ -121,6 +122,8 @@ void clsCurrentUser::connect(const db::ConnectionProfile& profile)
                               .arg(QDir::toNativeSeparators(opening.dataFolder)));
     auto conn = std::make_unique<db::Connection>();
     conn->open(opening);
+    // The windows offer no save while the register can only be read.
+    ui::setReadOnlyRegister(conn->readOnly());
     if (conn->readOnly() && m_confirmRegister)
         ui::MsgBox(QStringLiteral("The register in %1 can only be read: you may look things up and print, but nothing "
                                   "can be saved until its folder and files may be written again.")

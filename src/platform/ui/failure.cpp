@@ -69,6 +69,12 @@ void showFailure(const std::exception& e, const QString& text, int style, std::o
     if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
         qCWarning(lcFailure).noquote() << dbe->message() << "|" << dbe->sqlState() << dbe->engineCode() << "|"
                                        << dbe->statement().left(200);
+    // What became of work whose commit lost its connection is the whole
+    // message: the action's own words around it would contradict it.
+    if (dynamic_cast<const db::OutcomeError*>(&e)) {
+        MsgBox(reason, vbExclamation, std::move(title));
+        return;
+    }
     const QString shown = text.contains(QLatin1String("%1")) ? text.arg(reason)
                         : text.isEmpty()                     ? reason
                                                              : text + QLatin1Char('\n') + reason;

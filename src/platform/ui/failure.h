@@ -22,7 +22,8 @@ QString failureText(const std::exception& e);
 // Shows a failed action: `text` with "%1" standing for failureText(e)
 // (without "%1" the failure's text follows it on a line of its own).
 // Every window's catch shows its failure through here; an action shows
-// only its first failure.
+// only its first failure. A db::OutcomeError (what became of work whose
+// commit lost its connection) is shown alone, without `text`.
 void showFailure(const std::exception& e, const QString& text = QStringLiteral("%1"), int style = vbExclamation,
                  std::optional<QString> title = std::nullopt);
 

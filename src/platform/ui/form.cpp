@@ -3,10 +3,13 @@
 #include "ui/laidout.h"
 #include "ui/seam.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace ui {
@@ -51,6 +54,56 @@ void releaseAllDefaultInstances()
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (*it->slot)
             it->deleter();
+}
+
+namespace {
+bool& readOnlyFlag()
+{
+    static bool readOnly = false;
+    return readOnly;
+}
+
+// Keeps a saving widget disabled while the register is read only, whatever
+// its window enables.
+class KeptDisabled : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::EnabledChange && readOnlyFlag()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isEnabled())
+                w->setEnabled(false);
+        }
+        return false;
+    }
+};
+KeptDisabled& keptDisabled()
+{
+    static KeptDisabled* filter = new KeptDisabled;
+    return *filter;
+}
+} // namespace
+
+void setReadOnlyRegister(bool readOnly) { readOnlyFlag() = readOnly; }
+
+bool readOnlyRegister() { return readOnlyFlag(); }
+
+const QString& readOnlyRegisterTip()
+{
+    static const QString tip = QStringLiteral("The register can only be read: nothing can be saved.");
+    return tip;
+}
+
+bool savingByName(const QObject* control)
+{
+    if (const auto* a = qobject_cast<const QAction*>(control)) {
+        const QString key = a->data().toString().isEmpty() ? a->objectName() : a->data().toString();
+        return key == QLatin1String("SAVE") || key == QLatin1String("POST") || key == QLatin1String("CANCEL");
+    }
+    if (!qobject_cast<const QAbstractButton*>(control))
+        return false;
+    static const QRegularExpression names(QStringLiteral("^cmd(Save\\d*|SavePrint|Post)$"));
+    return names.match(control->objectName()).hasMatch();
 }
 
 Form::Form(QWidget* parent)
@@ -99,6 +152,45 @@ void Form::runLoad()
         return;
     m_loaded = true;
     Form_Load();
+    if (m_loaded)
+        offerNoSave();
+}
+
+void Form::markSaving(QObject* control) { m_saving.push_back(control); }
+
+void Form::offerNoSave()
+{
+    if (!readOnlyFlag())
+        return;
+    std::vector<QObject*> controls = m_saving;
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (savingByName(b))
+            controls.push_back(b);
+    for (QAction* a : findChildren<QAction*>())
+        if (savingByName(a))
+            controls.push_back(a);
+    for (QObject* o : controls) {
+        if (o->property("ra_keptDisabled").toBool()) {
+            if (auto* w = qobject_cast<QWidget*>(o))
+                w->setEnabled(false);
+            else if (auto* a = qobject_cast<QAction*>(o))
+                a->setEnabled(false);
+            continue;
+        }
+        o->setProperty("ra_keptDisabled", true);
+        if (auto* w = qobject_cast<QWidget*>(o)) {
+            w->setToolTip(readOnlyRegisterTip());
+            w->installEventFilter(&keptDisabled());
+            w->setEnabled(false);
+        } else if (auto* a = qobject_cast<QAction*>(o)) {
+            a->setToolTip(readOnlyRegisterTip());
+            QObject::connect(a, &QAction::changed, a, [a] {
+                if (readOnlyFlag() && a->isEnabled())
+                    a->setEnabled(false);
+            });
+            a->setEnabled(false);
+        }
+    }
 }
 
 void Form::ensureLoaded() { runLoad(); }

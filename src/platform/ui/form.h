@@ -74,7 +74,13 @@ protected:
     void done(int r) override;
     bool event(QEvent* e) override;
 
+    // Marks a control that saves or posts, beside those the window layer
+    // knows by name (see setReadOnlyRegister).
+    void markSaving(QObject* control);
+
 private:
+    std::vector<QObject*> m_saving;
+    void offerNoSave();
     bool m_loaded = false;
     bool m_unloading = false;
     QMdiSubWindow* m_sub = nullptr;
@@ -93,6 +99,20 @@ private:
     void runLoad();
     void unloaded();
 };
+
+// The register open can only be read (the log-on sets it, with its one
+// notice): every window offers none of its saving controls. They are the
+// buttons named cmdSave, cmdSave0..., cmdSavePrint and cmdPost, the actions
+// keyed SAVE, POST and CANCEL (a document list's cancel of a document), and
+// any a window marks with markSaving. Each opening disables them, and they
+// stay disabled whatever the window's own code enables, while the register
+// stays read only.
+void setReadOnlyRegister(bool readOnly);
+bool readOnlyRegister();
+// The tip a saving control shows meanwhile.
+const QString& readOnlyRegisterTip();
+// Whether the window layer takes `control` for a saving control by its name.
+bool savingByName(const QObject* control);
 
 // Releases every window created through DefaultInstance (end of a test, end of a run).
 void releaseAllDefaultInstances();

@@ -322,7 +322,11 @@ bool frmPODetail::SavePO()
             if (refusal.isEmpty()) {
                 SaveUserLog((isNew ? QStringLiteral("Saved Purchase Order : ") : QStringLiteral("Edited Purchase Order : ")) +
                             number);
-                t.commit();
+                // A commit that lost its answer asks whether the order is saved.
+                t.commit([&](db::Connection& c) {
+                    return docversion::saved(c, docversion::kOrder, number,
+                                             isNew ? std::nullopt : std::optional<qint64>(LoadedVersion));
+                });
                 if (claimed)
                     ++LoadedVersion; // the version this window saved
             } else {
@@ -332,7 +336,7 @@ bool frmPODetail::SavePO()
     } catch (const std::exception& e) {
         if (isNew)
             txtPONum->setText(QStringLiteral("NEW"));
-        ui::MsgBox(QStringLiteral("ERROR: ") + ui::failureText(e), ui::vbExclamation, kMessage);
+        ui::showFailure(e, QStringLiteral("ERROR: %1"), ui::vbExclamation, kMessage);
         return false;
     }
     if (incomplete) {

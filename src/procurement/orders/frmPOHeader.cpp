@@ -309,7 +309,9 @@ bool frmPOHeader::IsPostedPO()
     {
         db::Transaction t(*gConn);
         now = orders::unpost(*gConn, number);
-        t.commit();
+        t.commit([&](db::Connection& c) {
+            return now == orders::kUnposted && orders::inStatus(c, number, orders::kUnposted);
+        });
     }
     // A receiving report saved meanwhile keeps the order posted.
     return now == orders::kPosted;
@@ -331,6 +333,9 @@ doclist::Document frmPOHeader::document()
         return post ? orders::post(*gConn, number) : orders::cancel(*gConn, number);
     };
     d.isOpen = [](const QString& status) { return orders::isUnposted(status); };
+    d.changed = [](bool post, const QString& number) {
+        return orders::inStatus(*gConn, number, post ? orders::kPosted : orders::kCancelled);
+    };
     return d;
 }
 

@@ -143,6 +143,12 @@ std::optional<QString> lockStatus(db::Connection& c, const QString& number)
     return rs.field("POStatus").text();
 }
 
+bool inStatus(db::Connection& c, const QString& number, const QString& status)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFAPOHeader WHERE PONum = ? AND POStatus = ?"), { number.trimmed(), status })
+               .toInt() > 0;
+}
+
 db::Recordset loadLines(db::Connection& c, const QString& number)
 {
     return c.callProcedure(QStringLiteral("RidovAdedu..spFA_LoadPODetail"), { number });

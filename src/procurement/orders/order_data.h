@@ -98,6 +98,10 @@ bool takeRequisitionLine(db::Connection& c, const QString& rivSequence);
 void lockForSave(db::Connection& c, const QString& series, const QString& number);
 std::optional<QString> lockStatus(db::Connection& c, const QString& number);
 
+// Whether the document has the status now: the look-up of a post or cancel
+// whose COMMIT lost its answer.
+bool inStatus(db::Connection& c, const QString& number, const QString& status);
+
 // The lines, the free items (spFA_LoadPODetail, spFA_LoadPOFree) and the
 // job-order line of a repair (spFA_LoadPO_JO).
 db::Recordset loadLines(db::Connection& c, const QString& number);

@@ -5,6 +5,7 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
 #include "db/connection.h"
+#include "db/outcome.h"
 #include "db/retry.h"
 #include "foundation/toolbar.h"
 #include "foundation/clsAssetManager.h"
@@ -506,7 +507,7 @@ void frmCAHeader::CheckPostedCA(bool& posted)
         case receiving::UnpostState::NothingLeft: {
             db::Transaction t(*gConn);
             receiving::reopenReport(*gConn, number);
-            t.commit();
+            t.commit([&number](db::Connection& c) { return receiving::reportInStatus(c, number, QStringLiteral("1")); });
             ui::MsgBox(QStringLiteral("Already Unposted, re-Opening Editing Form"), ui::vbExclamation, kMessage);
             posted = false;
             return;
@@ -524,7 +525,7 @@ void frmCAHeader::CheckPostedCA(bool& posted)
                 return; // rolled back: a unit was posted meanwhile
             if (done == receiving::UnpostState::Unpostable)
                 SaveUserLog(QStringLiteral("Unposted Certification of Acceptance Report : ") + number);
-            t.commit();
+            t.commit([&number](db::Connection& c) { return receiving::reportInStatus(c, number, QStringLiteral("1")); });
         });
         if (done == receiving::UnpostState::Held)
             return;
@@ -576,12 +577,18 @@ void frmCAHeader::postSelected()
             if (refusal.isEmpty()) {
                 receiving::postReport(*gConn, number, { gEmployeeCode, gYearlyPropertySeries });
                 SaveUserLog(QStringLiteral("Posted Certification of Acceptance Report : ") + number);
-                t.commit();
+                t.commit([&number](db::Connection& c) { return receiving::reportInStatus(c, number, QStringLiteral("3")); });
             }
         });
     } catch (const receiving::PostRefused& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbOKOnly);
         ui::MsgBox(kContactEDP, ui::vbCritical, caption());
+        Initialize_Grid();
+        reloadOpen();
+        return;
+    } catch (const db::OutcomeError& e) {
+        // The connection went during the commit: what became of the post.
+        ui::showFailure(e);
         Initialize_Grid();
         reloadOpen();
         return;
@@ -629,7 +636,7 @@ void frmCAHeader::cancelSelected()
         status = receiving::cancelReport(*gConn, number);
         if (status.isEmpty()) {
             SaveUserLog(QStringLiteral("Cancelled Certification of Acceptance Report : ") + number);
-            t.commit();
+            t.commit([&number](db::Connection& c) { return receiving::reportInStatus(c, number, QStringLiteral("2")); });
         }
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical, caption());

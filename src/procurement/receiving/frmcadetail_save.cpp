@@ -276,7 +276,11 @@ void frmcadetail::Save_CA()
             SaveUserLog((isNew ? QStringLiteral("Added Certification of Acceptance Report : ")
                                : QStringLiteral("Edited Certification of Acceptance Report : ")) +
                         number);
-            t.commit();
+            // A commit that lost its answer asks whether the report is saved.
+            t.commit([&](db::Connection& c) {
+                return docversion::saved(c, docversion::kReceiving, number,
+                                         isNew ? std::nullopt : std::optional<qint64>(m_loadedVersion));
+            });
         });
         if (claimed)
             ++m_loadedVersion; // the version this window saved
@@ -288,7 +292,7 @@ void frmcadetail::Save_CA()
     } catch (const std::exception& e) {
         if (isNew)
             txtCANum->setText(QStringLiteral("NEW"));
-        ui::MsgBox(errorText.arg(ui::failureText(e)), ui::vbExclamation);
+        ui::showFailure(e, errorText, ui::vbExclamation);
         return;
     }
     ui::MsgBox(isJobOrder ? QStringLiteral("Job Order Details has been successfully saved.")

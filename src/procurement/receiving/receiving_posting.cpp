@@ -135,6 +135,13 @@ QString claimForPost(db::Connection& c, const QString& caNum, bool* missing)
     return rs.text("CAStatus").trimmed().isEmpty() ? QStringLiteral("?") : rs.text("CAStatus").trimmed();
 }
 
+bool reportInStatus(db::Connection& c, const QString& caNum, const QString& status)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFACAHeader WHERE CANum = ? AND CAStatus = ? AND ") + kNotReturn,
+                    { caNum.trimmed(), status })
+               .toInt() > 0;
+}
+
 namespace {
 
 // What a post works with from its plan to its last step.

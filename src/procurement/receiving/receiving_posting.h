@@ -24,6 +24,10 @@ struct PostRefused : std::runtime_error {
 // report is missing), and nothing changed.
 QString claimForPost(db::Connection& c, const QString& caNum, bool* missing = nullptr);
 
+// Whether the report has the status ('3' posted, '2' cancelled): the look-up
+// of a post or cancel whose COMMIT lost its answer.
+bool reportInStatus(db::Connection& c, const QString& caNum, const QString& status);
+
 struct PostSettings {
     QString userId;            // the logged-on user
     bool yearlyPropertySeries; // setting "39"

@@ -474,7 +474,11 @@ void frmRIVDetail::SaveRequisition()
                     SaveUserLog((isNew ? QStringLiteral("Saved Purchase Requisition : ")
                                        : QStringLiteral("Edited Purchase Requisition : ")) +
                                 number);
-                    t.commit();
+                    // A commit that lost its answer asks whether the request is saved.
+                    t.commit([&](db::Connection& c) {
+                        return docversion::saved(c, docversion::kRequisition, number,
+                                                 isNew ? std::nullopt : std::optional<qint64>(m_loadedVersion));
+                    });
                     if (claimed)
                         ++m_loadedVersion; // the version this window saved
                 } else {

@@ -245,6 +245,9 @@ doclist::Document frmRIVHeader::document()
         return post ? requisitions::post(*gConn, number, today) : requisitions::cancel(*gConn, number, today, gEmployeeCode);
     };
     d.isOpen = [](const QString& status) { return requisitions::isOpenStatus(status); };
+    d.changed = [](bool post, const QString& number) {
+        return requisitions::inStatus(*gConn, number, post ? requisitions::kPosted : requisitions::kCancelled);
+    };
     return d;
 }
 

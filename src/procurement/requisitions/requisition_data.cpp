@@ -114,6 +114,13 @@ std::optional<QString> lockStatus(db::Connection& c, const QString& number)
     return rs.field("RIVStatus").text();
 }
 
+bool inStatus(db::Connection& c, const QString& number, const QString& status)
+{
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM tbFARIVHeader WHERE RIVNum = ? AND RIVStatus = ?"),
+                    { number.trimmed(), status })
+               .toInt() > 0;
+}
+
 db::Recordset loadLines(db::Connection& c, const QString& number)
 {
     return c.callProcedure(QStringLiteral("RidovAdedu..spFA_LoadRIVDetail"), { number });

@@ -75,6 +75,10 @@ void markDepartmentRequest(db::Connection& c, const QString& controlNumber);
 void lockForSave(db::Connection& c, bool isNew, const QString& number);
 std::optional<QString> lockStatus(db::Connection& c, const QString& number);
 
+// Whether the document has the status now: the look-up of a post or cancel
+// whose COMMIT lost its answer.
+bool inStatus(db::Connection& c, const QString& number, const QString& status);
+
 // The lines (spFA_LoadRIVDetail).
 db::Recordset loadLines(db::Connection& c, const QString& number);
 
