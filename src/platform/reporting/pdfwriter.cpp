@@ -20,7 +20,9 @@
 
 #include <charconv>
 #include <string>
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace reporting {
@@ -201,9 +203,11 @@ private:
 };
 
 // libharu keeps every page's drawing in memory, at full size, until the file
-// is saved. A finished page's drawing is deflated at once instead (and marked
-// so, libharu then writing it as it is), so that a long report's pages wait
-// in memory at a fraction of their size.
+// is saved. A finished page's drawing is deflated at once instead and written
+// to a file of the writer's own (a Spill), and the page's content stream reads
+// it back from there while libharu saves the document (marked as deflated,
+// libharu then copies it as it is): a long report's drawings never wait in
+// memory.
 HPDF_STATUS writeFlateFilter(HPDF_Dict, HPDF_Stream stream)
 {
     return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
@@ -244,22 +248,106 @@ private:
     std::string m_out;
 };
 
-bool packPage(HPDF_Page page, const std::string& drawing, Packer& packer)
+// The finished drawings of the pages, deflated, one after another in a file
+// beside the PDF file; each page's content stream is a window on its part.
+class Spill {
+public:
+    // One drawing's place in the file, and where libharu reads in it.
+    struct Part {
+        Spill* spill = nullptr;
+        qint64 offset = 0;
+        HPDF_UINT size = 0;
+        HPDF_UINT pos = 0;
+    };
+
+    ~Spill() { close(); }
+    bool open(const QString& path)
+    {
+        m_file.setFileName(path);
+        return m_file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered);
+    }
+    void close()
+    {
+        if (m_file.isOpen()) {
+            m_file.close();
+            m_file.remove();
+        }
+    }
+    // The bytes written at the end of the file; null when they could not be.
+    Part* append(const std::string& bytes)
+    {
+        if (!m_file.seek(m_end) || m_file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+            return nullptr;
+        m_parts.push_back(Part{ this, m_end, HPDF_UINT(bytes.size()), 0 });
+        m_end += qint64(bytes.size());
+        return &m_parts.back();
+    }
+    // A stream of libharu's that reads the part.
+    static HPDF_Stream streamOf(HPDF_MMgr mmgr, Part* part)
+    {
+        return HPDF_CallbackReader_New(mmgr, read, seek, tell, size, part);
+    }
+
+private:
+    static Part& partOf(HPDF_Stream s) { return *static_cast<Part*>(s->attr); }
+    static HPDF_STATUS read(HPDF_Stream s, HPDF_BYTE* buf, HPDF_UINT* wanted)
+    {
+        Part& p = partOf(s);
+        const HPDF_UINT n = std::min(*wanted, p.size - std::min(p.pos, p.size));
+        QFile& f = p.spill->m_file;
+        if (n > 0 && (!f.seek(p.offset + p.pos) || f.read(reinterpret_cast<char*>(buf), n) != qint64(n))) {
+            *wanted = 0;
+            return HPDF_SetError(s->error, HPDF_FILE_IO_ERROR, 0);
+        }
+        p.pos += n;
+        *wanted = n;
+        return p.pos >= p.size ? HPDF_STREAM_EOF : HPDF_OK;
+    }
+    static HPDF_STATUS seek(HPDF_Stream s, HPDF_INT pos, HPDF_WhenceMode mode)
+    {
+        Part& p = partOf(s);
+        const qint64 at = (mode == HPDF_SEEK_SET ? 0 : mode == HPDF_SEEK_CUR ? qint64(p.pos) : qint64(p.size)) + pos;
+        if (at < 0 || at > qint64(p.size))
+            return HPDF_SetError(s->error, HPDF_FILE_IO_ERROR, 0);
+        p.pos = HPDF_UINT(at);
+        return HPDF_OK;
+    }
+    static HPDF_INT32 tell(HPDF_Stream s) { return HPDF_INT32(partOf(s).pos); }
+    static HPDF_UINT32 size(HPDF_Stream s) { return partOf(s).size; }
+
+    QFile m_file;
+    qint64 m_end = 0;
+    std::deque<Part> m_parts; // never moved: libharu's streams point at them
+};
+
+// The contents dictionary takes the drawing from the spill: deflated, written
+// there, and read back from there when the document is saved.
+bool spillContents(HPDF_MMgr mmgr, HPDF_Dict contents, const std::string& drawing, Packer& packer, Spill& spill)
 {
-    auto* attr = static_cast<HPDF_PageAttr>(page->attr);
-    HPDF_Dict contents = attr->contents;
-    HPDF_Stream s = contents->stream;
-    const std::string* packed = HPDF_Stream_Size(s) == 0 ? packer.pack(drawing) : nullptr;
-    if (!packed
-        || HPDF_Stream_Write(s, reinterpret_cast<const HPDF_BYTE*>(packed->data()), HPDF_UINT(packed->size())) != HPDF_OK)
+    const std::string* packed = packer.pack(drawing);
+    Spill::Part* part = packed ? spill.append(*packed) : nullptr;
+    HPDF_Stream stream = part ? Spill::streamOf(mmgr, part) : nullptr;
+    if (!stream)
         return false;
+    HPDF_Stream_Free(contents->stream);
+    contents->stream = stream;
     contents->filter = HPDF_STREAM_FILTER_NONE;
     contents->write_fn = writeFlateFilter;
     return true;
 }
 
-// A packed page takes what is drawn on it later in a content stream of its own.
-bool reopenPage(HPDF_Doc pdf, HPDF_Page page)
+bool packPage(HPDF_Doc pdf, HPDF_Page page, const std::string& drawing, Packer& packer, Spill& spill)
+{
+    auto* attr = static_cast<HPDF_PageAttr>(page->attr);
+    if (HPDF_Stream_Size(attr->contents->stream) != 0 || !spillContents(pdf->mmgr, attr->contents, drawing, packer, spill))
+        return false;
+    attr->stream = attr->contents->stream; // nothing draws on it after this
+    return true;
+}
+
+// What is drawn on a packed page later (the number of pages) goes into a
+// content stream of its own, spilled as the first was.
+bool addToPage(HPDF_Doc pdf, HPDF_Page page, const std::string& drawing, Packer& packer, Spill& spill)
 {
     auto* attr = static_cast<HPDF_PageAttr>(page->attr);
     HPDF_Dict more = HPDF_DictStream_New(pdf->mmgr, pdf->xref);
@@ -267,8 +355,9 @@ bool reopenPage(HPDF_Doc pdf, HPDF_Page page)
     if (!more || !both || HPDF_Array_Add(both, attr->contents) != HPDF_OK || HPDF_Array_Add(both, more) != HPDF_OK
         || HPDF_Dict_Add(page, "Contents", both) != HPDF_OK)
         return false;
-    more->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
     attr->contents = more;
+    if (!spillContents(pdf->mmgr, more, drawing, packer, spill))
+        return false;
     attr->stream = more->stream;
     return true;
 }
@@ -294,6 +383,7 @@ struct PdfWriter::State {
     HPDF_Page page = nullptr;
     Content out;
     Packer packer;
+    Spill spill;
     std::vector<std::pair<HPDF_Font, const char*>> pageFonts;
     bool inText = false;
     long long lineX = 0, lineY = 0; // the text line's start, in thousandths of a point
@@ -729,6 +819,10 @@ PdfWriter::PdfWriter(const QString& path, const QString& title)
     d->pageW = 612; // Letter until the layout is given
     d->pageH = 792;
     d->tmp = temporaryBeside(path);
+    if (!d->spill.open(temporaryBeside(path))) {
+        QFile::remove(d->tmp);
+        d->fail(QStringLiteral("its pages cannot be written beside it"));
+    }
     d->pdf = HPDF_New(State::onError, d.get());
     if (!d->pdf) {
         QFile::remove(d->tmp);
@@ -795,7 +889,7 @@ void PdfWriter::addPage(const Page& page, const QVector<TextLook>& looks)
     }
     s.endText();
     s.check();
-    if (!packPage(pg, s.out.bytes(), s.packer))
+    if (!packPage(s.pdf, pg, s.out.bytes(), s.packer, s.spill))
         s.fail(QStringLiteral("a page could not be compressed"));
 }
 
@@ -804,23 +898,21 @@ void PdfWriter::finish(const std::function<int(int page)>& pagesOf)
     State& s = *d;
     if (s.pages.empty())
         s.fail(QStringLiteral("the report has no page to write"));
-    // The texts that show the number of pages, on the pages they belong to.
-    int reopened = -1;
-    for (const Deferred& t : std::as_const(s.deferred)) {
-        HPDF_Page page = s.pages[size_t(t.page)];
-        if (t.page != reopened) {
-            if (!reopenPage(s.pdf, page))
-                s.fail(QStringLiteral("a page could not be completed"));
-            reopened = t.page;
-        }
+    // The texts that show the number of pages, on the pages they belong to
+    // (each page's together: they come in order of their pages).
+    for (qsizetype i = 0; i < s.deferred.size();) {
+        const int at = s.deferred[i].page;
+        HPDF_Page page = s.pages[size_t(at)];
         s.startDrawing(page);
-        QString text = t.text;
-        text.replace(pagesMark(), QString::number(pagesOf ? pagesOf(t.page) : int(s.pages.size())));
-        s.drawText(t.item, text, (*s.looks)[t.item.look], t.item.look);
+        for (; i < s.deferred.size() && s.deferred[i].page == at; ++i) {
+            const Deferred& t = s.deferred[i];
+            QString text = t.text;
+            text.replace(pagesMark(), QString::number(pagesOf ? pagesOf(t.page) : int(s.pages.size())));
+            s.drawText(t.item, text, (*s.looks)[t.item.look], t.item.look);
+        }
         s.endText();
-        const std::string& drawn = s.out.bytes();
-        if (HPDF_Stream_Write(static_cast<HPDF_PageAttr>(page->attr)->stream, reinterpret_cast<const HPDF_BYTE*>(drawn.data()),
-                              HPDF_UINT(drawn.size())) != HPDF_OK)
+        s.check();
+        if (!addToPage(s.pdf, page, s.out.bytes(), s.packer, s.spill))
             s.fail(QStringLiteral("a page could not be completed"));
     }
     s.looks = nullptr;
@@ -829,6 +921,7 @@ void PdfWriter::finish(const std::function<int(int page)>& pagesOf)
         s.fail(QStringLiteral("the PDF file could not be saved (error 0x%1)").arg(uint(s.error), 4, 16, QChar('0')));
     HPDF_Free(s.pdf);
     s.pdf = nullptr;
+    s.spill.close();
     moveInto(s.tmp, s.path);
     s.finished = true;
 }
