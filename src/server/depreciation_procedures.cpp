@@ -18,6 +18,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -271,7 +272,7 @@ db::Currency yearFigure(Kind kind, const Schedule& s, int k)
 // with `years` year columns once all are in (setYears). A year past a row's
 // figures is its last figure (no depreciation, the last book value), so a
 // row is filled out from its own end. Each row is made into values only as
-// it is read (the report prints the rows as it makes them).
+// it is read, and the rows a report has printed are freed (release).
 class Rows : public db::RowMaker {
 public:
     Rows(Kind kind, bool period, int least) : m_kind(kind), m_period(period), m_least(least) {}
@@ -289,21 +290,23 @@ public:
                      l.received.toJulianDay(),
                      s.firstMonth.toJulianDay(),
                      s.fullDate.toJulianDay(),
-                     m_figures.size(),
+                     std::make_unique<std::int64_t[]>(size_t(years)),
                      years };
         for (int k = 1; k <= years; ++k)
-            m_figures.push_back((yearFigure(m_kind, s, k) * q).raw());
+            row.figures[size_t(k - 1)] = (yearFigure(m_kind, s, k) * q).raw();
         if (size_t(place) >= m_rows.size())
             m_rows.resize(size_t(place) + 1);
         m_rows[size_t(place)] = std::move(row);
     }
     void setYears(int years) { m_years = years; }
-    int count() const override { return int(m_rows.size()); }
+    int count() const override { return m_released + int(m_rows.size()); }
     // The row up to DeprYearly, the period covered where the schedule shows
     // it, then the years.
     QVariantList row(int index) const override
     {
-        const Compact& r = m_rows[size_t(index)];
+        if (index < m_released)
+            throw db::DbError(QStringLiteral("row %1 of the schedule was read after it was printed").arg(index + 1));
+        const Compact& r = m_rows[size_t(index - m_released)];
         const auto amount = [](std::int64_t raw) { return QVariant(db::Currency::fromRaw(raw).toDouble()); };
         const auto date = [](qint64 day) {
             const QDate d = QDate::fromJulianDay(day);
@@ -319,11 +322,16 @@ public:
         const int held = r.years;
         for (int k = 1; k <= m_years; ++k) {
             if (k <= held)
-                row << amount(m_figures[r.figures + size_t(k - 1)]);
+                row << amount(r.figures[size_t(k - 1)]);
             else
                 row << (m_kind == Kind::Depreciation ? QVariant(0.0) : row.last());
         }
         return row;
+    }
+    void release(int before) override
+    {
+        for (; m_released < before && !m_rows.empty(); ++m_released)
+            m_rows.pop_front();
     }
 
 private:
@@ -333,16 +341,16 @@ private:
         // UnitCost, TotalValue, ScrapValue, DeprAmount, DeprMonthly, DeprYearly
         std::array<std::int64_t, 6> amounts{};
         qint64 received = 0, firstMonth = 0, fullDate = 0; // Julian days (an invalid date's own number)
-        size_t figures = 0;                                 // its first year's place in m_figures
+        std::unique_ptr<std::int64_t[]> figures;            // its years' figures
         int years = 0;                                      // the years it holds
     };
     Kind m_kind;
     bool m_period;
     int m_least;
     int m_years = 0;
+    int m_released = 0;                   // the rows freed, from the first
     // In blocks, never moved as they grow (no second copy while they do).
-    std::deque<Compact> m_rows;           // by the line's place
-    std::deque<std::int64_t> m_figures;   // every row's years, each row's together
+    std::deque<Compact> m_rows;           // by the line's place, from the first not released
 };
 
 } // namespace
