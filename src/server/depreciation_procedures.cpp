@@ -290,10 +290,20 @@ public:
                      l.received.toJulianDay(),
                      s.firstMonth.toJulianDay(),
                      s.fullDate.toJulianDay(),
-                     std::make_unique<std::int64_t[]>(size_t(years)),
+                     {},
+                     0,
                      years };
-        for (int k = 1; k <= years; ++k)
-            row.figures[size_t(k - 1)] = (yearFigure(m_kind, s, k) * q).raw();
+        // The years as runs of equal figures (a straight line's middle years are one run).
+        std::vector<Run> runs;
+        for (int k = 1; k <= years; ++k) {
+            const std::int64_t v = (yearFigure(m_kind, s, k) * q).raw();
+            if (runs.empty() || runs.back().figure != v)
+                runs.push_back(Run{ v, 0 });
+            ++runs.back().years;
+        }
+        row.runs = std::make_unique<Run[]>(runs.size());
+        std::copy(runs.begin(), runs.end(), row.runs.get());
+        row.runCount = int(runs.size());
         if (size_t(place) >= m_rows.size())
             m_rows.resize(size_t(place) + 1);
         m_rows[size_t(place)] = std::move(row);
@@ -319,13 +329,14 @@ public:
             << date(r.fullDate) << amount(r.amounts[4]) << amount(r.amounts[5]);
         if (m_period)
             row << periodCovered(QDate::fromJulianDay(r.firstMonth), QDate::fromJulianDay(r.fullDate));
-        const int held = r.years;
-        for (int k = 1; k <= m_years; ++k) {
-            if (k <= held)
-                row << amount(r.figures[size_t(k - 1)]);
-            else
-                row << (m_kind == Kind::Depreciation ? QVariant(0.0) : row.last());
+        int k = 0;
+        for (int i = 0; i < r.runCount && k < m_years; ++i) {
+            const QVariant figure = amount(r.runs[size_t(i)].figure);
+            for (int n = 0; n < r.runs[size_t(i)].years && k < m_years; ++n, ++k)
+                row << figure;
         }
+        for (; k < m_years; ++k)
+            row << (m_kind == Kind::Depreciation ? QVariant(0.0) : row.last());
         return row;
     }
     void release(int before) override
@@ -335,13 +346,19 @@ public:
     }
 
 private:
+    // Years in a row of the same figure.
+    struct Run {
+        std::int64_t figure = 0;
+        int years = 0;
+    };
     struct Compact {
         QString caNum, itemCode, desc;
         qint64 quantity = 0;
         // UnitCost, TotalValue, ScrapValue, DeprAmount, DeprMonthly, DeprYearly
         std::array<std::int64_t, 6> amounts{};
         qint64 received = 0, firstMonth = 0, fullDate = 0; // Julian days (an invalid date's own number)
-        std::unique_ptr<std::int64_t[]> figures;            // its years' figures
+        std::unique_ptr<Run[]> runs;                        // its years' figures, run by run
+        int runCount = 0;
         int years = 0;                                      // the years it holds
     };
     Kind m_kind;
