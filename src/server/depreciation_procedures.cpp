@@ -18,6 +18,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -282,14 +283,14 @@ public:
         const qint64 q = l.quantity;
         const int years = std::max(m_least, s.years());
         Compact row{ l.caNum,
-                     l.itemCode,
-                     l.desc,
+                     textOf(l.itemCode),
+                     textOf(l.desc),
                      q,
                      { l.cost.raw(), (l.cost * q).raw(), (s.salvage * q).raw(), (s.depreciable * q).raw(),
                        (s.first.monthly * q).raw(), (s.first.annual * q).raw() },
-                     l.received.toJulianDay(),
-                     s.firstMonth.toJulianDay(),
-                     s.fullDate.toJulianDay(),
+                     dayOf(l.received),
+                     dayOf(s.firstMonth),
+                     dayOf(s.fullDate),
                      {},
                      0,
                      years };
@@ -318,17 +319,17 @@ public:
             throw db::DbError(QStringLiteral("row %1 of the schedule was read after it was printed").arg(index + 1));
         const Compact& r = m_rows[size_t(index - m_released)];
         const auto amount = [](std::int64_t raw) { return QVariant(db::Currency::fromRaw(raw).toDouble()); };
-        const auto date = [](qint64 day) {
-            const QDate d = QDate::fromJulianDay(day);
+        const auto date = [](qint32 day) {
+            const QDate d = dateOf(day);
             return d.isValid() ? QVariant(d) : QVariant();
         };
         QVariantList row;
         row.reserve(kHeadColumns.size() + (m_period ? 1 : 0) + m_years);
-        row << r.caNum << date(r.received) << r.itemCode << r.desc << r.quantity << amount(r.amounts[0])
+        row << r.caNum << date(r.received) << m_texts[r.itemCode] << m_texts[r.desc] << r.quantity << amount(r.amounts[0])
             << amount(r.amounts[1]) << amount(r.amounts[2]) << amount(r.amounts[3]) << date(r.firstMonth)
             << date(r.fullDate) << amount(r.amounts[4]) << amount(r.amounts[5]);
         if (m_period)
-            row << periodCovered(QDate::fromJulianDay(r.firstMonth), QDate::fromJulianDay(r.fullDate));
+            row << periodCovered(dateOf(r.firstMonth), dateOf(r.fullDate));
         int k = 0;
         for (int i = 0; i < r.runCount && k < m_years; ++i) {
             const QVariant figure = amount(r.runs[size_t(i)].figure);
@@ -351,12 +352,27 @@ private:
         std::int64_t figure = 0;
         int years = 0;
     };
+    // A date as its Julian day, kNoDay when invalid; Julian days of real dates fit 32 bits.
+    static constexpr qint32 kNoDay = std::numeric_limits<qint32>::min();
+    static qint32 dayOf(const QDate& d) { return d.isValid() ? qint32(d.toJulianDay()) : kNoDay; }
+    static QDate dateOf(qint32 day) { return day == kNoDay ? QDate() : QDate::fromJulianDay(day); }
+    // A text that repeats from row to row (an item's code and description), kept once.
+    qint32 textOf(const QString& text)
+    {
+        const auto at = m_textIndex.constFind(text);
+        if (at != m_textIndex.constEnd())
+            return *at;
+        m_texts << text;
+        m_textIndex.insert(text, qint32(m_texts.size() - 1));
+        return qint32(m_texts.size() - 1);
+    }
     struct Compact {
-        QString caNum, itemCode, desc;
+        QString caNum;
+        qint32 itemCode = 0, desc = 0; // in m_texts
         qint64 quantity = 0;
         // UnitCost, TotalValue, ScrapValue, DeprAmount, DeprMonthly, DeprYearly
         std::array<std::int64_t, 6> amounts{};
-        qint64 received = 0, firstMonth = 0, fullDate = 0; // Julian days (an invalid date's own number)
+        qint32 received = kNoDay, firstMonth = kNoDay, fullDate = kNoDay; // dayOf
         std::unique_ptr<Run[]> runs;                        // its years' figures, run by run
         int runCount = 0;
         int years = 0;                                      // the years it holds
@@ -366,6 +382,8 @@ private:
     int m_least;
     int m_years = 0;
     int m_released = 0;                   // the rows freed, from the first
+    QVector<QString> m_texts;
+    QHash<QString, qint32> m_textIndex;
     // In blocks, never moved as they grow (no second copy while they do).
     std::deque<Compact> m_rows;           // by the line's place, from the first not released
 };
