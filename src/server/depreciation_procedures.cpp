@@ -15,6 +15,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -282,8 +283,7 @@ public:
         const Schedule& s = l.schedule;
         const qint64 q = l.quantity;
         const int years = std::max(m_least, s.years());
-        Compact row{ l.caNum,
-                     textOf(l.itemCode),
+        Compact row{ textOf(l.itemCode),
                      textOf(l.desc),
                      q,
                      { l.cost.raw(), (l.cost * q).raw(), (s.salvage * q).raw(), (s.depreciable * q).raw(),
@@ -291,9 +291,9 @@ public:
                      dayOf(l.received),
                      dayOf(s.firstMonth),
                      dayOf(s.fullDate),
-                     {},
                      0,
-                     years };
+                     -1,
+                     nullptr };
         // The years as runs of equal figures (a straight line's middle years are one run).
         std::vector<Run> runs;
         for (int k = 1; k <= years; ++k) {
@@ -302,9 +302,15 @@ public:
                 runs.push_back(Run{ v, 0 });
             ++runs.back().years;
         }
-        row.runs = std::make_unique<Run[]>(runs.size());
-        std::copy(runs.begin(), runs.end(), row.runs.get());
-        row.runCount = int(runs.size());
+        // One block: the runs, then the receiving report's number.
+        row.runCount = qint32(runs.size());
+        row.caNumLength = l.caNum.isNull() ? -1 : qint32(l.caNum.size());
+        const size_t bytes = runs.size() * sizeof(Run) + size_t(std::max(row.caNumLength, 0)) * sizeof(QChar);
+        row.block = std::make_unique<std::uint64_t[]>((bytes + 7) / 8);
+        std::memcpy(row.block.get(), runs.data(), runs.size() * sizeof(Run));
+        if (row.caNumLength > 0)
+            std::memcpy(reinterpret_cast<char*>(row.block.get()) + runs.size() * sizeof(Run), l.caNum.constData(),
+                        size_t(row.caNumLength) * sizeof(QChar));
         if (size_t(place) >= m_rows.size())
             m_rows.resize(size_t(place) + 1);
         m_rows[size_t(place)] = std::move(row);
@@ -325,15 +331,16 @@ public:
         };
         QVariantList row;
         row.reserve(kHeadColumns.size() + (m_period ? 1 : 0) + m_years);
-        row << r.caNum << date(r.received) << m_texts[r.itemCode] << m_texts[r.desc] << r.quantity << amount(r.amounts[0])
+        row << r.caNum() << date(r.received) << m_texts[r.itemCode] << m_texts[r.desc] << r.quantity << amount(r.amounts[0])
             << amount(r.amounts[1]) << amount(r.amounts[2]) << amount(r.amounts[3]) << date(r.firstMonth)
             << date(r.fullDate) << amount(r.amounts[4]) << amount(r.amounts[5]);
         if (m_period)
             row << periodCovered(dateOf(r.firstMonth), dateOf(r.fullDate));
         int k = 0;
+        const Run* runs = r.runs();
         for (int i = 0; i < r.runCount && k < m_years; ++i) {
-            const QVariant figure = amount(r.runs[size_t(i)].figure);
-            for (int n = 0; n < r.runs[size_t(i)].years && k < m_years; ++n, ++k)
+            const QVariant figure = amount(runs[i].figure);
+            for (int n = 0; n < runs[i].years && k < m_years; ++n, ++k)
                 row << figure;
         }
         for (; k < m_years; ++k)
@@ -367,15 +374,24 @@ private:
         return qint32(m_texts.size() - 1);
     }
     struct Compact {
-        QString caNum;
         qint32 itemCode = 0, desc = 0; // in m_texts
         qint64 quantity = 0;
         // UnitCost, TotalValue, ScrapValue, DeprAmount, DeprMonthly, DeprYearly
         std::array<std::int64_t, 6> amounts{};
         qint32 received = kNoDay, firstMonth = kNoDay, fullDate = kNoDay; // dayOf
-        std::unique_ptr<Run[]> runs;                        // its years' figures, run by run
-        int runCount = 0;
-        int years = 0;                                      // the years it holds
+        qint32 runCount = 0;
+        qint32 caNumLength = -1; // -1: none (NULL)
+        // Its years' figures, run by run (runCount), then its receiving
+        // report's number (caNumLength UTF-16 units): one allocation a row.
+        std::unique_ptr<std::uint64_t[]> block;
+        const Run* runs() const { return reinterpret_cast<const Run*>(block.get()); }
+        QString caNum() const
+        {
+            if (caNumLength < 0)
+                return QString();
+            return QString(reinterpret_cast<const QChar*>(reinterpret_cast<const char*>(block.get()) + runCount * sizeof(Run)),
+                           caNumLength);
+        }
     };
     Kind m_kind;
     bool m_period;
