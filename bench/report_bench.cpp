@@ -9,7 +9,7 @@
 // handle, each kept prepared from one replay to the next as the program
 // keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
 // with values or none), in one transaction that is rolled back.
-// The PDF reference is described beside it below.
+// The PDF and workbook references are described beside them below.
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "reporting/printing.h"
@@ -23,8 +23,11 @@
 #include "support/bench_support.h"
 
 #include <benchmark/benchmark.h>
-#include <hpdf.h>
+#include <xlsxwriter.h>
 #include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,33 +66,119 @@ end
 using benchsupport::peakMegabytes; // this benchmark's own peak
 
 
-// The reference of the PDF writer: libharu alone writing the texts of the
-// same pages at their places, in the report's font embedded the same way,
-// with no layout of its own (no alignment, wrapping, clipping, lines or
-// boxes). Seconds.
-double libharuTextsSeconds(const reporting::Document& d, const QString& path)
+// The reference of the PDF writer: the lower bound of its work, writing the
+// finished PDF file's bytes (the program's own file, read into memory first)
+// into a new file with the C library, and closing it. The writer lays out
+// nothing either: what it adds to this is drawing the pages' items as content
+// streams, deflating them and the fonts. Seconds, the best of three.
+double finishedBytesSeconds(const QString& written, const QString& path)
+{
+    QFile in(written);
+    if (!in.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = in.readAll();
+    const QByteArray name = QFile::encodeName(path);
+    double best = 0;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        if (FILE* f = std::fopen(name.constData(), "wb")) {
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+            std::fclose(f);
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (round == 0 || s < best)
+            best = s;
+    }
+    return best;
+}
+
+// The workbook's cells as plain values, read from the export's tables before
+// the reference is timed.
+struct PlainCell {
+    enum Kind { None, Number, Text, Date } kind = None;
+    double number = 0;
+    std::string text;
+    lxw_datetime date{};
+};
+struct PlainSheet {
+    std::vector<std::string> headings, formats;
+    std::vector<std::vector<PlainCell>> rows;
+};
+
+std::vector<PlainSheet> plainSheets(const reporting::Document& d)
+{
+    std::vector<PlainSheet> out;
+    for (const reporting::DataTable& t : d.data) {
+        PlainSheet s;
+        for (int c = 0; c < t.headings.size(); ++c) {
+            s.headings.push_back(t.headings[c].toStdString());
+            s.formats.push_back(t.types.value(c) == reporting::ValueType::Date ? std::string("mm/dd/yyyy")
+                                                                                : t.formats.value(c).toStdString());
+        }
+        for (int r = 0; r < t.rowCount(); ++r) {
+            std::vector<PlainCell> row;
+            for (int c = 0; c < t.columnCount(r); ++c) {
+                const QVariant v = t.value(r, c);
+                PlainCell cell;
+                if (v.typeId() == QMetaType::Double) {
+                    cell.kind = PlainCell::Number;
+                    cell.number = v.toDouble();
+                } else if (v.typeId() == QMetaType::QDate) {
+                    cell.kind = PlainCell::Date;
+                    cell.date = lxw_datetime{ v.toDate().year(), v.toDate().month(), v.toDate().day(), 0, 0, 0 };
+                } else if (!v.isNull()) {
+                    cell.kind = PlainCell::Text;
+                    cell.text = v.toString().toStdString();
+                }
+                row.push_back(std::move(cell));
+            }
+            s.rows.push_back(std::move(row));
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+// The reference of the workbook export: libxlsxwriter writing the same cells
+// (one sheet a table, its headings, each column's number or date format) in
+// its constant-memory mode, as the export writes them, from plain values.
+// Seconds.
+double libxlsxwriterSeconds(const std::vector<PlainSheet>& sheets, const QString& path)
 {
     const auto start = std::chrono::steady_clock::now();
-    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
-    HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
-    HPDF_UseUTFEncodings(pdf);
-    const reporting::TextStyle style{ QStringLiteral("DejaVu Sans"), 8, false, false, false };
-    const char* name = HPDF_LoadTTFontFromFile(pdf, reporting::fontFileOf(style).path.constData(), HPDF_TRUE);
-    HPDF_Font font = HPDF_GetFont(pdf, name, "UTF-8");
-    const QSizeF size = d.pageSize();
-    for (const reporting::Page& pg : d.pages) {
-        HPDF_Page page = HPDF_AddPage(pdf);
-        HPDF_Page_SetWidth(page, HPDF_REAL(size.width()));
-        HPDF_Page_SetHeight(page, HPDF_REAL(size.height()));
-        HPDF_Page_BeginText(page);
-        HPDF_Page_SetFontAndSize(page, font, 8);
-        for (const reporting::PageItem& it : pg.items())
-            if (it.kind == reporting::DocItem::Text)
-                HPDF_Page_TextOut(page, it.x, HPDF_REAL(size.height() - it.y - 8), pg.text(it).toUtf8().constData());
-        HPDF_Page_EndText(page);
+    lxw_workbook_options opt{};
+    opt.constant_memory = 1;
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(path).constData(), &opt);
+    lxw_format* heading = workbook_add_format(wb);
+    format_set_bold(heading);
+    int n = 0;
+    for (const PlainSheet& s : sheets) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, ("Sheet" + std::to_string(++n)).c_str());
+        std::vector<lxw_format*> formats;
+        for (size_t c = 0; c < s.headings.size(); ++c) {
+            worksheet_write_string(ws, 0, lxw_col_t(c), s.headings[c].c_str(), heading);
+            lxw_format* f = nullptr;
+            if (!s.formats[c].empty()) {
+                f = workbook_add_format(wb);
+                format_set_num_format(f, s.formats[c].c_str());
+            }
+            formats.push_back(f);
+        }
+        lxw_row_t r = 1;
+        for (const std::vector<PlainCell>& row : s.rows) {
+            for (size_t c = 0; c < row.size(); ++c) {
+                lxw_format* f = c < formats.size() ? formats[c] : nullptr;
+                switch (row[c].kind) {
+                case PlainCell::Number: worksheet_write_number(ws, r, lxw_col_t(c), row[c].number, f); break;
+                case PlainCell::Date: worksheet_write_datetime(ws, r, lxw_col_t(c), const_cast<lxw_datetime*>(&row[c].date), f); break;
+                case PlainCell::Text: worksheet_write_string(ws, r, lxw_col_t(c), row[c].text.c_str(), nullptr); break;
+                case PlainCell::None: break;
+                }
+            }
+            ++r;
+        }
     }
-    HPDF_SaveToFile(pdf, QFile::encodeName(path).constData());
-    HPDF_Free(pdf);
+    workbook_close(wb);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -146,7 +235,8 @@ void label(benchmark::State& state, int pages)
 }
 
 // The list to PDF as the program writes it: each page into the file as it is
-// laid out. Against the raw engine's query and libharu writing the same texts.
+// laid out. Against the raw engine's query and the finished file's bytes
+// written (finishedBytesSeconds).
 void BM_Report_GroupedListToPdf(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("asset-list"), seed);
@@ -157,17 +247,15 @@ void BM_Report_GroupedListToPdf(benchmark::State& state)
         pages = openList()->writePdf(pdf).pages;
     label(state, pages);
     // The reference, in the same run: the report's query through the raw
-    // engine, and libharu alone writing the texts of the same pages; the
-    // best of two rounds of each, as of the program (the machine is shared).
+    // engine, and the finished file's bytes written; the best of two rounds
+    // of the program (the machine is shared).
     benchsupport::Reference ref = benchsupport::measureAgainstRaw(*gConn, [&] { pages = openList()->writePdf(pdf).pages; }, 2);
-    const auto shown = openList();
-    const QString reference = QDir(folder().path()).filePath("reference.pdf");
-    ref.rawSeconds += qMin(libharuTextsSeconds(shown->document(), reference), libharuTextsSeconds(shown->document(), reference));
+    ref.rawSeconds += finishedBytesSeconds(pdf, QDir(folder().path()).filePath("reference.pdf"));
     benchsupport::reportRatio(state, ref);
 }
 
-// The PDF writer alone, on the pages the viewer holds, against libharu
-// writing the same texts alone.
+// The PDF writer alone, on the pages the viewer holds, against the finished
+// file's bytes written.
 void BM_Report_GroupedListPdfWriter(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("asset-list"), seed);
@@ -183,8 +271,8 @@ void BM_Report_GroupedListPdfWriter(benchmark::State& state)
         write += t.elapsed();
     }
     label(state, d.pageCount());
-    const double reference = libharuTextsSeconds(d, QDir(folder().path()).filePath("reference.pdf"));
-    state.counters["libharu_ms"] = reference * 1000.0;
+    const double reference = finishedBytesSeconds(pdf, QDir(folder().path()).filePath("reference.pdf"));
+    state.counters["bytes_ms"] = reference * 1000.0;
     state.counters["x_raw"] = write / state.iterations() / (reference * 1000.0);
 }
 
@@ -205,8 +293,16 @@ void BM_Report_GroupedListToWorkbook(benchmark::State& state)
     label(state, 0); // no pages are laid out
     state.counters["render_ms"] = render / state.iterations();
     state.counters["write_ms"] = write / state.iterations();
-    // The export's reading against its query through the raw engine.
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { benchmark::DoNotOptimize(openList()->exportDocument()->data.size()); }, 1));
+    // The export, its rows read and the workbook written, against its query
+    // through the raw engine and libxlsxwriter writing the same cells.
+    const QString book = QDir(folder().path()).filePath("list.xlsx");
+    benchsupport::Reference ref = benchsupport::measureAgainstRaw(*gConn, [&] {
+        auto r = openList();
+        reporting::exportWorkbook(*r->exportDocument(), "Assets", book);
+    }, 1);
+    const std::vector<PlainSheet> cells = plainSheets(*openList()->exportDocument());
+    ref.rawSeconds += libxlsxwriterSeconds(cells, QDir(folder().path()).filePath("reference.xlsx"));
+    benchsupport::reportRatio(state, ref);
 }
 
 BENCHMARK(BM_Report_GroupedListToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -11,8 +11,14 @@
 // handle, each kept prepared from one replay to the next as the program
 // keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
 // with values or none), in one transaction that is rolled back.
-// The schedule's reference is its statements alone (no depreciation, layout
-// or PDF): a lower bound, not the same job.
+// The schedule's reference is the same job done the plain way: its statements
+// through the raw engine, the same depreciation arithmetic over the same units
+// (depreciation::unitOf and schedule, every year's figure), and the lower
+// bound of the PDF part: the finished file's bytes written with the C library
+// (the PDF writer draws the pages' content streams itself and leaves libharu
+// only the fonts, so libharu's own text calls, slower than those streams,
+// would be no bound at all). What the reference leaves out is the layout and
+// the drawing of the pages.
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "reporting/printing.h"
@@ -20,6 +26,8 @@
 #include "foundation/mod_Global.h"
 #include "foundation/mod_Report.h"
 #include "reports/report_windows.h"
+#include "server/depreciation_schedule.h"
+#include "server/depreciation_units.h"
 #include "ui/vb.h"
 #include "ui/app.h"
 #include "ui/seam.h"
@@ -32,7 +40,9 @@
 #include "support/bench_support.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <malloc.h>
+#include <chrono>
 
 namespace {
 
@@ -123,6 +133,78 @@ int scheduleToPdf()
     return pages;
 }
 
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The depreciation arithmetic of the schedule without the program around it:
+// each unit of the account read (untimed) by the procedure's own columns,
+// then timed: its terms and figures made by depreciation::unitOf and
+// schedule, and every year's figure taken. Seconds.
+double arithmeticSeconds(db::Connection& c)
+{
+    const db::Recordset units = c.query(
+        QStringLiteral("SELECT a.CANum AS CANum, a.ItemID AS ItemID, m.Item AS Item, %1 FROM tbFAAssetManager a %2 "
+                       "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0 AND %3 = ? "
+                       "ORDER BY TRIM(a.CANum), a.DateAcquired, a.ItemID, a.RecordNumber")
+            .arg(depreciation::unitColumns(), depreciation::unitJoins(), depreciation::unitAccount()),
+        { QStringLiteral("B25") });
+    const QStringList columns = units.columns();
+    const auto start = std::chrono::steady_clock::now();
+    std::int64_t sum = 0;
+    for (const QVariantList& row : units.rows()) {
+        const depreciation::Unit u = depreciation::unitOf([&](const QString& name) {
+            for (int i = 0; i < columns.size(); ++i)
+                if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+                    return row.value(i);
+            return QVariant();
+        });
+        const depreciation::Schedule s = depreciation::schedule(u, depreciation::Detail::Years);
+        for (int k = 1; k <= s.years(); ++k)
+            sum += s.depreciationOfYear(k).raw();
+    }
+    benchmark::DoNotOptimize(sum);
+    return secondsSince(start);
+}
+
+// The lower bound of writing the PDF file: its finished bytes (read into
+// memory first) written into a new file with the C library. Seconds, the best of three.
+double finishedBytesSeconds(const QString& written, const QString& path)
+{
+    QFile in(written);
+    if (!in.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = in.readAll();
+    const QByteArray name = QFile::encodeName(path);
+    double best = 0;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        if (FILE* f = std::fopen(name.constData(), "wb")) {
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+            std::fclose(f);
+        }
+        const double s = secondsSince(start);
+        if (round == 0 || s < best)
+            best = s;
+    }
+    return best;
+}
+
+// The held pages of the schedule, as the viewer holds them.
+std::shared_ptr<const reporting::Document> schedulePages()
+{
+    const QString file = reports::scheduleFile(reports::Figures::DepreciationValues, GetCategoryLife("B25"));
+    OpenMainReport(gReportsPath + file, { gCompanyName.toUpper(), gHospAddress, QStringLiteral("B25"),
+                                          vb::MdyText(QDate(2015, 1, 1)), vb::MdyText(QDate(2025, 12, 31)) });
+    if (!gReportLoaded)
+        return {};
+    gReport->setTitle(QStringLiteral("Depreciation Values Of Items"));
+    auto d = gReport->sharedDocument();
+    gReport.reset();
+    return d;
+}
+
 void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
 {
     const benchsupport::OwnDatabase own(QStringLiteral("schedule"), seed);
@@ -139,12 +221,40 @@ void BM_Schedule_Depr25YearsToPdf(benchmark::State& state)
     state.counters["peak_MB"] = statusMegabytes("VmHWM");
     // What the program held before the print (the database, the caches).
     state.counters["before_MB"] = before;
-    // The schedule to PDF, against its statements through the raw engine.
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { benchmark::DoNotOptimize(scheduleToPdf()); }, 1));
+    // The schedule to PDF, against its statements through the raw engine, the
+    // same arithmetic and the finished file's bytes written.
+    benchsupport::Reference ref = benchsupport::measureAgainstRaw(*gConn, [] { benchmark::DoNotOptimize(scheduleToPdf()); }, 1);
+    const double arithmetic = arithmeticSeconds(*gConn);
+    const double bytes = finishedBytesSeconds(QDir(folder().path()).filePath("Depr_25Years.pdf"),
+                                              QDir(folder().path()).filePath("reference.pdf"));
+    state.counters["arith_ms"] = arithmetic * 1000.0;
+    state.counters["bytes_ms"] = bytes * 1000.0;
+    ref.rawSeconds += arithmetic + bytes;
+    benchsupport::reportRatio(state, ref);
+    if (!ui::seam::messages().isEmpty())
+        state.SkipWithError(ui::seam::messages().last().text.toStdString().c_str());
+}
+
+// The same schedule rendered whole, as the viewer holds it: its peak memory
+// (the viewer's pages are the document's). No reference: nothing is written.
+void BM_Schedule_Depr25YearsForViewer(benchmark::State& state)
+{
+    const benchsupport::OwnDatabase own(QStringLiteral("schedule"), seed);
+    ui::seam::clearMessages();
+    int pages = 0;
+    resetPeak();
+    for (auto _ : state) {
+        const auto d = schedulePages();
+        pages = d ? d->pageCount() : 0;
+    }
+    state.SetLabel(benchsupport::backendLabel(*gConn));
+    state.counters["pages"] = pages;
+    state.counters["peak_MB"] = statusMegabytes("VmHWM");
     if (!ui::seam::messages().isEmpty())
         state.SkipWithError(ui::seam::messages().last().text.toStdString().c_str());
 }
 
 BENCHMARK(BM_Schedule_Depr25YearsToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Schedule_Depr25YearsForViewer)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

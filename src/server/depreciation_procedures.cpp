@@ -15,9 +15,12 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -271,7 +274,7 @@ db::Currency yearFigure(Kind kind, const Schedule& s, int k)
 // with `years` year columns once all are in (setYears). A year past a row's
 // figures is its last figure (no depreciation, the last book value), so a
 // row is filled out from its own end. Each row is made into values only as
-// it is read (the report prints the rows as it makes them).
+// it is read, and the rows a report has printed are freed (release).
 class Rows : public db::RowMaker {
 public:
     Rows(Kind kind, bool period, int least) : m_kind(kind), m_period(period), m_least(least) {}
@@ -280,69 +283,125 @@ public:
         const Schedule& s = l.schedule;
         const qint64 q = l.quantity;
         const int years = std::max(m_least, s.years());
-        Compact row{ l.caNum,
-                     l.itemCode,
-                     l.desc,
+        Compact row{ textOf(l.itemCode),
+                     textOf(l.desc),
                      q,
                      { l.cost.raw(), (l.cost * q).raw(), (s.salvage * q).raw(), (s.depreciable * q).raw(),
                        (s.first.monthly * q).raw(), (s.first.annual * q).raw() },
-                     l.received.toJulianDay(),
-                     s.firstMonth.toJulianDay(),
-                     s.fullDate.toJulianDay(),
-                     m_figures.size(),
-                     years };
-        for (int k = 1; k <= years; ++k)
-            m_figures.push_back((yearFigure(m_kind, s, k) * q).raw());
+                     dayOf(l.received),
+                     dayOf(s.firstMonth),
+                     dayOf(s.fullDate),
+                     0,
+                     -1,
+                     nullptr };
+        // The years as runs of equal figures (a straight line's middle years are one run).
+        std::vector<Run> runs;
+        for (int k = 1; k <= years; ++k) {
+            const std::int64_t v = (yearFigure(m_kind, s, k) * q).raw();
+            if (runs.empty() || runs.back().figure != v)
+                runs.push_back(Run{ v, 0 });
+            ++runs.back().years;
+        }
+        // One block: the runs, then the receiving report's number.
+        row.runCount = qint32(runs.size());
+        row.caNumLength = l.caNum.isNull() ? -1 : qint32(l.caNum.size());
+        const size_t bytes = runs.size() * sizeof(Run) + size_t(std::max(row.caNumLength, 0)) * sizeof(QChar);
+        row.block = std::make_unique<std::uint64_t[]>((bytes + 7) / 8);
+        std::memcpy(row.block.get(), runs.data(), runs.size() * sizeof(Run));
+        if (row.caNumLength > 0)
+            std::memcpy(reinterpret_cast<char*>(row.block.get()) + runs.size() * sizeof(Run), l.caNum.constData(),
+                        size_t(row.caNumLength) * sizeof(QChar));
         if (size_t(place) >= m_rows.size())
             m_rows.resize(size_t(place) + 1);
         m_rows[size_t(place)] = std::move(row);
     }
     void setYears(int years) { m_years = years; }
-    int count() const override { return int(m_rows.size()); }
+    int count() const override { return m_released + int(m_rows.size()); }
     // The row up to DeprYearly, the period covered where the schedule shows
     // it, then the years.
     QVariantList row(int index) const override
     {
-        const Compact& r = m_rows[size_t(index)];
+        if (index < m_released)
+            throw db::DbError(QStringLiteral("row %1 of the schedule was read after it was printed").arg(index + 1));
+        const Compact& r = m_rows[size_t(index - m_released)];
         const auto amount = [](std::int64_t raw) { return QVariant(db::Currency::fromRaw(raw).toDouble()); };
-        const auto date = [](qint64 day) {
-            const QDate d = QDate::fromJulianDay(day);
+        const auto date = [](qint32 day) {
+            const QDate d = dateOf(day);
             return d.isValid() ? QVariant(d) : QVariant();
         };
         QVariantList row;
         row.reserve(kHeadColumns.size() + (m_period ? 1 : 0) + m_years);
-        row << r.caNum << date(r.received) << r.itemCode << r.desc << r.quantity << amount(r.amounts[0])
+        row << r.caNum() << date(r.received) << m_texts[r.itemCode] << m_texts[r.desc] << r.quantity << amount(r.amounts[0])
             << amount(r.amounts[1]) << amount(r.amounts[2]) << amount(r.amounts[3]) << date(r.firstMonth)
             << date(r.fullDate) << amount(r.amounts[4]) << amount(r.amounts[5]);
         if (m_period)
-            row << periodCovered(QDate::fromJulianDay(r.firstMonth), QDate::fromJulianDay(r.fullDate));
-        const int held = r.years;
-        for (int k = 1; k <= m_years; ++k) {
-            if (k <= held)
-                row << amount(m_figures[r.figures + size_t(k - 1)]);
-            else
-                row << (m_kind == Kind::Depreciation ? QVariant(0.0) : row.last());
+            row << periodCovered(dateOf(r.firstMonth), dateOf(r.fullDate));
+        int k = 0;
+        const Run* runs = r.runs();
+        for (int i = 0; i < r.runCount && k < m_years; ++i) {
+            const QVariant figure = amount(runs[i].figure);
+            for (int n = 0; n < runs[i].years && k < m_years; ++n, ++k)
+                row << figure;
         }
+        for (; k < m_years; ++k)
+            row << (m_kind == Kind::Depreciation ? QVariant(0.0) : row.last());
         return row;
+    }
+    void release(int before) override
+    {
+        for (; m_released < before && !m_rows.empty(); ++m_released)
+            m_rows.pop_front();
     }
 
 private:
+    // Years in a row of the same figure.
+    struct Run {
+        std::int64_t figure = 0;
+        int years = 0;
+    };
+    // A date as its Julian day, kNoDay when invalid; Julian days of real dates fit 32 bits.
+    static constexpr qint32 kNoDay = std::numeric_limits<qint32>::min();
+    static qint32 dayOf(const QDate& d) { return d.isValid() ? qint32(d.toJulianDay()) : kNoDay; }
+    static QDate dateOf(qint32 day) { return day == kNoDay ? QDate() : QDate::fromJulianDay(day); }
+    // A text that repeats from row to row (an item's code and description), kept once.
+    qint32 textOf(const QString& text)
+    {
+        const auto at = m_textIndex.constFind(text);
+        if (at != m_textIndex.constEnd())
+            return *at;
+        m_texts << text;
+        m_textIndex.insert(text, qint32(m_texts.size() - 1));
+        return qint32(m_texts.size() - 1);
+    }
     struct Compact {
-        QString caNum, itemCode, desc;
+        qint32 itemCode = 0, desc = 0; // in m_texts
         qint64 quantity = 0;
         // UnitCost, TotalValue, ScrapValue, DeprAmount, DeprMonthly, DeprYearly
         std::array<std::int64_t, 6> amounts{};
-        qint64 received = 0, firstMonth = 0, fullDate = 0; // Julian days (an invalid date's own number)
-        size_t figures = 0;                                 // its first year's place in m_figures
-        int years = 0;                                      // the years it holds
+        qint32 received = kNoDay, firstMonth = kNoDay, fullDate = kNoDay; // dayOf
+        qint32 runCount = 0;
+        qint32 caNumLength = -1; // -1: none (NULL)
+        // Its years' figures, run by run (runCount), then its receiving
+        // report's number (caNumLength UTF-16 units): one allocation a row.
+        std::unique_ptr<std::uint64_t[]> block;
+        const Run* runs() const { return reinterpret_cast<const Run*>(block.get()); }
+        QString caNum() const
+        {
+            if (caNumLength < 0)
+                return QString();
+            return QString(reinterpret_cast<const QChar*>(reinterpret_cast<const char*>(block.get()) + runCount * sizeof(Run)),
+                           caNumLength);
+        }
     };
     Kind m_kind;
     bool m_period;
     int m_least;
     int m_years = 0;
+    int m_released = 0;                   // the rows freed, from the first
+    QVector<QString> m_texts;
+    QHash<QString, qint32> m_textIndex;
     // In blocks, never moved as they grow (no second copy while they do).
-    std::deque<Compact> m_rows;           // by the line's place
-    std::deque<std::int64_t> m_figures;   // every row's years, each row's together
+    std::deque<Compact> m_rows;           // by the line's place, from the first not released
 };
 
 } // namespace

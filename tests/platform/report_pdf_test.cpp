@@ -128,6 +128,27 @@ Document samplePage()
     return d;
 }
 
+// The file's objects are the writer's and libharu's (fonts, pictures, the
+// document's information) renumbered after them: a title that reads like a
+// reference or holds a string's delimiters is copied as it is, and the file
+// stays whole (its table of objects and its fonts read back).
+TEST(ReportPdf, TheTitleAndFontsSurviveTheFilesObjectsRenumbered)
+{
+    QTemporaryDir dir;
+    const Document d = samplePage();
+    for (const QString title : { "Schedule 5 0 R", "Lot (12 0 R) <3 0 R> \\ end", "Año \u00d1 7 0 R" }) {
+        const QString pdf = dir.filePath("titled.pdf");
+        writePdf(d, pdf, title);
+        QString read;
+        for (const QString& line : run("pdfinfo", { pdf }).split('\n'))
+            if (line.startsWith(QLatin1String("Title:")))
+                read = line.mid(6).trimmed();
+        EXPECT_EQ(read, title);
+        EXPECT_EQ(run("pdffonts", { pdf }).split('\n', Qt::SkipEmptyParts).mid(2).size(), 3) << title.toStdString();
+        EXPECT_TRUE(run("pdftotext", { pdf, "-" }).contains("Property No. PN-0000123")) << title.toStdString();
+    }
+}
+
 TEST(ReportPdf, APageReadsBackAndLooksAsTheViewerDrawsIt)
 {
     QTemporaryDir dir;

@@ -448,6 +448,65 @@ TEST_F(DepreciationScheduleTest, TheSchedulesPagesAreTheOnesTheHeldRowsGive)
     }
 }
 
+// Rows made on read, as the schedule procedures make theirs, that keep count
+// of what the report has let go of.
+class CountingRows : public db::RowMaker {
+public:
+    explicit CountingRows(QVector<QVariantList> rows) : m_rows(std::move(rows)) {}
+    int count() const override { return int(m_rows.size()); }
+    QVariantList row(int index) const override
+    {
+        if (index < released)
+            throw db::DbError(QStringLiteral("row %1 read after it was released").arg(index + 1));
+        // The most rows kept at once: those made or to be made, not yet released.
+        heldAtMost = std::max(heldAtMost, index + 1 - released);
+        return m_rows[index];
+    }
+    void release(int before) override { released = std::max(released, before); }
+    int released = 0;
+    mutable int heldAtMost = 0;
+
+private:
+    QVector<QVariantList> m_rows;
+};
+
+// The report lets the schedule's rows go as it prints them (a page's worth
+// at a time), unless someone else still holds the rows.
+TEST_F(DepreciationScheduleTest, TheScheduleLetsItsRowsGoAsItPrintsThem)
+{
+    account("A5", "SL", 5, "0.1");
+    for (int i = 0; i < 60; ++i)
+        unit("A5", QByteArray::number(1000 + i * 37).constData(), QDate(2021, 1 + i % 12, 1 + i % 27), {}, {},
+             QStringLiteral("CA-%1").arg(i, 3, 10, QChar('0')), "ITEM1");
+    for (const bool keptElsewhere : { false, true }) {
+        std::shared_ptr<CountingRows> counting;
+        db::Recordset elsewhere;
+        const testsupport::ReplacedProcedure counted(
+            "spFA_ReportDepreciationSchedule",
+            testsupport::ReplacedProcedure::Wrapper([&](const db::Procedure& original, db::Connection& c, const db::ProcArgs& a) {
+                const db::Recordset rs = original(c, a);
+                counting = std::make_shared<CountingRows>(rs.rows());
+                const db::Recordset made = db::Recordset::fromMaker(rs.columns(), counting);
+                if (keptElsewhere)
+                    elsewhere = made;
+                return made;
+            }));
+        auto r = reporting::Report::open(testsupport::builtReportsFolder() + "/Depr_5Years.rpt");
+        reporting::repointTables(*r, "RIDOVADEDU", reporting::LogOnInfo{});
+        reporting::setParameterValues(*r, { "GENERAL HOSPITAL", "QUEZON CITY", "A5", QDate(2021, 1, 1), QDate(2021, 12, 31) });
+        r->setConnection(&conn());
+        const int pages = r->writePdf(QDir(tempFolder()).filePath("Schedule.pdf")).pages;
+        ASSERT_TRUE(counting);
+        ASSERT_GE(pages, 3);
+        if (keptElsewhere) {
+            EXPECT_EQ(counting->released, 0);
+        } else {
+            EXPECT_LE(counting->heldAtMost, 60 / pages + 2) << pages << " pages";
+            EXPECT_GE(counting->released, 55);
+        }
+    }
+}
+
 } // namespace
 
 namespace {

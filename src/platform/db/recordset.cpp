@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -77,7 +78,7 @@ struct Recordset::Data {
     // Either the rows themselves or their maker; a maker's rows are made
     // into `rows` only when all are asked for, and the current one is kept.
     mutable QVector<QVariantList> rows;
-    std::shared_ptr<const RowMaker> maker;
+    std::shared_ptr<RowMaker> maker;
     mutable bool made = false;
     mutable int lastRow = -1;
     mutable QVariantList last;
@@ -269,7 +270,7 @@ Recordset Recordset::fromRows(QStringList columns, QVector<QVariantList> rows)
     return rs;
 }
 
-Recordset Recordset::fromMaker(QStringList columns, std::shared_ptr<const RowMaker> maker)
+Recordset Recordset::fromMaker(QStringList columns, std::shared_ptr<RowMaker> maker)
 {
     Recordset rs;
     auto data = std::make_shared<Data>();
@@ -406,5 +407,16 @@ QVariantList Recordset::rowAt(int row) const
 }
 
 bool Recordset::madeOnRead() const { return m_open && d->maker && !d->made; }
+
+void Recordset::releaseRowsBefore(int before)
+{
+    if (!madeOnRead() || d.use_count() != 1)
+        return;
+    if (d->lastRow < before) {
+        d->lastRow = -1;
+        d->last = QVariantList();
+    }
+    d->maker->release(std::min(before, d->maker->count()));
+}
 
 } // namespace db

@@ -48,6 +48,9 @@ public:
     virtual ~RowMaker() = default;
     virtual int count() const = 0;
     virtual QVariantList row(int index) const = 0;
+    // The rows before `before` are not read again: the maker may free what
+    // it keeps of them (a row read after it is released throws DbError).
+    virtual void release(int before) { (void)before; }
 };
 
 // A client-side recordset: the whole result is read when it opens, as ADO's
@@ -69,7 +72,7 @@ public:
     static Recordset fromRows(QStringList columns, QVector<QVariantList> rows);
     // A result whose rows the maker makes as they are read; rows() makes
     // them all (once), rowAt() one.
-    static Recordset fromMaker(QStringList columns, std::shared_ptr<const RowMaker> maker);
+    static Recordset fromMaker(QStringList columns, std::shared_ptr<RowMaker> maker);
     void close();
     int state() const;
     bool isOpen() const { return state() == adStateOpen; }
@@ -109,6 +112,10 @@ public:
     // warnings. Kept with the result as it is copied.
     const QStringList& notes() const { return m_notes; }
     void addNote(const QString& note) { m_notes << note; }
+    // The rows before `before` are done with (a report that printed them):
+    // their maker frees them, where this recordset alone holds it (a copy
+    // held elsewhere keeps every row). Rows held, not made, stay.
+    void releaseRowsBefore(int before);
 
 private:
     struct Data;

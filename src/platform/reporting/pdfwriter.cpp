@@ -14,13 +14,18 @@
 #include <hpdf.h>
 #include <hpdf_doc.h>
 #include <hpdf_objects.h>
-#include <hpdf_pages.h>
-#include <hpdf_streams.h>
 #include <zlib.h>
 
 #include <charconv>
 #include <string>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace reporting {
@@ -200,15 +205,6 @@ private:
     std::string m_out; // appends a character without a call, unlike QByteArray
 };
 
-// libharu keeps every page's drawing in memory, at full size, until the file
-// is saved. A finished page's drawing is deflated at once instead (and marked
-// so, libharu then writing it as it is), so that a long report's pages wait
-// in memory at a fraction of their size.
-HPDF_STATUS writeFlateFilter(HPDF_Dict, HPDF_Stream stream)
-{
-    return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
-}
-
 // Deflates page after page with one compressor, reset between pages rather
 // than made anew (its tables are large and cleared when made).
 class Packer {
@@ -244,33 +240,207 @@ private:
     std::string m_out;
 };
 
-bool packPage(HPDF_Page page, const std::string& drawing, Packer& packer)
+// The file itself: the writer writes each finished page into it at once
+// (its drawing deflated, as an object of the file) and keeps only the page's
+// object numbers; libharu holds the fonts and pictures alone, and its objects
+// are copied into the file at the end, renumbered after the writer's own.
+class PdfFile {
+public:
+    // Object 1 is the page tree, 2 the resources every page shares.
+    static constexpr int kPageTree = 1, kResources = 2;
+
+    bool open(const QString& path)
+    {
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        m_offsets.assign(2, -1);
+        return write("%PDF-1.4\012%\342\343\317\323\012");
+    }
+    void close() { m_file.close(); }
+    bool ok() const { return m_ok; }
+    qint64 position() const { return m_file.pos(); }
+
+    int newObject()
+    {
+        m_offsets.push_back(-1);
+        return int(m_offsets.size());
+    }
+    int objectCount() const { return int(m_offsets.size()); }
+    // Starts object `number` where the file stands.
+    bool begin(int number)
+    {
+        m_offsets[size_t(number - 1)] = m_file.pos();
+        return write(std::to_string(number) + " 0 obj\012");
+    }
+    bool write(std::string_view bytes)
+    {
+        m_ok = m_ok && m_file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+        return m_ok;
+    }
+    // A new object of a deflated drawing; its number.
+    int writeStream(const std::string& packed)
+    {
+        const int n = newObject();
+        begin(n);
+        write("<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode >>\012stream\012");
+        write(packed);
+        write("\012endstream\012endobj\012");
+        return n;
+    }
+    // The cross-reference table and the trailer, after every object.
+    bool finish(int catalog, int info)
+    {
+        const qint64 xref = m_file.pos();
+        std::string out = "xref\0120 " + std::to_string(m_offsets.size() + 1) + "\0120000000000 65535 f\015\012";
+        char entry[32];
+        for (const qint64 at : m_offsets) {
+            std::snprintf(entry, sizeof entry, "%010lld %05d %c\015\012", at < 0 ? 0LL : (long long)at, at < 0 ? 65535 : 0,
+                          at < 0 ? 'f' : 'n');
+            out += entry;
+        }
+        out += "trailer\012<< /Size " + std::to_string(m_offsets.size() + 1) + " /Root " + std::to_string(catalog) + " 0 R";
+        if (info > 0)
+            out += " /Info " + std::to_string(info) + " 0 R";
+        out += " >>\012startxref\012" + std::to_string(xref) + "\012%%EOF\012";
+        return write(out) && m_file.flush();
+    }
+
+private:
+    QFile m_file;
+    std::vector<qint64> m_offsets; // by object number - 1; -1 not written
+    bool m_ok = true;
+};
+
+// The references of a part of a libharu object ("N 0 R") moved by `base`;
+// strings (literal and hexadecimal) are copied as they are.
+std::string renumbered(std::string_view in, int base)
 {
-    auto* attr = static_cast<HPDF_PageAttr>(page->attr);
-    HPDF_Dict contents = attr->contents;
-    HPDF_Stream s = contents->stream;
-    const std::string* packed = HPDF_Stream_Size(s) == 0 ? packer.pack(drawing) : nullptr;
-    if (!packed
-        || HPDF_Stream_Write(s, reinterpret_cast<const HPDF_BYTE*>(packed->data()), HPDF_UINT(packed->size())) != HPDF_OK)
-        return false;
-    contents->filter = HPDF_STREAM_FILTER_NONE;
-    contents->write_fn = writeFlateFilter;
-    return true;
+    std::string out;
+    out.reserve(in.size() + 16);
+    const auto delimiter = [](char c) { return std::isspace(uchar(c)) || std::strchr("()<>[]{}/%", c); };
+    size_t i = 0;
+    while (i < in.size()) {
+        const char c = in[i];
+        if (c == '(') { // a literal string, its parentheses balanced but for escaped ones
+            int depth = 0;
+            const size_t from = i;
+            for (; i < in.size(); ++i) {
+                if (in[i] == '\\') {
+                    ++i;
+                    continue;
+                }
+                if (in[i] == '(')
+                    ++depth;
+                else if (in[i] == ')' && --depth == 0)
+                    break;
+            }
+            out.append(in.substr(from, i + 1 - from));
+            ++i;
+            continue;
+        }
+        if (c == '<' && i + 1 < in.size() && in[i + 1] == '<') { // a dictionary's start
+            out += "<<";
+            i += 2;
+            continue;
+        }
+        if (c == '<') { // a hexadecimal string
+            const size_t end = in.find('>', i);
+            const size_t to = end == std::string_view::npos ? in.size() : end + 1;
+            out.append(in.substr(i, to - i));
+            i = to;
+            continue;
+        }
+        if (std::isdigit(uchar(c)) && (i == 0 || delimiter(in[i - 1]))) {
+            // "N G R": a reference, renumbered; any other number as it is.
+            size_t j = i;
+            while (j < in.size() && std::isdigit(uchar(in[j])))
+                ++j;
+            size_t k = j;
+            while (k < in.size() && std::isspace(uchar(in[k])))
+                ++k;
+            size_t g = k;
+            while (g < in.size() && std::isdigit(uchar(in[g])))
+                ++g;
+            size_t r = g;
+            while (r < in.size() && std::isspace(uchar(in[r])))
+                ++r;
+            if (g > k && k > j && r > g && r < in.size() && in[r] == 'R' && (r + 1 == in.size() || delimiter(in[r + 1]))) {
+                out += std::to_string(std::stoll(std::string(in.substr(i, j - i))) + base);
+                out.append(in.substr(j, r + 1 - j));
+                i = r + 1;
+                continue;
+            }
+            out.append(in.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
 }
 
-// A packed page takes what is drawn on it later in a content stream of its own.
-bool reopenPage(HPDF_Doc pdf, HPDF_Page page)
+// libharu's document (its fonts and pictures) as it saved it, copied object by
+// object into the file with numbers after `base`. Returns libharu's info
+// dictionary's new number (0 when none), or -1 when its bytes cannot be read.
+int copyObjects(std::string_view saved, int base, PdfFile& file)
 {
-    auto* attr = static_cast<HPDF_PageAttr>(page->attr);
-    HPDF_Dict more = HPDF_DictStream_New(pdf->mmgr, pdf->xref);
-    HPDF_Array both = HPDF_Array_New(pdf->mmgr);
-    if (!more || !both || HPDF_Array_Add(both, attr->contents) != HPDF_OK || HPDF_Array_Add(both, more) != HPDF_OK
-        || HPDF_Dict_Add(page, "Contents", both) != HPDF_OK)
-        return false;
-    more->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
-    attr->contents = more;
-    attr->stream = more->stream;
-    return true;
+    const size_t sx = saved.rfind("startxref");
+    if (sx == std::string_view::npos)
+        return -1;
+    const size_t xref = size_t(std::strtoll(std::string(saved.substr(sx + 9, 24)).c_str(), nullptr, 10));
+    if (xref >= saved.size() || saved.substr(xref, 4) != "xref")
+        return -1;
+    // The table: "first count" then one line an object (offset, generation, n or f).
+    const size_t trailer = saved.find("trailer", xref);
+    if (trailer == std::string_view::npos)
+        return -1;
+    std::istringstream table{ std::string(saved.substr(xref + 4, trailer - xref - 4)) };
+    long long first = 0, count = 0;
+    table >> first >> count;
+    std::vector<std::pair<long long, int>> objects; // offset, number
+    for (long long k = 0; k < count; ++k) {
+        long long offset = 0, gen = 0;
+        std::string kind;
+        if (!(table >> offset >> gen >> kind))
+            return -1;
+        if (kind == "n")
+            objects.emplace_back(offset, int(first + k));
+    }
+    std::sort(objects.begin(), objects.end());
+    for (size_t k = 0; k < objects.size(); ++k) {
+        const size_t from = size_t(objects[k].first);
+        const size_t to = k + 1 < objects.size() ? size_t(objects[k + 1].first) : xref;
+        if (from >= to || to > saved.size())
+            return -1;
+        const std::string_view whole = saved.substr(from, to - from);
+        const size_t head = whole.find("obj");
+        const size_t tail = whole.rfind("endobj");
+        if (head == std::string_view::npos || tail == std::string_view::npos || tail < head)
+            return -1;
+        const std::string_view body = whole.substr(head + 3, tail - head - 3);
+        while (file.objectCount() < base + objects[k].second)
+            file.newObject();
+        file.begin(base + objects[k].second);
+        // A stream's data is copied as it is, its dictionary renumbered.
+        static constexpr std::string_view kStream = "\012stream\015\012";
+        const size_t data = body.find(kStream);
+        if (data == std::string_view::npos) {
+            file.write(renumbered(body, base));
+        } else {
+            const size_t end = body.rfind("\012endstream");
+            if (end == std::string_view::npos || end < data)
+                return -1;
+            file.write(renumbered(body.substr(0, data), base));
+            file.write(body.substr(data, end - data));
+            file.write(body.substr(end));
+        }
+        file.write("endobj\012");
+    }
+    const std::string rest{ saved.substr(trailer) };
+    const size_t info = rest.find("/Info");
+    return info == std::string::npos ? 0 : int(std::strtol(rest.c_str() + info + 5, nullptr, 10)) + base;
 }
 
 } // namespace
@@ -282,7 +452,12 @@ struct PdfWriter::State {
     HPDF_Doc pdf = nullptr;
     HPDF_STATUS error = 0, detail = 0;
     bool finished = false;
-    std::vector<HPDF_Page> pages;
+    PdfFile file;
+    // Each page written: its drawing's object, and that of what is drawn on it at the end (0: none).
+    struct PageObjects {
+        int contents = 0, more = 0;
+    };
+    std::vector<PageObjects> pages;
     QHash<QString, LoadedFont*> fonts; // family|b|i -> loaded font
     std::vector<std::unique_ptr<LoadedFont>> fontStore;
     const QVector<TextLook>* looks = nullptr;
@@ -290,11 +465,15 @@ struct PdfWriter::State {
     QHash<qint64, HPDF_Image> images;  // by QImage::cacheKey: a picture on every page is written once
     QList<Deferred> deferred;
 
+    // The names the pages' shared resources give the fonts and pictures (never moved).
+    std::deque<std::pair<HPDF_Font, std::string>> fontNames;
+    std::deque<std::pair<HPDF_Image, std::string>> imageNames;
+
     // The page being drawn, its drawing so far and what it has set.
-    HPDF_Page page = nullptr;
     Content out;
     Packer packer;
-    std::vector<std::pair<HPDF_Font, const char*>> pageFonts;
+    const char* lastFontName = nullptr;
+    HPDF_Font lastFont = nullptr;
     bool inText = false;
     long long lineX = 0, lineY = 0; // the text line's start, in thousandths of a point
     HPDF_Font curFont = nullptr;
@@ -436,19 +615,41 @@ struct PdfWriter::State {
         }
     }
 
-    // The page's name for a font, asked of libharu once a page (it adds the
-    // font to the page's resources).
+    // The name of a font in the resources every page shares.
     const char* fontName(HPDF_Font font)
     {
-        for (const auto& [f, name] : pageFonts)
-            if (f == font)
-                return name;
-        const char* name = HPDF_Page_GetLocalFontName(page, font);
-        if (!name)
-            fail(QStringLiteral("a font could not be added to a page"));
-        pageFonts.emplace_back(font, name);
-        return name;
+        if (font == lastFont)
+            return lastFontName;
+        const auto at = std::find_if(fontNames.begin(), fontNames.end(), [&](const auto& f) { return f.first == font; });
+        const std::string& name = at != fontNames.end()
+                                      ? at->second
+                                      : fontNames.emplace_back(font, "F" + std::to_string(fontNames.size() + 1)).second;
+        lastFont = font;
+        lastFontName = name.c_str();
+        return lastFontName;
     }
+    const char* imageName(HPDF_Image image)
+    {
+        const auto at = std::find_if(imageNames.begin(), imageNames.end(), [&](const auto& i) { return i.first == image; });
+        if (at != imageNames.end())
+            return at->second.c_str();
+        return imageNames.emplace_back(image, "X" + std::to_string(imageNames.size() + 1)).second.c_str();
+    }
+
+    // A page's drawing, deflated, as a new object of the file; its number.
+    int writeDrawing()
+    {
+        const std::string* packed = packer.pack(out.bytes());
+        const int n = packed ? file.writeStream(*packed) : 0;
+        if (!n || !file.ok())
+            fail(QStringLiteral("a page could not be written"));
+        return n;
+    }
+
+    // The objects only the end gives: the texts showing the number of pages
+    // (their own drawings), each page, libharu's fonts and pictures, the
+    // shared resources, the page tree and the catalogue; then the table.
+    void writeEnd(const std::function<int(int page)>& pagesOf);
 
     // One line of text with its baseline's left end at (x, baseline). Each
     // line moves from the last one's start, as a text object's lines do, in
@@ -692,18 +893,14 @@ struct PdfWriter::State {
         // Fitted into the rectangle with its proportions kept, at the rectangle's top left.
         const QRectF r = it.rect();
         const QSizeF s = QSizeF(img.size()).scaled(r.size(), Qt::KeepAspectRatio);
-        const char* name = HPDF_Page_GetXObjectName(page, imageOf(img));
-        if (!name)
-            fail(QStringLiteral("a picture could not be added to a page"));
+        const char* name = imageName(imageOf(img));
         out.op("q ").num(s.width()).op("0 0 ").num(s.height()).num(r.x()).num(py(r.y() + s.height())).op("cm ").name(name).op(
             "Do Q\012");
     }
 
-    void startDrawing(HPDF_Page pg)
+    void startDrawing()
     {
-        page = pg;
         out.clear();
-        pageFonts.clear();
         inText = false;
         forgetState();
     }
@@ -729,6 +926,10 @@ PdfWriter::PdfWriter(const QString& path, const QString& title)
     d->pageW = 612; // Letter until the layout is given
     d->pageH = 792;
     d->tmp = temporaryBeside(path);
+    if (!d->file.open(d->tmp)) {
+        QFile::remove(d->tmp);
+        d->fail(QStringLiteral("it cannot be opened for writing"));
+    }
     d->pdf = HPDF_New(State::onError, d.get());
     if (!d->pdf) {
         QFile::remove(d->tmp);
@@ -744,6 +945,7 @@ PdfWriter::PdfWriter(const QString& path, const QString& title)
     } catch (...) {
         HPDF_Free(d->pdf);
         d->pdf = nullptr;
+        d->file.close();
         QFile::remove(d->tmp);
         throw;
     }
@@ -753,6 +955,7 @@ PdfWriter::~PdfWriter()
 {
     if (d->pdf)
         HPDF_Free(d->pdf);
+    d->file.close();
     if (!d->finished && !d->tmp.isEmpty())
         QFile::remove(d->tmp);
 }
@@ -762,16 +965,12 @@ int PdfWriter::pageCount() const { return int(d->pages.size()); }
 void PdfWriter::addPage(const Page& page, const QVector<TextLook>& looks)
 {
     State& s = *d;
-    HPDF_Page pg = HPDF_AddPage(s.pdf);
-    s.check();
-    HPDF_Page_SetWidth(pg, HPDF_REAL(s.pageW));
-    HPDF_Page_SetHeight(pg, HPDF_REAL(s.pageH));
-    s.pages.push_back(pg);
+    s.pages.emplace_back();
     if (s.looks != &looks)
         s.lookRes.clear();
     s.looks = &looks;
     s.lookRes.resize(size_t(looks.size()));
-    s.startDrawing(pg);
+    s.startDrawing();
     const QString& mark = pagesMark();
     for (const PageItem& it : page.items()) {
         switch (it.kind) {
@@ -795,8 +994,7 @@ void PdfWriter::addPage(const Page& page, const QVector<TextLook>& looks)
     }
     s.endText();
     s.check();
-    if (!packPage(pg, s.out.bytes(), s.packer))
-        s.fail(QStringLiteral("a page could not be compressed"));
+    s.pages.back().contents = s.writeDrawing();
 }
 
 void PdfWriter::finish(const std::function<int(int page)>& pagesOf)
@@ -804,33 +1002,87 @@ void PdfWriter::finish(const std::function<int(int page)>& pagesOf)
     State& s = *d;
     if (s.pages.empty())
         s.fail(QStringLiteral("the report has no page to write"));
-    // The texts that show the number of pages, on the pages they belong to.
-    int reopened = -1;
-    for (const Deferred& t : std::as_const(s.deferred)) {
-        HPDF_Page page = s.pages[size_t(t.page)];
-        if (t.page != reopened) {
-            if (!reopenPage(s.pdf, page))
-                s.fail(QStringLiteral("a page could not be completed"));
-            reopened = t.page;
-        }
-        s.startDrawing(page);
-        QString text = t.text;
-        text.replace(pagesMark(), QString::number(pagesOf ? pagesOf(t.page) : int(s.pages.size())));
-        s.drawText(t.item, text, (*s.looks)[t.item.look], t.item.look);
-        s.endText();
-        const std::string& drawn = s.out.bytes();
-        if (HPDF_Stream_Write(static_cast<HPDF_PageAttr>(page->attr)->stream, reinterpret_cast<const HPDF_BYTE*>(drawn.data()),
-                              HPDF_UINT(drawn.size())) != HPDF_OK)
-            s.fail(QStringLiteral("a page could not be completed"));
-    }
-    s.looks = nullptr;
-    s.check();
-    if (HPDF_SaveToFile(s.pdf, QFile::encodeName(s.tmp).constData()) != HPDF_OK || s.error)
-        s.fail(QStringLiteral("the PDF file could not be saved (error 0x%1)").arg(uint(s.error), 4, 16, QChar('0')));
-    HPDF_Free(s.pdf);
-    s.pdf = nullptr;
+    s.writeEnd(pagesOf);
+    s.file.close();
     moveInto(s.tmp, s.path);
     s.finished = true;
+}
+
+void PdfWriter::State::writeEnd(const std::function<int(int page)>& pagesOf)
+{
+    // The texts that show the number of pages, on the pages they belong to
+    // (each page's together: they come in order of their pages).
+    for (qsizetype i = 0; i < deferred.size();) {
+        const int at = deferred[i].page;
+        startDrawing();
+        for (; i < deferred.size() && deferred[i].page == at; ++i) {
+            const Deferred& t = deferred[i];
+            QString text = t.text;
+            text.replace(pagesMark(), QString::number(pagesOf ? pagesOf(t.page) : int(pages.size())));
+            drawText(t.item, text, (*looks)[t.item.look], t.item.look);
+        }
+        endText();
+        check();
+        pages[size_t(at)].more = writeDrawing();
+    }
+    deferred.clear();
+    looks = nullptr;
+    // The pages, children of the page tree, drawing with the shared resources.
+    const auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
+    std::string box = "/MediaBox [0 0 ";
+    {
+        Content c;
+        c.num(pageW).num(pageH);
+        box += c.bytes() + "]";
+    }
+    std::string kids;
+    kids.reserve(pages.size() * 10);
+    for (const PageObjects& p : pages) {
+        const int n = file.newObject();
+        file.begin(n);
+        file.write("<< /Type /Page /Parent " + ref(PdfFile::kPageTree) + " " + box + " /Resources " + ref(PdfFile::kResources)
+                   + " /Contents " + (p.more ? "[" + ref(p.contents) + " " + ref(p.more) + "]" : ref(p.contents))
+                   + " >>\012endobj\012");
+        kids += ref(n) + " ";
+    }
+    // libharu's fonts and pictures, numbered after the writer's objects.
+    check();
+    if (HPDF_SaveToStream(pdf) != HPDF_OK || error)
+        fail(QStringLiteral("its fonts could not be written (error 0x%1)").arg(uint(error), 4, 16, QChar('0')));
+    std::string saved(HPDF_GetStreamSize(pdf), '\0');
+    HPDF_UINT32 got = HPDF_UINT32(saved.size());
+    const HPDF_STATUS read = HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(saved.data()), &got);
+    if ((read != HPDF_OK && read != HPDF_STREAM_EOF) || got != saved.size())
+        fail(QStringLiteral("its fonts could not be read back"));
+    const int base = file.objectCount();
+    const int info = copyObjects(saved, base, file);
+    if (info < 0)
+        fail(QStringLiteral("its fonts could not be copied"));
+    const auto objectOf = [&](void* obj) { return int(static_cast<HPDF_Obj_Header*>(obj)->obj_id & 0x00FFFFFF) + base; };
+    std::string res = "<< /ProcSet [/PDF /Text /ImageB /ImageC /ImageI]";
+    if (!fontNames.empty()) {
+        res += " /Font <<";
+        for (const auto& [font, name] : fontNames)
+            res += " /" + name + " " + ref(objectOf(font));
+        res += " >>";
+    }
+    if (!imageNames.empty()) {
+        res += " /XObject <<";
+        for (const auto& [image, name] : imageNames)
+            res += " /" + name + " " + ref(objectOf(image));
+        res += " >>";
+    }
+    file.begin(PdfFile::kResources);
+    file.write(res + " >>\012endobj\012");
+    file.begin(PdfFile::kPageTree);
+    file.write("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>\012endobj\012");
+    const int catalog = file.newObject();
+    file.begin(catalog);
+    file.write("<< /Type /Catalog /Pages " + ref(PdfFile::kPageTree) + " >>\012endobj\012");
+    if (!file.finish(catalog, info))
+        fail(QStringLiteral("the file could not be written"));
+    HPDF_Free(pdf);
+    pdf = nullptr;
 }
 
 void writePdf(const Document& doc, const QString& path, const QString& title)

@@ -1,6 +1,7 @@
 #pragma once
-// A PDF file written page by page through libharu, whole or not at all: the
-// file is written under a temporary name and renamed into place by finish().
+// A PDF file written page by page, whole or not at all: the file is written
+// under a temporary name and renamed into place by finish(). Each finished
+// page goes into the file at once; libharu holds the fonts and pictures.
 //
 // Pages are drawn as Document::paintPage draws them through Qt (the viewer and
 // the printer): the same positions, sizes, alignment, wrapping and clipping of

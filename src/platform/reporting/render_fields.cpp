@@ -72,6 +72,8 @@ void Renderer::releaseRowsBefore(int from)
         m_rows[r] = QVariantList();
     }
     m_kept = from;
+    m_source.releaseRowsBefore(from); // what the maker keeps of them goes too
+
 }
 
 int Renderer::queryColumn(const QString& name, const char* use) const

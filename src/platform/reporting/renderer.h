@@ -163,7 +163,7 @@ private:
     // can show it again: rows before m_kept are gone, and the totals from
     // the body's first row carry them (m_bodyTally, m_running).
     // Rows a maker makes (db::Recordset::madeOnRead) are made here as they
-    // are first read, from m_source.
+    // are first read, from m_source, and the maker frees them as they go.
     QStringList m_colNames;
     mutable QVector<QVariantList> m_rows;
     db::Recordset m_source;
