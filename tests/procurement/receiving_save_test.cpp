@@ -75,6 +75,54 @@ TEST_F(ReceivingSaveTest, SavesNumberHeaderLinesAndClaimsInOneTransaction)
               QStringList({ "2026001|1", "2026002|1" }));
 }
 
+// What people type into a line's "Qty Received": the saved line holds exactly
+// what the cell shows, or the save is refused naming the cell (or the order's
+// quantity it passes) and nothing is stored.
+TEST_F(ReceivingSaveTest, EveryTypedQuantityReceivedIsStoredAsTypedOrRefused)
+{
+    const QStringList typed{ "' \" ; -- % _ \\", "-5", "12345678901234567890", "abc", "02/30/26", "1,234.50",
+                             "0.12345", "7.999999", "3", "2.0", "010", "0" };
+    QStringList taken;
+    for (const QString& value : typed) {
+        SCOPED_TRACE(value.toStdString());
+        conn().execute("DELETE FROM tbFACADetail");
+        conn().execute("DELETE FROM tbFACAHeader");
+        conn().execute("DELETE FROM tbFAIVNum");
+        conn().execute("UPDATE tbFAPODetail SET IsWithCA = '0' WHERE POSequence = '2026001'");
+        ui::seam::clearMessages();
+        frmcadetail& f = open("ADD");
+        f.cmdPostedRR->click();
+        pickOrderLine(f, "2026001");
+        f.txtIVNum[0]->setText("INV-1");
+        f.txtDRnum->setText("DR-1");
+        f.cboDeliveryStatus->setCurrentIndex(1);
+        f.gridCA->setFocus();
+        f.gridCA->setRow(1);
+        f.gridCA->setCol(F::cQtyReceived);
+        QTest::keyClicks(f.gridCA, value);
+        if (f.gridCA->isEditing())
+            QTest::keyClick(f.gridCA->editor(), Qt::Key_Return);
+        const QString held = f.gridCA->TextMatrix(1, F::cQtyReceived);
+        // Refused at the cell, or else by the save.
+        if (ui::seam::messages().isEmpty())
+            f.cmdSave->click();
+        const QString shown = ui::seam::messageTexts().join(" / ");
+        if (!shown.contains("RR Details has been successfully saved.")) {
+            EXPECT_TRUE(shown.contains("The Qty Received takes") || shown.contains("greater than the quantity ordered")
+                        || shown.contains("Quantity of zero"))
+                << shown.toStdString();
+            EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFACADetail"), "0");
+            f.Unload();
+            continue;
+        }
+        taken << value;
+        const db::Currency stored = db::Currency::parse(valueOf("SELECT Quantity FROM tbFACADetail"));
+        EXPECT_NO_THROW(EXPECT_EQ(stored, db::Currency::parse(held, 4, db::Currency::Excess::Refuse)))
+            << "the cell held " << held.toStdString();
+    }
+    EXPECT_EQ(taken, QStringList({ "3", "2.0", "010" })) << taken.join(" | ").toStdString();
+}
+
 // Refusals before the transaction, and failures inside it that leave nothing.
 TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
 {

@@ -150,6 +150,7 @@ TEST_F(MaterialsWindowsTest, EveryTypedCountIsStoredAsTypedOrRefusedNamingItsCol
 {
     const QStringList typed{ "' \" ; -- % _ \\", "-5", "12345678901234567890", "abc", "02/30/26", "1,234.50",
                              "0.12345", "7.999999", "7", "1.0", "2147483647", "2147483648" };
+    QStringList taken;
     for (const QString& value : typed) {
         SCOPED_TRACE(value.toStdString());
         conn().execute("DELETE FROM tbFAStockCard");
@@ -181,6 +182,7 @@ TEST_F(MaterialsWindowsTest, EveryTypedCountIsStoredAsTypedOrRefusedNamingItsCol
             EXPECT_TRUE(held.isEmpty()) << held.toStdString();
             EXPECT_EQ(shown.last(), "Please enter the count of item A100.");
         } else {
+            taken << value + " = " + held;
             const db::Currency stored = db::Currency::parse(valueOf("SELECT onhand FROM tbFAMaster WHERE ItemCode = 'A100'"));
             // Exactly the typed value: more decimals than a stored amount keeps never are.
             EXPECT_NO_THROW(EXPECT_EQ(stored, db::Currency::parse(entered, 4, db::Currency::Excess::Refuse)))
@@ -191,6 +193,9 @@ TEST_F(MaterialsWindowsTest, EveryTypedCountIsStoredAsTypedOrRefusedNamingItsCol
         EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAStockCard"), "0");
         EXPECT_EQ(valueOf("SELECT COALESCE(onhand, -1) FROM tbFAMaster WHERE ItemCode = 'A100'"), "-1");
     }
+    // What was taken, as the box or cell held it.
+    EXPECT_EQ(taken, QStringList({ "abc = 0.00", "02/30/26 = 23,026.00", "7 = 7.00", "1.0 = 1.00", "2147483647 = 2,147,483,647.00" }))
+        << taken.join(" | ").toStdString();
 }
 
 TEST_F(MaterialsWindowsTest, CountSheetSingleItemViewAndFilterAndNoMatch)
