@@ -75,6 +75,27 @@ TEST_F(ReceivingSaveTest, SavesNumberHeaderLinesAndClaimsInOneTransaction)
               QStringList({ "2026001|1", "2026002|1" }));
 }
 
+// Long numbers pasted into the header's boxes are held to their columns, so
+// the save stores what the boxes show and never refuses a length.
+TEST_F(ReceivingSaveTest, PastedNumbersAreHeldToTheirColumnsAndSaved)
+{
+    frmcadetail& f = enter();
+    const QString pasted = QString(60, QLatin1Char('7')) + "X";
+    for (QLineEdit* b : { f.txtDRnum, f.txtIVNum[0], f.txtIVNum[1], f.TXTerfnum, f.txtPRNum }) {
+        b->clear();
+        b->insert(pasted);
+        EXPECT_EQ(b->text(), pasted.left(50)) << b->objectName().toStdString();
+    }
+    for (QLineEdit* b : { f.txtSupplierID, f.txtReqID, f.txtReqDeptID })
+        EXPECT_EQ(b->maxLength(), 20) << b->objectName().toStdString();
+    EXPECT_EQ(f.txtItemCode->maxLength(), 30);
+    f.cmdSave->click();
+    ASSERT_EQ(ui::seam::lastMessage()->text, "RR Details has been successfully saved.");
+    const QString kept = pasted.left(50);
+    EXPECT_EQ(rowsOf("SELECT DRNum, IVNum, ERFNum, PRNum FROM tbFACAHeader"), QStringList({ QStringList(4, kept).join('|') }));
+    EXPECT_EQ(rowsOf("SELECT IVNum FROM tbFAIVNum"), QStringList({ kept, kept }));
+}
+
 // What people type into a line's "Qty Received": the saved line holds exactly
 // what the cell shows, or the save is refused naming the cell (or the order's
 // quantity it passes) and nothing is stored.
