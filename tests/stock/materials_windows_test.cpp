@@ -107,7 +107,7 @@ TEST_F(MaterialsWindowsTest, CountSheetSavesTypedCountsAsCountRowsAndSetsOnHand)
             shown << g->TextMatrix(r, 1) + "|" + g->TextMatrix(r, 3) + "|" + colourOf(g, r, 2).name();
         const int a = rowOf(g, "A100"), b = rowOf(g, "A200"), c = rowOf(g, "B300");
         typeCount(w, a, "12");
-        EXPECT_EQ(g->TextMatrix(a, 3), "12.00"); // the regional number format
+        EXPECT_EQ(g->TextMatrix(a, 3), "12.00"); // the column filter's number format
         EXPECT_EQ(w.gridOnHand(a), 12);
         typeCount(w, b, "14");
         EXPECT_EQ(w.gridOnHand(b), 14);
