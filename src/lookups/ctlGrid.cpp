@@ -4,6 +4,7 @@
 #include "foundation/globals.h"
 #include "foundation/clsCommon.h"
 #include "ui/entry.h"
+#include "ui/msgbox.h"
 #include "ui/twips.h"
 #include "ui/vb.h"
 
@@ -131,6 +132,8 @@ void ctlGrid::SetColumnFilter(int col, std::int32_t filter)
         m_filter[col] = filter;
 }
 
+void ctlGrid::SetColumnRule(int col, const ui::NumberRule& rule) { m_rules.insert(col, rule); }
+
 void ctlGrid::ValidateBlank(int col, bool check)
 {
     if (col >= 0 && col < m_blankCheck.size())
@@ -247,6 +250,7 @@ std::function<void()> ctlGrid::captureLaidOut()
     const int colBound = m_colBound;
     const QVector<bool> locked = m_locked, browse = m_browse, blankCheck = m_blankCheck, checkBox = m_checkBox;
     const QVector<std::int32_t> filter = m_filter;
+    const QHash<int, ui::NumberRule> rules = m_rules;
     const bool firstFocus = m_firstFocus;
     QPointer<ctlGrid> self(this);
     return [=] {
@@ -260,6 +264,7 @@ std::function<void()> ctlGrid::captureLaidOut()
         g.m_blankCheck = blankCheck;
         g.m_checkBox = checkBox;
         g.m_filter = filter;
+        g.m_rules = rules;
         g.m_firstFocus = firstFocus;
         g.m_pendingMove = false;
         g.m_lastKey = 0;
@@ -378,6 +383,18 @@ bool ctlGrid::commit()
         return false;
     }
     const QString text = txtEntry->text();
+    // A cell's rule judges what was typed; the editor passing over a cell
+    // commits the cell's own text unjudged.
+    auto rule = m_rules.constFind(grdGrid->Col());
+    if (text == grdGrid->TextMatrix(grdGrid->Row(), grdGrid->Col()))
+        rule = m_rules.constEnd();
+    if (rule != m_rules.constEnd() && !text.trimmed().isEmpty()) {
+        const QString refused = ui::refusalText(text, grdGrid->TextMatrix(0, grdGrid->Col()).trimmed(), *rule);
+        if (!refused.isEmpty()) {
+            ui::MsgBox(refused, ui::vbExclamation);
+            return false;
+        }
+    }
     if (!text.isEmpty() || flag(m_blankCheck, grdGrid->Col())) {
         bool cancel = false;
         m_committing = true;
@@ -387,7 +404,15 @@ bool ctlGrid::commit()
             return false;
     }
     // The editor's text as the host left it (a look-up may have replaced it).
-    grdGrid->setTextMatrix(grdGrid->Row(), grdGrid->Col(), committedText(txtEntry->text()));
+    QString committed = committedText(txtEntry->text());
+    if (rule != m_rules.constEnd() && !txtEntry->text().trimmed().isEmpty()) {
+        // The number format only where it shows the same value (it rounds to its decimals).
+        const auto typed = ui::readNumber(txtEntry->text(), *rule).value;
+        const auto shown = ui::readNumber(committed, *rule).value;
+        if (!typed || !shown || *typed != *shown)
+            committed = txtEntry->text().trimmed();
+    }
+    grdGrid->setTextMatrix(grdGrid->Row(), grdGrid->Col(), committed);
     txtEntry->clear();
     Q_EMIT AfterValidate();
     if (m_lastKey == 13) {

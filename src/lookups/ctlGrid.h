@@ -8,7 +8,9 @@
 // past the last one.
 #include "controls/flexgrid.h"
 #include "ui/laidout.h"
+#include "ui/numbers.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVector>
@@ -60,6 +62,11 @@ public:
     void SetColumnBrowse(int col, bool browse);
     void SetColumnChkBox(int col, bool checkBox);
     void SetColumnFilter(int col, std::int32_t filter);
+    // The cells of `col` hold amounts or counts of `rule`: a commit reads the
+    // text by it and refuses what it does not take with the rule's message,
+    // naming the column by its heading; a text it takes is committed in the
+    // filter's number format only where that shows the same value.
+    void SetColumnRule(int col, const ui::NumberRule& rule);
     int Rows() const;
     void setRows(int rows);
     void refresh();
@@ -107,6 +114,7 @@ private:
     QVector<bool> m_blankCheck;
     QVector<bool> m_checkBox;
     QVector<std::int32_t> m_filter;
+    QHash<int, ui::NumberRule> m_rules;
     bool m_firstFocus = true;
     bool m_pendingMove = false;
     std::int16_t m_lastKey = 0;

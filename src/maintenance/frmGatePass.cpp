@@ -52,11 +52,21 @@ enum { cCode = 1, cName = 2, cQuantity = 3, cRemarks = 4 };
 
 QDate logonDate() { return vb::CDate(gServerDate); }
 
-// A typed quantity ("1,250" is 1250, "1.5" of a material stays 1.5); 0 when
-// it is none (a negative, letters, malformed grouping).
+// What a line's quantity takes: "1,250" is 1250, "1.5" of a material stays
+// 1.5; a negative, letters or more than four decimals are refused, never
+// rounded.
+ui::NumberRule quantityRule()
+{
+    ui::NumberRule r = ui::amountRule();
+    r.excess = db::Currency::Excess::Refuse;
+    r.noun = QStringLiteral("a quantity");
+    return r;
+}
+
+// A typed quantity by its rule; 0 when it is none.
 db::Currency quantityOf(const QString& text)
 {
-    return ui::readNumber(text, ui::amountRule()).value.value_or(db::Currency());
+    return ui::readNumber(text, quantityRule()).value.value_or(db::Currency());
 }
 
 } // namespace
@@ -315,7 +325,13 @@ QString frmGatePass::validationFailure(QWidget*& focus) const
         if (gridGatePass->TextMatrix(r, cCode).trimmed().isEmpty())
             continue;
         any = true;
-        if (gridGatePass->TextMatrix(r, cName).trimmed().isEmpty() || quantityOf(gridGatePass->TextMatrix(r, cQuantity)) <= db::Currency())
+        const QString quantity = gridGatePass->TextMatrix(r, cQuantity);
+        if (const QString refused = ui::refusalText(quantity, QStringLiteral("Quantity of line %1").arg(r), quantityRule());
+            !refused.isEmpty()) {
+            focus = gridGatePass;
+            return refused;
+        }
+        if (gridGatePass->TextMatrix(r, cName).trimmed().isEmpty() || quantityOf(quantity) <= db::Currency())
             return QStringLiteral("One of the Fields is Missing.");
     }
     if (!any)

@@ -1,6 +1,7 @@
 #include "masters/account_data.h"
 
 #include "foundation/numberseries.h"
+#include "server/depreciation_schedule.h"
 
 #include <QRegularExpression>
 
@@ -78,6 +79,12 @@ QString plainNumber(const db::Field& f)
             t.chop(1);
     }
     return t;
+}
+
+QString shownSalvage(const db::Field& salvage, const QString& scheme)
+{
+    const QString stored = plainNumber(salvage);
+    return depreciation::defaultSalvage({ scheme, {}, stored }) ? QString() : stored;
 }
 
 } // namespace masters

@@ -40,5 +40,9 @@ QString accountScheme(db::Connection& c, const QString& code);
 ui::NumberRule salvageRule(const QString& scheme);
 // A stored number as the user typed it: no trailing zeros after the point.
 QString plainNumber(const db::Field& f);
+// The account's stored salvage as its window shows it: as typed, but empty
+// for the straight line's old default 1, which means none, so that a save
+// stores none without the user clearing the box.
+QString shownSalvage(const db::Field& salvage, const QString& scheme);
 
 } // namespace masters

@@ -224,7 +224,7 @@ void frmBuildAccount::LoadAccountList(const QString& text)
             gridAccount->setTextMatrix(r, cStatus, rs.field("Active").toBool() ? QStringLiteral("Active")
                                                                                 : QStringLiteral("Inactive"));
             gridAccount->setTextMatrix(r, cDeprMode, rs.field("DepRMode").text());
-            gridAccount->setTextMatrix(r, cSalvage, masters::plainNumber(rs.field("salval")));
+            gridAccount->setTextMatrix(r, cSalvage, masters::shownSalvage(rs.field("salval"), rs.field("DepRMode").text()));
             gridAccount->setTextMatrix(r, cCount, rs.field("PropertyCount").text());
             gridAccount->setTextMatrix(r, cNote, rs.field("note").text());
             gridAccount->setTextMatrix(r, cNonDep, rs.field("NonDepreciable").text());

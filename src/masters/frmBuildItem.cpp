@@ -18,6 +18,7 @@
 #include "ui/vb.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
+#include "ui/numbers.h"
 #include "ui/twips.h"
 
 #include <QCheckBox>
@@ -27,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,7 +44,7 @@ QString amount(const db::Field& f)
 {
     if (f.isNull())
         return QStringLiteral("0.00");
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(f.toDouble(), 'f', 2);
+    return ui::moneyText(f.toCurrency());
 }
 QString plain(const db::Field& f) { return masters::plainNumber(f); }
 QString status(const db::Field& f) { return f.toBool() ? QStringLiteral("Active") : QStringLiteral("Inactive"); }

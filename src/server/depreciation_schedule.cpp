@@ -147,12 +147,17 @@ db::Currency accountSalvage(const Terms& terms, db::Currency cost)
     if (field.isEmpty() || !vb::IsNumeric(field))
         return {};
     if (schemeOf(terms) == QLatin1String("SL")) {
-        const db::Currency fraction = amount(field);
-        if (fraction == db::Currency::fromWhole(1))
-            return {}; // the default 1: no salvage
-        return (fraction * cost).rounded(2);
+        if (defaultSalvage(terms))
+            return {};
+        return (amount(field) * cost).rounded(2);
     }
     return whole(vb::CLng(field));
+}
+
+bool defaultSalvage(const Terms& terms)
+{
+    const QString field = terms.salvage.trimmed();
+    return schemeOf(terms) == QLatin1String("SL") && vb::IsNumeric(field) && amount(field) == db::Currency::fromWhole(1);
 }
 
 db::Currency salvageAmount(const Terms& terms, db::Currency cost, std::optional<db::Currency> storedSalvage)

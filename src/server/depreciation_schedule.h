@@ -65,6 +65,10 @@ Figures unitFigures(const Terms& terms, db::Currency cost, db::Currency base, st
 // calculator both read it here.
 db::Currency accountSalvage(const Terms& terms, db::Currency cost);
 
+// Whether the account's salvage field is the straight line's old default 1,
+// which means no salvage (the account window shows it empty).
+bool defaultSalvage(const Terms& terms);
+
 // The salvage amount of a unit: the stored one, else the account's
 // (accountSalvage).
 db::Currency salvageAmount(const Terms& terms, db::Currency cost, std::optional<db::Currency> storedSalvage);

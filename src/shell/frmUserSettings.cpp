@@ -11,6 +11,7 @@
 #include "foundation/mod_Main.h"
 #include "foundation/openers.h"
 #include "logon/passwordhash.h"
+#include "masters/account_data.h"
 #include "shell/mdiRidovAdedu.h"
 #include "shell/settings_data.h"
 #include "ui/entry.h"
@@ -687,9 +688,10 @@ bool frmUserSettings::ReadAccountChanges(ProgramChanges& c)
             }
         }
         if (salvageText != loaded.second.trimmed()) {
-            // Kept with the decimals typed, up to four; more are refused, never rounded.
+            // Kept with the decimals typed, up to four; more are refused, never
+            // rounded; the straight line takes a fraction below 1, as the account window does.
             const auto salvage = ui::numberIn(salvageText, QStringLiteral("salvage value of account %1").arg(id),
-                                              ui::fractionRule(), nullptr, std::nullopt);
+                                              masters::salvageRule(masters::accountScheme(*gConn, id)), nullptr, std::nullopt);
             if (!salvage)
                 return false;
             ch.salvage = salvage->toString();

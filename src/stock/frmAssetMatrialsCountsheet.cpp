@@ -98,6 +98,7 @@ void frmAssetMatrialsCountsheet::InitializeGrids()
     for (int col = 0; col < 5; ++col)
         ctlGrid1->SetColumnLock(col, col != 3);
     ctlGrid1->SetColumnFilter(3, ctlGrid::FilterSignedNumber);
+    ctlGrid1->SetColumnRule(3, ui::quantityRule()); // a count as the save reads it
     m_counted.clear();
 }
 

@@ -165,6 +165,7 @@ void frmRetDetail::InitializeReturnGrid()
         gridRet->SetColumnLock(c, c != 6);
     }
     gridRet->SetColumnFilter(6, ctlGrid::FilterSignedNumber);
+    gridRet->SetColumnRule(6, ui::quantityRule()); // the returned quantity as the save reads it
 }
 
 QString frmRetDetail::GetNextRTNum() { return stock::proposeReturnNumber(*gConn); }

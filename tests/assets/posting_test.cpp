@@ -175,8 +175,11 @@ TEST_F(PostingTest, TheChecksBeforePostingInTheirOrder)
         { [](auto& f) { f.txtLife->setText("0"); }, "Life Span is INVALID", ui::vbInformation, "", stays },
         { [](auto& f) { f.txtSalval->setText("100001"); }, "Invalid Salvage Value. It must be lesser than Unit Cost.", ui::vbExclamation, "RidovAdedu", stays },
         { [](auto& f) { f.txtSalval->setText("1O0"); },
-          "The Salvage Value takes an amount from 0.0000 to 99,999,999,999.9999 with at most 4 decimals; \"1O0\" is not a number "
+          "The Salvage Value takes an amount from 0 to 99,999,999,999.9999 with at most 4 decimals; \"1O0\" is not a number "
           "in that form.", ui::vbExclamation, "", "txtSalval" },
+        { [](auto& f) { f.txtSalval->setText("100.12345"); },
+          "The Salvage Value takes an amount from 0 to 99,999,999,999.9999 with at most 4 decimals; \"100.12345\" has more "
+          "decimals than that.", ui::vbExclamation, "", "txtSalval" },
         { [](auto& f) { f.txtLife->setText("0.0"); }, "Life Span is INVALID", ui::vbInformation, "", stays },
         { [](auto& f) { f.txtUnitCost->setText("12345678901234567890"); },
           "The Unit Cost takes an amount from 0.00 to 99,999,999,999.99 with at most 2 decimals; \"12345678901234567890\" is "

@@ -2,6 +2,7 @@
 // inventory count and its count sheet, and the depreciation details.
 #include "assets/posting/depreciation.h"
 #include "assets/register_browser_fixture.h"
+#include "support/scoped.h"
 #include "assets/tools/frmAssetDepRecompute.h"
 #include "assets/tools/frmAssetStatus.h"
 #include "assets/tools/frmBarcodeAssetView.h"
@@ -327,16 +328,19 @@ TEST_F(DepreciationDetailsTest, FiguresAgreeWithThePropertyAcknowledgementWindow
         EXPECT_NEAR(QString(cells[7]).remove(',').toDouble(), QString(u.cost).toDouble() - ack[2].toDouble(), 0.001);
     }
 
-    // Another locale reads the same amounts its own way.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    ui::seam::onModal("frmAssetDepRecompute", [&](QWidget* w) {
-        auto& f = static_cast<frmAssetDepRecompute&>(*w);
-        shown = grid(f);
-        f.Unload();
-    });
-    b.mnuDepreciation->trigger();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(shown.value(2), "D-MID|02/15/2021||36|10.000,00|250,00|6|2.500,00");
+    // A workstation of another region sees the amounts as every other window and report shows them.
+    {
+        const QLocale before;
+        const testsupport::ScopeExit restore([before] { QLocale::setDefault(before); });
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ui::seam::onModal("frmAssetDepRecompute", [&](QWidget* w) {
+            auto& f = static_cast<frmAssetDepRecompute&>(*w);
+            shown = grid(f);
+            f.Unload();
+        });
+        b.mnuDepreciation->trigger();
+    }
+    EXPECT_EQ(shown.value(2), "D-MID|02/15/2021||36|10,000.00|250.00|6|2,500.00");
     b.Unload();
 }
 

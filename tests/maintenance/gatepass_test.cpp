@@ -427,6 +427,49 @@ TEST_F(FreeItemGatePassTest, EntryRefusalsNothingIsSaved)
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAGatePass"), "0");
 }
 
+// What people type into a line's quantity: stored exactly as the cell holds
+// it, or refused naming the line's quantity (or, for none, the missing field)
+// with nothing stored; never rounded.
+TEST_F(FreeItemGatePassTest, EveryTypedQuantityIsStoredAsTypedOrRefusedNamingTheCell)
+{
+    const QStringList typed{ "' \" ; -- % _ \\", "-5", "12345678901234567890", "abc", "02/30/26", "1,234.50",
+                             "0.12345", "7.999999", "1.5", "0" };
+    QStringList taken;
+    for (const QString& value : typed) {
+        SCOPED_TRACE(value.toStdString());
+        conn().execute("DELETE FROM tbfagatepassdetail");
+        conn().execute("DELETE FROM tbFAGatePass");
+        ui::seam::clearMessages();
+        frmGatePass& f = open("1");
+        fillHeader(f);
+        enterItem(f, 1, "100", "X-RAY MACHINE");
+        f.gridGatePass->setFocus();
+        f.gridGatePass->setRow(1);
+        f.gridGatePass->setCol(3);
+        testsupport::typeInto(f.gridGatePass, value);
+        if (f.gridGatePass->isEditing())
+            testsupport::pressKey(f.gridGatePass->editor(), Qt::Key_Return);
+        const QString held = f.gridGatePass->TextMatrix(1, 3);
+        ui::seam::answers({ ui::vbNo, ui::vbNo });
+        f.cmdSave->click();
+        if (valueOf("SELECT COUNT(*) FROM tbFAGatePass") == "0") {
+            const QString shown = ui::seam::messageTexts().join(" / ");
+            EXPECT_TRUE(shown.contains("The Quantity of line 1 takes a quantity from 0 to ") ||
+                        shown.contains("One of the Fields is Missing."))
+                << shown.toStdString();
+            EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbfagatepassdetail"), "0");
+            f.cmdCancel_Click();
+            f.Unload();
+            continue;
+        }
+        taken << value + " = " + held;
+        const db::Currency stored = db::Currency::parse(valueOf("SELECT Quantity FROM tbfagatepassdetail"));
+        EXPECT_NO_THROW(EXPECT_EQ(stored, db::Currency::parse(held, 4, db::Currency::Excess::Refuse)))
+            << "the cell held " << held.toStdString();
+    }
+    EXPECT_EQ(taken, QStringList({ "1,234.50 = 1,234.50", "1.5 = 1.5" })) << taken.join(" | ").toStdString();
+}
+
 TEST_F(FreeItemGatePassTest, FindReprintAndCancelAStoredPass)
 {
     seedPass("5", "2", day(1));

@@ -185,6 +185,40 @@ TEST_F(BuildAccountTest, TheTagSeriesAsksForThePasswordWhileEditing)
     EXPECT_EQ(S(account("101")), "101|MEDICAL EQUIPMENT|5|0.1|1|9||0");
 }
 
+// A straight line stored with the old default salvage 1 (none) shows an empty
+// box, so the edit saves without the user clearing it; the stored 1 stays
+// until then. A declining scheme's 1 is an amount and shows as stored.
+TEST_F(BuildAccountTest, TheOldDefaultSalvageShowsEmptyAndIsClearedOnlyBySaving)
+{
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, Life, Salval, Active, PropertyCount, NonDepreciable, "
+                   "DepRMode) VALUES ('103', 'OLD STRAIGHT', 5, 1, 1, 0, 0, 'SL'), ('104', 'OLD NO SCHEME', 5, 1.0, 1, 0, 0, NULL), "
+                   "('105', 'OLD DOUBLE', 5, 1, 1, 0, 0, 'DD')");
+    struct Case {
+        const char* code;
+        const char* shown;
+        const char* stored; // after the save
+    };
+    for (const Case& c : { Case{ "103", "", "<null>" }, Case{ "104", "", "<null>" }, Case{ "105", "1", "1" } }) {
+        SCOPED_TRACE(c.code);
+        ui::seam::clearMessages();
+        open([&](frmBuildAccount& f) {
+            int row = 0;
+            for (int r = 1; r < f.gridAccount->Rows(); ++r)
+                if (f.gridAccount->TextMatrix(r, 1) == c.code)
+                    row = r;
+            ASSERT_GT(row, 0);
+            edit(f, row);
+            EXPECT_EQ(f.txtSalval->text(), c.shown);
+            EXPECT_EQ(valueOf("SELECT CAST(Salval AS REAL) FROM tbFACategory WHERE CategoryID = ?", { c.code }), "1");
+            f.txtAccount1->setText("RENAMED");
+            click(f.cmdSave);
+        });
+        EXPECT_EQ(S(shownMessages()), "Account code has been successfully updated.|i|Message");
+        EXPECT_EQ(valueOf("SELECT CAST(Salval AS REAL) FROM tbFACategory WHERE CategoryID = ?", { c.code }), c.stored);
+        EXPECT_EQ(valueOf("SELECT Category FROM tbFACategory WHERE CategoryID = ?", { c.code }), "RENAMED");
+    }
+}
+
 // Another workstation takes property numbers of the account while it is
 // being edited: an unchanged series keeps its numbers, a lower one is refused.
 TEST_F(BuildAccountTest, TheSeriesIsWrittenOnlyWhenChangedAndNeverLowered)

@@ -380,7 +380,7 @@ TEST_F(ReceivingEntryTest, AddToListRefusalsAndReset)
           "The Quantity takes a whole number from 0 to 2,147,483,647; \"1.5\" is not a whole number.", "" },
         { "REGULAR", "", "100", "X-RAY MACHINE", "Unable to add Zero Quantity to grid.", "" },
         { "REGULAR", "2", "12345678901234567890", "X-RAY MACHINE",
-          "The Unit Cost takes an amount from 0.0000 to 99,999,999,999.9999 with at most 4 decimals; "
+          "The Unit Cost takes an amount from 0 to 99,999,999,999.9999 with at most 4 decimals; "
           "\"12345678901234567890\" is beyond that range.", "" },
         { "REGULAR", "2", "0", "X-RAY MACHINE", "Unable to add Zero Unit Cost to grid.", "" },
         { "REGULAR", "2", "100", "", "Unable to add Itemname to grid.", "" },

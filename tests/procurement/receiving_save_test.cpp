@@ -7,6 +7,7 @@
 #include "procurement/receiving_fixture.h"
 #include "procurement/receiving_windows.h"
 #include "server/document_version.h"
+#include "support/scoped.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,6 +76,136 @@ TEST_F(ReceivingSaveTest, SavesNumberHeaderLinesAndClaimsInOneTransaction)
               QStringList({ "2026001|1", "2026002|1" }));
 }
 
+// Long numbers pasted into the header's boxes are held to their columns, so
+// the save stores what the boxes show and never refuses a length.
+TEST_F(ReceivingSaveTest, PastedNumbersAreHeldToTheirColumnsAndSaved)
+{
+    frmcadetail& f = enter();
+    const QString pasted = QString(60, QLatin1Char('7')) + "X";
+    for (QLineEdit* b : { f.txtDRnum, f.txtIVNum[0], f.txtIVNum[1], f.TXTerfnum, f.txtPRNum }) {
+        b->clear();
+        b->insert(pasted);
+        EXPECT_EQ(b->text(), pasted.left(50)) << b->objectName().toStdString();
+    }
+    for (QLineEdit* b : { f.txtSupplierID, f.txtReqID, f.txtReqDeptID })
+        EXPECT_EQ(b->maxLength(), 20) << b->objectName().toStdString();
+    EXPECT_EQ(f.txtItemCode->maxLength(), 30);
+    f.cmdSave->click();
+    ASSERT_EQ(ui::seam::lastMessage()->text, "RR Details has been successfully saved.");
+    const QString kept = pasted.left(50);
+    EXPECT_EQ(rowsOf("SELECT DRNum, IVNum, ERFNum, PRNum FROM tbFACAHeader"), QStringList({ QStringList(4, kept).join('|') }));
+    EXPECT_EQ(rowsOf("SELECT IVNum FROM tbFAIVNum"), QStringList({ kept, kept }));
+}
+
+// What people type into a line's "Qty Received": the saved line holds exactly
+// what the cell shows, or the save is refused naming the cell (or the order's
+// quantity it passes) and nothing is stored.
+TEST_F(ReceivingSaveTest, EveryTypedQuantityReceivedIsStoredAsTypedOrRefused)
+{
+    const QStringList typed{ "' \" ; -- % _ \\", "-5", "12345678901234567890", "abc", "02/30/26", "1,234.50",
+                             "0.12345", "7.999999", "3", "2.0", "010", "0" };
+    QStringList taken;
+    for (const QString& value : typed) {
+        SCOPED_TRACE(value.toStdString());
+        conn().execute("DELETE FROM tbFACADetail");
+        conn().execute("DELETE FROM tbFACAHeader");
+        conn().execute("DELETE FROM tbFAIVNum");
+        conn().execute("UPDATE tbFAPODetail SET IsWithCA = '0' WHERE POSequence = '2026001'");
+        ui::seam::clearMessages();
+        frmcadetail& f = open("ADD");
+        f.cmdPostedRR->click();
+        pickOrderLine(f, "2026001");
+        f.txtIVNum[0]->setText("INV-1");
+        f.txtDRnum->setText("DR-1");
+        f.cboDeliveryStatus->setCurrentIndex(1);
+        f.gridCA->setFocus();
+        f.gridCA->setRow(1);
+        f.gridCA->setCol(F::cQtyReceived);
+        QTest::keyClicks(f.gridCA, value);
+        if (f.gridCA->isEditing())
+            QTest::keyClick(f.gridCA->editor(), Qt::Key_Return);
+        const QString held = f.gridCA->TextMatrix(1, F::cQtyReceived);
+        // Refused at the cell, or else by the save.
+        if (ui::seam::messages().isEmpty())
+            f.cmdSave->click();
+        const QString shown = ui::seam::messageTexts().join(" / ");
+        if (!shown.contains("RR Details has been successfully saved.")) {
+            EXPECT_TRUE(shown.contains("The Qty Received takes") || shown.contains("greater than the quantity ordered")
+                        || shown.contains("Quantity of zero"))
+                << shown.toStdString();
+            EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFACADetail"), "0");
+            f.Unload();
+            continue;
+        }
+        taken << value;
+        const db::Currency stored = db::Currency::parse(valueOf("SELECT Quantity FROM tbFACADetail"));
+        EXPECT_NO_THROW(EXPECT_EQ(stored, db::Currency::parse(held, 4, db::Currency::Excess::Refuse)))
+            << "the cell held " << held.toStdString();
+    }
+    EXPECT_EQ(taken, QStringList({ "3", "2.0", "010" })) << taken.join(" | ").toStdString();
+}
+
+// What people type into a manual line's quantity and unit cost:
+// the saved line holds exactly what the box held, or the line is refused
+// naming the box (or a zero) and nothing is stored.
+TEST_F(ReceivingSaveTest, EveryTypedManualLineAmountIsStoredAsTypedOrRefused)
+{
+    const testsupport::Restored<bool> withoutOrder(gAllowManualRRWithoutPO, true);
+    const QStringList typed{ "' \" ; -- % _ \\", "-5", "12345678901234567890", "abc", "02/30/26", "1,234.50",
+                             "0.12345", "7.999999", "3", "2.50" };
+    struct Box {
+        const char* name;
+        const char* label;  // as a refusal names it
+        const char* column; // in tbFACADetail
+    };
+    QStringList taken;
+    // The labour cost box is open for job orders only.
+    for (const Box& box : { Box{ "txtquantity", "Quantity", "Quantity" }, Box{ "txtUnitCost", "Unit Cost", "UnitCost" } }) {
+        for (const QString& value : typed) {
+            SCOPED_TRACE(std::string(box.name) + " <- " + value.toStdString());
+            conn().execute("DELETE FROM tbFACADetail");
+            conn().execute("DELETE FROM tbFACAHeader");
+            conn().execute("DELETE FROM tbFAIVNum");
+            ui::seam::clearMessages();
+            frmcadetail& f = open("ADD");
+            f.chkIsManual->setChecked(true);
+            f.cmdPostedRR->click();
+            f.txtItemCode->setText("1");
+            f.txtItem->setText("X-RAY MACHINE");
+            f.txtquantity->setText("2");
+            f.txtUnitCost->setText("100");
+            auto* typedBox = f.findChild<QLineEdit*>(box.name);
+            ASSERT_NE(typedBox, nullptr);
+            typedBox->clear();
+            QTest::keyClicks(typedBox, value);
+            const QString held = typedBox->text();
+            f.cmdAdd->click();
+            if (f.gridCA->TextMatrix(1, F::cItemCode).isEmpty()) {
+                const QString shown = ui::seam::messageTexts().join(" / ");
+                EXPECT_TRUE(shown.contains(QString("The %1 takes").arg(box.label)) || shown.contains("Unable to add Zero"))
+                    << shown.toStdString();
+                f.Unload();
+                continue;
+            }
+            f.txtIVNum[0]->setText("INV-1");
+            f.txtDRnum->setText("DR-1");
+            f.txtRemark->setText("SWEEP");
+            f.cboDeliveryStatus->setCurrentIndex(1);
+            f.cmdSave->click();
+            ASSERT_EQ(ui::seam::lastMessage()->text, "RR Details has been successfully saved.");
+            taken << QString(box.name) + " <- " + value + " = " + held;
+            const db::Currency stored = db::Currency::parse(valueOf(QString("SELECT %1 FROM tbFACADetail").arg(box.column)));
+            EXPECT_NO_THROW(EXPECT_EQ(stored, db::Currency::parse(held, 4, db::Currency::Excess::Refuse)))
+                << "the box held " << held.toStdString();
+        }
+    }
+    // What was taken, as the box held it.
+    EXPECT_EQ(taken, QStringList({ "txtquantity <- -5 = 5", "txtquantity <- 02/30/26 = 023026", "txtquantity <- 3 = 3",
+                                   "txtUnitCost <- -5 = 5", "txtUnitCost <- 02/30/26 = 023026",
+                                   "txtUnitCost <- 1,234.50 = 1234.50", "txtUnitCost <- 3 = 3", "txtUnitCost <- 2.50 = 2.50" }))
+        << taken.join(" | ").toStdString();
+}
+
 // Refusals before the transaction, and failures inside it that leave nothing.
 TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
 {
@@ -96,7 +227,7 @@ TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
         { "part of a unit received", [](frmcadetail& f) { f.gridCA->setTextMatrix(1, F::cQtyReceived, "1.5"); },
           "The Qty Received of X-RAY MACHINE takes a whole number from 0 to 2,147,483,647; \"1.5\" is not a whole number." },
         { "20-digit unit cost", [](frmcadetail& f) { f.gridCA->setTextMatrix(1, F::cUnitCost, "12345678901234567890"); },
-          "The Unit Cost of X-RAY MACHINE takes an amount from 0.0000 to 99,999,999,999.9999 with at most 4 decimals; "
+          "The Unit Cost of X-RAY MACHINE takes an amount from 0 to 99,999,999,999.9999 with at most 4 decimals; "
           "\"12345678901234567890\" is beyond that range." },
         { "VAT beyond 100%", [](frmcadetail& f) { f.txtVATPerc->setText("150"); },
           "The VAT percentage takes a percentage from 0 to 100; \"150\" is beyond that range." },
@@ -107,7 +238,7 @@ TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
               f.ChkIsFixed->setChecked(true);
               f.txtFixedDisc->setText("100000000");
           },
-          "The Net Cost takes an amount from 0.0000 to 99,999,999,999.9999 with at most 4 decimals; " },
+          "The Net Cost takes an amount from 0 to 99,999,999,999.9999 with at most 4 decimals; " },
         { "line taken meanwhile",
           [this](frmcadetail&) {
               conn().execute("UPDATE tbFAPODetail SET IsWithCA = '1' WHERE POSequence = '2026002'");

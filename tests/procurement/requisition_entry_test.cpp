@@ -273,6 +273,61 @@ TEST_F(RequisitionTest, AnEditSavedElsewhereSinceLoadingIsNotOverwritten)
     EXPECT_EQ(valueOf("SELECT RowVersion FROM tbFARIVHeader"), "2");
 }
 
+// What people type into a line's quantity and unit cost: each value reaches
+// the grid and the saved line exactly as the box holds it (the boxes' filters
+// visibly drop what is no digit), or the line is refused naming the box, or
+// the total it leads to, and nothing is stored.
+TEST_F(RequisitionTest, EveryTypedQuantityAndCostIsStoredAsTypedOrRefusedNamingTheBox)
+{
+    const QStringList typed{ "' \" ; -- % _ \\", "-5", "12345678901234567890", "abc", "02/30/26", "1,234.50",
+                             "0.12345", "7.999999", "3", "2.50", "99999999999.99" };
+    struct Box {
+        const char* name;
+        const char* label;  // as a refusal names it
+        const char* column; // in tbFARIVDetail
+    };
+    QStringList taken;
+    for (const Box& box : { Box{ "txtQuantity", "Quantity", "Qty" }, Box{ "txtUnitCost", "Unit Cost", "UnitCost" } }) {
+        for (const QString& value : typed) {
+            SCOPED_TRACE(std::string(box.name) + " <- " + value.toStdString());
+            conn().execute("DELETE FROM tbFARIVDetail");
+            conn().execute("DELETE FROM tbFARIVHeader");
+            ui::seam::clearMessages();
+            frmRIVDetail& f = openEntry("ADD");
+            testsupport::answerNextPick("MONITOR");
+            f.cmdItem->click();
+            auto* typedBox = f.findChild<QLineEdit*>(box.name);
+            ASSERT_NE(typedBox, nullptr);
+            (typedBox == f.txtQuantity ? f.txtUnitCost : f.txtQuantity)->setText("2");
+            typedBox->clear();
+            QTest::keyClicks(typedBox, value);
+            const QString held = typedBox->text();
+            f.cmdAdd->click();
+            if (f.gridRIV->TextMatrix(1, 1).trimmed().isEmpty()) {
+                const QString shown = ui::seam::messageTexts().join(" / ");
+                EXPECT_TRUE(shown.contains(QString("The %1 takes").arg(box.label)) || shown.contains("The Total Cost takes")
+                            || shown.contains("is left blank") || shown.contains("greater than zero"))
+                    << shown.toStdString();
+                f.Unload();
+                EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFARIVDetail"), "0");
+                continue;
+            }
+            save(f);
+            ASSERT_EQ(ui::seam::messageTexts().last(), "The request has been successfully saved.");
+            taken << QString(box.name) + " <- " + value + " = " + held;
+            const db::Currency stored = db::Currency::parse(valueOf(QString("SELECT %1 FROM tbFARIVDetail").arg(box.column)));
+            EXPECT_NO_THROW(EXPECT_EQ(stored, db::Currency::parse(held, 4, db::Currency::Excess::Refuse)))
+                << "the box held " << held.toStdString();
+        }
+    }
+    // What was taken, as the box or cell held it.
+    EXPECT_EQ(taken, QStringList({ "txtQuantity <- -5 = 5", "txtQuantity <- 02/30/26 = 023026", "txtQuantity <- 1,234.50 = 123450",
+                                   "txtQuantity <- 0.12345 = 012345", "txtQuantity <- 7.999999 = 7999999", "txtQuantity <- 3 = 3",
+                                   "txtQuantity <- 2.50 = 250", "txtUnitCost <- -5 = 5", "txtUnitCost <- 02/30/26 = 023026",
+                                   "txtUnitCost <- 1,234.50 = 1234.50", "txtUnitCost <- 3 = 3", "txtUnitCost <- 2.50 = 2.50" }))
+        << taken.join(" | ").toStdString();
+}
+
 TEST_F(RequisitionTest, AddChecksRunInOrder)
 {
     frmRIVDetail& f = openEntry("ADD");

@@ -365,8 +365,9 @@ TEST_F(UserSettingsTest, SystemTabNeedsTheCodeAndKeepsTheFormatPositions)
 TEST_F(UserSettingsTest, SeriesRiseButNeverFallAndANumberDrawnMeanwhileIsKept)
 {
     conn().execute("UPDATE tbFALastTransNum SET series = 99 WHERE TransName = 'ORDER'");
-    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, ACTIVE, PropertyCount, Salval) "
-                   "VALUES ('101', 'OFFICE EQUIPMENT', 1, 5, 100)");
+    // A declining scheme's salvage is an amount.
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, ACTIVE, PropertyCount, Salval, DepRMode) "
+                   "VALUES ('101', 'OFFICE EQUIPMENT', 1, 5, 100, 'DD')");
     const auto other = database().openAnother();
     withWindow([&](frmUserSettings& f) {
         unlockSystemTab(f);
@@ -415,6 +416,23 @@ TEST_F(UserSettingsTest, SeriesRiseButNeverFallAndANumberDrawnMeanwhileIsKept)
               (QStringList{ "JOBORDER|1", "ORDER|100", "RECEIVE|1", "REQUEST|2" }));
     EXPECT_EQ(valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '101'"), "6");
     EXPECT_EQ(db::Currency::parse(valueOf("SELECT Salval FROM tbFACategory WHERE CategoryID = '101'")).toString(2), "250.50");
+}
+
+// The straight line reads the salvage as a fraction of the cost: the System
+// tab refuses 1 or more for it, as the account window does, and saves nothing.
+TEST_F(UserSettingsTest, AStraightLineSalvageOfTheWholeCostIsRefused)
+{
+    conn().execute("INSERT INTO tbFACategory (CategoryID, Category, ACTIVE, PropertyCount, Salval, DepRMode) "
+                   "VALUES ('101', 'OFFICE EQUIPMENT', 1, 5, 0.1, 'SL')");
+    withWindow([&](frmUserSettings& f) {
+        unlockSystemTab(f);
+        f.grdAcctCodeSetting->setTextMatrix(1, 4, "10");
+        click(f.cmdSave);
+        EXPECT_EQ(ui::seam::messageTexts(),
+                  QStringList{ "The salvage value of account 101 takes a fraction of the cost from 0 to 0.9999 with at most 4 "
+                               "decimals; \"10\" is beyond that range." });
+    });
+    EXPECT_EQ(db::Currency::parse(valueOf("SELECT Salval FROM tbFACategory WHERE CategoryID = '101'")).toString(2), "0.10");
 }
 
 // How property numbers read is changed on the Other tab, the department

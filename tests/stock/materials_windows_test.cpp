@@ -60,8 +60,9 @@ protected:
         w->findChild<QToolBar*>("Toolbar1")->findChild<QAction*>(key)->trigger();
         testsupport::settle();
     }
-    // Opens the editor on a count cell and commits the typed text with Enter.
-    static void typeCount(frmAssetMatrialsCountsheet& w, int row, const QString& text)
+    // Opens the editor on a count cell and commits the typed text with Enter;
+    // `entered` takes the editor's text as the typing filter left it.
+    static void typeCount(frmAssetMatrialsCountsheet& w, int row, const QString& text, QString* entered = nullptr)
     {
         if (!w.isActiveWindow()) {
             EXPECT_TRUE(testsupport::activate(&w));
@@ -72,6 +73,8 @@ protected:
         testsupport::settle();
         QTest::keyClicks(QApplication::focusWidget(), text);
         testsupport::settle();
+        if (entered)
+            *entered = w.ctlGrid1->txtEntry->text();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         testsupport::settle();
     }
@@ -104,7 +107,7 @@ TEST_F(MaterialsWindowsTest, CountSheetSavesTypedCountsAsCountRowsAndSetsOnHand)
             shown << g->TextMatrix(r, 1) + "|" + g->TextMatrix(r, 3) + "|" + colourOf(g, r, 2).name();
         const int a = rowOf(g, "A100"), b = rowOf(g, "A200"), c = rowOf(g, "B300");
         typeCount(w, a, "12");
-        EXPECT_EQ(g->TextMatrix(a, 3), "12.00"); // the regional number format
+        EXPECT_EQ(g->TextMatrix(a, 3), "12.00"); // the column filter's number format
         EXPECT_EQ(w.gridOnHand(a), 12);
         typeCount(w, b, "14");
         EXPECT_EQ(w.gridOnHand(b), 14);
@@ -137,6 +140,62 @@ TEST_F(MaterialsWindowsTest, CountSheetSavesTypedCountsAsCountRowsAndSetsOnHand)
     EXPECT_EQ(db::Currency::parse(rows[1].section('|', 7, 7)).toString(2), "1.26"); // two decimals
     EXPECT_EQ(rows[2].section('|', 5, 6), "5|-2");
     EXPECT_EQ(onHands(), QStringList({ "A100|12", "A200|14", "B300|5", "F1|5" }));
+}
+
+// What people type into a count cell: each value is either stored as typed
+// (what the typing filter left of it, visibly), or refused at the cell naming
+// its column (or at the save naming the item) with nothing stored; never
+// rounded to another count.
+TEST_F(MaterialsWindowsTest, EveryTypedCountIsStoredAsTypedOrRefusedNamingItsColumn)
+{
+    const QStringList typed{ "' \" ; -- % _ \\", "-5", "12345678901234567890", "abc", "02/30/26", "1,234.50",
+                             "0.12345", "7.999999", "7", "1.0", "2147483647", "2147483648" };
+    QStringList taken;
+    for (const QString& value : typed) {
+        SCOPED_TRACE(value.toStdString());
+        conn().execute("DELETE FROM tbFAStockCard");
+        conn().execute("UPDATE tbFAMaster SET onhand = NULL WHERE ItemCode = 'A100'");
+        ui::seam::clearMessages();
+        QString held, entered;
+        bool refusedAtCell = false;
+        ui::seam::onModal("frmAssetMatrialsCountsheet", [&](QWidget* wd) {
+            auto& w = *static_cast<frmAssetMatrialsCountsheet*>(wd);
+            const int a = rowOf(w.ctlGrid1->grdGrid, "A100");
+            typeCount(w, a, value, &entered);
+            if (!ui::seam::messages().isEmpty()) {
+                refusedAtCell = true;
+                QTest::keyClick(w.ctlGrid1->txtEntry, Qt::Key_Escape);
+                EXPECT_EQ(w.ctlGrid1->GetText(a, 3), "0");
+                return;
+            }
+            held = w.ctlGrid1->GetText(a, 3);
+            ui::seam::answers({ ui::vbYes });
+            press(&w, "SAVE");
+        });
+        ASSERT_TRUE(openers::open("frmAssetMatrialsCountsheet"));
+        const QStringList shown = ui::seam::messageTexts();
+        if (refusedAtCell) {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].startsWith("The On Hand takes a whole number from 0 to 2,147,483,647; ")) << shown[0].toStdString();
+        } else if (!shown.contains("Update Complete!")) {
+            // The filter took none of the keys: the save asks for the count.
+            EXPECT_TRUE(held.isEmpty()) << held.toStdString();
+            EXPECT_EQ(shown.last(), "Please enter the count of item A100.");
+        } else {
+            taken << value + " = " + held;
+            const db::Currency stored = db::Currency::parse(valueOf("SELECT onhand FROM tbFAMaster WHERE ItemCode = 'A100'"));
+            // Exactly the typed value: more decimals than a stored amount keeps never are.
+            EXPECT_NO_THROW(EXPECT_EQ(stored, db::Currency::parse(entered, 4, db::Currency::Excess::Refuse)))
+                << "typed " << entered.toStdString();
+            EXPECT_EQ(stored, db::Currency::parse(held)) << "the cell held " << held.toStdString();
+            continue;
+        }
+        EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAStockCard"), "0");
+        EXPECT_EQ(valueOf("SELECT COALESCE(onhand, -1) FROM tbFAMaster WHERE ItemCode = 'A100'"), "-1");
+    }
+    // What was taken, as the box or cell held it.
+    EXPECT_EQ(taken, QStringList({ "abc = 0.00", "02/30/26 = 23,026.00", "7 = 7.00", "1.0 = 1.00", "2147483647 = 2,147,483,647.00" }))
+        << taken.join(" | ").toStdString();
 }
 
 TEST_F(MaterialsWindowsTest, CountSheetSingleItemViewAndFilterAndNoMatch)

@@ -14,6 +14,7 @@
 #include "ui/seam.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -149,6 +150,47 @@ TEST_F(PurchaseReturnTest, TheEntryPicksTheInvoiceAndSavesTheReturn)
                   f.gridCA->TextMatrix(1, 5),
               "1|INV-7|MEDSUPPLY INC.|12/21/2026");
     picture(&f, "frmRetHeader");
+}
+
+// A returned quantity typed into its cell is read by the column's rule: a
+// part of a unit is refused there, naming the column, and the cell keeps its
+// quantity; a whole one is taken as typed and the save stores it.
+TEST_F(PurchaseReturnTest, AReturnedQuantityIsTakenAsTypedOrRefusedAtItsCell)
+{
+    QStringList seen;
+    ui::seam::onModal("frmRetDetail", [&](QWidget* w) {
+        auto& d = *static_cast<frmRetDetail*>(w);
+        testsupport::answerNextPick("MEDSUPPLY INC.");
+        d.cmdSupplier->click();
+        testsupport::answerNextPick("INV-7");
+        d.cmdInvoice->click();
+        ASSERT_TRUE(testsupport::activate(&d));
+        controls::FlexGrid* g = d.gridRet->grdGrid;
+        const auto type = [&](const QString& text) {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 6)).center());
+            testsupport::settle();
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            testsupport::settle();
+        };
+        type("7.999999");
+        seen << d.gridRet->GetText(1, 6);
+        QTest::keyClick(d.gridRet->txtEntry, Qt::Key_Escape);
+        testsupport::settle();
+        type("3");
+        seen << d.gridRet->GetText(1, 6) << d.gridRet->GetText(1, 7);
+        ui::seam::answers({ ui::vbYes });
+        d.cmdSave->click();
+    });
+    frmRetHeader& f = openList();
+    press(f, "NEW");
+    EXPECT_EQ(seen, QStringList({ "0", "3.00", "30" }));
+    const QStringList shown = ui::seam::messageTexts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(),
+              "The Return Qty takes a whole number from 0 to 2,147,483,647; \"7.999999\" is not a whole number.");
+    EXPECT_EQ(shown.last(), "Return Stock entry saved.");
+    EXPECT_EQ(rowsOf("SELECT ItemID, RetQty FROM tbFACADetail WHERE RTNum = '1' AND RetQty > 0"), QStringList({ "A100|3" }));
 }
 
 // The two-line post, its repeat, and its cancel.

@@ -452,6 +452,77 @@ TEST_F(WithdrawalTest, EditingThroughTheWindowAndAFailedSaveKeepsTheEntries)
     EXPECT_EQ(checkedOnHand("A100"), 2);
 }
 
+// What people type into a line's quantity and unit cost: each value reaches
+// the grid and the saved line exactly as the box holds it (its filter drops a
+// second point or a letter visibly), or the line is refused naming the box
+// and nothing is stored.
+TEST_F(WithdrawalTest, EveryTypedQuantityAndCostIsStoredAsTypedOrRefusedNamingTheBox)
+{
+    const QStringList typed{ "' \" ; -- % _ \\", "-5", "12345678901234567890", "abc", "02/30/26", "1,234.50",
+                             "0.12345", "7.999999", "3", "2.50", "99999999999.99" };
+    struct Box {
+        const char* name;
+        const char* label;  // as a refusal names it
+        const char* column; // in tbFAWDDetails (UnitCost holds the line's cost)
+        const char* sound;  // what the other box holds
+    };
+    QStringList taken;
+    for (const Box& box : { Box{ "txtquantity", "Quantity", "Quantity", "2" }, Box{ "txtUnitCost", "Unit Cost", "CurUnitcost", "2" } }) {
+        for (const QString& value : typed) {
+            SCOPED_TRACE(std::string(box.name) + " <- " + value.toStdString());
+            conn().execute("DELETE FROM tbFAWDDetails");
+            conn().execute("DELETE FROM tbFAWDHeader");
+            conn().execute("DELETE FROM tbFAStockCard WHERE TransClass = 'WD'");
+            conn().execute("UPDATE tbFAMaster SET onhand = 2147483647 WHERE ItemCode = 'A100'");
+            ui::seam::clearMessages();
+            QString held;
+            int lines = 0;
+            ui::seam::onModal("frmWDDetail", [&](QWidget* dw) {
+                auto& d = *static_cast<frmWDDetail*>(dw);
+                d.txtSupplierID->setText("S01");
+                d.txtPurpose->setText("Pump");
+                d.txtItemID->setText("A100");
+                d.txtItem->setText("Item A100");
+                auto* typedBox = d.findChild<QLineEdit*>(box.name);
+                auto* other = typedBox == d.txtquantity ? d.txtUnitCost : d.txtquantity;
+                other->setText(box.sound);
+                typedBox->clear();
+                QTest::keyClicks(typedBox, value);
+                held = typedBox->text();
+                d.cmdAdd->click();
+                lines = d.gridRIV->TextMatrix(1, 1).isEmpty() ? 0 : 1;
+                if (lines)
+                    d.cmdSave->click();
+                d.cmdClose->click();
+            });
+            frmWDDetail& d = testsupport::reopened<frmWDDetail>();
+            d.Trans = "NEW";
+            d.TransClass = "WD";
+            d.showModal();
+            frmWDDetail::release();
+            const QString shown = ui::seam::messageTexts().join(" / ");
+            if (!lines) {
+                // Refused naming the box, the line's cost it leads to, or a zero.
+                EXPECT_TRUE(shown.contains(QString("The %1 takes").arg(box.label)) || shown.contains("The Total Cost takes")
+                            || shown.contains("Zero "))
+                    << shown.toStdString();
+                EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAWDDetails"), "0");
+                continue;
+            }
+            ASSERT_TRUE(shown.contains("Transaction successfully Saved")) << shown.toStdString();
+            taken << QString(box.name) + " <- " + value + " = " + held;
+            const db::Currency stored = db::Currency::parse(valueOf(QString("SELECT %1 FROM tbFAWDDetails").arg(box.column)));
+            EXPECT_NO_THROW(EXPECT_EQ(stored, db::Currency::parse(held, 4, db::Currency::Excess::Refuse)))
+                << "the box held " << held.toStdString();
+        }
+    }
+    // What was taken, as the box or cell held it.
+    EXPECT_EQ(taken, QStringList({ "txtquantity <- -5 = 5", "txtquantity <- 02/30/26 = 023026", "txtquantity <- 3 = 3",
+                                   "txtUnitCost <- -5 = 5", "txtUnitCost <- 02/30/26 = 023026", "txtUnitCost <- 1,234.50 = 1234.50",
+                                   "txtUnitCost <- 3 = 3", "txtUnitCost <- 2.50 = 2.50" }))
+        << taken.join(" | ").toStdString();
+}
+
 TEST_F(WithdrawalTest, NewDocumentsTakeTheirNumberAtTheSaveAndTheMessageNamesAChange)
 {
     // Two saves from one proposed number: two documents.

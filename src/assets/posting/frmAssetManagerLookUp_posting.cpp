@@ -80,7 +80,9 @@ bool frmAssetManagerLookUp::ValidateBeforePost()
     const auto cost = ui::numberIn(txtUnitCost->text(), QStringLiteral("Unit Cost"), ui::costRule(), txtUnitCost, caption);
     if (!cost)
         return false;
-    const auto salvage = ui::numberIn(txtSalval->text(), QStringLiteral("Salvage Value"), ui::amountRule(), txtSalval, caption);
+    ui::NumberRule salvageRule = ui::amountRule();
+    salvageRule.excess = db::Currency::Excess::Refuse; // more than four decimals refused, never rounded
+    const auto salvage = ui::numberIn(txtSalval->text(), QStringLiteral("Salvage Value"), salvageRule, txtSalval, caption);
     if (!salvage)
         return false;
     // The retired amount is an amount as costs are (never negative, two

@@ -9,11 +9,11 @@
 #include "ui/failure.h"
 #include "ui/msgbox.h"
 #include "ui/named.h"
+#include "ui/numbers.h"
 #include "ui/twips.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,12 +29,12 @@ const openers::Registrar opener(QStringLiteral("frmAssetDepRecompute"), [](const
     f.showModal();
 });
 
-// The workstation's own number format: its decimals and digit grouping.
-QString regional(const db::Field& f)
+// Amounts in the program's one money format, whatever the workstation's region.
+QString money(const db::Field& f)
 {
     if (f.isNull())
         return QString();
-    return QLocale().toString(f.toDouble(), 'f', 2);
+    return ui::moneyText(f.toCurrency());
 }
 
 QList<controls::GridColumn> columns()
@@ -52,10 +52,10 @@ QList<controls::GridColumn> columns()
         col("DateAcquired", "Date Acquired", 1200, controls::mdyCell),
         col("Transdate", "Trans Date", 1200, controls::mdyCell),
         col("LifeMonths", "Life in Months", 1200),
-        col("UnitCost", "Unit Cost", 1500, regional),
-        col("DepreMonthly", "Monthly Depreciation", 1500, regional),
+        col("UnitCost", "Unit Cost", 1500, money),
+        col("DepreMonthly", "Monthly Depreciation", 1500, money),
         col("RemainingLifeMonths", "Remaining Life", 1500),
-        col("remainingValue", "Remaining Value", 1500, regional),
+        col("remainingValue", "Remaining Value", 1500, money),
         col("", "", 1000),
         col("", "", 1000),
     };

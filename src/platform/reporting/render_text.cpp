@@ -2,6 +2,7 @@
 #include "reporting/renderer.h"
 
 #include "db/recordset.h"
+#include "ui/numbers.h"
 #include "ui/vb.h"
 
 #include <bit>
@@ -400,11 +401,10 @@ detail::FixedPattern detail::FixedPattern::of(const QString& format)
 
 QString detail::FixedPattern::text(double d) const
 {
-    // What vb::Format writes for such a pattern, without reading the pattern.
-    static const double scale[] = { 1, 10, 100, 1000, 10000 };
-    if (!std::isfinite(d) || std::fabs(d) * scale[decimals] >= 4e15)
-        return {};
-    return vb::FormatNumber(d, decimals, grouping);
+    // The program's one money format, without vb::Format reading the pattern.
+    if (const auto amount = ui::roundedAmount(d, decimals))
+        return ui::moneyText(*amount, decimals, grouping);
+    return {};
 }
 
 QString detail::ColumnText::remembered(quint64 key, const QDateTime* dt, double d)

@@ -55,7 +55,7 @@ bool asNumber(const QVariant& v, double* out);
 // column's type and format; each distinct amount or day is formatted once
 // (a long list repeats its costs, dates and zeros).
 // A pattern of a fixed number of decimals, with or without thousands
-// ("#,##0.00", "0.00", "#,##0", "0"): amounts written by vb::FormatNumber
+// ("#,##0.00", "0.00", "#,##0", "0"): amounts written by ui::moneyText
 // without vb::Format reading the pattern each time.
 struct FixedPattern {
     int decimals = -1;          // -1: not such a pattern

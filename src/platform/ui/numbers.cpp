@@ -3,6 +3,10 @@
 #include "ui/msgbox.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 
 namespace ui {
 
@@ -120,16 +124,52 @@ db::Currency shownNumber(const QString& text)
     }
 }
 
-QString moneyText(db::Currency v, int decimals)
+QString moneyText(db::Currency v, int decimals, bool grouping)
 {
-    QString s = v.toString(decimals);
-    const bool neg = s.startsWith(QLatin1Char('-'));
-    if (neg)
-        s.remove(0, 1);
-    const qsizetype dot = s.indexOf(QLatin1Char('.'));
-    for (qsizetype i = (dot < 0 ? s.size() : dot) - 3; i > 0; i -= 3)
-        s.insert(i, QLatin1Char(','));
-    return neg ? QLatin1Char('-') + s : s;
+    decimals = std::clamp(decimals, 0, int(db::Currency::Decimals));
+    std::int64_t raw = v.rounded(decimals).raw();
+    const bool negative = raw < 0;
+    if (negative)
+        raw = -raw;
+    // The digits of the ten-thousandths, at least one before the point.
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, raw);
+    int count = int(r.ptr - digits);
+    char padded[24];
+    const int lead = std::max(0, db::Currency::Decimals + 1 - count);
+    std::memset(padded, '0', size_t(lead));
+    std::memcpy(padded + lead, digits, size_t(count));
+    count += lead;
+    const int whole = count - db::Currency::Decimals;
+    char out[48];
+    char* p = out;
+    if (negative)
+        *p++ = '-';
+    for (int i = 0; i < whole; ++i) {
+        if (grouping && i > 0 && (whole - i) % 3 == 0)
+            *p++ = ',';
+        *p++ = padded[i];
+    }
+    if (decimals > 0) {
+        *p++ = '.';
+        std::memcpy(p, padded + whole, size_t(decimals));
+        p += decimals;
+    }
+    return QString::fromLatin1(out, p - out);
+}
+
+std::optional<db::Currency> roundedAmount(double v, int decimals)
+{
+    if (decimals < 0 || decimals > db::Currency::Decimals || !std::isfinite(v))
+        return std::nullopt;
+    static const double scale[] = { 1, 10, 100, 1000, 10000 };
+    // The same nudge as the runtime's Format, so that 0.125 written as a
+    // double a hair below it still rounds up.
+    const double n = std::round(std::fabs(v) * scale[decimals] + 1e-9);
+    if (n * scale[db::Currency::Decimals - decimals] > double(db::Currency::MaxRaw) / 2)
+        return std::nullopt;
+    const std::int64_t raw = std::int64_t(n) * std::int64_t(scale[db::Currency::Decimals - decimals]);
+    return db::Currency::fromRaw(v < 0 ? -raw : raw);
 }
 
 } // namespace ui

@@ -65,8 +65,17 @@ QString refusalText(const QString& text, const QString& boxName, const NumberRul
 // used for what is on its way to the database from the keyboard.
 db::Currency shownNumber(const QString& text);
 
-// The one money format: digit grouping and `decimals` places (0 to 4),
-// halves away from zero: "1,234.50", "-0.13", "1,000".
-QString moneyText(db::Currency v, int decimals = 2);
+// The one money format, for every amount the program shows (boxes, grids,
+// reports): `decimals` places (0 to 4), halves away from zero, commas between
+// the thousands unless `grouping` is off, a point before the decimals and no
+// sign on what rounds to zero; never the workstation's regional format:
+// "1,234.50", "-0.13", "1,000", "1234.50".
+QString moneyText(db::Currency v, int decimals = 2, bool grouping = true);
+
+// A figure computed as a double (a report's column, the runtime's Format)
+// rounded once to `decimals` (0 to 4), halves away from zero, as the amount
+// moneyText writes; nullopt when it is no finite number or lies beyond what
+// an amount holds.
+std::optional<db::Currency> roundedAmount(double v, int decimals);
 
 } // namespace ui

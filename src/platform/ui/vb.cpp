@@ -1,6 +1,7 @@
 #include "ui/vb.h"
 
 #include "db/dates.h"
+#include "ui/numbers.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -169,38 +170,12 @@ QString ProperCase(const QString& s)
 
 QString FormatNumber(double value, int decimals, bool grouping)
 {
-    // Round half away from zero, as the runtime's Format does.
+    // Round half away from zero, as the runtime's Format does; what an amount
+    // holds is written by the program's one money format.
+    if (const auto amount = ui::roundedAmount(value, decimals))
+        return ui::moneyText(*amount, decimals, grouping);
     const double f = std::pow(10.0, decimals);
     const double n = std::round(std::fabs(value) * f + 1e-9);
-    // Up to four decimals, the rounded amount's digits are exact while it
-    // stays well inside a double's 52 bits: written from them (a long list
-    // writes many amounts); other amounts through the locale.
-    if (decimals >= 0 && decimals <= 4 && std::isfinite(value) && n < 4e15) {
-        char digits[24];
-        const auto r = std::to_chars(digits, digits + sizeof digits, quint64(n));
-        int count = int(r.ptr - digits);
-        // At least one digit before the point.
-        char padded[24];
-        const int lead = std::max(0, decimals + 1 - count);
-        std::memset(padded, '0', size_t(lead));
-        std::memcpy(padded + lead, digits, size_t(count));
-        count += lead;
-        const int whole = count - decimals;
-        QString out;
-        out.reserve(count + whole / 3 + 2);
-        if (value < 0 && n > 0) // no sign on an amount that rounds to zero
-            out += QLatin1Char('-');
-        for (int i = 0; i < whole; ++i) {
-            if (grouping && i > 0 && (whole - i) % 3 == 0)
-                out += QLatin1Char(',');
-            out += QLatin1Char(padded[i]);
-        }
-        if (decimals > 0) {
-            out += QLatin1Char('.');
-            out += QLatin1String(padded + whole, decimals);
-        }
-        return out;
-    }
     double r = n / f;
     if (value < 0) r = -r;
     QLocale loc(QLocale::English, QLocale::UnitedStates);

@@ -8,6 +8,7 @@
 #include "controls/richtextbox.h"
 #include "db/connection.h"
 #include "foundation/clsAssetManager.h"
+#include "foundation/column_limits.h"
 #include "foundation/clsCommon.h"
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
@@ -186,6 +187,14 @@ frmcadetail::frmcadetail()
     RA_NAMED(rtfItemDesc, controls::RichTextBox, fraDescription)->setMaximumHeight(80);
     RA_NAMED(txtItemDiscount, QLineEdit, fraManual)->hide();
     RA_NAMED(cmdAdd, QPushButton, fraManual)->setText(QStringLiteral("Add to List"));
+
+    // Each box takes at most what its column keeps, so a save never refuses a length.
+    limitToColumns({ { txtPONum, "tbFACAHeader", "PONum" }, { txtSupplierID, "tbFACAHeader", "supplierID" },
+                     { txtDRnum, "tbFAIVNum", "DRNum" }, { TXTerfnum, "tbFACAHeader", "ERFNum" },
+                     { txtPRNum, "tbFACAHeader", "PRNum" }, { txtItemCode, "tbFACADetail", "ItemID" },
+                     { txtReqID, "tbFACADetail", "EmpID" }, { txtReqDeptID, "tbFACADetail", "DeptId" } });
+    for (QLineEdit* b : txtIVNum)
+        limitToColumns({ { b, "tbFAIVNum", "IVNum" } });
 
     RA_NAMED(cmdSave, QPushButton, this)->setText(QStringLiteral("&Save"));
     RA_NAMED(cmdReset, QPushButton, this)->setText(QStringLiteral("&Reset"));

@@ -4,7 +4,12 @@
 namespace receiving {
 
 ui::NumberRule quantityRule() { return ui::quantityRule(); }
-ui::NumberRule amountRule() { return ui::amountRule(); }
+ui::NumberRule amountRule()
+{
+    ui::NumberRule r = ui::amountRule();
+    r.excess = db::Currency::Excess::Refuse;
+    return r;
+}
 ui::NumberRule labourRule() { return ui::costRule(); }
 
 ui::NumberRule percentRule()

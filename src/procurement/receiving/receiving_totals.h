@@ -13,7 +13,8 @@ namespace receiving {
 // What the receiving boxes and cells take (ui::numberIn reads them).
 // Received quantity: a whole count (the lines keep whole numbers).
 ui::NumberRule quantityRule();
-// Unit cost, fixed and line discounts: amounts of four decimals, 0 or more.
+// Unit cost, fixed and line discounts: amounts of four decimals, 0 or more;
+// more decimals are refused, as the message says, never rounded.
 ui::NumberRule amountRule();
 // Labour cost: two decimals, as the grid shows it.
 ui::NumberRule labourRule();
