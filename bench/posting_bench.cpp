@@ -7,7 +7,9 @@
 //    the posting service behind "Post to Asset Manager", one transaction
 //    each (item master, master department, register row, depreciation).
 // Run with --benchmark_filter=Posting to time only these. They share a
-// database of their own; each reports its ratio to the raw engine.
+// database of their own, whose register already holds a hospital's 100,000
+// posted assets (1,000,000 at the large size: the cost of a unit should not
+// grow with the register); each reports its ratio to the raw engine.
 // Reference of the statements (benchsupport::measureAgainstRaw): the same
 // statements replayed through the engine's own C library on the connection's
 // handle, each kept prepared from one replay to the next as the program
@@ -28,6 +30,7 @@
 namespace {
 
 const int kUnits = benchsupport::sized(1000);
+const int kRegister = benchsupport::registerSized(100000);
 
 const char* label() { return benchsupport::backendLabel(*gConn); }
 
@@ -44,6 +47,18 @@ void seed(db::Connection& c)
     const QStringList format{ "1", "3", "6" };
     for (int i = 0; i < format.size(); ++i)
         c.execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '1', SEQUENCE = ? WHERE ID = ?", { QString::number(i), format[i] });
+    // The register the units join: earlier years' assets of the same account.
+    db::Transaction t(c);
+    c.execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Quantity, Cancelled, Posted, DeptID, UnitCost, "
+              "DateAcquired, accountcode) "
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+              "SELECT CAST(i AS VARCHAR(20)), 'B700-2020-' || CAST(i AS VARCHAR(20)), 'PB100', 1, 0, 1, 'B01', 25000, "
+              "'2020-01-15', 'B700' FROM n",
+              { kRegister });
+    c.execute("UPDATE tbFARecordNumber SET LastNumber = ?", { kRegister });
+    t.commit();
+    if (c.backend() == db::Backend::PostgreSQL)
+        c.execute("ANALYZE");
 }
 
 // A receiving report with one line of 1,000 units and, in one transaction,
@@ -129,6 +144,7 @@ void BM_Posting_CreateUnits(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(createUnits(++g_round).size());
     state.counters["units"] = kUnits;
+    benchsupport::reportAssets(state, kRegister);
     state.SetLabel(label());
     benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { createUnits(++g_round); }, 2));
 }
@@ -158,6 +174,7 @@ void BM_Posting_PostUnits(benchmark::State& state)
     if (posted != qint64(state.iterations()) * kUnits)
         state.SkipWithError("not every unit was posted");
     state.counters["units"] = kUnits;
+    benchsupport::reportAssets(state, kRegister);
     state.counters["master_department_rows"] =
         double(gConn->scalar("SELECT COUNT(*) FROM tbFAMasterDepartment WHERE Itemcode = 'PB100'").toLongLong());
     state.SetLabel(label());

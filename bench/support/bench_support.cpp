@@ -329,6 +329,21 @@ int sized(int full)
     return smallSize() ? std::min(full, kSmallRows) : full;
 }
 
+bool largeSize()
+{
+    return qEnvironmentVariable("RA_BENCH_SIZE").compare(QLatin1String("large"), Qt::CaseInsensitive) == 0;
+}
+
+int registerSized(int full)
+{
+    return largeSize() ? full * 10 : sized(full);
+}
+
+void reportAssets(benchmark::State& state, int assets)
+{
+    state.counters["assets"] = assets;
+}
+
 void actAsHolderOf(db::Connection& c, const QStringList& accessCodes)
 {
     gEmployeeCode = QStringLiteral("BENCH01");

@@ -25,6 +25,15 @@ bool smallSize();
 // `full` rows at the default size; at the small size at most kSmallRows.
 constexpr int kSmallRows = 300;
 int sized(int full);
+// RA_BENCH_SIZE=large (scripts/bench.sh --large): the register of ten
+// hospitals on one server, ten times a hospital's.
+bool largeSize();
+// A register of `full` assets (and what grows with it: employees) at the
+// default size, ten times as many at the large size, as sized() at the small.
+int registerSized(int full);
+// Reports the register's size beside a benchmark (the counter "assets"), so
+// that the table shows its cost per asset.
+void reportAssets(benchmark::State& state, int assets);
 
 // --- A database per benchmark ---------------------------------------------------
 
