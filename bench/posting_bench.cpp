@@ -41,6 +41,8 @@ void seed(db::Connection& c)
               "VALUES ('B700', 'BENCH EQUIPMENT', 5, 0, 1, 0)");
     c.execute("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, ItemType, Active, UnitCost) "
               "VALUES ('PB100', 'INFUSION PUMP', 'B700', '1', 1, 25000)");
+    c.execute("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, ItemType, Active, UnitCost) "
+              "VALUES ('PB090', 'VOLUMETRIC PUMP', 'B700', '1', 1, 22000)");
     c.execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('B01', 'BENCH WARD', 1)");
     // Account, year and series: B700-2023-000001.
     c.execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '0', SEQUENCE = NULL");
@@ -52,7 +54,7 @@ void seed(db::Connection& c)
     c.execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Quantity, Cancelled, Posted, DeptID, UnitCost, "
               "DateAcquired, accountcode) "
               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-              "SELECT CAST(i AS VARCHAR(20)), 'B700-2020-' || CAST(i AS VARCHAR(20)), 'PB100', 1, 0, 1, 'B01', 25000, "
+              "SELECT CAST(i AS VARCHAR(20)), 'B700-2020-' || CAST(i AS VARCHAR(20)), 'PB090', 1, 0, 1, 'B01', 22000, "
               "'2020-01-15', 'B700' FROM n",
               { kRegister });
     c.execute("UPDATE tbFARecordNumber SET LastNumber = ?", { kRegister });
@@ -144,7 +146,7 @@ void BM_Posting_CreateUnits(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(createUnits(++g_round).size());
     state.counters["units"] = kUnits;
-    benchsupport::reportAssets(state, kRegister);
+    state.counters["register_assets"] = kRegister; // the time per unit, not per asset, is what stays flat
     state.SetLabel(label());
     benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { createUnits(++g_round); }, 2));
 }
@@ -174,7 +176,7 @@ void BM_Posting_PostUnits(benchmark::State& state)
     if (posted != qint64(state.iterations()) * kUnits)
         state.SkipWithError("not every unit was posted");
     state.counters["units"] = kUnits;
-    benchsupport::reportAssets(state, kRegister);
+    state.counters["register_assets"] = kRegister; // the time per unit, not per asset, is what stays flat
     state.counters["master_department_rows"] =
         double(gConn->scalar("SELECT COUNT(*) FROM tbFAMasterDepartment WHERE Itemcode = 'PB100'").toLongLong());
     state.SetLabel(label());

@@ -210,6 +210,12 @@ void BM_Search_Unfiltered(benchmark::State& state)
     };
     for (auto _ : state)
         search();
+    {
+        // The statements of one more search: the names kept, none read again.
+        benchsupport::StatementLog log(*gConn);
+        search();
+        state.counters["search_statements"] = double(log.statements().size());
+    }
     label(state, f);
     againstJoinedList(state, f, search);
     f.Unload();
