@@ -10,13 +10,14 @@
 // database of their own, whose register already holds a hospital's 100,000
 // posted assets (1,000,000 at the large size: the cost of a unit should not
 // grow with the register); each reports its ratio to the raw engine.
-// Reference of the statements (benchsupport::measureAgainstRaw): the same
+// Reference of the statements (benchsupport::measureCommitted): the same
 // statements replayed through the engine's own C library on the connection's
 // handle, each kept prepared from one replay to the next as the program
 // keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
-// with values or none), in one transaction that is rolled back.
-// The program's own commits run inside that transaction too, so durable
-// commits are timed on neither side.
+// with values or none), each of the program's transactions begun and
+// committed as the program commits it: the durable commits (SQLite's
+// synchronous writes as the program has them) are timed on both sides, each
+// side on units of its own of the same shape.
 #include "assets/posting/posting_data.h"
 #include "assets/posting/register_data.h"
 #include "db/connection.h"
@@ -148,7 +149,7 @@ void BM_Posting_CreateUnits(benchmark::State& state)
     state.counters["units"] = kUnits;
     state.counters["register_assets"] = kRegister; // the time per unit, not per asset, is what stays flat
     state.SetLabel(label());
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { createUnits(++g_round); }, 2));
+    benchsupport::reportRatio(state, benchsupport::measureCommitted(*gConn, [] { createUnits(++g_round); }, 2));
 }
 
 void postAll(const QVector<Unit>& units, int round)
@@ -182,7 +183,7 @@ void BM_Posting_PostUnits(benchmark::State& state)
     state.SetLabel(label());
     QVector<Unit> units;
     int round = 0;
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(
+    benchsupport::reportRatio(state, benchsupport::measureCommitted(
                                          *gConn, [&] { postAll(units, round); }, 2,
                                          [&] { units = createUnits(round = ++g_round); }));
 }

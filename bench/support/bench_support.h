@@ -107,6 +107,17 @@ struct Reference {
 Reference measureAgainstRaw(db::Connection& c, const std::function<void()>& action, int rounds = 3,
                             const std::function<void()>& prepare = {});
 
+// The same measure with the program's own commits durable and timed on both
+// sides, for work of many transactions. Each round: `prepare` (committed,
+// untimed) makes a state; the program's statements on it are recorded in a
+// transaction rolled back, and replayed through the engine's C library at
+// the top level, its transactions begun and committed as the program's
+// (BEGIN IMMEDIATE on SQLite, BEGIN on PostgreSQL, COMMIT), timed; then
+// `prepare` makes a second state of the same shape and the program acts on
+// it with its real commits, timed. The best of `rounds` of each is kept.
+Reference measureCommitted(db::Connection& c, const std::function<void()>& action, int rounds = 2,
+                           const std::function<void()>& prepare = {});
+
 // Reports the reference beside the benchmark's time: the counters "x_raw"
 // (the ratio) and "raw_ms" (the raw engine's time for one action); nothing
 // when the action ran no statements (give such work a reference of its own,
