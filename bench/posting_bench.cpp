@@ -26,6 +26,7 @@
 #include "support/bench_support.h"
 
 #include <QDate>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -50,14 +51,17 @@ void seed(db::Connection& c)
     const QStringList format{ "1", "3", "6" };
     for (int i = 0; i < format.size(); ++i)
         c.execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '1', SEQUENCE = ? WHERE ID = ?", { QString::number(i), format[i] });
-    // The register the units join: earlier years' assets of the same account.
+    // The register the units join: earlier years' assets of the same account,
+    // a block at a time (each statement well within the statement timeout).
     db::Transaction t(c);
-    c.execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Quantity, Cancelled, Posted, DeptID, UnitCost, "
-              "DateAcquired, accountcode) "
-              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-              "SELECT CAST(i AS VARCHAR(20)), 'B700-2020-' || CAST(i AS VARCHAR(20)), 'PB090', 1, 0, 1, 'B01', 22000, "
-              "'2020-01-15', 'B700' FROM n",
-              { kRegister });
+    constexpr int block = 50000;
+    for (int first = 1; first <= kRegister; first += block)
+        c.execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Quantity, Cancelled, Posted, DeptID, UnitCost, "
+                  "DateAcquired, accountcode) "
+                  "WITH RECURSIVE n(i) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                  "SELECT CAST(i AS VARCHAR(20)), 'B700-2020-' || CAST(i AS VARCHAR(20)), 'PB090', 1, 0, 1, 'B01', 22000, "
+                  "'2020-01-15', 'B700' FROM n",
+                  { first, std::min(kRegister, first + block - 1) });
     c.execute("UPDATE tbFARecordNumber SET LastNumber = ?", { kRegister });
     t.commit();
     if (c.backend() == db::Backend::PostgreSQL)

@@ -13,8 +13,9 @@
 #                               each benchmark once, on tables of a few hundred
 #                               rows (CI: to show that every one still runs)
 #   scripts/bench.sh --large [FILTER]
-#                               the register browser, the grouped list and the
-#                               posting benchmarks (or those FILTER names) on a
+#                               the register browser, the grouped list, the
+#                               posting and the receiving post benchmarks (or
+#                               those FILTER names) on a
 #                               register of ten hospitals, 1,000,000 assets; the
 #                               column "us/asset" shows whether the cost per
 #                               asset stays as at the default size. Long (seeding
@@ -33,7 +34,7 @@ fi
 DEFAULT_FILTER=.
 if [ "${1:-}" = "--large" ]; then
     export RA_BENCH_SIZE=large
-    DEFAULT_FILTER='Search_|GroupedList|Posting_'
+    DEFAULT_FILTER='Search_|GroupedList|Posting_|ReceivingPost'
     shift
 fi
 FILTER="${1:-$DEFAULT_FILTER}"
