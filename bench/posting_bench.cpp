@@ -7,14 +7,17 @@
 //    the posting service behind "Post to Asset Manager", one transaction
 //    each (item master, master department, register row, depreciation).
 // Run with --benchmark_filter=Posting to time only these. They share a
-// database of their own; each reports its ratio to the raw engine.
-// Reference of the statements (benchsupport::measureAgainstRaw): the same
+// database of their own, whose register already holds a hospital's 100,000
+// posted assets (1,000,000 at the large size: the cost of a unit should not
+// grow with the register); each reports its ratio to the raw engine.
+// Reference of the statements (benchsupport::measureCommitted): the same
 // statements replayed through the engine's own C library on the connection's
 // handle, each kept prepared from one replay to the next as the program
 // keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
-// with values or none), in one transaction that is rolled back.
-// The program's own commits run inside that transaction too, so durable
-// commits are timed on neither side.
+// with values or none), each of the program's transactions begun and
+// committed as the program commits it: the durable commits (SQLite's
+// synchronous writes as the program has them) are timed on both sides, each
+// side on units of its own of the same shape.
 #include "assets/posting/posting_data.h"
 #include "assets/posting/register_data.h"
 #include "db/connection.h"
@@ -23,11 +26,13 @@
 #include "support/bench_support.h"
 
 #include <QDate>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 const int kUnits = benchsupport::sized(1000);
+const int kRegister = benchsupport::registerSized(100000);
 
 const char* label() { return benchsupport::backendLabel(*gConn); }
 
@@ -38,12 +43,29 @@ void seed(db::Connection& c)
               "VALUES ('B700', 'BENCH EQUIPMENT', 5, 0, 1, 0)");
     c.execute("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, ItemType, Active, UnitCost) "
               "VALUES ('PB100', 'INFUSION PUMP', 'B700', '1', 1, 25000)");
+    c.execute("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, ItemType, Active, UnitCost) "
+              "VALUES ('PB090', 'VOLUMETRIC PUMP', 'B700', '1', 1, 22000)");
     c.execute("INSERT INTO tbFAParentDepartment (PDeptID, PDept, Status) VALUES ('B01', 'BENCH WARD', 1)");
     // Account, year and series: B700-2023-000001.
     c.execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '0', SEQUENCE = NULL");
     const QStringList format{ "1", "3", "6" };
     for (int i = 0; i < format.size(); ++i)
         c.execute("UPDATE TBFABUILDPROPTAG SET ACTIVE = '1', SEQUENCE = ? WHERE ID = ?", { QString::number(i), format[i] });
+    // The register the units join: earlier years' assets of the same account,
+    // a block at a time (each statement well within the statement timeout).
+    db::Transaction t(c);
+    constexpr int block = 50000;
+    for (int first = 1; first <= kRegister; first += block)
+        c.execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Quantity, Cancelled, Posted, DeptID, UnitCost, "
+                  "DateAcquired, accountcode) "
+                  "WITH RECURSIVE n(i) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                  "SELECT CAST(i AS VARCHAR(20)), 'B700-2020-' || CAST(i AS VARCHAR(20)), 'PB090', 1, 0, 1, 'B01', 22000, "
+                  "'2020-01-15', 'B700' FROM n",
+                  { first, std::min(kRegister, first + block - 1) });
+    c.execute("UPDATE tbFARecordNumber SET LastNumber = ?", { kRegister });
+    t.commit();
+    if (c.backend() == db::Backend::PostgreSQL)
+        c.execute("ANALYZE");
 }
 
 // A receiving report with one line of 1,000 units and, in one transaction,
@@ -129,8 +151,9 @@ void BM_Posting_CreateUnits(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(createUnits(++g_round).size());
     state.counters["units"] = kUnits;
+    state.counters["register_assets"] = kRegister; // the time per unit, not per asset, is what stays flat
     state.SetLabel(label());
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, [] { createUnits(++g_round); }, 2));
+    benchsupport::reportRatio(state, benchsupport::measureCommitted(*gConn, [] { createUnits(++g_round); }, 2));
 }
 
 void postAll(const QVector<Unit>& units, int round)
@@ -158,12 +181,13 @@ void BM_Posting_PostUnits(benchmark::State& state)
     if (posted != qint64(state.iterations()) * kUnits)
         state.SkipWithError("not every unit was posted");
     state.counters["units"] = kUnits;
+    state.counters["register_assets"] = kRegister; // the time per unit, not per asset, is what stays flat
     state.counters["master_department_rows"] =
         double(gConn->scalar("SELECT COUNT(*) FROM tbFAMasterDepartment WHERE Itemcode = 'PB100'").toLongLong());
     state.SetLabel(label());
     QVector<Unit> units;
     int round = 0;
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(
+    benchsupport::reportRatio(state, benchsupport::measureCommitted(
                                          *gConn, [&] { postAll(units, round); }, 2,
                                          [&] { units = createUnits(round = ++g_round); }));
 }

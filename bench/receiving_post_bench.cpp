@@ -4,12 +4,14 @@
 // the posting record and the commit, as one transaction. Run with
 // --benchmark_filter=ReceivingPost; the register, in a database of its own,
 // is seeded once. The ratio is to the raw engine running the post's statements.
-// (At the small size, benchsupport::sized, a few hundred of each.)
-// Reference of the statements (benchsupport::measureAgainstRaw): the same
+// (At the small size, benchsupport::sized, a few hundred of each; at the
+// large size, benchsupport::registerSized, a register of 1,000,000.)
+// Reference of the statements (benchsupport::measureCommitted): the same
 // statements replayed through the engine's own C library on the connection's
 // handle, each kept prepared from one replay to the next as the program
 // keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
-// with values or none), in one transaction that is rolled back.
+// with values or none), begun and committed as the program commits its
+// post, the durable commit timed on both sides, each on a report of its own.
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "procurement/receiving/receiving_posting.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-const int kRegister = benchsupport::sized(100000);
+const int kRegister = benchsupport::registerSized(100000);
 const int kUnits = benchsupport::sized(1000);
 
 void seed(db::Connection& c)
@@ -84,8 +86,9 @@ void BM_ReceivingPost_OneLine(benchmark::State& state)
     }
     state.SetLabel(benchsupport::backendLabel(c));
     state.counters["units"] = kUnits;
+    state.counters["register_assets"] = kRegister;
     QString number;
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(
+    benchsupport::reportRatio(state, benchsupport::measureCommitted(
                                          c, [&] { post(c, number); }, 2, [&] { number = saveReport(c, ++n); }));
 }
 

@@ -5,7 +5,8 @@
 // is one user action through the window's own controls, the grid's fill and
 // repaint included: the unfiltered search, a search filtered by text,
 // department and condition, and a click on a column caption. Beside them,
-// 100 record-number draws on a register of 100,000 rows. Each reports its
+// 100 record-number draws on a register of 100,000 rows. (At the large size,
+// benchsupport::registerSized, ten times the assets and employees.) Each reports its
 // ratio to the raw engine running the same statements. (At the small size,
 // benchsupport::sized, a few hundred of each.)
 // Reference of the statements (benchsupport::measureAgainstRaw): the same
@@ -13,9 +14,17 @@
 // handle, each kept prepared from one replay to the next as the program
 // keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
 // with values or none), in one transaction that is rolled back.
+// The two searches read the register alone and put the names beside its
+// codes from the names the window keeps, so their own statements are an
+// easier job than the list's: their reference ("x raw") is instead the list's
+// joined statement (the register with its eight joins, the same rows and
+// order, the names included) replayed so, best of three; the ratio to the
+// replay of their own statements is the counter "x_own".
 #include "assets/posting/register_data.h"
 #include "assets/register/frmAssetManager.h"
 #include "controls/flexgrid.h"
+#include "db/procedures.h"
+#include "db/rowsource.h"
 #include "foundation/globals.h"
 #include "foundation/openers.h"
 #include "support/bench_support.h"
@@ -34,9 +43,9 @@
 
 namespace {
 
-const int kAssets = benchsupport::sized(100000);
+const int kAssets = benchsupport::registerSized(100000);
 const int kItems = benchsupport::sized(2000);
-const int kEmployees = benchsupport::sized(3000);
+const int kEmployees = benchsupport::registerSized(3000);
 constexpr int kDepartments = 60;
 
 void seed(db::Connection& c);
@@ -152,7 +161,42 @@ frmAssetManager& openBrowser()
 void label(benchmark::State& state, frmAssetManager& f)
 {
     state.counters["rows"] = f.gridDepartment->Rows() - 1;
+    benchsupport::reportAssets(state, kAssets);
     state.SetLabel(benchsupport::backendLabel(*gConn));
+}
+
+// The list's joined statement for the window's present search, through the
+// engine's C library as measureAgainstRaw replays (best of three), as the
+// search's reference in place of the replay of its own statements.
+void againstJoinedList(benchmark::State& state, frmAssetManager& f, const std::function<void()>& search)
+{
+    db::Connection& c = *gConn;
+    benchsupport::Reference own = benchsupport::measureAgainstRaw(c, search);
+    QVector<benchsupport::Statement> joined;
+    {
+        struct Dropped : db::RowSink {
+            void begin(const QStringList&) override {}
+            void row(const db::TextCell*, int) override {}
+        } dropped;
+        QVariantList values;
+        for (const QString& v : f.listCallValues())
+            values << v;
+        benchsupport::StatementLog log(c);
+        db::readProcedure(c, QStringLiteral("spFA_Load_AssetManagerList"), values, dropped);
+        joined = log.statements();
+    }
+    double best = 0;
+    for (int round = 0; round < 3; ++round) {
+        const double raw = benchsupport::runRaw(c, joined);
+        if (round == 0 || raw < best)
+            best = raw;
+    }
+    if (own.rawSeconds > 0)
+        state.counters["x_own"] = own.ratio();
+    benchsupport::Reference r = own;
+    r.rawSeconds = best;
+    r.statements = int(joined.size());
+    benchsupport::reportRatio(state, r);
 }
 
 // Search [F5] with every filter empty: the whole register.
@@ -166,8 +210,14 @@ void BM_Search_Unfiltered(benchmark::State& state)
     };
     for (auto _ : state)
         search();
+    {
+        // The statements of one more search: the names kept, none read again.
+        benchsupport::StatementLog log(*gConn);
+        search();
+        state.counters["search_statements"] = double(log.statements().size());
+    }
     label(state, f);
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, search));
+    againstJoinedList(state, f, search);
     f.Unload();
 }
 
@@ -187,7 +237,7 @@ void BM_Search_Filtered(benchmark::State& state)
     for (auto _ : state)
         search();
     label(state, f);
-    benchsupport::reportRatio(state, benchsupport::measureAgainstRaw(*gConn, search));
+    againstJoinedList(state, f, search);
     f.Unload();
 }
 

@@ -31,7 +31,7 @@
 
 namespace {
 
-const int kAssets = qEnvironmentVariableIntValue("RA_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("RA_BENCH_ROWS") : benchsupport::sized(100000);
+const int kAssets = qEnvironmentVariableIntValue("RA_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("RA_BENCH_ROWS") : benchsupport::registerSized(100000);
 
 const char* kList = R"(report-format 1
 title "Asset Listing"
@@ -232,6 +232,7 @@ void label(benchmark::State& state, int pages)
     state.SetLabel(benchsupport::backendLabel(*gConn));
     state.counters["pages"] = pages;
     state.counters["peak_MB"] = peakMegabytes();
+    benchsupport::reportAssets(state, kAssets);
 }
 
 // The list to PDF as the program writes it: each page into the file as it is

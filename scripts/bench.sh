@@ -12,6 +12,14 @@
 #   scripts/bench.sh --small [FILTER]
 #                               each benchmark once, on tables of a few hundred
 #                               rows (CI: to show that every one still runs)
+#   scripts/bench.sh --large [FILTER]
+#                               the register browser, the grouped list, the
+#                               posting and the receiving post benchmarks (or
+#                               those FILTER names) on a
+#                               register of ten hospitals, 1,000,000 assets; the
+#                               column "us/asset" shows whether the cost per
+#                               asset stays as at the default size. Long (seeding
+#                               alone takes minutes); not for CI.
 # A benchmark that fails (an error, a refusal shown to its user, a crash) is
 # shown as "error" in the table, the others still run, and the script ends
 # with status 1.
@@ -23,7 +31,13 @@ if [ "${1:-}" = "--small" ]; then
     ONCE=(--benchmark_min_time=0)
     shift
 fi
-FILTER="${1:-.}"
+DEFAULT_FILTER=.
+if [ "${1:-}" = "--large" ]; then
+    export RA_BENCH_SIZE=large
+    DEFAULT_FILTER='Search_|GroupedList|Posting_|ReceivingPost'
+    shift
+fi
+FILTER="${1:-$DEFAULT_FILTER}"
 
 [ -f build/build.ninja ] || scripts/setup.sh --tests
 cmake --build build --target ra_bench ra_reports > /dev/null
@@ -75,13 +89,14 @@ awk -F '\t' '
         name = $1; sub(/\/iterations:[0-9]+$/, "", name)
         if (!(name in seen)) { seen[name] = 1; order[++n] = name }
         peak = ($5 == "") ? "-" : $5
-        cell[name, engine] = ($3 == "error") ? sprintf("%12s %8s %7s", "error", "", "") : sprintf("%12.3f %8s %7s", $3, $4, peak)
+        per = ($6 == "") ? "-" : $6
+        cell[name, engine] = ($3 == "error") ? sprintf("%12s %8s %7s %8s", "error", "", "", "") : sprintf("%12.3f %8s %7s %8s", $3, $4, peak, per)
     }
     END {
-        printf "%-45s %12s %8s %7s   %12s %8s %7s\n", "Benchmark", "SQLite ms", "x raw", "MB", "PgSQL ms", "x raw", "MB"
+        printf "%-45s %12s %8s %7s %8s   %12s %8s %7s %8s\n", "Benchmark", "SQLite ms", "x raw", "MB", "us/asset", "PgSQL ms", "x raw", "MB", "us/asset"
         for (i = 1; i <= n; i++) {
-            s = ((order[i], 1) in cell) ? cell[order[i], 1] : sprintf("%12s %8s %7s", "-", "", "")
-            p = ((order[i], 2) in cell) ? cell[order[i], 2] : sprintf("%12s %8s %7s", "-", "", "")
+            s = ((order[i], 1) in cell) ? cell[order[i], 1] : sprintf("%12s %8s %7s %8s", "-", "", "", "")
+            p = ((order[i], 2) in cell) ? cell[order[i], 2] : sprintf("%12s %8s %7s %8s", "-", "", "", "")
             printf "%-45s %s   %s\n", order[i], s, p
         }
     }' "$out/sqlite.tsv" "$out/postgresql.tsv"

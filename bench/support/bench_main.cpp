@@ -1,7 +1,8 @@
 // The benchmarks' program: the application and dialog seam the windows
 // need, Google Benchmark's console table, and with RA_BENCH_TABLE set one
 // line per run appended to that file (name, label, milliseconds per
-// iteration, ratio to the raw engine, peak memory) for scripts/bench.sh.
+// iteration, ratio to the raw engine, peak memory, microseconds per asset of
+// the register where the benchmark names its size) for scripts/bench.sh.
 // Each benchmark's peak memory ("peak_MB") is its own: the peak starts
 // afresh after each benchmark is reported. A benchmark that showed the user
 // a warning or an error (a window refusing its user, a failed save) measured
@@ -70,6 +71,10 @@ private:
                 line += ratio == r.counters.end() ? QByteArray("-") : QByteArray::number(ratio->second.value, 'f', 2);
                 const auto peak = r.counters.find("peak_MB");
                 line += '\t' + (peak == r.counters.end() ? QByteArray("-") : QByteArray::number(peak->second.value, 'f', 0));
+                const auto assets = r.counters.find("assets");
+                line += '\t' + (assets == r.counters.end() || assets->second.value <= 0
+                                     ? QByteArray("-")
+                                     : QByteArray::number(ms * 1000.0 / assets->second.value, 'f', 3));
             }
             f.write(line + '\n');
         }

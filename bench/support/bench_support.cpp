@@ -329,6 +329,21 @@ int sized(int full)
     return smallSize() ? std::min(full, kSmallRows) : full;
 }
 
+bool largeSize()
+{
+    return qEnvironmentVariable("RA_BENCH_SIZE").compare(QLatin1String("large"), Qt::CaseInsensitive) == 0;
+}
+
+int registerSized(int full)
+{
+    return largeSize() ? full * 10 : sized(full);
+}
+
+void reportAssets(benchmark::State& state, int assets)
+{
+    state.counters["assets"] = assets;
+}
+
 void actAsHolderOf(db::Connection& c, const QStringList& accessCodes)
 {
     gEmployeeCode = QStringLiteral("BENCH01");
@@ -432,6 +447,76 @@ Reference measureAgainstRaw(db::Connection& c, const std::function<void()>& acti
     }
     if (best.statements == 0)
         best.rawSeconds = 0; // nothing to compare with: no ratio
+    return best;
+}
+
+namespace {
+
+// The program's transactions as it runs them at the top level: its own
+// transaction, recorded as a savepoint inside the recording's, begun and
+// committed (or rolled back) for real; its savepoints inside stay savepoints.
+QVector<Statement> atTopLevel(db::Connection& c, const QVector<Statement>& recorded)
+{
+    const QString begin = c.backend() == db::Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    QVector<Statement> out;
+    out.reserve(recorded.size());
+    QString outer; // the savepoint that stands for the program's own transaction
+    bool rolledBack = false;
+    for (const Statement& st : recorded) {
+        const QString t = st.text.trimmed();
+        if (outer.isEmpty() && t.startsWith(QLatin1String("SAVEPOINT "), Qt::CaseInsensitive)) {
+            outer = t.mid(10).trimmed();
+            out.push_back({ begin, {} });
+        } else if (!outer.isEmpty() && t.compare(QLatin1String("RELEASE SAVEPOINT ") + outer, Qt::CaseInsensitive) == 0) {
+            if (!rolledBack)
+                out.push_back({ QStringLiteral("COMMIT"), {} });
+            outer.clear();
+            rolledBack = false;
+        } else if (!outer.isEmpty() && t.compare(QLatin1String("ROLLBACK TO SAVEPOINT ") + outer, Qt::CaseInsensitive) == 0) {
+            out.push_back({ QStringLiteral("ROLLBACK"), {} });
+            rolledBack = true;
+        } else {
+            out.push_back(st);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+Reference measureCommitted(db::Connection& c, const std::function<void()>& action, int rounds,
+                           const std::function<void()>& prepare)
+{
+    Reference best;
+    for (int round = 0; round < rounds; ++round) {
+        if (prepare)
+            prepare();
+        QVector<Statement> recorded;
+        c.beginTrans();
+        try {
+            StatementLog log(c);
+            action();
+            recorded = log.statements();
+        } catch (...) {
+            c.rollbackTrans();
+            throw;
+        }
+        c.rollbackTrans();
+        const double raw = runRaw(c, atTopLevel(c, recorded));
+
+        if (prepare)
+            prepare();
+        const auto start = std::chrono::steady_clock::now();
+        action();
+        const double program = secondsSince(start);
+        if (round == 0 || program < best.programSeconds)
+            best.programSeconds = program;
+        if (round == 0 || raw < best.rawSeconds)
+            best.rawSeconds = raw;
+        best.statements = int(recorded.size());
+    }
+    if (best.statements == 0)
+        best.rawSeconds = 0;
     return best;
 }
 

@@ -25,6 +25,15 @@ bool smallSize();
 // `full` rows at the default size; at the small size at most kSmallRows.
 constexpr int kSmallRows = 300;
 int sized(int full);
+// RA_BENCH_SIZE=large (scripts/bench.sh --large): the register of ten
+// hospitals on one server, ten times a hospital's.
+bool largeSize();
+// A register of `full` assets (and what grows with it: employees) at the
+// default size, ten times as many at the large size, as sized() at the small.
+int registerSized(int full);
+// Reports the register's size beside a benchmark (the counter "assets"), so
+// that the table shows its cost per asset.
+void reportAssets(benchmark::State& state, int assets);
 
 // --- A database per benchmark ---------------------------------------------------
 
@@ -97,6 +106,17 @@ struct Reference {
 // raw run. The best of `rounds` of each is kept.
 Reference measureAgainstRaw(db::Connection& c, const std::function<void()>& action, int rounds = 3,
                             const std::function<void()>& prepare = {});
+
+// The same measure with the program's own commits durable and timed on both
+// sides, for work of many transactions. Each round: `prepare` (committed,
+// untimed) makes a state; the program's statements on it are recorded in a
+// transaction rolled back, and replayed through the engine's C library at
+// the top level, its transactions begun and committed as the program's
+// (BEGIN IMMEDIATE on SQLite, BEGIN on PostgreSQL, COMMIT), timed; then
+// `prepare` makes a second state of the same shape and the program acts on
+// it with its real commits, timed. The best of `rounds` of each is kept.
+Reference measureCommitted(db::Connection& c, const std::function<void()>& action, int rounds = 2,
+                           const std::function<void()>& prepare = {});
 
 // Reports the reference beside the benchmark's time: the counters "x_raw"
 // (the ratio) and "raw_ms" (the raw engine's time for one action); nothing

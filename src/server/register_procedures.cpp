@@ -73,21 +73,35 @@ const QString kMajor = QStringLiteral("COALESCE(NULLIF(TRIM(m.MajorCode), ''), a
 const QString kItemName = QStringLiteral("COALESCE(m.Item, a.RequestedItem)");
 const QString kStatus = QStringLiteral("COALESCE(NULLIF(TRIM(a.FAStat), ''), '0')");
 
+// Which master files the FROM joins: every name the list shows, or only the
+// item master where a filter or the order reads it (the register's own read).
+enum class Joins { Names, ItemsIfFiltered };
+
+bool readsItems(const ListFilters& f)
+{
+    return !f.text.isEmpty() || !f.account.isEmpty() || !f.major.isEmpty() || f.sortField == QLatin1String("2");
+}
+
 // The FROM and WHERE of the list for the filters, with their bound values.
-QString listWhere(db::Connection& c, const ListFilters& f, QVariantList& params)
+QString listWhere(db::Connection& c, const ListFilters& f, QVariantList& params, Joins joins = Joins::Names)
 {
     const db::Dialect& d = c.dialect();
-    QString sql = QStringLiteral(
-        "FROM tbFAAssetManager a "
-        "LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID "
-        "LEFT JOIN tbFACategory ac ON ac.CategoryID = %1 "
-        "LEFT JOIN tbFAMajorCategory mj ON mj.MajorCode = %2 "
-        "LEFT JOIN vw_department dp ON dp.Code = a.DeptID "
-        "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID "
-        "LEFT JOIN tbFADepartment sc ON sc.DeptID = a.SectionID "
-        "LEFT JOIN tbFAAssetStatus st ON st.FAStatID = %3 "
-        "WHERE a.Posted = 1 AND (a.Cancelled IS NULL OR a.Cancelled = 0)")
-                      .arg(kAccount, kMajor, kStatus);
+    QString sql;
+    if (joins == Joins::Names)
+        sql = QStringLiteral(
+                  "FROM tbFAAssetManager a "
+                  "LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID "
+                  "LEFT JOIN tbFACategory ac ON ac.CategoryID = %1 "
+                  "LEFT JOIN tbFAMajorCategory mj ON mj.MajorCode = %2 "
+                  "LEFT JOIN vw_department dp ON dp.Code = a.DeptID "
+                  "LEFT JOIN vw_Emp e ON e.empnum = a.EmpID "
+                  "LEFT JOIN tbFADepartment sc ON sc.DeptID = a.SectionID "
+                  "LEFT JOIN tbFAAssetStatus st ON st.FAStatID = %3 ")
+                  .arg(kAccount, kMajor, kStatus);
+    else
+        sql = readsItems(f) ? QStringLiteral("FROM tbFAAssetManager a LEFT JOIN tbFAMaster m ON m.ItemCode = a.ItemID ")
+                            : QStringLiteral("FROM tbFAAssetManager a ");
+    sql += QStringLiteral("WHERE a.Posted = 1 AND (a.Cancelled IS NULL OR a.Cancelled = 0)");
     if (!f.text.isEmpty()) {
         const QString pattern = db::Dialect::likePattern(f.text, true, true);
         sql += QStringLiteral(" AND (%1 OR %2)").arg(d.likeCI(QStringLiteral("a.PropNum")), d.likeCI(kItemName));
@@ -146,6 +160,10 @@ QString listWhere(db::Connection& c, const ListFilters& f, QVariantList& params)
 // A caller that takes the rows as they come gets them so.
 db::Recordset loadAssetManagerList(db::Connection& c, const db::ProcArgs& a)
 {
+    if (auto* named = dynamic_cast<server::RegisterRowSink*>(a.sink())) {
+        server::readRegisterRows(c, a.values(), *named);
+        return {};
+    }
     const ListFilters f = readFilters(a);
     QVariantList params;
     params << c.serverNow().date();
@@ -260,6 +278,25 @@ db::Recordset loadDepreciationList(db::Connection& c, const db::ProcArgs& a)
                                    std::move(rows));
 }
 
+// Hands on the rows of several statements as one result: the columns once,
+// every statement's rows in turn, the end after the last.
+class Concatenated : public db::RowSink {
+public:
+    explicit Concatenated(db::RowSink& out) : m_out(out) {}
+    void begin(const QStringList& columns) override
+    {
+        if (!m_begun)
+            m_out.begin(columns);
+        m_begun = true;
+    }
+    void row(const db::TextCell* cells, int count) override { m_out.row(cells, count); }
+    void finish() { m_out.end(); }
+
+private:
+    db::RowSink& m_out;
+    bool m_begun = false;
+};
+
 db::ProcedureRegistrar r1(QStringLiteral("spFA_Load_AssetManagerList"), loadAssetManagerList);
 db::ProcedureRegistrar r2(QStringLiteral("spFA_Load_AssetPropNum_Temp"), loadAssetPropNumTemp);
 db::ProcedureRegistrar r3(QStringLiteral("spFA_Load_AssetManagerList_RecomList"), loadDepreciationList);
@@ -271,6 +308,52 @@ namespace server {
 QDate warrantyAlertFrom(const QDate& today)
 {
     return QDate(today.year(), today.month(), 1).addMonths(-4);
+}
+
+void readRegisterRows(db::Connection& c, const QVariantList& values, db::RowSink& sink)
+{
+    const ListFilters f = readFilters(db::ProcArgs(values));
+    QVariantList params;
+    params << c.serverNow().date();
+    const QString where = listWhere(c, f, params, Joins::ItemsIfFiltered);
+    const bool descending = f.sortMode == QLatin1String("2");
+    const QString direction = descending ? QStringLiteral(" DESC") : QString();
+    const QString select = QStringLiteral(
+        "SELECT a.PropNum AS PropNum, a.ItemID, a.RequestedItem, a.DeptID, a.EmpID, a.accountcode, a.MajorCategory, "
+        "a.CANum, a.PONum, a.SectionID, a.FAStat, %1 AS StatusKey, "
+        "CASE WHEN a.DateFullDepre IS NOT NULL AND a.DateFullDepre <= ? THEN '1' ELSE '0' END AS depreciated, "
+        "a.DateAcquired, a.RecordNumber, a.IVNum, a.WarrantyStart, a.WarrantyEnd, a.RIVNum, a.UnitCost ")
+                               .arg(kStatus);
+    QString order;
+    if (f.sortField == QLatin1String("0"))
+        order = QStringLiteral("a.UnitCost") + direction + QStringLiteral(", ");
+    else if (f.sortField == QLatin1String("1"))
+        order = QStringLiteral("a.DateAcquired") + direction + QStringLiteral(", ");
+    else if (f.sortField == QLatin1String("2"))
+        order = QStringLiteral("UPPER(%1)").arg(kItemName) + direction + QStringLiteral(", ");
+    if (!order.isEmpty()) {
+        c.readTexts(select + where + QStringLiteral(" ORDER BY %1a.PropNum%2, a.RecordNumber").arg(order, direction),
+                    params, sink);
+        return;
+    }
+    // The list's own order, property number then record number, with the
+    // assets without a property number last (first when descending): read
+    // as two statements, each in the order of the index on the two numbers.
+    const QString numbered = select + where
+                             + QStringLiteral(" AND a.PropNum IS NOT NULL ORDER BY a.PropNum%1, a.RecordNumber%2")
+                                   .arg(c.dialect().indexOrder(descending), c.dialect().indexOrder(false));
+    const QString unnumbered = select + where
+                               + QStringLiteral(" AND a.PropNum IS NULL ORDER BY a.RecordNumber%1").arg(c.dialect().indexOrder(false));
+    Concatenated out(sink);
+    c.readTexts(descending ? unnumbered : numbered, params, out);
+    c.readTexts(descending ? numbered : unnumbered, params, out);
+    out.finish();
+}
+
+bool areRegisterColumns(const QStringList& columns)
+{
+    return columns.size() == rcColumnCount && columns[rcPropNum].compare(QLatin1String("PropNum"), Qt::CaseInsensitive) == 0
+           && columns[rcStatusKey].compare(QLatin1String("StatusKey"), Qt::CaseInsensitive) == 0;
 }
 
 qint64 warrantiesEndingCount(db::Connection& c)

@@ -143,6 +143,7 @@ frmAssetManager::frmAssetManager(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("frmAssetManager"));
     workingValues(m_layoutPicking, m_lastCall);
+    workingValue([this] { m_names.clear(); });
     setCaption(QString());
     buildLayout();
     buildMenus();
@@ -701,7 +702,7 @@ void frmAssetManager::fillGrid()
     gridDepartment->setVisible(false);
     QCoreApplication::processEvents();
     controls::GridLoader load(*gridDepartment, gridColumns());
-    registerbrowser::readAssetList(*gConn, m_lastCall, load);
+    registerbrowser::readAssetList(*gConn, m_lastCall, m_names, load);
     const int count = load.rowCount();
     if (count == 0) {
         // No row: the list keeps its headings.

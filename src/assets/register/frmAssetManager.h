@@ -8,6 +8,7 @@
 //
 // One object for the whole run (ui::DefaultInstance); its Unload empties
 // `ModeForm`.
+#include "assets/register/register_browser_data.h"
 #include "db/recordset.h"
 #include "ui/form.h"
 
@@ -186,4 +187,7 @@ private:
     QStringList rowCells(int gridColumn) const;
     bool m_layoutPicking = false;
     QStringList m_lastCall;
+    // The master files' names the list shows, read at the first search of an
+    // opening and again when a master file changed.
+    registerbrowser::MasterNames m_names;
 };

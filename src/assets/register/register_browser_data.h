@@ -9,14 +9,60 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace registerbrowser {
 
 // spFA_Load_AssetManagerList with the values in their call order (seven,
 // eleven or twelve texts).
 db::Recordset loadAssetList(db::Connection& conn, const QStringList& values);
-// The same rows, handed to `sink` as the engine steps them.
-void readAssetList(db::Connection& conn, const QStringList& values, db::RowSink& sink);
+
+// The names the register's list shows for its codes, read from the small
+// master files (departments, sections, accounts, major categories,
+// employees, statuses, the item master) and kept between searches; a refresh
+// reads them again only when one of those files changed since, here or on
+// another workstation (db::Dialect::changeStamp).
+class MasterNames {
+public:
+    MasterNames();
+    ~MasterNames();
+    MasterNames(const MasterNames&) = delete;
+    MasterNames& operator=(const MasterNames&) = delete;
+    // Reads the names when they were never read or a master file changed.
+    void refresh(db::Connection& conn);
+    // Forgets them: the next refresh reads them.
+    void clear();
+    // How many times the names were read (for the tests' "read once").
+    int reads() const { return m_reads; }
+
+    struct Text {
+        QByteArray bytes;
+        bool null = true;
+    };
+    struct Item {
+        Text name, account, major, specification;
+    };
+    const Item* item(const db::TextCell& code) const;
+    const Text* department(const db::TextCell& code) const;
+    const Text* employee(const db::TextCell& code) const;
+    const Text* section(const db::TextCell& code) const;
+    const Text* account(const db::TextCell& code) const;
+    const Text* major(const db::TextCell& code) const;
+    const Text* status(const db::TextCell& code) const;
+
+private:
+    struct Maps;
+    std::unique_ptr<Maps> m_maps;
+    QByteArray m_stamp;
+    bool m_read = false;
+    int m_reads = 0;
+};
+
+// spFA_Load_AssetManagerList's columns, rows and order for the same values,
+// the procedure called with a reader of the register's own columns
+// (server::RegisterRowSink) that puts each code's name beside it from
+// `names` (refreshed first).
+void readAssetList(db::Connection& conn, const QStringList& values, MasterNames& names, db::RowSink& sink);
 
 // The status names of tbFAAssetStatus in the order of their codes (FAStatID):
 // the order in which the list procedure counts the condition's position.

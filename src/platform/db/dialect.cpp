@@ -355,6 +355,19 @@ QString Dialect::likePattern(const QString& text, bool leading, bool trailing)
     if (trailing) p += '%';
     return p;
 }
+QString Dialect::indexOrder(bool descending) const
+{
+    return descending ? QStringLiteral(" DESC") : QString();
+}
+
+QString Dialect::changeStamp(const QStringList& tables) const
+{
+    QStringList parts;
+    for (const QString& t : tables)
+        parts << QStringLiteral("SELECT COUNT(*), SUM(CAST(CAST(xmin AS TEXT) AS BIGINT)) FROM %1").arg(t);
+    return parts.join(QStringLiteral(" UNION ALL "));
+}
+
 QString Dialect::rowLock(const QString& table, const QStringList& keyColumns) const
 {
     for (const WrittenLock& w : std::as_const(m_rowLocks))
@@ -472,6 +485,15 @@ public:
                               "THEN date(substr(TRIM(%1), 7, 4) || '-' || substr(TRIM(%1), 1, 2) || '-' || substr(TRIM(%1), 4, 2)) "
                               "WHEN TRIM(%1) GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' THEN date(substr(TRIM(%1), 1, 10)) END)")
             .arg(e);
+    }
+
+    QString indexOrder(bool descending) const override
+    {
+        return descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST");
+    }
+    QString changeStamp(const QStringList&) const override
+    {
+        return QStringLiteral("SELECT data_version, total_changes() FROM pragma_data_version");
     }
 
 protected:

@@ -107,6 +107,19 @@ public:
     // changes nothing; it counts the rows it locked. A second workstation
     // running it on the same row waits there until the first commits.
     virtual QString rowLock(const QString& table, const QStringList& keyColumns) const;
+    // The ORDER BY suffix of an order the engine's indexes keep as they are
+    // ("", " DESC" and where NULLs sort otherwise their placement), so that
+    // translate() adds nothing that would make the engine sort rows an index
+    // already holds in order. Only for terms that cannot be NULL: there the
+    // placement of NULLs changes no row's place.
+    virtual QString indexOrder(bool descending) const;
+    // One query whose rows change whenever a row of one of `tables` may have
+    // changed since it last ran (inserted, updated or deleted, by this
+    // connection or another): PostgreSQL counts each table's rows and adds up
+    // their row versions' transaction numbers; SQLite, whose file has no such
+    // column, answers for the whole database (its data version, changed by
+    // another connection's commit, and this connection's count of changes).
+    virtual QString changeStamp(const QStringList& tables) const;
     // " LIMIT 1 OFFSET ?": the one row at a bound position of an ordered query.
     virtual QString rowAt() const { return QStringLiteral(" LIMIT 1 OFFSET ?"); }
     // A statement that serialises schema installs between workstations; empty when none is needed.
