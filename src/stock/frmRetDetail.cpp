@@ -4,6 +4,7 @@
 #include "controls/dtpicker.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/retry.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "lookups/ctlGrid.h"
@@ -311,9 +312,12 @@ bool frmRetDetail::SaveReturn()
             l.retCost = l.unitCost * l.retQty;
             lines << l;
         }
-        db::Transaction t(*gConn);
-        saved = stock::saveReturn(*gConn, h, lines, m_editNumber, gEmployeeCode);
-        t.commit();
+        // Run again, a few times, when another workstation's save met this one.
+        db::retrying(*gConn, [&] {
+            db::Transaction t(*gConn);
+            saved = stock::saveReturn(*gConn, h, lines, m_editNumber, gEmployeeCode);
+            t.commit();
+        });
     } catch (const std::exception& e) {
         ui::MsgBox(QStringLiteral("Saving not successful. ") + ui::failureText(e), ui::vbCritical, caption());
         return false;

@@ -115,7 +115,7 @@ TEST_F(RegisterBrowserTest, SearchFieldsReachTheirCallPositions)
     emit f.cmbSortBy->activated(0); // the blank entry keeps "Unit Cost"
     emit f.byCondition->activated(2);
     emit f.cmbLimitSearch->activated(1);
-    f.optDesc->click();
+    testsupport::clickAtCentre(f.optDesc);
     f.txtPropSerial->setText(QStringLiteral("  LT "));
     testsupport::pressKey(f.txtItemCode, Qt::Key_Return);
     EXPECT_EQ(spy.callTexts().last(), "LAP|||||0|0|2|1||LT");
@@ -298,7 +298,7 @@ TEST_F(RegisterBrowserTest, TheHiddenEditButtonAndTheButtonMenus)
     frmAssetManager& f = open(QString());
     f.TBAssetManager_ButtonClick(1);
     f.gridDepartment->setRow(2);
-    f.FcmdEdit->click();
+    testsupport::click(f.FcmdEdit); // hidden: its menu is reached only through its handler
     EXPECT_TRUE(f.mnuEdit->isVisible());
     f.mnuEdit->hide();
     // The button menus are never offered: the tool-bar buttons have no menu,

@@ -251,7 +251,7 @@ TEST_F(AlertsTest, MaintenanceListColoursDetailsAndEmptyList)
         EXPECT_TRUE(f.optSequence[0]->isChecked());
         EXPECT_FALSE(f.optSequence[2]->isChecked());
         EXPECT_EQ(f.txtNumDays->text(), "45");
-        testsupport::click(f.cmdClose);
+        testsupport::clickAtCentre(f.cmdClose);
         EXPECT_FALSE(f.frDetail->isVisible());
         checked = true;
     });
@@ -359,7 +359,7 @@ TEST_F(AlertsTest, TransactionStatusListsWhatWaits)
             testsupport::settle();
             EXPECT_TRUE(testsupport::savePicture(&f, picturePath("frmFlash.png")));
         }
-        testsupport::click(f.cmdProceed);
+        testsupport::clickAtCentre(f.cmdProceed);
         EXPECT_FALSE(f.isVisible());
         EXPECT_FALSE(f.Timer2->isActive());
         checked = true;

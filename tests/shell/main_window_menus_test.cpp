@@ -607,8 +607,8 @@ TEST_F(MenuTest, AccessoryWindowAndMenuPictures)
     frmAssetAccessory& a = frmAssetAccessory::instance();
     EXPECT_TRUE(a.isVisible());
     EXPECT_EQ(testsupport::child<QPushButton>(&a, "cmdSave")->text(), "&Save");
-    testsupport::click(a.cmdSave); // does nothing
-    testsupport::click(a.cmdClose);
+    testsupport::clickAtCentre(a.cmdSave); // does nothing
+    testsupport::clickAtCentre(a.cmdClose);
     EXPECT_TRUE(a.isVisible());
     EXPECT_TRUE(ui::seam::messages().isEmpty());
     testsupport::settle();

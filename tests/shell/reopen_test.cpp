@@ -261,7 +261,7 @@ TEST_F(ReopenTest, TheDefaultDataLoaderForgetsTheTableOfItsLastOpening)
         EXPECT_EQ(child<QComboBox>(f, "cmbTables")->currentIndex(), -1);
         auto* grid = child<controls::FlexGrid>(f, "dataGrid");
         const int rows = grid->Rows();
-        click(child<QPushButton>(f, "cmdLoad"));
+        clickAtCentre(child<QPushButton>(f, "cmdLoad"));
         shown = ui::seam::messageTexts();
         EXPECT_EQ(grid->Rows(), rows);
     }));
