@@ -199,6 +199,10 @@ TEST_F(SearchWindowTest, AKeystrokeRepaintsOnlyTheListAndItsCount)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(f->lblTotal->text(), "3");
+        // Only the keystroke's painting counts: the click repaints the button it presses.
+        for (QWidget* part : f->findChildren<QWidget*>())
+            part->removeEventFilter(&painted);
+        f->removeEventFilter(&painted);
         clickAtCentre(f->cmdCancel);
     });
     picklist::show(list(), "", picklist::Window::New);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTabWidget>
 
 using namespace testsupport;
@@ -239,6 +240,7 @@ TEST_F(BuildMajorCategoryTest, TheListPageIsRefusedDuringAnEntry)
         EXPECT_EQ(f.tab1->currentIndex(), 1);
         // Cancel on one page empties the other's entry too.
         f.txtAccountCode1->setText("101");
+        f.tab0->setCurrentIndex(0); // back to the page of the first entry's Cancel
         clickAtCentre(f.cmdCancel0);
         EXPECT_EQ(f.txtAccountCode1->text(), "");
     });
@@ -275,7 +277,10 @@ protected:
         });
         open([&](frmBuildMajorCategory& f) {
             f.tab0->setCurrentIndex(page);
-            clickAtCentre(f.cmdPrint);
+            if (page == 0)
+                clickAtCentre(f.cmdPrint);
+            else // the button is out of sight on the link page: its access key
+                QTest::keyClick(f.tab0->currentWidget(), Qt::Key_P, Qt::AltModifier);
         });
         return out;
     }

@@ -107,8 +107,8 @@ TEST_F(RIVListTest, SearchesByDateNumberDepartmentAndRequisitioner)
     frmPODetail& f = openNew();
     header(f, 1);
     openPicker(f, [&](frmRIVList& p) {
-        // Search before a mode is chosen lists nothing.
-        testsupport::clickAtCentre(p.cmdSearch);
+        // Search before a mode is chosen lists nothing (hidden then, so pressed directly).
+        p.cmdSearch->click();
         EXPECT_EQ(listed(p), QStringList({ "" }));
         p.cboSearchBy->setCurrentIndex(1);
         p.cboSearchBy_Click();

@@ -16,6 +16,7 @@
 #include "reports/report_data.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/retry.h"
 #include "foundation/mod_Report.h"
 #include "support/scoped.h"
 #include "support/db_fixture.h"
@@ -545,6 +546,44 @@ TEST_F(ReportCommandsTest, AFailedGenerationRollsBackShowsItsErrorAndPrintsNothi
     EXPECT_TRUE(ui::seam::messages()[0].text.contains("disk full"));
     EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbCritical);
     EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM tbFADepreciationLogs"), QStringList({ "0" }));
+}
+
+// A generation that another workstation's transaction met (a deadlock,
+// after it wrote its rows) is run again from the start and writes the month
+// once; when every attempt meets one, the user is told to try again, nothing
+// is kept and nothing is printed.
+TEST_F(ReportCommandsTest, AGenerationMetByAnotherWorkstationIsRunAgain)
+{
+    for (const bool always : { false, true }) {
+        SCOPED_TRACE(always ? "every attempt deadlocks" : "the first attempt deadlocks");
+        conn().execute("DELETE FROM tbFADepreciationLogs");
+        ui::seam::reset();
+        int runs = 0;
+        testsupport::ReplacedProcedure meeting(
+            "spFA_Report_MonthlyDepreciation", [&](const db::Procedure& original, db::Connection& c, const db::ProcArgs& a) -> db::Recordset {
+                db::Recordset rs = original(c, a);
+                if (always || runs++ == 0)
+                    throw db::DbError("ERROR: deadlock detected", {}, db::ErrorKind::Retry, "40P01");
+                return rs;
+            });
+        ui::seam::onModal("frmSelectPeriod", [](QWidget*) {
+            frmSelectPeriod::instance().dtpStartDate->setValue(QDate(2026, 2, 14));
+            testsupport::clickAtCentre(frmSelectPeriod::instance().cmdOption0);
+        });
+        Viewed v;
+        watch(v);
+        commands::run("mnuDepreciation");
+        if (always) {
+            EXPECT_FALSE(v.shown);
+            EXPECT_EQ(ui::seam::messageTexts(), QStringList({ db::retriesSpentMessage() }));
+            EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM tbFADepreciationLogs"), QStringList({ "0" }));
+        } else {
+            EXPECT_TRUE(v.shown);
+            EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "Item Depreciation with this period was generated." }));
+            EXPECT_EQ(rowsOf("SELECT RecordNumber, CAST(Depreciation AS INTEGER) FROM tbFADepreciationLogs ORDER BY RecordNumber"),
+                      QStringList({ "1|2000", "2|50" }));
+        }
+    }
 }
 
 TEST_F(ReportCommandsTest, LapsingSummaryListsTheYearEndsOfTheRange)

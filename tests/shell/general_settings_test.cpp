@@ -122,6 +122,7 @@ TEST_F(GeneralSettingsTest, ASaveKeepsTheStoredPrefixesAndWritesNullsAsTheDefaul
         f.txtHospName->setText(" O'Hara General ");
         // Closing the employee list without a choice empties that signatory.
         ui::seam::onModal("frmSearch_One", [](QWidget* w) { clickAtCentre(static_cast<frmSearch_One*>(w)->cmdCancel); });
+        f.SSTab1->setCurrentIndex(1); // the signatories' page
         clickAtCentre(f.cmdValidating);
         EXPECT_EQ(f.txtValidatingID->text(), "");
         ui::seam::onModal("frmSearch_One", [](QWidget* w) { doubleClickRow(static_cast<frmSearch_One*>(w)->grdDispWindow, 1); });

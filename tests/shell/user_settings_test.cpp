@@ -210,13 +210,14 @@ TEST_F(UserSettingsTest, SaveByItsAccessKeyLooksTheTypedUserUpFirst)
         QTest::keyClicks(f.txtUserID, "E003");
         ASSERT_TRUE(f.txtUserID->hasFocus());
         ui::seam::clearMessages();
-        clickAtCentre(f.cmdSave); // as Alt+S does: the focus stays in the box
+        click(f.cmdSave); // as Alt+S does: the focus stays in the box (a mouse click would take it)
         EXPECT_TRUE(ui::seam::messages().isEmpty());
         EXPECT_EQ(f.txtUser->text(), "REYES, ANA ");
         EXPECT_EQ(ticked(f), QStringList{ "8K" }); // E003's own codes, shown
         EXPECT_EQ(access("E003"), QStringList{ "8|1" });
         EXPECT_EQ(access("E002"), QStringList{ "1|1" });
         // Saved again, the ticks on the screen are E003's.
+        f.lvwAccess->setFocus(); // a tick is clicked in the list
         f.lvwAccess->setCheckedByKey("3K", true);
         clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, "Access restrictions has been set.");

@@ -348,7 +348,7 @@ TEST_F(PurchaseReturnTest, AnActionMetByAnotherWorkstationIsRunAgain)
             const bool kept = !always;
             if (QLatin1String(a.name) == QLatin1String("save")) {
                 EXPECT_EQ(count("SELECT COUNT(*) FROM tbFACAHeader WHERE transType = 'RET'"), returns + (kept ? 1 : 0));
-                EXPECT_EQ(count("SELECT COUNT(*) FROM tbFACADetail WHERE COALESCE(RTNum, '') <> ''"), lines + (kept ? 1 : 0));
+                EXPECT_EQ(count("SELECT COUNT(*) FROM tbFACADetail WHERE COALESCE(RTNum, '') <> ''"), lines + (kept ? 2 : 0)); // the invoice's two lines
             } else if (QLatin1String(a.name) == QLatin1String("post")) {
                 EXPECT_EQ(valueOf("SELECT COALESCE(posted, 0) FROM tbFACAHeader WHERE RTNum = ?", { number }), kept ? "1" : "0");
                 EXPECT_EQ(count("SELECT COUNT(*) FROM tbFAStockCard"), card + (kept ? 1 : 0));
