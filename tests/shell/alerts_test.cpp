@@ -108,11 +108,11 @@ TEST_F(AlertsTest, MaintenanceDueTodayRaisesItsNoticeWhichBlinksAndOpensTheList)
         rows = testsupport::gridRows(list.gridMaintenance, 1);
     });
     // Without the maintenance code the notice opens nothing, as every path to the list.
-    QTest::mouseClick(a.lblNotice, Qt::LeftButton);
+    testsupport::clickAtCentre(a.lblNotice);
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(ui::seam::messageTexts().last(), "You have no access to the Fixed Asset Maintenance.");
     grant({ "4" });
-    QTest::mouseClick(a.lblNotice, Qt::LeftButton);
+    testsupport::clickAtCentre(a.lblNotice);
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(rows.size(), 1); // the cancelled and the done schedules are not due
     EXPECT_TRUE(rows[0].startsWith("5|" + QDate::currentDate().toString("MM/dd/yyyy") + "|RR-9|IT-4|INFUSION PUMP|1|D1|"));

@@ -84,7 +84,7 @@ protected:
     }
     static void press(frmRetHeader& f, const char* key)
     {
-        f.Toolbar1->findChild<QAction*>(key)->trigger();
+        testsupport::clickAtCentre(f.Toolbar1->widgetForAction(f.Toolbar1->findChild<QAction*>(key)));
         testsupport::settle();
     }
     static void select(frmRetHeader& f, const QString& number)

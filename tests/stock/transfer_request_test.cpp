@@ -68,7 +68,7 @@ protected:
     }
     static void press(frmStockTransReqHeader& f, const char* key)
     {
-        f.Toolbar1->findChild<QAction*>(key)->trigger();
+        testsupport::clickAtCentre(f.Toolbar1->widgetForAction(f.Toolbar1->findChild<QAction*>(key)));
         testsupport::settle();
     }
     static void select(frmStockTransReqHeader& f, const QString& number)

@@ -68,7 +68,8 @@ protected:
     }
     static void press(QWidget* w, const char* key)
     {
-        w->findChild<QToolBar*>("Toolbar1")->findChild<QAction*>(key)->trigger();
+        auto* bar = w->findChild<QToolBar*>("Toolbar1");
+        testsupport::clickAtCentre(bar->widgetForAction(bar->findChild<QAction*>(key)));
         testsupport::settle();
     }
     // Types one line into the entry and adds it.
