@@ -55,7 +55,7 @@ protected:
 TEST_F(TagWindowTest, SingleModePrintsTheTagOfTheChosenAsset)
 {
     frmAssetManager& b = open(QString());
-    b.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(b.TBAssetManager->widgetForAction(b.button(1)));
     bool shown = false;
     ui::seam::onModal("frmPrintPN", [&](QWidget* w) {
         shown = true;
@@ -81,7 +81,7 @@ TEST_F(TagWindowTest, SingleModePrintsTheTagOfTheChosenAsset)
         EXPECT_EQ(f.BarCodeWiz->Barcode(), number);
     });
     b.gridDepartment->setRow(1);
-    b.TBAssetManager_ButtonClick(7);
+    b.TBAssetManager_ButtonClick(7); // hidden and disabled: no person can press it, so its handler is run directly
     EXPECT_TRUE(shown);
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Property tag printed." });
     EXPECT_TRUE(QFile::exists(m_pdf));

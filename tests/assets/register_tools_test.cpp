@@ -63,14 +63,14 @@ protected:
     {
         frmAssetManager& b = open(QString());
         b.DeptId = QStringLiteral("0301");
-        b.TBAssetManager_ButtonClick(1);
+        testsupport::clickAtCentre(b.TBAssetManager->widgetForAction(b.button(1)));
         bool shown = false;
         ui::seam::onModal("frmAssetStatus", [&](QWidget* w) {
             shown = true;
             drive(static_cast<frmAssetStatus&>(*w));
             static_cast<frmAssetStatus*>(w)->Unload();
         });
-        b.TBAssetManager_ButtonClick(4);
+        testsupport::clickAtCentre(b.TBAssetManager->widgetForAction(b.button(4)));
         EXPECT_TRUE(shown);
         b.Unload();
     }

@@ -21,7 +21,7 @@ TEST_F(MovementsFromBrowserTest, RepairAndTransferOpenOnTheSelectedAsset)
 {
     gShowRepairButton = gShowTransferButton = true;
     frmAssetManager& f = open(QString());
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     f.gridDepartment->setRow(2);
     ASSERT_EQ(f.gridDepartment->TextMatrix(2, 1), QStringLiteral("1204-2021-0001"));
     bool repaired = false;
