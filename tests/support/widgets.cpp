@@ -58,6 +58,9 @@ bool clickAtCentre(QWidget* control)
         ADD_FAILURE() << "no control to click";
         return false;
     }
+    // A person sees the window laid out: its pending layouts (a tool bar
+    // showing the buttons of actions just made visible) come first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const std::string name = control->objectName().toStdString();
     if (!control->isVisibleTo(control->window())) {
         ADD_FAILURE() << name << " is not shown: nobody can click it";
