@@ -19,6 +19,7 @@
 #include "ui/named.h"
 #include "ui/twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -254,6 +256,15 @@ void frmBuildMajorCategory::connectControls()
                            cmdCancel0);
     masters::guardListPage(tab1, [this] { return LinkMode == QLatin1String("1") || LinkMode == QLatin1String("2"); },
                            cmdCancel);
+    // Print sits on the category list; while the link page is shown, out of
+    // sight of the button, its access key prints the link report there.
+    auto* printLinks = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_P), this);
+    printLinks->setEnabled(false);
+    connect(tab0, &QTabWidget::currentChanged, printLinks, [this, printLinks](int page) { printLinks->setEnabled(page == 1); });
+    connect(printLinks, &QShortcut::activated, this, [this] {
+        if (cmdPrint->isEnabled())
+            cmdPrint_Click();
+    });
     connect(tab0->tabBar(), &QTabBar::tabBarDoubleClicked, this, [this](int) {
         tab3->setCurrentIndex(0);
         tab1->setCurrentIndex(0);
@@ -902,7 +913,11 @@ bool frmBuildMajorCategory::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == txtMCCode)
+            // A click on Save or Cancel takes the focus from the code box
+            // without the check: the save checks the code itself and says
+            // so once, a cancel drops the entry.
+            const QWidget* to = QApplication::focusWidget();
+            if (watched == txtMCCode && to != cmdSave0 && to != cmdCancel0)
                 txtMCCode_LostFocus();
             else if (watched == txtAC1)
                 txtAC1_LostFocus();

@@ -2,6 +2,7 @@
 
 #include "controls/dtpicker.h"
 #include "db/connection.h"
+#include "db/retry.h"
 #include "foundation/commands.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -323,9 +324,13 @@ void DepreciationExpense()
     bool generated = false;
     QString skipped; // the units the run left out, unchanged, and why
     try {
-        db::Transaction t(*gConn);
-        generated = generateDepreciationIfMissing(*gConn, period, &skipped);
-        t.commit();
+        // Run again, a few times, when another workstation's run met this one.
+        db::retrying(*gConn, [&] {
+            skipped.clear();
+            db::Transaction t(*gConn);
+            generated = generateDepreciationIfMissing(*gConn, period, &skipped);
+            t.commit();
+        });
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("%1"), ui::vbCritical);
         return;

@@ -4,6 +4,7 @@
 #include "controls/dtpicker.h"
 #include "db/connection.h"
 #include "db/dberror.h"
+#include "db/retry.h"
 #include "foundation/clsAssetManager.h"
 #include "foundation/globals.h"
 #include "lookups/ctlGrid.h"
@@ -312,9 +313,12 @@ bool frmRetDetail::SaveReturn()
             l.retCost = l.unitCost * l.retQty;
             lines << l;
         }
-        db::Transaction t(*gConn);
-        saved = stock::saveReturn(*gConn, h, lines, m_editNumber, gEmployeeCode);
-        t.commit([&](db::Connection& c) { return stock::returnSaved(c, h, m_editNumber, saved); });
+        // Run again, a few times, when another workstation's save met this one.
+        db::retrying(*gConn, [&] {
+            db::Transaction t(*gConn);
+            saved = stock::saveReturn(*gConn, h, lines, m_editNumber, gEmployeeCode);
+            t.commit([&](db::Connection& c) { return stock::returnSaved(c, h, m_editNumber, saved); });
+        });
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("Saving not successful. %1"), ui::vbCritical, caption());
         return false;

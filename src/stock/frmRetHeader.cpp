@@ -2,6 +2,7 @@
 
 #include "controls/flexgrid.h"
 #include "db/connection.h"
+#include "db/retry.h"
 #include "foundation/formopen.h"
 #include "foundation/globals.h"
 #include "foundation/mod_Global.h"
@@ -150,9 +151,12 @@ void frmRetHeader::PostReturn(const QString& number)
         return;
     QString refused;
     try {
-        db::Transaction t(*gConn);
-        refused = stock::postReturn(*gConn, number, gEmployeeCode);
-        t.commit([&](db::Connection& c) { return refused.isEmpty() && stock::returnMarked(c, number, true); });
+        // Run again, a few times, when another workstation's work met this post.
+        db::retrying(*gConn, [&] {
+            db::Transaction t(*gConn);
+            refused = stock::postReturn(*gConn, number, gEmployeeCode);
+            t.commit([&](db::Connection& c) { return refused.isEmpty() && stock::returnMarked(c, number, true); });
+        });
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("Posting not successful. %1"), ui::vbCritical, caption());
         return;
@@ -175,9 +179,12 @@ void frmRetHeader::CancelReturn(const QString& number)
         return;
     QString refused;
     try {
-        db::Transaction t(*gConn);
-        refused = stock::cancelReturn(*gConn, number, gEmployeeCode);
-        t.commit([&](db::Connection& c) { return refused.isEmpty() && stock::returnMarked(c, number, false); });
+        // Run again, a few times, when another workstation's work met this cancel.
+        db::retrying(*gConn, [&] {
+            db::Transaction t(*gConn);
+            refused = stock::cancelReturn(*gConn, number, gEmployeeCode);
+            t.commit([&](db::Connection& c) { return refused.isEmpty() && stock::returnMarked(c, number, false); });
+        });
     } catch (const std::exception& e) {
         ui::showFailure(e, QStringLiteral("Cancelling not successful. %1"), ui::vbCritical, caption());
         return;

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace stock {
 
@@ -55,7 +56,10 @@ void MaterialsList::layMaterialsWindow(QWidget* window, int widthTwips)
     lay->addLayout(filter);
     lay->addWidget(fraList, 1);
     lay->addWidget(makeLegend(window));
-    window->resize(ui::twipsToPixelsX(widthTwips), ui::twipsToPixelsY(7200));
+    // Wide enough for every tool-bar button: none is left in the bar's overflow.
+    const QMargins m = lay->contentsMargins();
+    const int width = std::max(ui::twipsToPixelsX(widthTwips), Toolbar1->sizeHint().width() + m.left() + m.right());
+    window->resize(width, ui::twipsToPixelsY(7200));
 }
 
 void clearMaterialsList(controls::FlexGrid& g)

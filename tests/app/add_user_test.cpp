@@ -3,6 +3,7 @@
 #include "logon/userstore.h"
 #include "server/schema.h"
 #include "support/logon_helpers.h"
+#include "support/widgets.h"
 
 #include <sstream>
 
@@ -150,11 +151,11 @@ TEST_F(AddUserTest, ARequesterAddedHereSavesAPurchaseRequest)
     ui::seam::onModal("frmRIVDetail", [&](QWidget* w) {
         auto* f = static_cast<frmRIVDetail*>(w);
         testsupport::answerNextPick("X-RAY MACHINE");
-        f->cmdItem->click();
+        testsupport::clickAtCentre(f->cmdItem);
         f->txtQuantity->setText("2");
-        f->cmdAdd->click();
+        testsupport::clickAtCentre(f->cmdAdd);
         ui::seam::answer(ui::vbYes);
-        f->cmdSave->click();
+        testsupport::clickAtCentre(f->cmdSave);
     });
     mfrmRequestsForm::instance().mnuPurchReq->trigger();
     EXPECT_TRUE(newOffered);

@@ -74,7 +74,7 @@
 #include <iostream>
 #include <sstream>
 
-using testsupport::click;
+using testsupport::clickAtCentre;
 using testsupport::typeInto;
 
 namespace {
@@ -139,7 +139,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         s->txtPassword->setText("first admin pw");
         s->txtConfirm->setText("first admin pw");
         picture(s, "01-frmLogonSetup.png");
-        s->cmdOK->click();
+        testsupport::clickAtCentre(s->cmdOK);
     });
     Main();
     ASSERT_TRUE(mdiRidovAdedu::isOpen());
@@ -159,7 +159,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         g.txtHospAdd->setPlainText("12 Rizal Avenue, Manila");
         g.txtHospContact->setText("(02) 8555-0100");
         picture(&g, "02-mfrmMainProgSettings.png");
-        click(g.cmdSave);
+        clickAtCentre(g.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, "Successfully Updated.");
         EXPECT_FALSE(g.isVisible());
     }
@@ -172,9 +172,9 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
     // Departments first: the employees carry their codes.
     fromMenu<frmBuildDepartment>("mnu_Department", "frmBuildDepartment", [this](frmBuildDepartment& f) {
         for (const char* name : { "radiology", "accounting" }) {
-            click(f.cmdAdd);
+            clickAtCentre(f.cmdAdd);
             typeInto(f.txtDept, QString::fromLatin1(name));
-            click(f.cmdSave);
+            clickAtCentre(f.cmdSave);
         }
         picture(&f, "04-frmBuildDepartment.png");
     });
@@ -186,7 +186,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
     // A section of the accounting department.
     fromMenu<frmBuildDepartment>("mnu_Department", "frmBuildDepartment", [&](frmBuildDepartment& f) {
         f.tab0->setCurrentIndex(0);
-        click(f.cmdAdd0);
+        clickAtCentre(f.cmdAdd0);
         typeInto(f.txtSec, "billing");
         ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
             auto* g = w->findChild<controls::FlexGrid*>();
@@ -198,8 +198,8 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
                     }
             ADD_FAILURE() << "no department " << accounting.toStdString();
         });
-        click(f.cmdSecDept);
-        click(f.cmdSave0);
+        clickAtCentre(f.cmdSecDept);
+        clickAtCentre(f.cmdSave0);
     });
     const QString section = valueOf("SELECT DeptID FROM tbFADepartment WHERE PDeptID = ?", { accounting });
     ASSERT_FALSE(section.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
@@ -215,51 +215,51 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
               QStringList{ "1001|Reyes, Ana Luz|RADIOLOGY" });
 
     fromMenu<frmBuildAccount>("mnu_AccountCode", "frmBuildAccount", [this](frmBuildAccount& f) {
-        click(f.cmdAdd);
+        clickAtCentre(f.cmdAdd);
         typeInto(f.txtAccountCode1, "10605030");
         typeInto(f.txtAccount1, "medical equipment");
         typeInto(f.txtLife, "7");
         typeInto(f.txtSalval, "0.1"); // a tenth of the cost
         picture(&f, "05-frmBuildAccount.png");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
     });
     EXPECT_EQ(rowsOf("SELECT CategoryID, Category, Life, Salval FROM tbFACategory"),
               QStringList{ "10605030|MEDICAL EQUIPMENT|7|0.1" })
         << ui::seam::messageTexts().join(" / ").toStdString();
 
     fromMenu<frmBuildUOM>("mnuUOM", "frmBuildUOM", [this](frmBuildUOM& f) {
-        click(f.cmdAction[frmBuildUOM::actAdd]);
+        clickAtCentre(f.cmdAction[frmBuildUOM::actAdd]);
         typeInto(f.txtUoMName, "UNIT");
-        click(f.cmdAction[frmBuildUOM::actSave]);
+        clickAtCentre(f.cmdAction[frmBuildUOM::actSave]);
         picture(&f, "06-frmBuildUOM.png");
     });
     const QString unit = valueOf("SELECT UnitOfMeasureID FROM tbFAUnitOfMeasure WHERE UnitOfMeasure = 'UNIT'");
     ASSERT_FALSE(unit.isEmpty());
 
     fromMenu<frmBuildMajorCategory>("mnu_MajorCategory", "frmBuildMajorCategory", [this](frmBuildMajorCategory& f) {
-        click(f.cmdAdd0);
+        clickAtCentre(f.cmdAdd0);
         typeInto(f.txtCategory, "imaging equipment");
         typeInto(f.txtAC1, "10605030");
-        click(f.cmdSave0);
+        clickAtCentre(f.cmdSave0);
         picture(&f, "07-frmBuildMajorCategory.png");
     });
     const QString major = valueOf("SELECT MajorCode FROM tbFAMajorCategory WHERE Major = 'IMAGING EQUIPMENT'");
     ASSERT_FALSE(major.isEmpty());
 
     fromMenu<frmBuildSupplier>("mnu_Supplier", "frmBuildSupplier", [this](frmBuildSupplier& f) {
-        click(f.cmdAdd);
+        clickAtCentre(f.cmdAdd);
         typeInto(f.txtSupplier1, "medical imaging trading");
         typeInto(f.txtAddress1, "quezon city");
         typeInto(f.txtContactPerson, "carla diaz");
         typeInto(f.txtTelNum, "02-555-1234");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         picture(&f, "08-frmBuildSupplier.png");
     });
     const QString supplier = valueOf("SELECT SupplierID FROM tbFASupplier");
     ASSERT_FALSE(supplier.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
 
     fromMenu<frmBuildItem>("mnu_MasterItem", "frmBuildItem", [&](frmBuildItem& f) {
-        click(f.cmdAdd);
+        clickAtCentre(f.cmdAdd);
         f.txtItem1->setText("ULTRASOUND MACHINE");
         f.txtUOMID->setText(unit);
         f.txtUnitCost->setText("48,750.00");
@@ -268,7 +268,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         f.txtAccountCode->setText("10605030");
         f.txtItemDesc->setPlainText("Portable, two probes");
         picture(&f, "09-frmBuildItem.png");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
     });
     const QString item = valueOf("SELECT ItemCode FROM tbFAMaster WHERE Item = 'ULTRASOUND MACHINE'");
     ASSERT_FALSE(item.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
@@ -282,13 +282,13 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         f.txtDepartmentID->setText(radiology);
         f.txtDepartment->setText("RADIOLOGY");
         testsupport::answerNextPick("ULTRASOUND MACHINE");
-        f.cmdItem->click();
+        testsupport::clickAtCentre(f.cmdItem);
         f.txtQuantity->setText("2");
         f.txtUnitCost->setText("48,750.00");
-        f.cmdAdd->click();
+        testsupport::clickAtCentre(f.cmdAdd);
         picture(&f, "10-frmRIVDetail.png");
         ui::seam::answer(ui::vbYes);
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     });
     ASSERT_TRUE(openers::open("frmRIVDetail", { { "action", "ADD" }, { "Modal", true } }));
     const QString requisition = valueOf("SELECT MAX(RIVNum) FROM tbFARIVHeader");
@@ -324,14 +324,14 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
                     break;
                 }
             picture(&l, "12-frmRIVList.png");
-            l.cmdAdd->click();
+            testsupport::clickAtCentre(l.cmdAdd);
         });
-        f.cmdRIV->click();
+        testsupport::clickAtCentre(f.cmdRIV);
         EXPECT_EQ(f.gridPO->GetText(1, frmPODetail::cQty), "2");
         EXPECT_EQ(f.gridPO->GetText(1, frmPODetail::cUnitCost), "48,750.00");
         picture(&f, "13-frmPODetail.png");
         ui::seam::answer(ui::vbYes);
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     });
     ui::seam::onModal("frmPOHeader", [](QWidget* w) { static_cast<frmPOHeader*>(w)->button("NEW")->trigger(); });
     ASSERT_TRUE(openers::open("frmPOHeader", {}));
@@ -357,26 +357,26 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
     ui::seam::onModal("frmcadetail", [&](QWidget* w) {
         auto& f = *static_cast<frmcadetail*>(w);
         f.comboTrans->setCurrentText("REGULAR");
-        f.cmdPostedRR->click();
+        testsupport::clickAtCentre(f.cmdPostedRR);
         ui::seam::onModal("frmPOList", [&](QWidget* p) {
             auto& l = *static_cast<frmPOList*>(p);
             l.DTPicker1->setValue(QDate::currentDate().addDays(-1));
-            l.cpvButton1->click();
+            testsupport::clickAtCentre(l.cpvButton1);
             for (int r = 1; r < l.gridPO->Rows(); ++r)
                 if (l.gridPO->TextMatrix(r, frmPOList::cPONum).trimmed() == order)
                     testsupport::clickRow(l.gridPO, r, frmPOList::cItem);
             picture(&l, "15-frmPOList.png");
-            l.cmdAdd->click(); // Select takes the line
+            testsupport::clickAtCentre(l.cmdAdd); // Select takes the line
         });
-        f.cmdPO->click();
-        f.cmdAdd->click();
+        testsupport::clickAtCentre(f.cmdPO);
+        testsupport::clickAtCentre(f.cmdAdd);
         EXPECT_EQ(f.gridCA->TextMatrix(1, frmcadetail::cQtyReceived), "2");
         f.txtIVNum[0]->setText("INV-7781");
         f.txtDRnum->setText("DR-5520");
         f.cboDeliveryStatus->setCurrentIndex(1);
         f.ComputeAll();
         picture(&f, "16-frmcadetail.png");
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     });
     ui::seam::onModal("frmCAHeader", [](QWidget* w) { static_cast<frmCAHeader*>(w)->button("NEW")->trigger(); });
     ASSERT_TRUE(openers::open("frmCAHeader", {}));
@@ -454,7 +454,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
             f.txtLocation->setText("ULTRASOUND ROOM");
             picture(&f, QString("18-frmAssetManagerLookUp-%1.png").arg(u + 1));
             ui::seam::answers({ ui::vbYes });
-            click(f.cmdPost);
+            clickAtCentre(f.cmdPost);
             EXPECT_EQ(ui::seam::lastMessage()->text, "Item ULTRASOUND MACHINE is successfully Saved.");
         }
         // No message but the two savings: nothing critical follows a posting.
@@ -475,7 +475,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         auto& f = *static_cast<frmPropertyBarcodePrint*>(w);
         f.dtStartDate->setValue(QDate(2024, 3, 1)); // the units' acquisition month
         f.dtEndDate->setValue(QDate::currentDate());
-        f.cmdDisplay->click();
+        testsupport::clickAtCentre(f.cmdDisplay);
         ASSERT_EQ(f.lvwProperty->count(), 2);
         for (int i = 0; i < 2; ++i) {
             f.lvwProperty->setChecked(i, true);
@@ -484,7 +484,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         picture(&f, "19-frmPropertyBarcodePrint.png");
         for (const QString& file : tagFiles)
             ui::seam::answerText(file); // the export's file dialog, once for each tag
-        f.cmdPrint->click();
+        testsupport::clickAtCentre(f.cmdPrint);
     });
     ASSERT_TRUE(openers::open("frmPropertyBarcodePrint", { { openers::kModal, true } }));
     for (const QString& file : tagFiles)
@@ -576,7 +576,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         f.lvwPrgrmFeat->setCheckedByKey("6a", true); // the transfer button of the asset register
         f.lvwPrgrmFeat->setCheckedByKey("7a", true); // and the repair button
         picture(&f, "22-frmUserSettings.png");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, "Settings updated!");
     });
     EXPECT_EQ(rowsOf("SELECT settingStatus FROM tbProgramSetting WHERE settingID IN ('6', '7') ORDER BY settingID"),
@@ -600,16 +600,16 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
             auto& t = *static_cast<frmAssetTransfer*>(w);
             EXPECT_EQ(t.txtSourceDepartmentID->text(), radiology);
             testsupport::answerNextPick(accounting, 2); // the department's code in the pick list
-            click(t.cmdReceivingDepartment);
+            clickAtCentre(t.cmdReceivingDepartment);
             testsupport::answerNextPick("1002", 2);
-            click(t.cmdRecipient);
+            clickAtCentre(t.cmdRecipient);
             // The section look-up lists the receiving department's sections.
             testsupport::answerNextPick("BILLING");
-            click(t.cmdSection);
+            clickAtCentre(t.cmdSection);
             EXPECT_EQ(t.txtSectionID->text(), section) << ui::seam::messageTexts().join(" / ").toStdString();
             typeInto(t.txtReason, "REASSIGNED TO BILLING");
             picture(&t, "23-frmAssetTransfer.png");
-            click(t.cmdSave);
+            clickAtCentre(t.cmdSave);
         });
         b.Transfer(); // "Asset Transfer" → "Transfer"
         EXPECT_EQ(rowsOf("SELECT DeptID, EmpID, SectionID FROM tbFAAssetManager WHERE PropNum = ?", { numbers[0] }).join(" ; ").toStdString(),
@@ -637,7 +637,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         testsupport::typeInto(testsupport::child<QWidget>(&m, "dtpMaintenanceDate"), scheduled.toString("MM/dd/yyyy"));
         picture(&m, "24-frmAMDetail.png");
         ui::seam::answer(ui::vbYes);
-        m.cmdSave->click();
+        testsupport::clickAtCentre(m.cmdSave);
     }
     EXPECT_EQ(rowsOf("SELECT PropNum, MaintenanceDate, Remarks FROM tbfaAssetMaintenance").join(" ; ").toStdString(),
               (numbers[1] + "|" + scheduled.toString(Qt::ISODate) + "|Probe calibration").toStdString())
@@ -653,7 +653,7 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         g.txtRemarks->setText("For probe calibration");
         picture(&g, "25-frmGatePassDetails.png");
         ui::seam::answers({ ui::vbYes, ui::vbNo });
-        g.cmdSave->click();
+        testsupport::clickAtCentre(g.cmdSave);
     });
     ASSERT_TRUE(openers::open("frmGatePassDetails", { { "action", "ADD" }, { "initGrid", "1" }, { "gridDepartment", handed },
                                                       { openers::kModal, true } }));
@@ -674,8 +674,8 @@ TEST_F(FirstDayTest, FromTheFirstStartToATaggedDepreciatingAsset)
         y.txtAccountCode->setText("10605030");
         y.dtYear->setValue(QDate(2024, 12, 31)); // the year the units came
         picture(&y, "26-frmReportYearEnd.png");
-        click(y.cmdPrint);
-        click(y.cmdClose);
+        clickAtCentre(y.cmdPrint);
+        clickAtCentre(y.cmdClose);
     });
     ASSERT_TRUE(openers::open("frmReportYearEnd", { { openers::kModal, true } }));
     // Both units received in 2024 and on hand at its end, at the received cost.

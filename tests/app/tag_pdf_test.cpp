@@ -65,14 +65,14 @@ TEST_F(AcknowledgementTagPdfTest, TheTagShownIsSavedAsAPdfWhoseBarcodeIsThePrope
     QString pdf, propNum;
     openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
         loadPending(f, "1");
-        f.cmdGenerateProp->click();
+        testsupport::clickAtCentre(f.cmdGenerateProp);
         propNum = f.txtPropertyNum->text().trimmed();
         ASSERT_FALSE(propNum.isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
         ASSERT_TRUE(f.cmdPrint->isEnabled());
         pdf = tempFolder() + "/tag-" + propNum + ".pdf";
         // The viewer's Print, its file dialog cancelled: nothing saved, nothing logged.
         ui::seam::onModal("frmReportViewer", [](QWidget* w) { w->findChild<QAction*>("actPrint")->trigger(); });
-        f.cmdPrint->click();
+        testsupport::clickAtCentre(f.cmdPrint);
         EXPECT_FALSE(QFile::exists(pdf));
         EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs WHERE Remarks LIKE 'Printed Tag %'"), "0");
         // The file chosen: saved, said and logged.
@@ -81,7 +81,7 @@ TEST_F(AcknowledgementTagPdfTest, TheTagShownIsSavedAsAPdfWhoseBarcodeIsThePrope
             w->findChild<QAction*>("actPrint")->trigger();
         });
         ui::seam::clearMessages();
-        f.cmdPrint->click();
+        testsupport::clickAtCentre(f.cmdPrint);
         EXPECT_EQ(ui::seam::messageTexts().join(" / "), savedAs(pdf));
     });
     ASSERT_TRUE(QFile::exists(pdf));
@@ -122,7 +122,7 @@ TEST_F(BrowserTagPdfTest, PrintTagSavesTheHighlightedAssetsTagAsAPdf)
         EXPECT_EQ(f.txtPropName->text(), "LAPTOP 50% OFF_X");
         f.txtLocation->setText("ROOM 4");
         ui::seam::answerText(pdf);
-        f.cmdPrint->click();
+        testsupport::clickAtCentre(f.cmdPrint);
     });
     b.TBAssetManager_ButtonClick(7);
     EXPECT_EQ(ui::seam::messageTexts().join(" / "), savedAs(pdf) + " / Property tag printed.");
@@ -135,7 +135,7 @@ TEST_F(BrowserTagPdfTest, PrintTagSavesTheHighlightedAssetsTagAsAPdf)
 
     // Again, its file dialog cancelled: nothing printed, said or logged.
     ui::seam::clearMessages();
-    ui::seam::onModal("frmPrintPN", [&](QWidget* w) { static_cast<frmPrintPN&>(*w).cmdPrint->click(); });
+    ui::seam::onModal("frmPrintPN", [&](QWidget* w) { testsupport::clickAtCentre(static_cast<frmPrintPN&>(*w).cmdPrint); });
     b.TBAssetManager_ButtonClick(7);
     EXPECT_TRUE(ui::seam::messageTexts().isEmpty()) << ui::seam::messageTexts().join(" / ").toStdString();
     EXPECT_EQ(logged().size(), 1);
@@ -156,10 +156,10 @@ TEST_F(BrowserTagPdfTest, PrintPropertyTagsSavesATagPerListedAssetAndStopsWhenNo
         // Two files chosen, the third dialog cancelled: the run stops there.
         ui::seam::answerText(files[0]);
         ui::seam::answerText(files[1]);
-        f.cmdStartBulkPrinting->click();
+        testsupport::clickAtCentre(f.cmdStartBulkPrinting);
         EXPECT_EQ(ui::seam::lastMessage()->text, "2 of 3 asset tags printed.");
         ui::seam::answers({ ui::vbYes });
-        f.Command1->click();
+        testsupport::clickAtCentre(f.Command1);
     });
     b.mnupropTag->trigger(); // "Print Property Tags" of a client other than TVRB
     ASSERT_EQ(listed.size(), 3);

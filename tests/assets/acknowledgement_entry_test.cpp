@@ -30,7 +30,7 @@ protected:
         ui::seam::onModal("frmSearch_One", [value](QWidget* w) {
             auto* s = static_cast<frmSearch_One*>(w);
             if (value.isEmpty()) {
-                click(s->cmdCancel);
+                clickAtCentre(s->cmdCancel);
                 return;
             }
             for (int r = 1; r < s->grdDispWindow->Rows(); ++r)
@@ -117,34 +117,34 @@ TEST_F(AcknowledgementEntryTest, ItemLookUpFillsTheItemAndItsDepreciation)
 
         // Employee, department and section picks move the focus on.
         pickNext("E1");
-        click(f.cmdEmp);
+        clickAtCentre(f.cmdEmp);
         EXPECT_EQ(f.txtEmpIDDesc->text(), "CRUZ, ANA B");
         EXPECT_EQ(f.focusWidget(), f.txtDeptID);
         pickNext("0203");
-        click(f.cmdDeptID);
+        clickAtCentre(f.cmdDeptID);
         EXPECT_EQ(f.txtDeptIDDesc->text(), "RADIOLOGY");
         EXPECT_EQ(f.focusWidget(), f.txtSection);
         pickNext("07");
-        click(f.cmdSectId);
+        clickAtCentre(f.cmdSectId);
         EXPECT_EQ(f.txtSection->text(), "07");
         EXPECT_EQ(f.txtSectDesc->text(), "X-RAY ROOM");
         EXPECT_EQ(f.focusWidget(), f.txtLocation);
         pickNext("ACME TRADING");
-        click(f.cmdSearchSupplier);
+        clickAtCentre(f.cmdSearchSupplier);
         EXPECT_EQ(f.txtSupplier->text(), "ACME TRADING");
         EXPECT_EQ(f.txtSuppID->text(), "S1");
 
         // A cancelled pick empties the code and its name.
         pickNext("");
-        click(f.cmdEmp);
+        clickAtCentre(f.cmdEmp);
         EXPECT_TRUE(f.txtEmpID->text().isEmpty());
         EXPECT_TRUE(f.txtEmpIDDesc->text().isEmpty());
         EXPECT_EQ(f.focusWidget(), f.txtEmpID);
         pickNext("");
-        click(f.cmdSearchSupplier);
+        clickAtCentre(f.cmdSearchSupplier);
         EXPECT_TRUE(f.txtSuppID->text().isEmpty());
         pickNext("");
-        click(f.cmdItem);
+        clickAtCentre(f.cmdItem);
         for (QLineEdit* e : { f.txtItemID, f.txtItemIDDesc, f.txtAccountIDDesc, f.txtUnitCost, f.txtLife })
             EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
         EXPECT_EQ(f.txtAccountID->text(), "1061"); // the code box is not emptied
@@ -152,7 +152,7 @@ TEST_F(AcknowledgementEntryTest, ItemLookUpFillsTheItemAndItsDepreciation)
 
         // A non-depreciable item leaves the frame as it was.
         pickNext("300");
-        click(f.cmdItem);
+        clickAtCentre(f.cmdItem);
         EXPECT_TRUE(f.IsNonDepreciable);
         EXPECT_EQ(f.txtMonthlyDep->text(), "1178.57");
 

@@ -13,6 +13,7 @@
 #include "ui/seam.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QPushButton>
 #include <functional>
 
@@ -87,7 +88,10 @@ protected:
     // Loads pending unit `record` from the delivered list, as a double click does.
     static void loadPending(frmAssetManagerLookUp& f, const QString& record)
     {
-        f.cmdSearchRRList->click();
+        // Search (in the receiving-report frame) reloads the list where the
+        // workstation shows that frame; elsewhere the list is as the set-up filled it.
+        if (f.fraReceiveItemFrom->isVisibleTo(&f))
+            testsupport::clickAtCentre(f.cmdSearchRRList);
         for (int r = 1; r < f.gridItem->Rows(); ++r)
             if (f.gridItem->TextMatrix(r, 1) == record) {
                 f.gridItem->setRow(r);

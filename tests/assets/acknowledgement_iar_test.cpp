@@ -72,7 +72,7 @@ protected:
                 shown = true;
                 check(static_cast<frmIARAcknowledgement&>(*w));
             });
-            click(f.cmdAcknowledgeIAR);
+            clickAtCentre(f.cmdAcknowledgeIAR);
             EXPECT_TRUE(shown);
             EXPECT_FALSE(frmIARAcknowledgement::instance().isVisible()); // closed; the next showing starts as laid out
         });
@@ -129,7 +129,7 @@ TEST_F(AcknowledgementIarTest, TheDaysListAndItsFilters)
             w.txtSupllierId->clear();
             w.dtpTransDate->setValue(QDate::currentDate());
             k.set(w);
-            click(w.cmdSearchRRList);
+            clickAtCentre(w.cmdSearchRRList);
             EXPECT_EQ(listed(w), k.expected);
         }
     });
@@ -150,11 +150,11 @@ TEST_F(AcknowledgementIarTest, PostingAReportMakesOneUnitPerPieceWithConsecutive
     openIar([&](frmIARAcknowledgement& w) {
         // The trailing empty row does nothing.
         w.grdIARList->setRow(w.grdIARList->Rows() - 1);
-        click(w.cmdAction0);
+        clickAtCentre(w.cmdAction0);
         EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager"), "0");
         select(w, "IAR-1");
         ui::seam::clearMessages();
-        click(w.cmdAction0);
+        clickAtCentre(w.cmdAction0);
         EXPECT_TRUE(ui::seam::messageTexts().isEmpty()) << ui::seam::messageTexts().join('|').toStdString();
         EXPECT_EQ(listed(w), (QStringList{ "IAR-2", "" }));
     });
@@ -172,9 +172,8 @@ TEST_F(AcknowledgementIarTest, PostingAReportMakesOneUnitPerPieceWithConsecutive
     EXPECT_EQ(rowsOf("SELECT DISTINCT Quantity, Cancelled, DateAcquired, IVNum, EmpID FROM tbFAAssetManager WHERE CANum = 'IAR-1' "
                      "AND ItemID = 'I-1'"),
               QStringList{ "1|0|2023-03-15|IV-1|E1" });
-    // The new units wait in the received-item list.
+    // The new units wait in the received-item list, as the set-up fills it.
     openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
-        click(f.cmdSearchRRList);
         QStringList records;
         for (int r = 1; r < f.gridItem->Rows(); ++r)
             records << f.gridItem->TextMatrix(r, 1);
@@ -189,7 +188,7 @@ TEST_F(AcknowledgementIarTest, MissingAccountsAndFailuresKeepTheReportListedForT
     openIar([&](frmIARAcknowledgement& w) {
         select(w, "IAR-2");
         ui::seam::clearMessages();
-        click(w.cmdAction0);
+        clickAtCentre(w.cmdAction0);
         EXPECT_EQ(ui::seam::messageTexts(), (QStringList{ "Account code not found.Item:I-3", "Account code not found.Item:I-3" }));
         EXPECT_EQ(listed(w), (QStringList{ "IAR-1", "IAR-2", "" }));
     });
@@ -206,7 +205,7 @@ TEST_F(AcknowledgementIarTest, MissingAccountsAndFailuresKeepTheReportListedForT
     openIar([&](frmIARAcknowledgement& w) {
         select(w, "IAR-1");
         ui::seam::clearMessages();
-        click(w.cmdAction0);
+        clickAtCentre(w.cmdAction0);
         ASSERT_EQ(ui::seam::messages().size(), 2);
         EXPECT_TRUE(ui::seam::messages()[0].text.contains("the record number counter is busy"));
         EXPECT_EQ(ui::seam::messages()[1].text, "Please contact EDP for assistance.");
@@ -221,7 +220,7 @@ TEST_F(AcknowledgementIarTest, MissingAccountsAndFailuresKeepTheReportListedForT
     openIar([&](frmIARAcknowledgement& w) {
         select(w, "IAR-1");
         ui::seam::clearMessages();
-        click(w.cmdAction0);
+        clickAtCentre(w.cmdAction0);
         EXPECT_TRUE(ui::seam::messageTexts().isEmpty());
         EXPECT_EQ(listed(w), (QStringList{ "IAR-2", "" }));
     });
@@ -250,7 +249,7 @@ TEST(AcknowledgementIarChild, PostsTheReport)
         for (int r = 1; r < f.grdIARList->Rows(); ++r)
             if (f.grdIARList->TextMatrix(r, 1) == report) {
                 f.grdIARList->setRow(r);
-                click(f.cmdAction0);
+                clickAtCentre(f.cmdAction0);
             }
     });
     frmIARAcknowledgement::instance().showModal();

@@ -67,7 +67,7 @@ protected:
         f.grdTable->setCol(0);
         emit f.grdTable->Click();
         ui::seam::answerText(path);
-        click(f.cmdCapture);
+        clickAtCentre(f.cmdCapture);
     }
     void openEdit(const QString& propNum, const QString& record, const std::function<void(frmAssetManagerLookUp&)>& check)
     {
@@ -116,7 +116,7 @@ TEST_F(AcknowledgementImagesTest, AttachmentsKeepTheirSlotsThroughPostingAndEdit
             EXPECT_TRUE(f.grab().save(picture("frmAssetManagerLookUp-entry-posting.png")));
         }
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.");
         if (!picture("").isEmpty()) {
             EXPECT_TRUE(f.grab().save(picture("frmAssetManagerLookUp-entry-after-post.png")));
@@ -143,7 +143,7 @@ TEST_F(AcknowledgementImagesTest, AttachmentsKeepTheirSlotsThroughPostingAndEdit
         pick(f, 3, c);
         pick(f, 2, d);
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.");
     });
     QList<posting::StoredAttachment> after = posting::loadAttachments(conn(), "1061-2021-0001");
@@ -163,7 +163,7 @@ TEST_F(AcknowledgementImagesTest, AttachmentsKeepTheirSlotsThroughPostingAndEdit
         EXPECT_EQ(f.grdTable->TextMatrix(1, 0), "");
         EXPECT_EQ(stored("1061-2021-0001").size(), 3);
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
     });
     after = posting::loadAttachments(conn(), "1061-2021-0001");
     ASSERT_EQ(after.size(), 2);
@@ -191,11 +191,11 @@ TEST_F(AcknowledgementImagesTest, AReplacedPdfBecomesThePhotographAndTheRowKeeps
         f.grdTable->setCol(1); // a click beside the path
         emit f.grdTable->Click();
         ui::seam::answerText(shot);
-        click(f.cmdCapture);
+        clickAtCentre(f.cmdCapture);
         EXPECT_EQ(f.grdTable->TextMatrix(1, 0), shot);
         EXPECT_EQ(f.grdTable->TextMatrix(1, 1), id);
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.");
     });
     EXPECT_EQ(stored("1061-2021-0002"), (QStringList{ QString("1|jpg|%1").arg(bytesOf(shot).size()) }));
@@ -210,7 +210,7 @@ TEST_F(AcknowledgementImagesTest, FailuresAndTheEdgesOfTheGrid)
         pick(f, 4, upper); // "PDF" in capitals is a document all the same
         pick(f, 2, four);
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
     });
     EXPECT_EQ(stored("1061-2021-0002"), (QStringList{ QString("2|jpg|%1").arg(bytesOf(four).size()),
                                                       QString("4|pdf|%1").arg(bytesOf(upper).size()) }));
@@ -222,7 +222,7 @@ TEST_F(AcknowledgementImagesTest, FailuresAndTheEdgesOfTheGrid)
         pick(f, 3, tempFolder() + "/picked/gone.jpg");
         ui::seam::clearMessages();
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_FALSE(ui::seam::messageTexts().value(1).contains("successfully Saved"));
     });
     EXPECT_EQ(rowsOf("SELECT Location, PropSerial FROM tbFAAssetManager WHERE RecordNumber = '2'").join(';'), registerBefore);
@@ -239,7 +239,7 @@ TEST_F(AcknowledgementImagesTest, FailuresAndTheEdgesOfTheGrid)
         // A cache file gone before the posting: unchanged rows are not read again.
         QFile::remove(f.grdTable->TextMatrix(1, 0));
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts().value(2), "Item XRAY MACHINE is successfully Saved.");
     });
     EXPECT_EQ(stored("1061-2021-0002").size(), 5);
@@ -290,8 +290,8 @@ TEST_F(AcknowledgementImagesTest, TheViewerPagesThePhotographsAndDeletesOnlyItsO
     frmAssetImageViewer& v = frmAssetImageViewer::instance();
     ui::seam::onModal("frmAssetImageViewer", [&](QWidget*) {
         EXPECT_EQ(v.windowTitle(), "");
-        click(v.Command2);
-        click(v.Command1);
+        clickAtCentre(v.Command2);
+        clickAtCentre(v.Command1);
         EXPECT_EQ(v.Label2->text(), "1");
         EXPECT_EQ(v.Label1->text(), "");
     });
@@ -308,13 +308,13 @@ TEST_F(AcknowledgementImagesTest, TheViewerPagesThePhotographsAndDeletesOnlyItsO
         EXPECT_EQ(v.Label1->text(), "12");
         QStringList seen{ v.Label2->text() };
         for (int i = 0; i < 12; ++i) {
-            click(v.Command2);
+            clickAtCentre(v.Command2);
             seen << v.Label2->text();
         }
         EXPECT_EQ(seen.last(), "12");
         EXPECT_EQ(seen.value(11), "12");
         EXPECT_EQ(seen.value(10), "11");
-        click(v.Command1);
+        clickAtCentre(v.Command1);
         EXPECT_EQ(v.Label2->text(), "11");
         EXPECT_FALSE(v.imgPhoto->pixmap().isNull());
         EXPECT_TRUE(QFile::exists(posting::viewerCacheFile("P-12", 12)));

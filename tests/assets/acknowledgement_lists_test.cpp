@@ -82,9 +82,9 @@ TEST_F(AcknowledgementListsTest, ReceivedUnitsFilteredSortedAndColoured)
         EXPECT_EQ(g->ColWidth(1), 0);
 
         // Posted ones too, descending.
-        click(f.Option2);
+        clickAtCentre(f.Option2);
         f.chkDeliveredPosted->setChecked(true);
-        click(f.cmdSearchRRList);
+        clickAtCentre(f.cmdSearchRRList);
         EXPECT_EQ(column(g, 1), QStringList({ "2", "1", "5", "4", "3" }));
         EXPECT_EQ(column(g, 15), QStringList({ "POSTED", "PENDING", "POSTED", "PENDING", "PENDING" }));
         EXPECT_EQ(statusColour(g, 1), QColor(104, 200, 236));
@@ -97,7 +97,7 @@ TEST_F(AcknowledgementListsTest, ReceivedUnitsFilteredSortedAndColoured)
         Q_EMIT f.cboAccountCode->activated(it);
         EXPECT_EQ(f.AccountFilter, "1204");
         EXPECT_EQ(g->Rows(), 6);
-        click(f.cmdSearchRRList);
+        clickAtCentre(f.cmdSearchRRList);
         EXPECT_EQ(column(g, 1), QStringList({ "5", "4", "3" }));
         f.cboAccountCode->setCurrentIndex(0);
         Q_EMIT f.cboAccountCode->activated(0);
@@ -105,10 +105,10 @@ TEST_F(AcknowledgementListsTest, ReceivedUnitsFilteredSortedAndColoured)
 
         // Receiving number and department.
         typeInto(f.txtRRNumber, "CA-001");
-        click(f.cmdSearchRRList);
+        clickAtCentre(f.cmdSearchRRList);
         EXPECT_EQ(column(g, 1), QStringList({ "2", "1" }));
         f.txtRRSearcheptID->setText("0301");
-        click(f.cmdSearchRRList);
+        clickAtCentre(f.cmdSearchRRList);
         // Nothing found: the headings and one empty row, disabled.
         EXPECT_FALSE(g->isEnabled());
         EXPECT_EQ(g->Rows(), 2);
@@ -147,10 +147,10 @@ TEST_F(AcknowledgementListsTest, PostedUnitsKeepTheirTicksAcrossSearches)
 
         tick(l, 1, true);
         EXPECT_EQ(selected(f.lbSelectedItems), QStringList({ "2" }));
-        click(f.cmdPostedItems);
+        clickAtCentre(f.cmdPostedItems);
         EXPECT_EQ(posted(l), QStringList({ "4", "2*" }));
         f.txtPDeptID->setText("0203");
-        click(f.cmdPostedItems);
+        clickAtCentre(f.cmdPostedItems);
         EXPECT_EQ(posted(l), QStringList({ "2*" }));
         EXPECT_TRUE(f.IsItemSelected("2"));
         EXPECT_FALSE(f.IsItemSelected("4"));
@@ -162,13 +162,13 @@ TEST_F(AcknowledgementListsTest, PostedUnitsKeepTheirTicksAcrossSearches)
 
         // Reprinting lists the receipted units; ticks there leave the selection alone.
         tick(l, 0, true);
-        click(f.chkPostedItems);
+        clickAtCentre(f.chkPostedItems);
         EXPECT_EQ(l->count(), 0);
         EXPECT_TRUE(selected(f.lbSelectedItems).isEmpty());
         EXPECT_EQ(f.cmdReprint->text(), "&Reprint");
         EXPECT_FALSE(f.cmdSave->isEnabled());
         f.txtPDeptID->clear();
-        click(f.cmdPostedItems);
+        clickAtCentre(f.cmdPostedItems);
         EXPECT_EQ(posted(l), QStringList({ "5" }));
         EXPECT_EQ(l->SubItem(0, 10), "MR-1");
         tick(l, 0, true);
@@ -178,10 +178,10 @@ TEST_F(AcknowledgementListsTest, PostedUnitsKeepTheirTicksAcrossSearches)
 
         // Reset: the box unticked runs its click; the receipt number stays.
         f.txtPARNum->setText("17");
-        click(f.cmdReset);
+        clickAtCentre(f.cmdReset);
         EXPECT_FALSE(f.chkPostedItems->isChecked());
         EXPECT_EQ(f.cmdReprint->text(), "P&rint"); // the ticked box's click ran
-        click(f.cmdReset);
+        clickAtCentre(f.cmdReset);
         EXPECT_EQ(f.cmdReprint->text(), "Print");
         EXPECT_TRUE(f.cmdSave->isEnabled());
         EXPECT_EQ(f.txtPARNum->text(), "17");
@@ -197,7 +197,7 @@ TEST_F(AcknowledgementListsTest, AutoSearchRunsAtEachKeyWithTheTextBeforeIt)
         typeInto(f.txtItemNAme, "LA");
         EXPECT_TRUE(spy.calls.isEmpty()); // auto search off
         f.txtItemNAme->clear();
-        click(f.chkAutoSearch);
+        clickAtCentre(f.chkAutoSearch);
         typeInto(f.txtItemNAme, "LA");
         EXPECT_EQ(spy.callTexts(), QStringList({ "||||1|0|", "L||||1|0|" }));
         EXPECT_EQ(posted(f.lvwPosted), QStringList({})); // "L": no posted unit without a receipt starts so
@@ -211,7 +211,7 @@ TEST_F(AcknowledgementListsTest, TransferredUnitsFoundByTheirTransferNumber)
     ProcedureSpy spy("spFA_SearchMasterItem_forPAR");
     openWindow({ { "action", "PTRANS" } }, [&](frmAssetManagerLookUp& f) {
         EXPECT_TRUE(spy.calls.isEmpty());
-        click(f.cmdPostedItems); // does nothing in this mode
+        clickAtCentre(f.cmdPostedItems); // does nothing in this mode
         EXPECT_TRUE(spy.calls.isEmpty());
         f.txtItemNAme->setText("T-9");
         f.chkAutoSearch->setChecked(true);
@@ -240,7 +240,7 @@ TEST_F(AcknowledgementListsTest, DoubleClickLoadsAPendingUnitWithItsDepreciation
     openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
         controls::FlexGrid* g = f.gridItem;
         f.chkDeliveredPosted->setChecked(true);
-        click(f.cmdSearchRRList);
+        clickAtCentre(f.cmdSearchRRList);
         ASSERT_EQ(column(g, 1), QStringList({ "3", "4", "5", "1", "2" }));
 
         // A posted row only enables the acknowledgement reprint; a click disables it.

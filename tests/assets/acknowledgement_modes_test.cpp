@@ -146,7 +146,7 @@ TEST_F(AcknowledgementModesTest, MembersSurviveClosingAndTheControlsStartAfresh)
     });
     openWindow({ { "action", "PRINT" } }, [](frmAssetManagerLookUp& w) {
         EXPECT_TRUE(w.chkAutoSearch->isChecked());
-        w.chkAutoSearch->click();
+        testsupport::clickAtCentre(w.chkAutoSearch);
     });
     EXPECT_EQ(ui::GetSetting("RIDOVADEDU", "ACKNOWLEDGEMENT", "AUTOSEARCH"), "0");
 }
@@ -157,12 +157,12 @@ TEST_F(AcknowledgementModesTest, SmallHandlers)
     gSetting29 = true;
     openWindow({ { "action", "POST" } }, [](frmAssetManagerLookUp& f) {
         // Retirement box.
-        f.chkRetired->click();
+        testsupport::clickAtCentre(f.chkRetired);
         EXPECT_TRUE(f.dtpRetired->isEnabled());
         EXPECT_TRUE(f.txtRetiredAmt->isEnabled());
         f.txtRetiredAmt->setText("500");
         f.dtpRetired->setText("05/01/2023");
-        f.chkRetired->click();
+        testsupport::clickAtCentre(f.chkRetired);
         EXPECT_FALSE(f.txtRetiredAmt->isEnabled());
         EXPECT_EQ(f.txtRetiredAmt->text(), "0");
         EXPECT_EQ(f.dtpRetired->Text(), "01/01/1900");
@@ -178,7 +178,7 @@ TEST_F(AcknowledgementModesTest, SmallHandlers)
         EXPECT_FALSE(f.mnuView->isVisible());
         // Cancel empties the entry and closes the window.
         f.txtItemID->setText("100");
-        click(f.cmdCancel);
+        clickAtCentre(f.cmdCancel);
         EXPECT_FALSE(f.isVisible());
         EXPECT_TRUE(f.txtItemID->text().isEmpty());
     });
@@ -189,7 +189,7 @@ TEST_F(AcknowledgementModesTest, CloseEmptiesTheListAndUnloads)
     openWindow({ { "action", "POST" } }, [](frmAssetManagerLookUp& f) {
         ASSERT_EQ(f.gridItem->Rows(), 4);
         f.cmdPrintPAR->setEnabled(true);
-        click(f.cmdClose);
+        clickAtCentre(f.cmdClose);
         EXPECT_FALSE(f.isVisible());
         // Closed, the list is back as laid out.
         EXPECT_LE(f.gridItem->Rows(), 2);
@@ -199,7 +199,7 @@ TEST_F(AcknowledgementModesTest, CloseEmptiesTheListAndUnloads)
     openWindow({ { "action", "POST" } }, [](frmAssetManagerLookUp& f) {
         EXPECT_EQ(f.gridItem->Rows(), 4);
         EXPECT_FALSE(f.cmdPrintPAR->isEnabled());
-        click(f.cmdClose);
+        clickAtCentre(f.cmdClose);
     });
 }
 

@@ -3,9 +3,11 @@
 #include "assets/posting/frmAssetManagerLookUp.h"
 #include "foundation/globals.h"
 #include "shell/main_window_fixture.h"
+#include "support/widgets.h"
 #include "ui/seam.h"
 
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace {
 
@@ -49,7 +51,7 @@ TEST_F(AcknowledgementOpenersTest, MainWindowCommandsOpenTheModeTheyName)
         if (how == "menu")
             m.runMenuCommand(QLatin1String(k.key));
         else if (how == "button")
-            m.Toolbar1_ButtonClick(QLatin1String(k.key));
+            testsupport::clickAtCentre(m.Toolbar1->widgetForAction(m.button(QLatin1String(k.key))));
         else
             m.Toolbar1_ButtonMenuClick(QLatin1String(k.key));
         EXPECT_EQ(caption, k.caption);
@@ -75,7 +77,7 @@ TEST_F(AcknowledgementOpenersTest, TheParButtonTurnsManualPostingOff)
     ASSERT_TRUE(gManualPosting);
     EXPECT_EQ(caption, "Property Acknowledgement - [MANUAL POSTING OF ITEMS]");
     watch();
-    m.Toolbar1_ButtonClick(QStringLiteral("PAR"));
+    testsupport::clickAtCentre(m.Toolbar1->widgetForAction(m.button(QStringLiteral("PAR"))));
     EXPECT_FALSE(gManualPosting);
     EXPECT_EQ(caption, "Property Acknowledgement - [UPDATE ITEM DETAILS]");
 }

@@ -77,7 +77,7 @@ TEST_F(DepreciationAgreementTest, TheWindowShowsWhatTheRegisterToolsGiveThePoste
             f.txtPropertyNum->setText(prop);
             ui::seam::clearMessages();
             ui::seam::answers({ ui::vbYes });
-            click(f.cmdPost);
+            clickAtCentre(f.cmdPost);
             EXPECT_EQ(ui::seam::messageTexts().value(1), "Item LAPTOP is successfully Saved.");
         });
         EXPECT_EQ(rowsOf("SELECT Life, CAST(SalvageValue * 100 AS INTEGER), CAST(DepreMonthly * 100 AS INTEGER), DateFullDepre "

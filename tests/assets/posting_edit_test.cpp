@@ -181,7 +181,7 @@ TEST_F(PostingEditTest, SavingAnEditedAssetChangesTheRowOnly)
         f.txtLocation->setText("ROOM 9");
         f.txtSerialCode->setText("SN-2B");
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.");
         EXPECT_FALSE(f.isVisible()); // mode "EDIT" closes after the save
     });
@@ -211,7 +211,7 @@ TEST_F(PostingEditTest, AnAdministratorGivesAPostedAssetAnotherPropertyNumber)
         f.txtPropertyNum->selectAll();
         typeInto(f.txtPropertyNum, "1204-2023-0001"); // the laptop's
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_TRUE(ui::seam::messageTexts().join("|").contains("Property Number : 1204-2023-0001 already exist."))
             << ui::seam::messageTexts().join("|").toStdString();
         EXPECT_TRUE(f.isVisible());
@@ -219,7 +219,7 @@ TEST_F(PostingEditTest, AnAdministratorGivesAPostedAssetAnotherPropertyNumber)
         typeInto(f.txtPropertyNum, "1061-2021-0099");
         ui::seam::clearMessages();
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.");
     });
     EXPECT_EQ(rowsOf("SELECT RecordNumber, PropNum FROM tbFAAssetManager WHERE RecordNumber IN ('2', '5') ORDER BY RecordNumber"),
@@ -240,7 +240,7 @@ TEST_F(PostingEditTest, SavingWorksOnARegisterWithoutThePostingUser)
     openEdit("1061-2021-0002", "2", [&](frmAssetManagerLookUp& f) {
         f.txtLocation->setText("ROOM 9");
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts().value(1), "Item XRAY MACHINE is successfully Saved.")
             << ui::seam::messageTexts().join("|").toStdString();
     });
@@ -270,7 +270,7 @@ TEST_F(PostingEditTest, TheRetiredAmountIsReadByItsRuleOrRefusedNamingTheBox)
             f.txtRetiredAmt->setText(c.typed);
             ui::seam::clearMessages();
             ui::seam::answers({ ui::vbYes });
-            click(f.cmdPost);
+            clickAtCentre(f.cmdPost);
             EXPECT_EQ(ui::seam::messageTexts().value(1), *c.message ? c.message : "Item XRAY MACHINE is successfully Saved.");
         });
         EXPECT_EQ(valueOf("SELECT COALESCE(CAST(RetiredAmount * 100 AS INTEGER), -1) FROM tbFAAssetManager WHERE RecordNumber = '2'"),
@@ -293,14 +293,14 @@ TEST_F(PostingEditTest, TheLedgerOfTheEditedUnitAndItsLogLine)
             for (int i = 0; i < d.pageCount(); ++i)
                 text += d.pageTexts(i).join('|');
         });
-        click(f.btnPrintLedger);
+        clickAtCentre(f.btnPrintLedger);
         EXPECT_EQ(caption, "Asset Depreciation History");
         EXPECT_TRUE(text.contains("1061-2021-0002"));
         EXPECT_TRUE(text.contains("Apr 2021"));
         EXPECT_TRUE(text.contains("148.81"));
         QFile::remove(tempFolder() + "/Reports/DepreciationLedger.rpt");
         ui::seam::clearMessages();
-        click(f.btnPrintLedger);
+        clickAtCentre(f.btnPrintLedger);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "DepreciationLedger.rpt not exists. Please contact IT Department." });
     });
     gUseExternalViewer = false;
@@ -325,7 +325,7 @@ TEST_F(PostingEditTest, AnEditOpenedBeforeATransferIsRefusedAndTheTransferStays)
             t.commit();
         }
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts().value(1),
                   "The asset with record number 2 was changed on another workstation since you opened it. Your changes "
                   "were not saved; close it and open it again to see the other changes.");

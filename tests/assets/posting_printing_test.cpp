@@ -325,7 +325,7 @@ TEST_F(PostingPrintingTest, HiddenTagCommandPassesItsNineValues)
         Viewed v;
         watchInto(v, "reprint");
         f.cmdPrintPAR->setEnabled(true); // the set-up disabled it; nothing enables it
-        click(f.cmdPrintPAR);
+        click(f.cmdPrintPAR); // hidden: no person can press it, so its handler is driven directly
         EXPECT_EQ(v.caption, "Property Acknowledgement Report, Semi-expendable and Non-expendable Property");
         EXPECT_TRUE(v.text.contains("1204-2023-0001"));
 
@@ -333,7 +333,7 @@ TEST_F(PostingPrintingTest, HiddenTagCommandPassesItsNineValues)
         fillTag(f, "2023-0412-00158", "03/07/2023", "12");
         f.cmdPrintPropTag->setEnabled(true); // nothing shows or enables it
         watchInto(v, "PrintPropertyNumber_hidden");
-        click(f.cmdPrintPropTag);
+        click(f.cmdPrintPropTag); // hidden too: driven directly
         EXPECT_EQ(v.caption, "Depreciations Details");
         EXPECT_EQ(v.values.mid(0, 9), (QStringList{ "ST. LUKE HOSPITAL", "2023-0412-00158", "HOSP001583723001212",
                                                     "XRAY MACHINE", "RADIOLOGY", "00001", "03/07/2023", "07",
@@ -432,14 +432,14 @@ TEST_F(PostingPrintingTest, SavedReceiptIsPrintedAndTheUnsavedOneRendersItsTempo
         f.lbSelectedItems->addItems({ "1", "2" });
         Viewed v;
         watchInto(v, "MR_unsaved");
-        click(f.cmdReprint); // unsaved print
+        clickAtCentre(f.cmdReprint); // unsaved print
         EXPECT_EQ(v.caption, "Property Acknowledgement Receipt.");
         EXPECT_TRUE(v.text.contains("1061-2021-0002"));
         EXPECT_TRUE(v.text.contains("TEMP")) << v.text.toStdString();
         EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE MemoReceiptNum LIKE 'TEMP%'"), "0");
 
         watchInto(v, "MR_saved");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(v.values.value(6), "1024");
         EXPECT_TRUE(v.text.contains("1024"));
         EXPECT_TRUE(v.text.contains("1061-2021-0002"));
@@ -450,7 +450,7 @@ TEST_F(PostingPrintingTest, SavedReceiptIsPrintedAndTheUnsavedOneRendersItsTempo
         f.txtRecipientID->setText("E1");
         f.lbSelectedItems->addItems({ "1" });
         ui::seam::clearMessages();
-        click(f.cmdReprint);
+        clickAtCentre(f.cmdReprint);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "MR.rpt not exists. Please contact IT Department." });
         EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE MemoReceiptNum LIKE 'TEMP%'"), "0");
     });

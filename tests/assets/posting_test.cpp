@@ -131,7 +131,7 @@ TEST_F(PostingTest, GeneratedPropertyNumbers)
             f.txtItemID->setText("100");
             f.txtPropertyNum->setText("OLD");
             ui::seam::clearMessages();
-            click(f.cmdGenerateProp);
+            clickAtCentre(f.cmdGenerateProp);
             if (ui::seam::messages().isEmpty()) {
                 EXPECT_EQ(f.txtPropertyNum->text(), k.expected);
             } else {
@@ -158,9 +158,10 @@ TEST_F(PostingTest, TheChecksBeforePostingInTheirOrder)
     const QString dup = "Property Number : 1061-2021-0002 already exist.\n\n"
                         "Please update property tag sequence at Account Code Build File / Contact IT Department.";
     // Where the focus is after the message: the box of the check, or where
-    // the user was (the remarks) when the check names no box or its box is
-    // one a received unit takes from its receiving line (disabled).
-    const QString stays = "txtRemarks";
+    // the user left it (the Post button the click took it to) when the check
+    // names no box or its box is one a received unit takes from its
+    // receiving line (disabled).
+    const QString stays = "cmdPost";
     const QList<Case> cases{
         { [](auto& f) { f.txtItemID->clear(); f.txtItemIDDesc->clear(); }, "Item is Blank please contact IRM/EDP for assistance.", ui::vbCritical, "", stays },
         { [](auto& f) { f.txtDeptID->clear(); }, "Accountable Dept is Blank please assign a department.", ui::vbCritical, "", "txtDeptID" },
@@ -207,7 +208,7 @@ TEST_F(PostingTest, TheChecksBeforePostingInTheirOrder)
             f.txtRemarks->setFocus();
             ui::seam::clearMessages();
             ui::seam::answer(ui::vbYes);
-            click(f.cmdPost);
+            clickAtCentre(f.cmdPost);
             ASSERT_EQ(ui::seam::messages().size(), 2) << ui::seam::messageTexts().join("|").toStdString();
             const ui::seam::Message m = ui::seam::messages().at(1);
             EXPECT_EQ(m.text.toStdString(), k.message.toStdString());
@@ -221,7 +222,7 @@ TEST_F(PostingTest, TheChecksBeforePostingInTheirOrder)
         restore();
         ui::seam::clearMessages();
         ui::seam::answer(ui::vbNo);
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::messages().size(), 1);
         EXPECT_EQ(snapshot(), before);
     });
@@ -236,7 +237,7 @@ TEST_F(PostingTest, AReceivedUnitIsPostedWithItsCountsAndSchedule)
         loadPending(f, "1");
         f.txtPropertyNum->setText("1061-2021-0001");
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts(),
                   QStringList({ "Do you want to POST this item to the Asset List? Click NO to continue editting details.",
                                 "Item XRAY MACHINE is successfully Saved." }));
@@ -273,7 +274,7 @@ TEST_F(PostingTest, AUnitPostedOnAnotherWorkstationMeanwhileIsRefusedAndNamed)
         }
         const QString before = snapshot();
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts(),
                   QStringList({ "Do you want to POST this item to the Asset List? Click NO to continue editting details.",
                                 "This item (record number 1) was already posted by E2 with property number 1061-2021-0001. "
@@ -298,7 +299,7 @@ TEST_F(PostingTest, AReceivedUnitWithoutItsMasterDepartmentRowMakesOneCountingFr
             loadPending(f, record);
             f.txtPropertyNum->setText("P-" + record);
             ui::seam::answers({ ui::vbYes });
-            click(f.cmdPost);
+            clickAtCentre(f.cmdPost);
         });
     }
     EXPECT_EQ(rowsOf("SELECT KeyNum, CANum, Itemcode, DepartmentID, Quantity FROM tbFAMasterDepartment"),
@@ -315,7 +316,7 @@ TEST_F(PostingTest, AManualUnitGetsItsRowNumberAndSeriesAndMayBeFollowedByAnothe
         f.txtUnitCost->setText("12,500.75");
         f.txtSalval->setText("500.25");
         ui::seam::answers({ ui::vbYes, ui::vbOK, ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::lastMessage()->text, "You want to add new with same item details?");
         EXPECT_TRUE(f.txtPropertyNum->text().isEmpty());
         EXPECT_TRUE(f.txtRecorNumber->text().isEmpty());
@@ -323,10 +324,10 @@ TEST_F(PostingTest, AManualUnitGetsItsRowNumberAndSeriesAndMayBeFollowedByAnothe
         settle();
         EXPECT_EQ(QApplication::focusWidget(), f.cmdGenerateProp);
         // The next unit: a new number from the series, a new row.
-        click(f.cmdGenerateProp);
+        clickAtCentre(f.cmdGenerateProp);
         EXPECT_EQ(f.txtPropertyNum->text(), "1204-2023-0002");
         ui::seam::answers({ ui::vbYes, ui::vbOK, ui::vbNo });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
     });
     EXPECT_EQ(rowsOf("SELECT RecordNumber, PropNum, Posted, CAST(UnitCost * 100 AS INTEGER), CAST(Quantity AS INTEGER), "
                      "CAST(SalvageValue * 100 AS INTEGER) FROM tbFAAssetManager WHERE RecordNumber IN ('7', '8') ORDER BY RecordNumber"),
@@ -344,7 +345,7 @@ TEST_F(PostingTest, AManualUnitOnAnEmptyRegisterIsRecordOne)
     openWindow({ { "action", "POST" } }, [&](frmAssetManagerLookUp& f) {
         typeManualUnit(f);
         ui::seam::answers({ ui::vbYes, ui::vbOK, ui::vbNo });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
     });
     EXPECT_EQ(rowsOf("SELECT RecordNumber, PropNum FROM tbFAAssetManager"), QStringList({ "1|1204-2023-0042" }));
     // An item without its master row gets one, counting the unit.
@@ -379,7 +380,7 @@ TEST_F(PostingTest, AFailureAtAnyStepKeepsNothing)
             }
             ui::seam::clearMessages();
             ui::seam::answers({ ui::vbYes });
-            click(f.cmdPost);
+            clickAtCentre(f.cmdPost);
             EXPECT_EQ(ui::seam::messageTexts().mid(1), k.texts);
         });
         EXPECT_EQ(snapshot(), before);
@@ -392,7 +393,7 @@ TEST_F(PostingTest, AFailureAtAnyStepKeepsNothing)
         f.txtLife->setText("7x");
         ui::seam::clearMessages();
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         ASSERT_TRUE(ui::seam::lastMessage());
         EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith("The Life Span takes a number from 0 to 2,730 with at most 4 decimals; "))
             << ui::seam::lastMessage()->text.toStdString();
@@ -414,7 +415,7 @@ TEST_F(PostingTest, AnImpossibleDateOrAnOverLongTextIsRefusedAndTheEntryStays)
             date->setText("02/30/2024");
             ui::seam::clearMessages();
             ui::seam::answers({ ui::vbYes });
-            click(f.cmdPost);
+            clickAtCentre(f.cmdPost);
             ASSERT_EQ(ui::seam::messages().size(), 2);
             EXPECT_TRUE(ui::seam::lastMessage()->text.endsWith("\"02/30/2024\" is not a valid date."))
                 << ui::seam::lastMessage()->text.toStdString();
@@ -438,7 +439,7 @@ TEST_F(PostingTest, AnImpossibleDateOrAnOverLongTextIsRefusedAndTheEntryStays)
         f.txtLocation->setText(QString(300, 'L'));
         ui::seam::clearMessages();
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         const QString shown = ui::seam::messageTexts().join("|");
         EXPECT_TRUE(shown.contains("Location takes at most 255 characters.")) << shown.toStdString();
         EXPECT_FALSE(shown.contains("character varying")) << shown.toStdString();
@@ -460,7 +461,7 @@ TEST_F(PostingTest, ANonDepreciableUnitStoresNoSchedule)
         f.txtLife->clear();
         f.txtSalval->setText("200000");
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::lastMessage()->text, "Item XRAY MACHINE is successfully Saved.");
     });
     EXPECT_EQ(rowsOf("SELECT PropNum, CAST(DepreMonthly AS INTEGER), DateFullDepre FROM tbFAAssetManager WHERE RecordNumber = '1'"),

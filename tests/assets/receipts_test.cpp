@@ -32,16 +32,16 @@ TEST_F(ReceiptsTest, SaveChecksAndStoresOneRowPerTickedUnit)
     openWindow({ { "action", "PRINT" } }, [&](frmAssetManagerLookUp& f) {
         EXPECT_EQ(f.txtPARNum->text(), "1024");
         ui::seam::clearMessages();
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "Accountable employee field is blank." }));
         f.txtRecipientID->setText("E1");
         ui::seam::clearMessages();
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "No Selected Item/s!" }));
         f.lbSelectedItems->addItems({ "1", "2", "4" });
         f.txtReason->setText("FOR WARD USE");
         ui::seam::clearMessages();
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts().first(), "Memorandum receipt number 1024 is successfully posted.");
         EXPECT_EQ(f.txtPARNum->text(), "1025");
         EXPECT_EQ(f.lbSelectedItems->count(), 0);
@@ -63,7 +63,7 @@ TEST_F(ReceiptsTest, ANumberTakenMeanwhileOrAGoneUnitKeepsNothing)
         f.txtRecipientID->setText("E1");
         f.lbSelectedItems->addItems({ "1", "77" });
         ui::seam::clearMessages();
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         ASSERT_EQ(ui::seam::messages().size(), 1);
         EXPECT_TRUE(ui::seam::lastMessage()->text.endsWith(". Error Saving Property Acknowledgement Receipt"));
         EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE MemoReceiptNum = '10'"), "0");
@@ -82,14 +82,14 @@ TEST_F(ReceiptsTest, ANumberTakenMeanwhileOrAGoneUnitKeepsNothing)
         f.lbSelectedItems->clear();
         f.lbSelectedItems->addItems({ "1" });
         ui::seam::clearMessages();
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         conn().setStatementObserver({});
         EXPECT_TRUE(saved);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "MR Number already exists!" }));
         EXPECT_EQ(f.txtPARNum->text(), "11");
         // The unsaved print leaves no temporary row.
         ui::seam::clearMessages();
-        click(f.cmdReprint);
+        clickAtCentre(f.cmdReprint);
     });
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMemoReceipt WHERE MemoReceiptNum LIKE 'TEMP%'"), "0");
     EXPECT_EQ(rowsOf("SELECT MemoReceiptNum, RecordNumber, RecipientID FROM tbFAMemoReceipt ORDER BY MemoReceiptNum, RecordNumber"),
@@ -112,11 +112,11 @@ TEST_F(ReceiptsTest, ANumberStoredMeanwhileMovesTheProposalOn)
         f.txtRecipientID->setText("E1");
         f.lbSelectedItems->addItems({ "1" });
         ui::seam::clearMessages();
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "MR Number already exists!" }));
         EXPECT_EQ(f.txtPARNum->text(), "22");
         ui::seam::clearMessages();
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts().first(), "Memorandum receipt number 22 is successfully posted.");
     });
     EXPECT_EQ(rowsOf("SELECT MemoReceiptNum, RecordNumber FROM tbFAMemoReceipt WHERE MemoReceiptNum IN ('21', '22') "

@@ -61,7 +61,7 @@ protected:
     {
         f.dtStartDate->setValue(from);
         f.dtEndDate->setValue(to);
-        f.cmdDisplay->click();
+        testsupport::clickAtCentre(f.cmdDisplay);
     }
     static QStringList numbers(frmPropertyBarcodePrint& f)
     {
@@ -86,26 +86,26 @@ TEST_F(PropertyBarcodePrintTest, ListsThePeriodWithTheLastDayAndPrintsTheTickedR
         EXPECT_TRUE(f.lvwProperty->ghosted(0));
         // One item only, picked from the item list.
         testsupport::answerNextPick(QStringLiteral("200"), 2);
-        f.cmdItem->click();
+        testsupport::clickAtCentre(f.cmdItem);
         EXPECT_EQ(f.txtItemCode->text(), "200");
-        f.cmdDisplay->click();
+        testsupport::clickAtCentre(f.cmdDisplay);
         listed = numbers(f);
         listed.sort();
         EXPECT_EQ(listed, (QStringList{ "1204-2021-0001", "1204-2023-0009" }));
         // "Check All" ticks and clears every row; three ticked rows print three tags.
         testsupport::answerNextPick(QString());
-        f.cmdItem->click();
+        testsupport::clickAtCentre(f.cmdItem);
         EXPECT_TRUE(f.txtItemCode->text().isEmpty());
-        f.cmdDisplay->click();
-        f.chkAllAsset->click();
-        f.chkAllAsset->click();
+        testsupport::clickAtCentre(f.cmdDisplay);
+        testsupport::clickAtCentre(f.chkAllAsset);
+        testsupport::clickAtCentre(f.chkAllAsset);
         for (int i = 0; i < f.lvwProperty->count(); ++i)
             EXPECT_FALSE(f.lvwProperty->checked(i));
         for (int i = 0; i < 3; ++i)
             f.lvwProperty->setChecked(i, true);
         if (const QString p = picture("frmPropertyBarcodePrint.png"); !p.isEmpty())
             testsupport::savePicture(&f, p);
-        f.cmdPrint->click();
+        testsupport::clickAtCentre(f.cmdPrint);
         QStringList expected;
         for (int i = 0; i < 3; ++i)
             expected << "Printed Tag " + f.lvwProperty->SubItem(i, 3) + ":" + f.lvwProperty->SubItem(i, 2);
@@ -137,7 +137,7 @@ TEST_F(PropertyBarcodePrintTest, PrintedTagsDecodeToTheirBarcodeTexts)
             display(f, QDate(2023, 3, 7), QDate(2023, 3, 7));
             ASSERT_EQ(f.lvwProperty->count(), 1);
             f.lvwProperty->setChecked(0, true);
-            f.cmdPrint->click();
+            testsupport::clickAtCentre(f.cmdPrint);
         });
         const QString expected = PropertyBarcodeText(gClientName, QString::fromLatin1(c.number), "03/07/2023", "12");
         if (gClientName == QLatin1String("WQS") && QLatin1String(c.number) == QLatin1String("05-2023-00123")) {
@@ -158,7 +158,7 @@ TEST_F(PropertyBarcodePrintTest, AMissingTagReportIsSaidForEachTickedRow)
         display(f, QDate(2015, 1, 1), QDate(2022, 12, 31));
         f.lvwProperty->setChecked(0, true);
         f.lvwProperty->setChecked(1, true);
-        f.cmdPrint->click();
+        testsupport::clickAtCentre(f.cmdPrint);
     });
     ui::setProgramFolder(QString());
     EXPECT_EQ(ui::seam::messageTexts(), (QStringList{ "PrintPropertyNumber.rpt not exists. Please contact IT Department.",
@@ -188,8 +188,8 @@ TEST_F(PropertyBarcodePrintTest, EachTickedRowIsAJobWithItsFourteenValues)
     openWindow([&](frmPropertyBarcodePrint& f) {
         display(f, QDate(2015, 1, 1), QDate(2022, 12, 31));
         ASSERT_EQ(f.lvwProperty->count(), 3);
-        f.chkAllAsset->click();
-        f.cmdPrint->click();
+        testsupport::clickAtCentre(f.chkAllAsset);
+        testsupport::clickAtCentre(f.cmdPrint);
         for (int i = 0; i < 3; ++i)
             order << f.lvwProperty->SubItem(i, 2);
     });

@@ -8,6 +8,7 @@
 #include "support/db_fixture.h"
 
 #include <QDir>
+#include <QToolBar>
 
 namespace testsupport {
 

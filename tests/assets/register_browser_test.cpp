@@ -102,7 +102,7 @@ TEST_F(RegisterBrowserTest, SearchFieldsReachTheirCallPositions)
     // Everything empty: eleven empty texts; the placeholder counts as empty.
     EXPECT_EQ(f.txtItemCode->text(), "(PROPERTY # / ITEM NAME)");
     EXPECT_TRUE(f.optAsc->isChecked());
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     ASSERT_EQ(spy.calls.size(), 1);
     EXPECT_EQ(spy.callTexts().last(), "||||||||||");
 
@@ -115,7 +115,7 @@ TEST_F(RegisterBrowserTest, SearchFieldsReachTheirCallPositions)
     emit f.cmbSortBy->activated(0); // the blank entry keeps "Unit Cost"
     emit f.byCondition->activated(2);
     emit f.cmbLimitSearch->activated(1);
-    f.optDesc->click();
+    testsupport::clickAtCentre(f.optDesc);
     f.txtPropSerial->setText(QStringLiteral("  LT "));
     testsupport::pressKey(f.txtItemCode, Qt::Key_Return);
     EXPECT_EQ(spy.callTexts().last(), "LAP|||||0|0|2|1||LT");
@@ -126,7 +126,7 @@ TEST_F(RegisterBrowserTest, SearchFieldsReachTheirCallPositions)
     open(QStringLiteral("WARRANTYEND"));
     f.txtItemCode->clear();
     f.ShowItemCodePlaceholder();
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     EXPECT_EQ(spy.calls.last().size(), 12);
     EXPECT_EQ(spy.calls.last().last().toString(), "4");
     open(QStringLiteral("MAINTENANCE"));
@@ -146,7 +146,7 @@ TEST_F(RegisterBrowserTest, GridMarksCountsAndToolBarFollowTheSearch)
     EXPECT_FALSE(f.button(3)->isEnabled());
     EXPECT_FALSE(f.button(5)->isEnabled());
     EXPECT_FALSE(f.button(6)->isVisible());
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     EXPECT_EQ(f.lblCount->text(), "Asset Count : 3");
     EXPECT_EQ(f.gridDepartment->Rows(), 4);
     EXPECT_EQ(f.gridDepartment->TextMatrix(0, 1), "Property Number");
@@ -175,7 +175,7 @@ TEST_F(RegisterBrowserTest, GridMarksCountsAndToolBarFollowTheSearch)
     // A search without rows: two empty rows, count 0, buttons 2 to 4 off, 5 kept.
     f.txtItemCode->setProperty("placeholderShown", false);
     f.txtItemCode->setText(QStringLiteral("NOTHING"));
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     EXPECT_EQ(f.gridDepartment->Rows(), 2);
     EXPECT_EQ(f.gridDepartment->TextMatrix(0, 1), "Property Number"); // the headings stay
     EXPECT_EQ(f.lblCount->text(), "Asset Count : 0");
@@ -184,7 +184,7 @@ TEST_F(RegisterBrowserTest, GridMarksCountsAndToolBarFollowTheSearch)
     // Repair of an empty row: the message, nothing opened.
     bool opened = false;
     testsupport::OpenerStub repair(QStringLiteral("frmAssetRepair"), [&](const QVariantMap&) { opened = true; });
-    f.TBAssetManager_ButtonClick(5);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(5)));
     EXPECT_FALSE(opened);
     ASSERT_TRUE(ui::seam::lastMessage());
     EXPECT_EQ(ui::seam::lastMessage()->text, "No Item was selected.");
@@ -196,7 +196,7 @@ TEST_F(RegisterBrowserTest, RepairAndTransferNeedTheirSettingsAndTheBrowsersCode
 {
     gShowRepairButton = gShowTransferButton = true;
     frmAssetManager& f = open(QString());
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     f.gridDepartment->setRow(2);
     // The code taken away while the browser stays open: the menu items of the
     // browser reach the windows as the buttons do, and both are refused.
@@ -283,7 +283,7 @@ TEST_F(RegisterBrowserTest, APasteOverThePlaceholderIsSearchedAndStays)
     testsupport::settle();
     f.ShowItemCodePlaceholder();
     EXPECT_EQ(f.txtItemCode->text(), "1204-2021-0001");
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     EXPECT_EQ(spy.calls.last().first().toString(), "1204-2021-0001");
 
     // An apostrophe typed anywhere in the window is a backtick.
@@ -296,9 +296,9 @@ TEST_F(RegisterBrowserTest, TheHiddenEditButtonAndTheButtonMenus)
 {
     gShowRepairButton = gShowTransferButton = true;
     frmAssetManager& f = open(QString());
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     f.gridDepartment->setRow(2);
-    f.FcmdEdit->click();
+    testsupport::click(f.FcmdEdit); // hidden: its menu is reached only through its handler
     EXPECT_TRUE(f.mnuEdit->isVisible());
     f.mnuEdit->hide();
     // The button menus are never offered: the tool-bar buttons have no menu,
@@ -325,7 +325,7 @@ TEST_F(RegisterBrowserTest, RepairAndTransferHandTheCurrentRowOn)
 {
     gShowRepairButton = gShowTransferButton = true;
     frmAssetManager& f = open(QString());
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     f.gridDepartment->setRow(2);
     QVariantMap repair, transfer;
     testsupport::OpenerStub r(QStringLiteral("frmAssetRepair"), [&](const QVariantMap& a) { repair = a; });
@@ -374,19 +374,19 @@ TEST_F(RegisterBrowserTest, PickingHandsTheTickedAssetsOverInListOrder)
         EXPECT_EQ(f.button(2)->text(), k.caption);
         EXPECT_FALSE(f.button(3)->isVisible());
         EXPECT_TRUE(f.button(8)->isVisible());
-        f.TBAssetManager_ButtonClick(1);
+        testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
         ASSERT_EQ(f.lvwPosted->count(), 3);
         EXPECT_TRUE(f.lvwPosted->ghosted(0));
         if (QString p = picture(QStringLiteral("frmAssetManager_%1.png").arg(QLatin1String(k.mode))); !p.isEmpty())
             testsupport::savePicture(&f, p);
         // A tick dropped by a new search does not count.
         f.lvwPosted->setChecked(0, true);
-        f.TBAssetManager_ButtonClick(1);
+        testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
         f.lvwPosted->setChecked(2, true);
         f.lvwPosted->setChecked(1, true);
         QVariantMap args;
         testsupport::OpenerStub s(QLatin1String(k.window), [&](const QVariantMap& a) { args = a; });
-        f.TBAssetManager_ButtonClick(2);
+        testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(2)));
         EXPECT_EQ(args.value("action").toString(), "ADD");
         EXPECT_EQ(args.value("initGrid").toString(), "1");
         EXPECT_EQ(args.value(openers::kModal).toBool(), k.modal);
@@ -400,10 +400,10 @@ TEST_F(RegisterBrowserTest, PickingHandsTheTickedAssetsOverInListOrder)
     }
     // None ticked: the document opens with no rows.
     frmAssetManager& f = open(QStringLiteral("GATEPASS"));
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     QVariantMap args;
     testsupport::OpenerStub s(QStringLiteral("frmGatePassDetails"), [&](const QVariantMap& a) { args = a; });
-    f.TBAssetManager_ButtonClick(2);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(2)));
     EXPECT_TRUE(args.value("gridDepartment").toList().isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "db/rowsource.h"
 #include "support/scoped.h"
 #include "support/db_fixture.h"
+#include "support/widgets.h"
 #include "ui/seam.h"
 
 #include <QAction>
@@ -62,7 +63,7 @@ protected:
 TEST_F(RegisterGridLoadTest, EveryCellShowsTheTextOfTheListsResultSet)
 {
     frmAssetManager& f = open(QString());
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     const controls::FlexGrid& g = *f.gridDepartment;
     ASSERT_EQ(g.Rows(), 5);
     const QList<QStringList> streamed = cells(g);
@@ -87,7 +88,7 @@ TEST_F(RegisterGridLoadTest, EveryCellShowsTheTextOfTheListsResultSet)
         const testsupport::ReplacedProcedure wholeSet(kList, [](const db::Procedure& original, db::Connection& c, const db::ProcArgs& a) {
             return original(c, db::ProcArgs(a.values()));
         });
-        f.TBAssetManager_ButtonClick(1);
+        testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     }
     EXPECT_EQ(cells(g), streamed);
     EXPECT_EQ(marks(g), streamedMarks);
@@ -97,7 +98,7 @@ TEST_F(RegisterGridLoadTest, EveryCellShowsTheTextOfTheListsResultSet)
 TEST_F(RegisterGridLoadTest, ASecondSearchShowsOnlyItsRowsAndTheirMarks)
 {
     frmAssetManager& f = open(QString());
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     controls::FlexGrid& g = *f.gridDepartment;
     ASSERT_EQ(g.Rows(), 5);
     g.setCellBackColor(2, 3, Qt::yellow);
@@ -105,7 +106,7 @@ TEST_F(RegisterGridLoadTest, ASecondSearchShowsOnlyItsRowsAndTheirMarks)
 
     // Only the x-ray machine: the fully depreciated one.
     f.DeptId = QStringLiteral("0203");
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     ASSERT_EQ(g.Rows(), 2);
     EXPECT_EQ(g.TextMatrix(1, 1), "1061-2015-0001");
     EXPECT_EQ(g.TextMatrix(2, 1), "");
@@ -115,7 +116,7 @@ TEST_F(RegisterGridLoadTest, ASecondSearchShowsOnlyItsRowsAndTheirMarks)
 
     // Back to every asset, sorted again by the caption.
     f.DeptId.clear();
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     ASSERT_EQ(g.Rows(), 5);
     for (int r = 1; r < g.Rows(); ++r)
         EXPECT_FALSE(g.CellBackColor(r, 3).isValid()) << "row " << r;
@@ -134,7 +135,7 @@ TEST_F(RegisterGridLoadTest, ASecondSearchShowsOnlyItsRowsAndTheirMarks)
 
     // A search that finds nothing keeps only the headings.
     f.DeptId = QStringLiteral("9999");
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     EXPECT_EQ(g.Rows(), 2);
     EXPECT_EQ(g.TextMatrix(1, 1), "");
     EXPECT_EQ(g.TextMatrix(0, 1), "Property Number");
@@ -147,7 +148,7 @@ TEST_F(RegisterGridLoadTest, ASearchThatFailsHalfwayLeavesTheHeadingsShown)
 {
     frmAssetManager& f = open(QString());
     f.show();
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     controls::FlexGrid& g = *f.gridDepartment;
     ASSERT_EQ(g.Rows(), 5);
     {
@@ -159,7 +160,7 @@ TEST_F(RegisterGridLoadTest, ASearchThatFailsHalfwayLeavesTheHeadingsShown)
             throw db::DbError(QStringLiteral("The connection was lost."));
         });
         ui::seam::clearMessages();
-        f.TBAssetManager_ButtonClick(1);
+        testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     }
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "The connection was lost. Load Grid." });
     EXPECT_TRUE(g.isVisible());
@@ -169,7 +170,7 @@ TEST_F(RegisterGridLoadTest, ASearchThatFailsHalfwayLeavesTheHeadingsShown)
     EXPECT_FALSE(g.CellBackColor(1, 0).isValid());
 
     // The next search fills it as before.
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     EXPECT_EQ(g.Rows(), 5);
     EXPECT_EQ(g.TextMatrix(1, 1), "1061-2015-0001");
 }

@@ -14,6 +14,7 @@
 #include "reports/frmSelectDate.h"
 #include "support/barcodes.h"
 #include "support/reports.h"
+#include "support/widgets.h"
 #include "ui/seam.h"
 
 #include <QAction>
@@ -93,7 +94,7 @@ TEST_F(RegisterReportsTest, AssetListPrintsTheGridsAssetsInItsOrder)
     f.cmbSortBy->setCurrentIndex(1);
     emit f.cmbSortBy->activated(1); // unit cost
     f.txtPropSerial->setText(QStringLiteral(" "));
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     QStringList grid;
     for (int r = 1; r < f.gridDepartment->Rows(); ++r)
         grid << f.gridDepartment->TextMatrix(r, 1);
@@ -101,7 +102,7 @@ TEST_F(RegisterReportsTest, AssetListPrintsTheGridsAssetsInItsOrder)
     Viewed v;
     watchInto(v, "AssetList");
     ui::seam::answers({ ui::vbNo, ui::vbNo }); // no title of its own, no export
-    f.TBAssetManager_ButtonClick(3);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(3)));
     EXPECT_EQ(v.caption, "Asset List");
     EXPECT_EQ(v.values, (QStringList{ "ST. LUKE HOSPITAL", "12 Main Street", "", "", "", "", "", "", "0", "", "", "", "", "" }));
     EXPECT_EQ(ui::seam::messageTexts(),
@@ -120,11 +121,11 @@ TEST_F(RegisterReportsTest, AssetListPrintsTheGridsAssetsInItsOrder)
 
     // A title of the user's own; the warranty mode reaches the report too.
     open(QStringLiteral("WARRANTYEND"));
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     watchInto(v, "AssetList_warranty");
     ui::seam::answers({ ui::vbYes, ui::vbNo });
     ui::seam::answerText(QStringLiteral("Warranty Check"));
-    f.TBAssetManager_ButtonClick(3);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(3)));
     EXPECT_EQ(v.values.value(13), "4");
     EXPECT_TRUE(v.text.contains("Warranty Check"));
     EXPECT_TRUE(v.text.contains("1061-2015-0001"));
@@ -139,7 +140,7 @@ TEST_F(RegisterReportsTest, HistoriesListTheAssetsRepairsAndTransfersFromTheFirs
     conn().execute("INSERT INTO tbFAAssetTransfer (Serial, PropNum, TransferDate, DeptFrom, DeptTo, Reason, posted) "
                    "VALUES ('0007', '1204-2021-0001', '2023-01-15', '0203', '0301', 'REASSIGNED', 1)");
     frmAssetManager& f = open(QString());
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     f.gridDepartment->setRow(2);
     Viewed v;
     watchInto(v, "AssetRepairHistory");
@@ -233,7 +234,7 @@ TEST_F(RegisterReportsTest, AssetListReadsTheListSearchOnEveryRoute)
     gUseExternalViewer = true;
     frmAssetManager& f = open(QString());
     QTest::keyClicks(f.txtItemCode, QStringLiteral("laptop"));
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     ASSERT_EQ(f.gridDepartment->Rows(), 2);
     QString shown;
     ui::seam::onModal("OutsideReportViewer", [&](QWidget* w) {
@@ -244,7 +245,7 @@ TEST_F(RegisterReportsTest, AssetListReadsTheListSearchOnEveryRoute)
         for (int i = 0; i < d.pageCount(); ++i)
             shown += d.pageTexts(i).join('|');
     });
-    f.TBAssetManager_ButtonClick(3);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(3)));
     EXPECT_TRUE(shown.contains("1204-2021-0001")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("Asset count: 1")) << shown.toStdString();
     EXPECT_TRUE(ui::seam::messageTexts().isEmpty()) << ui::seam::messageTexts().join('|').toStdString();

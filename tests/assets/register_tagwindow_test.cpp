@@ -55,7 +55,7 @@ protected:
 TEST_F(TagWindowTest, SingleModePrintsTheTagOfTheChosenAsset)
 {
     frmAssetManager& b = open(QString());
-    b.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(b.TBAssetManager->widgetForAction(b.button(1)));
     bool shown = false;
     ui::seam::onModal("frmPrintPN", [&](QWidget* w) {
         shown = true;
@@ -77,11 +77,11 @@ TEST_F(TagWindowTest, SingleModePrintsTheTagOfTheChosenAsset)
         if (const QString p = picture("frmPrintPN_single.png"); !p.isEmpty())
             testsupport::savePicture(&f, p);
         const QString number = f.gridDepartment->TextMatrix(2, 1).trimmed();
-        f.cmdPrint->click();
+        testsupport::clickAtCentre(f.cmdPrint);
         EXPECT_EQ(f.BarCodeWiz->Barcode(), number);
     });
     b.gridDepartment->setRow(1);
-    b.TBAssetManager_ButtonClick(7);
+    b.TBAssetManager_ButtonClick(7); // hidden and disabled: no person can press it, so its handler is run directly
     EXPECT_TRUE(shown);
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Property tag printed." });
     EXPECT_TRUE(QFile::exists(m_pdf));
@@ -106,7 +106,7 @@ TEST_F(TagWindowTest, ABulkRunPrintsATagPerListedAssetThatDecodes)
         // Each job in a file of its own.
         const QString jobs = tempFolder() + "/tag-%1.pdf";
         reporting::setPrintOutputFile(jobs);
-        f.cmdStartBulkPrinting->click();
+        testsupport::clickAtCentre(f.cmdStartBulkPrinting);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Asset Tags Printed." });
         // The last job is the last row's tag, its barcode its barcode text.
         EXPECT_EQ(f.BarCodeWiz->Barcode(), "CITY" + f.gridDepartment->TextMatrix(3, 1));
@@ -122,10 +122,10 @@ TEST_F(TagWindowTest, ABulkRunPrintsATagPerListedAssetThatDecodes)
         }
         // After a run, Exit asks first.
         ui::seam::answers({ ui::vbNo });
-        f.Command1->click();
+        testsupport::clickAtCentre(f.Command1);
         EXPECT_TRUE(f.isVisible());
         ui::seam::answers({ ui::vbYes });
-        f.Command1->click();
+        testsupport::clickAtCentre(f.Command1);
     });
     b.mnupropTag->trigger(); // "Print Property Tags" of a client other than TVRB
     ASSERT_EQ(listed.size(), 3);
@@ -142,7 +142,7 @@ TEST_F(TagWindowTest, AFailedTagIsSaidAndEndsTheRun)
     frmAssetManager& b = open(QString());
     ui::seam::onModal("frmPrintPN", [&](QWidget* w) {
         auto& f = static_cast<frmPrintPN&>(*w);
-        f.cmdStartBulkPrinting->click();
+        testsupport::clickAtCentre(f.cmdStartBulkPrinting);
         f.Hide();
     });
     b.mnupropTag->trigger();

@@ -64,14 +64,14 @@ protected:
     {
         frmAssetManager& b = open(QString());
         b.DeptId = QStringLiteral("0301");
-        b.TBAssetManager_ButtonClick(1);
+        testsupport::clickAtCentre(b.TBAssetManager->widgetForAction(b.button(1)));
         bool shown = false;
         ui::seam::onModal("frmAssetStatus", [&](QWidget* w) {
             shown = true;
             drive(static_cast<frmAssetStatus&>(*w));
             static_cast<frmAssetStatus*>(w)->Unload();
         });
-        b.TBAssetManager_ButtonClick(4);
+        testsupport::clickAtCentre(b.TBAssetManager->widgetForAction(b.button(4)));
         EXPECT_TRUE(shown);
         b.Unload();
     }
@@ -130,12 +130,12 @@ TEST_F(RegisterToolsTest, StatusWindowSavesThePickedStatusesInOneStep)
                 gReport->document().pageImage(0, 90).save(p);
         });
         ui::seam::answers({ ui::vbNo });
-        f.cpvButton1->click();
+        testsupport::clickAtCentre(f.cpvButton1);
         EXPECT_TRUE(printed);
         EXPECT_EQ(statusRows(f.gridAsset).last(), "1204-2022-0002|SERVICEABLE|1|UNSERVICEABLE");
 
         ui::seam::clearMessages();
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Masterfile status updated." });
         EXPECT_EQ(ui::seam::messages().first().icon, ui::vbInformation);
         // Reloaded: the saved status is the old one now, nothing pending.
@@ -156,13 +156,13 @@ TEST_F(RegisterToolsTest, AStatusSaveFindsANumberStoredWithBlanksAndRefusesOneTh
     openStatus([&](frmAssetStatus& f) {
         pick(f, 2, QStringLiteral("FOR REPAIR"));
         ui::seam::clearMessages();
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Masterfile status updated." });
         // Another workstation renumbers the first asset after the list was read.
         pick(f, 1, QStringLiteral("FOR REPAIR"));
         conn().execute("UPDATE tbFAAssetManager SET PropNum = '1204-2021-0009' WHERE PropNum = '1204-2021-0001'");
         ui::seam::clearMessages();
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         ASSERT_EQ(ui::seam::messages().size(), 1);
         EXPECT_EQ(ui::seam::messages().first().icon, ui::vbCritical);
         EXPECT_EQ(ui::seam::messages().first().text,
@@ -179,7 +179,7 @@ TEST_F(RegisterToolsTest, AFailedStatusSaveChangesNoAssetAndKeepsTheChoices)
     openStatus([&](frmAssetStatus& f) {
         pick(f, 1, QStringLiteral("FOR REPAIR"));
         pick(f, 2, QStringLiteral("FOR REPAIR"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         ASSERT_EQ(ui::seam::messages().size(), 1);
         EXPECT_EQ(ui::seam::messages().first().icon, ui::vbCritical);
         // The program's words for the trigger's refusal (a constraint on SQLite,
@@ -213,7 +213,7 @@ TEST_F(RegisterToolsTest, StatusWindowNeedsTheAccessCodeAndAnEmptySearchSavesNot
         auto& f = static_cast<frmAssetStatus&>(*w);
         EXPECT_EQ(f.gridAsset->Rows(), 2);
         f.gridAsset->SetText(1, 9, QStringLiteral("2")); // a code on the empty row: no number, no update
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         // Nothing changed, so nothing is reported as done.
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "No status was chosen; nothing was changed." });
         if (const QString p = picture("frmAssetStatus.png"); !p.isEmpty())
@@ -425,7 +425,7 @@ protected:
 TEST_F(BarcodeViewTest, AScannedTagShowsItsAssetAndAnotherScanReplacesIt)
 {
     frmAssetManager& b = open(QString());
-    b.chkEnableBarcode->click();
+    testsupport::clickAtCentre(b.chkEnableBarcode);
     ASSERT_TRUE(b.BarcodeReading);
     // The tag's barcode text: the client name and the number.
     scan(b, QStringLiteral("CITY1204-2021-0001"));
@@ -459,7 +459,7 @@ TEST_F(BarcodeViewTest, AScannedTagShowsItsAssetAndAnotherScanReplacesIt)
     EXPECT_EQ(v.PurchaseDate->Text(), "__/__/____");
     EXPECT_FALSE(v.PRINT->isEnabled());
     // PRINT prints nothing.
-    v.Command4->click();
+    testsupport::clickAtCentre(v.Command4);
     EXPECT_FALSE(v.isVisible());
     b.Unload();
 }

@@ -89,7 +89,7 @@ TEST_F(SalvagePostingTest, TheAccountsSalvageIsReadAlikeFromTheProposalToTheLedg
             f.txtPropertyNum->setText(prop);
             ui::seam::clearMessages();
             ui::seam::answers({ ui::vbYes });
-            click(f.cmdPost);
+            clickAtCentre(f.cmdPost);
             EXPECT_EQ(ui::seam::messageTexts().value(1), "Item LAPTOP is successfully Saved.");
         });
         EXPECT_EQ(rowsOf("SELECT Posted, CAST(DepreMonthly * 100 AS INTEGER), CAST(SalvageValue * 100 AS INTEGER) "
@@ -113,7 +113,7 @@ TEST_F(SalvagePostingTest, AUnitWhoseMonthWouldBeNothingIsRefused)
         typeInto(f.txtSalval, "48,750.00"); // the whole cost
         ui::seam::clearMessages();
         ui::seam::answers({ ui::vbYes });
-        click(f.cmdPost);
+        clickAtCentre(f.cmdPost);
         EXPECT_EQ(ui::seam::messageTexts().value(1),
                   "The monthly depreciation of this unit would be 0.00 (Unit Cost 48,750.00, Salvage Value 48,750.00, "
                   "Life Span 5 years). Please correct the Unit Cost, the Salvage Value or the Life Span.");

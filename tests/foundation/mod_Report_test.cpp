@@ -326,7 +326,7 @@ TEST_F(ModReportTest, TheOutsideRouteSplitsThePathAndSendsTexts)
         EXPECT_TRUE(win->cmdExport->isVisibleTo(win));
         EXPECT_EQ(win->viewer->pageCount(), 1);
         ui::seam::answerText(tempFolder() + "/out/items.xlsx");
-        win->cmdExport->click();
+        testsupport::clickAtCentre(win->cmdExport);
         shown = true;
     });
     OpenInViewerComponent(path("ItemList.rpt"), { "alpha", "beta", 5 });

@@ -84,7 +84,7 @@ protected:
                 for (const QString& r : gridRows(f->grdDispWindow))
                     s.rows << plain(r);
             if (value.isNull()) {
-                click(f->cmdCancel);
+                clickAtCentre(f->cmdCancel);
                 return;
             }
             for (int r = 1; r < f->grdDispWindow->Rows(); ++r)

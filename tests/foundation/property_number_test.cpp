@@ -273,7 +273,7 @@ TEST_F(PropertyNumberTest, TheFieldPickListOfTheFormatEditor)
 
     ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
         rows = testsupport::gridRows(static_cast<frmSearch_One*>(w)->grdDispWindow);
-        testsupport::click(static_cast<frmSearch_One*>(w)->cmdCancel);
+        testsupport::clickAtCentre(static_cast<frmSearch_One*>(w)->cmdCancel);
     });
     EXPECT_EQ(am.searchPropertyTagFormats(""), "False");
     EXPECT_EQ(rows.size(), 7);

@@ -9,6 +9,7 @@
 #include "shell/mfrmRequestsForm.h"
 #include "support/child_process.h"
 #include "support/logon_helpers.h"
+#include "support/widgets.h"
 #include "ui/app.h"
 #include "ui/seam.h"
 
@@ -180,12 +181,12 @@ TEST_F(StartupTest, TheOneCopyLockIsTheOneOfTheDataFolderChosenAtTheLogOn)
     ASSERT_TRUE(running.tryLock(0));
 
     const QString other = QDir(tempFolder()).filePath("second-hospital");
-    ui::seam::onModal("frmLogon", [](QWidget* w) { static_cast<logon::frmLogon*>(w)->cmdConnection->click(); });
+    ui::seam::onModal("frmLogon", [](QWidget* w) { testsupport::clickAtCentre(static_cast<logon::frmLogon*>(w)->cmdConnection); });
     ui::seam::onModal("frmLogonConnection", [other](QWidget* w) {
         auto* c = static_cast<logon::frmLogonConnection*>(w);
         c->optEmbedded->setChecked(true);
         c->txtDataFolder->setText(other);
-        c->cmdOK->click();
+        testsupport::clickAtCentre(c->cmdOK);
     });
     ui::seam::onModal("frmLogonSetup", [](QWidget* w) {
         auto* d = static_cast<logon::frmLogonSetup*>(w);
@@ -195,7 +196,7 @@ TEST_F(StartupTest, TheOneCopyLockIsTheOneOfTheDataFolderChosenAtTheLogOn)
         d->txtFullName->setText("SANTOS, MARIA");
         d->txtPassword->setText("first admin pw");
         d->txtConfirm->setText("first admin pw");
-        d->cmdOK->click();
+        testsupport::clickAtCentre(d->cmdOK);
     });
     ui::seam::answers({ ui::vbYes }); // a register is made in the folder, which holds none yet
     Main();

@@ -223,7 +223,7 @@ TEST_F(CtlGridTest, TheBrowseButtonFillsTheCellAndReopensTheEditorOnIt)
     type("zz");
     if (!qEnvironmentVariableIsEmpty("RA_PICTURES"))
         testsupport::savePicture(host.get(), QDir(qEnvironmentVariable("RA_PICTURES")).filePath("ctlgrid_browse.png"));
-    testsupport::click(g->cmdEntry);
+    testsupport::clickAtCentre(g->cmdEntry);
     testsupport::settle();
     EXPECT_TRUE(host->log.contains("browse"));
     EXPECT_EQ(focused(), g->txtEntry);

@@ -53,7 +53,7 @@ TEST_F(CodeLookUpTest, OpenerTextFillsTheListWhileTheSearchBoxStaysEmpty)
          [&](frmCodeLookUp& f) {
              rows = gridRows(f.grid1);
              box = f.txtSearch->text();
-             click(f.cmdClose);
+             clickAtCentre(f.cmdClose);
          });
     EXPECT_EQ(rows, QStringList({ "SANTOS, MARIA L|E002" }));
     EXPECT_EQ(box, "");
@@ -74,7 +74,7 @@ TEST_F(CodeLookUpTest, EveryChangeOfTheBoxSearchesAgainInUpperCase)
              shown << QString::number(gridRows(f.grid1).size());
              typeInto(f.txtSearch, "o'");
              EXPECT_EQ(f.txtSearch->text(), "O'"); // searched as typed
-             click(f.cmdClose);
+             clickAtCentre(f.cmdClose);
          });
     EXPECT_EQ(spy.callTexts(), QStringList({ "S", "SA", "S", "", "O", "O'" }));
     EXPECT_EQ(shown[0], "SANTOS, MARIA L|E002");
@@ -151,7 +151,7 @@ TEST_F(CodeLookUpTest, ApostrophePercentAndUnderscoreAreSearchedLiterally)
         open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); }, [&](frmCodeLookUp& f) {
             typeInto(f.txtSearch, c.typed);
             rows = gridRows(f.grid1);
-            click(f.cmdClose);
+            clickAtCentre(f.cmdClose);
         });
         EXPECT_EQ(rows, c.rows) << c.typed.toStdString();
     }
@@ -161,7 +161,7 @@ TEST_F(CodeLookUpTest, CloseAndTheCloseBoxLeaveNoChoice)
 {
     open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); }, [](frmCodeLookUp& f) { clickRow(f.grid1, 1); });
     ASSERT_TRUE(frmCodeLookUp::instance().Selected);
-    frmCodeLookUp& f = open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); }, [](frmCodeLookUp& f) { click(f.cmdClose); });
+    frmCodeLookUp& f = open("5", [](frmCodeLookUp& f) { f.Load_Employee(""); }, [](frmCodeLookUp& f) { clickAtCentre(f.cmdClose); });
     EXPECT_FALSE(f.Selected);
     EXPECT_TRUE(f.SelectedCode.isEmpty());
     EXPECT_TRUE(f.SelectedDescription.isEmpty());
@@ -223,7 +223,7 @@ TEST_F(CodeLookUpTest, LoadersFillTheirKindsColumns)
 TEST_F(CodeLookUpTest, SupplierPickFillsTheAddressBlock)
 {
     frmCodeLookUp& f = open("3", [](frmCodeLookUp& f) { f.Load_Supplier("ACME"); },
-                            [](frmCodeLookUp& f) { click(f.cmdCancel); });
+                            [](frmCodeLookUp& f) { clickAtCentre(f.cmdCancel); });
     EXPECT_TRUE(f.Selected);
     EXPECT_EQ(f.SelectedCode, "SUP1");
     EXPECT_EQ(f.SelectedDescription, "ACME MEDICAL");
@@ -231,7 +231,7 @@ TEST_F(CodeLookUpTest, SupplierPickFillsTheAddressBlock)
                             f.SupplierType, f.SupplierStatus }),
               QStringList({ "1 MAIN ST", "QUEZON", "METRO", "555-1", "555-2", "R", "1" }));
     // Another kind's pick leaves them empty.
-    open("6", [](frmCodeLookUp& f) { f.Load_Department(""); }, [](frmCodeLookUp& f) { click(f.cmdCancel); });
+    open("6", [](frmCodeLookUp& f) { f.Load_Department(""); }, [](frmCodeLookUp& f) { clickAtCentre(f.cmdCancel); });
     EXPECT_TRUE(f.SupplierFaxNum.isEmpty());
     EXPECT_TRUE(f.SupplierAddress1.isEmpty());
 }
@@ -249,7 +249,7 @@ TEST_F(CodeLookUpTest, MajorCategoriesByModeAndByTheSearchBox)
          [&](frmCodeLookUp& f) {
              EXPECT_FALSE(f.cmdMaintenance->isVisible());
              typeInto(f.txtSearch, "i");
-             click(f.cmdClose);
+             clickAtCentre(f.cmdClose);
          });
     EXPECT_EQ(spy.callTexts(), QStringList({ "2|101|", "3|101|IMA", "2|101|I" }));
 }
@@ -313,10 +313,10 @@ TEST_F(CodeLookUpTest, MaintenanceButtonOpensTheKindsMasterFileModally)
         f.Object = object;
         f.ensureLoaded();
         ui::seam::onModal("frmCodeLookUp", [&f](QWidget*) {
-            click(f.cmdMaintenance);
+            clickAtCentre(f.cmdMaintenance);
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(f.grid1->Row(), 1);
-            click(f.cmdClose);
+            clickAtCentre(f.cmdClose);
         });
         f.showModal();
     }
@@ -333,8 +333,8 @@ TEST_F(CodeLookUpTest, MaintenanceButtonOpensTheKindsMasterFileModally)
         f.Object = "3";
         f.ensureLoaded();
         ui::seam::onModal("frmCodeLookUp", [&f](QWidget*) {
-            click(f.cmdMaintenance);
-            click(f.cmdClose);
+            clickAtCentre(f.cmdMaintenance);
+            clickAtCentre(f.cmdClose);
         });
         f.showModal();
         EXPECT_TRUE(again.isEmpty());
@@ -357,9 +357,9 @@ TEST_F(CodeLookUpTest, MaintenanceButtonOpensTheKindsMasterFileModally)
     f.Object = "3";
     f.ensureLoaded();
     ui::seam::onModal("frmCodeLookUp", [&f](QWidget*) {
-        click(f.cmdMaintenance);
+        clickAtCentre(f.cmdMaintenance);
         EXPECT_TRUE(f.isVisible());
-        click(f.cmdClose);
+        clickAtCentre(f.cmdClose);
     });
     f.showModal();
 }
@@ -385,7 +385,7 @@ TEST_F(CodeLookUpTest, PictureOfTheWindow)
              if (!out.isEmpty()) {
                  EXPECT_TRUE(savePicture(&f, out + "/frmCodeLookUp.png"));
              }
-             click(f.cmdClose);
+             clickAtCentre(f.cmdClose);
          });
 }
 

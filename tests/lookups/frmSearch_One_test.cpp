@@ -151,7 +151,7 @@ TEST_F(SearchWindowTest, OpensWithTheCriteriaAndRefreshesOnEveryKeystrokeInUpper
         pressKey(f->txtSearchStr, Qt::Key_Backspace);
         seen << gridRows(f->grdDispWindow).join(";");
         EXPECT_EQ(f->lblTotal->text(), "6");
-        click(f->cmdCancel);
+        clickAtCentre(f->cmdCancel);
     });
     const picklist::Pick p = picklist::show(list(), "Cable", picklist::Window::New);
     ASSERT_EQ(seen.size(), 3);
@@ -199,7 +199,11 @@ TEST_F(SearchWindowTest, AKeystrokeRepaintsOnlyTheListAndItsCount)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(f->lblTotal->text(), "3");
-        click(f->cmdCancel);
+        // Only the keystroke's painting counts: the click repaints the button it presses.
+        for (QWidget* part : f->findChildren<QWidget*>())
+            part->removeEventFilter(&painted);
+        f->removeEventFilter(&painted);
+        clickAtCentre(f->cmdCancel);
     });
     picklist::show(list(), "", picklist::Window::New);
     EXPECT_FALSE(painted.region.isEmpty());
@@ -313,7 +317,7 @@ TEST_F(SearchWindowTest, HeadingClickSortsAndTogglesItsMarker)
         EXPECT_EQ(g->columnTexts(2).first(), "A01");
         clickHeading(g, 1); // the same column sorted ascending last: now descending
         EXPECT_EQ(gridHeadings(g), QStringList({ "< Item Name", "Item Code" }));
-        click(f->cmdCancel);
+        clickAtCentre(f->cmdCancel);
     });
     picklist::show(list(), "", picklist::Window::New);
 }
@@ -399,7 +403,7 @@ TEST_F(SearchWindowTest, ACappedListSaysSoKeepsAFixedOrderAndSortsOnTheServer)
         // Narrowed below the cap: the plain count.
         typeInto(f->txtSearchStr, "ABC");
         EXPECT_EQ(f->lblTotal->text(), "2");
-        click(f->cmdCancel);
+        clickAtCentre(f->cmdCancel);
     });
     picklist::show(unordered, "MANY", picklist::Window::New);
     EXPECT_EQ(frmSearch_One::totalText(7, 7), "7");
@@ -485,7 +489,7 @@ TEST_F(SearchWindowTest, SelectAfterASortTakesTheHighlightedRow)
         EXPECT_EQ(g->TextMatrix(g->Row(), 2), "A02");
         ASSERT_EQ(g->selectionModel()->selectedRows().size(), 1);
         EXPECT_EQ(g->selectionModel()->selectedRows().first().row() + 1, g->Row());
-        click(f->cmdSelect);
+        clickAtCentre(f->cmdSelect);
     });
     EXPECT_EQ(picklist::show(list(), "", picklist::Window::New).ResultCode[2], "A02");
 }
@@ -499,7 +503,7 @@ TEST_F(SearchWindowTest, RefusedStatementShowsTheErrorAndKeepsTheList)
         typeInto(f->txtSearchStr, "X");
         EXPECT_EQ(gridRows(f->grdDispWindow), before);
         EXPECT_TRUE(f->isVisible());
-        click(f->cmdCancel);
+        clickAtCentre(f->cmdCancel);
     });
     picklist::show(list(), "CABLE", picklist::Window::New);
     ASSERT_EQ(ui::seam::messages().size(), 1);
@@ -545,10 +549,10 @@ TEST_F(SearchWindowTest, MaintenanceButtonOpensItsMasterFileAndSearchesAgain)
             auto* f = static_cast<frmSearch_One*>(w);
             EXPECT_EQ(f->cmdMaintenance->isVisible(), c.visible) << c.mainType.toStdString();
             if (c.visible) {
-                click(f->cmdMaintenance);
+                clickAtCentre(f->cmdMaintenance);
                 EXPECT_EQ(f->lblTotal->text(), "3"); // the new record shows at once
             }
-            click(f->cmdCancel);
+            clickAtCentre(f->cmdCancel);
         });
         picklist::show(l, "CABLE", picklist::Window::New);
         EXPECT_EQ(opened, c.visible ? QStringList({ c.window }) : QStringList()) << c.mainType.toStdString();
@@ -576,8 +580,8 @@ TEST_F(SearchWindowTest, MaintenanceButtonNeedsTheMasterFilesAccessCode)
             auto* f = static_cast<frmSearch_One*>(w);
             EXPECT_TRUE(f->cmdMaintenance->isVisible());
             EXPECT_EQ(f->cmdMaintenance->isEnabled(), type == "2");
-            click(f->cmdMaintenance);
-            click(f->cmdCancel);
+            clickAtCentre(f->cmdMaintenance);
+            clickAtCentre(f->cmdCancel);
         });
         picklist::show(l, "", picklist::Window::New);
     }
@@ -594,7 +598,7 @@ TEST_F(SearchWindowTest, MaintenanceButtonWithoutAMasterFileWindowDoesNothing)
     l.MainType = "1";
     ui::seam::onModal("frmSearch_One", [&](QWidget* w) {
         auto* f = static_cast<frmSearch_One*>(w);
-        click(f->cmdMaintenance);
+        clickAtCentre(f->cmdMaintenance);
         EXPECT_TRUE(f->isVisible());
         pressKey(f->txtSearchStr, Qt::Key_Return);
     });

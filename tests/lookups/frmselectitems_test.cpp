@@ -79,7 +79,7 @@ TEST_F(SelectItemsTest, SavesTheCheckedRowsAsTheUsersListAndSearchesAsTyped)
         EXPECT_EQ(w.Criteria, "AB"); // the search as typed
         // Check the abacus as well, then save.
         w.lvwList->topLevelItem(1)->setCheckState(0, Qt::Checked);
-        w.cmdSelect->click();
+        testsupport::clickAtCentre(w.cmdSelect);
     });
     w.showModal();
     // "AB" finds the names that start with it, not CAB TROLLEY.
@@ -117,7 +117,7 @@ TEST_F(SelectItemsTest, SavingWithNothingCheckedEmptiesTheListAndCancelKeepsIt)
     EXPECT_EQ(savedList("E100"), QStringList{ "OLD-1" });
 
     w.Criteria = "CAB"; // each opening is handed its search
-    ui::seam::onModal("frmSelectItems", [&](QWidget*) { w.cmdSelect->click(); });
+    ui::seam::onModal("frmSelectItems", [&](QWidget*) { testsupport::clickAtCentre(w.cmdSelect); });
     w.showModal();
     EXPECT_EQ(savedList("E100"), QStringList{});
 }

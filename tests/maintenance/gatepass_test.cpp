@@ -86,10 +86,10 @@ TEST_F(GatePassTest, ListCommandsAgainstEachStatusWithTheirLogLines)
         picture(&f, "frmGatePassHeader.png");
 
         // 18:00 on the To day is inside the range.
-        f.chkCancelled->click();
+        testsupport::clickAtCentre(f.chkCancelled);
         f.dtCDate1->setValue(QDate(2026, 12, 3));
         f.dtCDate2->setValue(QDate(2026, 12, 3));
-        f.cmdCancelledSearch->click();
+        testsupport::clickAtCentre(f.cmdCancelledSearch);
         EXPECT_EQ(numbers(f), QStringList({ "3" }));
         select(f, "3");
         for (const auto& [key, text] : { std::pair { "EDIT", "You can no longer edit because it was already cancelled." },
@@ -99,12 +99,12 @@ TEST_F(GatePassTest, ListCommandsAgainstEachStatusWithTheirLogLines)
             f.button(QLatin1String(key))->trigger();
             EXPECT_EQ(ui::seam::lastMessage()->text, text) << key;
         }
-        f.chkDone->click();
+        testsupport::clickAtCentre(f.chkDone);
         EXPECT_FALSE(f.chkCancelled->isChecked());
         EXPECT_TRUE(f.fraCancelled->isHidden());
         f.dtDDate1->setValue(QDate(2026, 12, 4));
         f.dtDDate2->setValue(QDate(2026, 12, 4));
-        f.cmdSearch->click();
+        testsupport::clickAtCentre(f.cmdSearch);
         EXPECT_EQ(numbers(f), QStringList({ "4" }));
         select(f, "4");
         for (const auto& [key, text] : { std::pair { "EDIT", "You can no longer edit because it was already returned." },
@@ -190,16 +190,16 @@ TEST_F(GatePassTest, NewKeepsTheListAndTheHandedAssetsAreSavedOneUnitEachWithThe
         f.txtDepartment->setText("RADIOLOGY");
         f.dtReturnDate->setValue(QDate(2026, 12, 28));
         picture(&f, "frmGatePassDetails.png");
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, "Remarks is left blank.");
         f.txtRemarks->setText(" ");
         f.dtRequestDate->setValue(QDate(2026, 12, 20));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, "Request Date is invalid.");
         f.dtRequestDate->setValue(QDate(2026, 12, 21));
         f.txtRemarks->setText("For calibration");
         ui::seam::answers({ ui::vbYes, ui::vbNo });
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         saved = !f.isVisible();
     });
     ASSERT_TRUE(openers::open(QStringLiteral("frmGatePassDetails"),
@@ -229,7 +229,7 @@ TEST_F(GatePassTest, NewKeepsTheListAndTheHandedAssetsAreSavedOneUnitEachWithThe
             d.dtReturnDate->setValue(QDate(2027, 1, 4));
             d.txtRemarks->setText("Back in January");
             ui::seam::answer(ui::vbYes);
-            d.cmdSave->click();
+            testsupport::clickAtCentre(d.cmdSave);
             EXPECT_EQ(ui::seam::lastMessage()->text, "Remarks successfully updated.");
         });
         select(f, "70001");
@@ -251,13 +251,13 @@ TEST_F(GatePassTest, NewKeepsTheListAndTheHandedAssetsAreSavedOneUnitEachWithThe
                 t.commit();
             }
             ui::seam::answer(ui::vbYes);
-            d.cmdSave->click();
+            testsupport::clickAtCentre(d.cmdSave);
             EXPECT_EQ(ui::seam::lastMessage()->text,
                       "Gate pass 70001 was changed on another workstation since you opened it. Your changes were not saved; "
                       "close it and open it again to see the other changes.");
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(d.txtRemarks->text(), "Kept for a week");
-            d.cmdClose->click();
+            testsupport::clickAtCentre(d.cmdClose);
         });
         select(f, "70001");
         f.button("EDIT")->trigger();
@@ -270,7 +270,7 @@ TEST_F(GatePassTest, APassWithoutAssetsIsRefusedAndAFailedLineStoresNothing)
     ui::seam::onModal("frmGatePassDetails", [&](QWidget* w) {
         auto& f = *static_cast<frmGatePassDetails*>(w);
         f.txtRemarks->setText("Out");
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, "There is no asset in the list to let out.");
     });
     ASSERT_TRUE(openers::open(QStringLiteral("frmGatePassDetails"), { { "action", "ADD" }, { "initGrid", "1" } }));
@@ -285,7 +285,7 @@ TEST_F(GatePassTest, APassWithoutAssetsIsRefusedAndAFailedLineStoresNothing)
         auto& f = *static_cast<frmGatePassDetails*>(w);
         f.txtRemarks->setText("Out");
         ui::seam::answer(ui::vbYes);
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, "lost connection");
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.txtRemarks->text(), "Out");
@@ -354,7 +354,7 @@ TEST_F(FreeItemGatePassTest, TwoItemsAreSavedUnderOneNumberAndPrinted)
     f.gridGatePass->setTextMatrix(2, 3, "2");
     picture(&f, "frmGatePass.png");
     ui::seam::answers({ ui::vbNo, ui::vbNo });
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(rowsOf("SELECT GatePassNum, DepartmentID, RDepartmentID, Status FROM tbFAGatePass"), QStringList({ "1|D01|D02|0" }));
     EXPECT_EQ(rowsOf("SELECT GLCode, CAST(Quantity AS INTEGER), remarks, COALESCE(propNum, '-') FROM tbfagatepassdetail ORDER BY LineOrder"),
               QStringList({ "100|1|Lens|-", "200|2|<null>|-" }));
@@ -421,7 +421,7 @@ TEST_F(FreeItemGatePassTest, EntryRefusalsNothingIsSaved)
         f.gridGatePass->setTextMatrix(1, 2, "X-RAY MACHINE");
         f.gridGatePass->setTextMatrix(1, 3, "1");
         c.change(f);
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, c.message) << c.what;
     }
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAGatePass"), "0");
@@ -483,7 +483,7 @@ TEST_F(FreeItemGatePassTest, FindReprintAndCancelAStoredPass)
     f.txtGatePassNum->setText("5");
     testsupport::pressKey(f.txtGatePassNum, Qt::Key_Return);
     EXPECT_EQ(ui::seam::lastMessage()->text, "GatePass # 5 was not found in the computer record.");
-    f.cmdReprint->click();
+    testsupport::clickAtCentre(f.cmdReprint);
     EXPECT_EQ(ui::seam::lastMessage()->text, "No details to print.");
 
     f.txtGatePassNum->setText("6");
@@ -491,20 +491,20 @@ TEST_F(FreeItemGatePassTest, FindReprintAndCancelAStoredPass)
     EXPECT_EQ(f.txtRDepartment->text(), "PHARMACY");
     EXPECT_EQ(f.gridGatePass->TextMatrix(1, 2), "X-RAY MACHINE");
     EXPECT_FALSE(f.Frame2->isEnabled());
-    f.cmdCancelGatepass->click();
+    testsupport::clickAtCentre(f.cmdCancelGatepass);
     EXPECT_EQ(ui::seam::lastMessage()->text, "You can no longer cancel because it was already returned.");
     // A number typed after the look-up is not the one found.
     f.txtGatePassNum->setText("7");
-    f.cmdReprint->click();
+    testsupport::clickAtCentre(f.cmdReprint);
     EXPECT_EQ(ui::seam::lastMessage()->text, "No details to print.");
 
     testsupport::pressKey(f.txtGatePassNum, Qt::Key_Return);
     QString caption;
     ui::seam::onModal("frmReportViewer", [&](QWidget* w) { caption = w->windowTitle(); });
-    f.cmdReprint->click();
+    testsupport::clickAtCentre(f.cmdReprint);
     EXPECT_EQ(caption, "Gate Pass Request");
     ui::seam::answers({ ui::vbOK, ui::vbYes });
-    f.cmdCancelGatepass->click();
+    testsupport::clickAtCentre(f.cmdCancelGatepass);
     EXPECT_EQ(ui::seam::lastMessage()->text, "GatePass cancelled!");
     EXPECT_EQ(status("7"), "2");
     EXPECT_EQ(f.txtGatePassNum->text(), "");

@@ -34,7 +34,7 @@ protected:
     void save(frmAMDetail& f)
     {
         ui::seam::answer(ui::vbYes);
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     }
     void seed(const char* number, const char* propNum, const char* status, const char* date = "2026-12-25")
     {
@@ -90,23 +90,23 @@ TEST_F(MaintenanceScheduleTest, HandedAssetsAreScheduledUnderTheCountersNextNumb
     picture(&f, "frmAMDetail.png");
 
     // Checks in order: remarks, date, Others without days.
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(ui::seam::lastMessage()->text, "Maintenance Remarks is left blank.");
     f.txtRemarks->setText("  Calibration  ");
     f.dtpMaintenanceDate->setValue(QDate(2026, 12, 20));
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(ui::seam::lastMessage()->text, "Maintenance Date is invalid.");
     f.dtpMaintenanceDate->setValue(QDate(2026, 12, 21));
-    f.optSequence[2]->click();
+    testsupport::clickAtCentre(f.optSequence[2]);
     EXPECT_TRUE(f.txtNumDays->isEnabled());
     testsupport::typeInto(f.txtNumDays, "9a0x12");
     EXPECT_EQ(f.txtNumDays->text(), "901");
     f.txtNumDays->clear();
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(ui::seam::lastMessage()->text, "Other sequence is left blank.");
     f.txtNumDays->setText("0");
     ui::seam::answer(ui::vbNo);
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbfaAssetMaintenance"), "0");
     save(f);
     EXPECT_EQ(ui::seam::lastMessage()->text, "Maintenance details has been successfully saved!");
@@ -125,16 +125,16 @@ TEST_F(MaintenanceScheduleTest, MonthlyOrYearlyStoreNoDaysAndANewScheduleNeedsAn
 {
     frmAMDetail& f = handOver({});
     f.txtRemarks->setText("Check");
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(ui::seam::lastMessage()->text, "There is no asset in the list to schedule for maintenance.");
     EXPECT_EQ(valueOf("SELECT amsequence FROM tbFALastSequence"), "0");
 
     frmAMDetail& g = handOver({ asset("1061-2021-0001", "100", "X-RAY MACHINE", "D01") });
     EXPECT_EQ(g.txtRemarks->text(), ""); // laid out anew
     g.txtRemarks->setText("Check");
-    g.optSequence[2]->click();
+    testsupport::clickAtCentre(g.optSequence[2]);
     g.txtNumDays->setText("15");
-    g.optSequence[1]->click();
+    testsupport::clickAtCentre(g.optSequence[1]);
     EXPECT_EQ(g.txtNumDays->text(), "");
     save(g);
     EXPECT_EQ(rowsOf("SELECT Sequence, NumOfDays FROM tbfaAssetMaintenance"), QStringList({ "Y|<null>" }));
@@ -221,23 +221,23 @@ TEST_F(MaintenanceScheduleTest, ListCommandsAgainstEveryKindOfRow)
         EXPECT_EQ(ui::seam::lastMessage()->text, c.expected) << c.key;
     }
     // Cancelled and done rows, shown by their searches, are refused before the marker counts.
-    f.chkCancelled->click();
+    testsupport::clickAtCentre(f.chkCancelled);
     EXPECT_FALSE(f.fraCancelled->isHidden());
     f.dtCDate1->setValue(QDate(2026, 12, 1));
     conn().execute("UPDATE tbfaAssetMaintenance SET CancelledDate = ? WHERE Status = '2'", { QDate(2026, 12, 21) });
     clickRow(f, 1);
-    f.cmdCancelledSearch->click();
+    testsupport::clickAtCentre(f.cmdCancelledSearch);
     ASSERT_EQ(f.gridMaintenance->Rows(), 2);
     EXPECT_EQ(f.gridMaintenance->TextMatrix(1, 0), ""); // a search clears the markers too
     clickRow(f, 1);
     f.button("POST")->trigger();
     EXPECT_EQ(ui::seam::lastMessage()->text, "You can no longer update this Asset because it was already cancelled.");
     EXPECT_EQ(f.gridMaintenance->TextMatrix(1, 0), "");
-    f.chkDone->click();
+    testsupport::clickAtCentre(f.chkDone);
     EXPECT_FALSE(f.chkCancelled->isChecked());
     f.dtDDate1->setValue(QDate(2026, 12, 25));
     f.dtDDate2->setValue(QDate(2026, 12, 25)); // whole days, both ends
-    f.cmdSearch->click();
+    testsupport::clickAtCentre(f.cmdSearch);
     ASSERT_EQ(f.gridMaintenance->Rows(), 2);
     EXPECT_EQ(f.gridMaintenance->TextMatrix(1, 3), "P-4");
     clickRow(f, 1);
@@ -308,7 +308,7 @@ TEST_F(MaintenanceScheduleTest, EditReschedulesTheOpenRowsOnly)
     EXPECT_EQ(d.gridDepartment->TextMatrix(2, 6), "CA-7");
     d.txtRemarks->setText("Moved");
     d.dtpMaintenanceDate->setValue(QDate(2027, 1, 5));
-    d.optSequence[0]->click();
+    testsupport::clickAtCentre(d.optSequence[0]);
     save(d);
     EXPECT_EQ(ui::seam::lastMessage()->text, "Maintenance Details has been successfully saved.");
     EXPECT_EQ(rowsOf("SELECT PropNum, MaintenanceDate, Remarks, Sequence, NumOfDays, Status FROM tbfaAssetMaintenance "

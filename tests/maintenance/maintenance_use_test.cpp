@@ -79,7 +79,7 @@ TEST_F(MaintenanceUseTest, AWorkstationLoginSavesPostsAndCancels)
 
     frmGatePass& f = newFreeItemPass();
     ui::seam::answers({ ui::vbNo, ui::vbNo });
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(rowsOf("SELECT GatePassNum, GLCode, Quantity FROM tbfagatepassdetail"), QStringList({ "1|200|1.5" }))
         << ui::seam::lastMessage()->text.toStdString();
 
@@ -100,7 +100,7 @@ TEST_F(MaintenanceUseTest, AQuantityWithDecimalsReadsBackAlikeAndTheLookUpShowsI
 {
     frmGatePass& f = newFreeItemPass();
     ui::seam::answers({ ui::vbNo, ui::vbNo });
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(rowsOf("SELECT Quantity FROM tbfagatepassdetail"), QStringList({ "1.5" }));
     ASSERT_TRUE(openers::open(QStringLiteral("frmGatePass"), { { "ModeForm", "2" }, { openers::kModal, false } }));
     f.txtGatePassNum->setText("1");
@@ -149,7 +149,7 @@ TEST_F(MaintenanceUseTest, NewPicksAssetsInTheRegisterBrowserAndOpensTheEntry)
     EXPECT_EQ(d.gridDepartment->TextMatrix(1, 6), "CA-7");
     d.txtRemarks->setText("Yearly calibration");
     ui::seam::answer(ui::vbYes);
-    d.cmdSave->click();
+    testsupport::clickAtCentre(d.cmdSave);
     EXPECT_EQ(rowsOf("SELECT AMNum, PropNum, itemCode, department, CANum FROM tbfaAssetMaintenance"),
               QStringList({ "1|1061-2021-0001|100|D01|CA-7" }));
     frmAssetManager::release();

@@ -45,7 +45,7 @@ protected:
     static void edit(frmBuildAccount& f, int row)
     {
         f.gridAccount->setRow(row);
-        click(f.cmdEdit);
+        clickAtCentre(f.cmdEdit);
     }
 };
 
@@ -126,9 +126,9 @@ TEST_F(BuildAccountTest, SavesOfANewAccount)
         open([&](frmBuildAccount& f) {
             if (c.editFirst) {
                 edit(f, 2);
-                click(f.cmdCancel);
+                clickAtCentre(f.cmdCancel);
             }
-            click(f.cmdAdd);
+            clickAtCentre(f.cmdAdd);
             EXPECT_TRUE(f.chkActive1->isChecked());
             EXPECT_TRUE(f.txtTagSeries->text().isEmpty());
             typeInto(f.txtAccountCode1, c.code);
@@ -140,7 +140,7 @@ TEST_F(BuildAccountTest, SavesOfANewAccount)
             settle();
             typeInto(f.txtTagSeries, "7x");
             f.chkNonDepreciable->setChecked(true);
-            click(f.cmdSave);
+            clickAtCentre(f.cmdSave);
             stayed = f.tab3->currentIndex() == 1;
         });
         EXPECT_EQ(S(shownMessages().value(0)), S(c.message));
@@ -178,7 +178,7 @@ TEST_F(BuildAccountTest, TheTagSeriesAsksForThePasswordWhileEditing)
         EXPECT_EQ(f.txtTagSeries->palette().color(QPalette::Base), ui::vbColor(ui::LightYellow));
         f.txtTagSeries->selectAll();
         QTest::keyClicks(f.txtTagSeries, "9");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
     });
     gUser = nullptr;
     EXPECT_EQ(shownMessages(), QStringList({ "Account code has been successfully updated.|i|Message" }));
@@ -247,7 +247,7 @@ TEST_F(BuildAccountTest, TheSeriesIsWrittenOnlyWhenChangedAndNeverLowered)
             f.txtAccount1->setText("MEDICAL EQUIPMENTS");
             if (!c.typed.isEmpty())
                 f.txtTagSeries->setText(c.typed);
-            click(f.cmdSave);
+            clickAtCentre(f.cmdSave);
         });
         EXPECT_EQ(S(shownMessages()), S(c.message));
         EXPECT_EQ(valueOf("SELECT PropertyCount FROM tbFACategory WHERE CategoryID = '101'"), c.count);
@@ -259,7 +259,7 @@ TEST_F(BuildAccountTest, TheSeriesIsWrittenOnlyWhenChangedAndNeverLowered)
 TEST_F(BuildAccountTest, EnterMovesThroughTheEntryAndChecksTheBlanks)
 {
     open([&](frmBuildAccount& f) {
-        click(f.cmdAdd);
+        clickAtCentre(f.cmdAdd);
         pressKey(f.txtAccountCode1, Qt::Key_Return);
         EXPECT_EQ(shownMessages().value(0), "Account code is left blank.|!|Message");
         typeInto(f.txtAccountCode1, "110");
@@ -300,7 +300,7 @@ TEST_F(BuildAccountTest, TheMaintenanceButtonOpensItForAUserWithCodeNine)
         ui::seam::onModal("frmCodeLookUp", [mayOpen](QWidget* w) {
             auto* b = w->findChild<QPushButton*>("cmdMaintenance");
             EXPECT_EQ(b->isEnabled(), mayOpen);
-            click(b);
+            clickAtCentre(b);
         });
         look.showModal();
     }

@@ -69,17 +69,17 @@ TEST_F(BuildDepartmentTest, SavesOfDepartments)
         open([&](frmBuildDepartment& f) {
             EXPECT_EQ(f.tab0->currentIndex(), 1);
             if (c.editRow == 0) {
-                click(f.cmdAdd);
+                clickAtCentre(f.cmdAdd);
                 typeInto(f.txtDept, c.typed);
             } else {
                 for (int r = 1; r < f.gridPDepartment->Rows(); ++r)
                     if (f.gridPDepartment->TextMatrix(r, 2) == "PHARMACY")
                         f.gridPDepartment->setRow(r);
-                click(f.cmdEdit);
+                clickAtCentre(f.cmdEdit);
                 EXPECT_EQ(f.txtDept->text(), "PHARMACY");
                 f.chkActive2->setChecked(c.active);
             }
-            click(f.cmdSave);
+            clickAtCentre(f.cmdSave);
         });
         EXPECT_EQ(S(shownMessages()), S(c.message));
         EXPECT_EQ(S(departments()), S(c.rows));
@@ -102,24 +102,24 @@ TEST_F(BuildDepartmentTest, SectionsTakeTheNextCodeAndForWQSTheirDepartmentsCode
     open([&](frmBuildDepartment& f) {
         f.tab0->setCurrentIndex(0);
         keepPicture(&f, "frmBuildDepartment.png");
-        click(f.cmdAdd0);
+        clickAtCentre(f.cmdAdd0);
         EXPECT_EQ(f.txtSectNum->text(), "4");
         typeInto(f.txtSec, "ward a");
         pickDepartment("9");
-        click(f.cmdSecDept);
+        clickAtCentre(f.cmdSecDept);
         EXPECT_EQ(f.txtSecDeptID->text(), "9");
-        click(f.cmdSave0);
+        clickAtCentre(f.cmdSave0);
     });
     gClientName = "WQS";
     for (int round = 0; round < 2; ++round) {
         open([&](frmBuildDepartment& f) {
             f.tab0->setCurrentIndex(0);
-            click(f.cmdAdd0);
+            clickAtCentre(f.cmdAdd0);
             typeInto(f.txtSec, "pharmacy store");
             pickDepartment("10");
-            click(f.cmdSecDept);
+            clickAtCentre(f.cmdSecDept);
             EXPECT_EQ(f.txtSectNum->text(), "10");
-            click(f.cmdSave0);
+            clickAtCentre(f.cmdSave0);
         });
     }
     EXPECT_EQ(S(sections()), S(QStringList({ "10|PHARMACY STORE|10|1", "3|EMERGENCY ROOM|9|1", "4|WARD A|9|1" })));
@@ -147,7 +147,7 @@ TEST_F(BuildDepartmentTest, ASearchThatFindsNothingEmptiesTheBoxAndKeepsTheList)
     open([&](frmBuildDepartment& f) {
         f.tab0->setCurrentIndex(0);
         ASSERT_EQ(gridRows(f.gridDepartment).size(), 1); // the one blank row
-        click(f.cmdEdit0);
+        clickAtCentre(f.cmdEdit0);
         EXPECT_EQ(f.tab3->currentIndex(), 0);
         EXPECT_TRUE(f.txtSectNum->text().isEmpty());
     });

@@ -78,13 +78,13 @@ TEST_F(BuildItemTest, EditUpdatesInPlaceAndKeepsWhatOtherAreasMaintain)
         EXPECT_EQ(f.lblCount->text(), "2 row(s) found.");
         keepPicture(&f, "frmBuildItem.png");
         selectCode(f, "9");
-        click(f.cmdEdit);
+        clickAtCentre(f.cmdEdit);
         EXPECT_EQ(f.txtUnitCost->text(), "1,234.50");
         EXPECT_EQ(f.txtModel->text(), "M1");
         EXPECT_EQ(f.txtAccount->text(), "MEDICAL EQUIPMENT");
         f.txtquantity->setText("3");
         keepPicture(&f, "frmBuildItem-entry.png");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(f.tab3->currentIndex(), 0);
     });
     EXPECT_EQ(S(item("9")), "9|X-RAY MACHINE|101|1|1234.5|3|10|7|3|E001");
@@ -111,7 +111,7 @@ TEST_F(BuildItemTest, ValidationOfANewItem)
         SCOPED_TRACE(c.message.toStdString());
         ui::seam::clearMessages();
         open([&](frmBuildItem& f) {
-            click(f.cmdAdd);
+            clickAtCentre(f.cmdAdd);
             EXPECT_EQ(f.txtItemCode1->text(), "NEW");
             f.txtItem1->setText(c.name);
             f.txtUOMID->setText(c.unit);
@@ -121,7 +121,7 @@ TEST_F(BuildItemTest, ValidationOfANewItem)
             f.txtItemDesc->setPlainText(c.description);
             if (c.major)
                 f.txtAccountCode->setText("101");
-            click(f.cmdSave);
+            clickAtCentre(f.cmdSave);
             EXPECT_EQ(f.tab3->currentIndex(), 1);
         });
         EXPECT_EQ(S(shownMessages()), S(c.message));
@@ -132,14 +132,14 @@ TEST_F(BuildItemTest, ValidationOfANewItem)
 TEST_F(BuildItemTest, ANewItemTakesTheNextCodeAndItsAmountsAsNumbers)
 {
     open([&](frmBuildItem& f) {
-        click(f.cmdAdd);
+        clickAtCentre(f.cmdAdd);
         typeInto(f.txtItem1, "ct scanner");
         f.txtUOMID->setText("1250"); // a unit ID longer than three characters
         f.txtUnitCost->setText("1,234.50");
         f.txtquantity->setText("2");
         f.txtAccountCode->setText("101");
         f.txtItemDesc->setPlainText("  64 SLICE  ");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
     });
     EXPECT_EQ(S(shownMessages()), "");
     EXPECT_EQ(S(item("11")), "11|CT SCANNER|101|1250|1234.5|2|0|<null>|<null>|E001");
@@ -148,14 +148,14 @@ TEST_F(BuildItemTest, ANewItemTakesTheNextCodeAndItsAmountsAsNumbers)
 TEST_F(BuildItemTest, StoreItemsAreTakenOverUnderTheirIdOrTheNextCode)
 {
     open([&](frmBuildItem& f) {
-        click(f.optLOAD[0]);
+        clickAtCentre(f.optLOAD[0]);
         EXPECT_FALSE(f.cmdAdd->isVisible());
         EXPECT_EQ(f.cmdEdit->text(), "Add to FA Master File");
         for (const char* code : { "9", "S-77" }) {
             selectCode(f, code);
-            click(f.cmdEdit);
+            clickAtCentre(f.cmdEdit);
             EXPECT_EQ(f.txtItemCode1->text(), QString(code) == "9" ? "NEW" : "S-77");
-            click(f.cmdSave);
+            clickAtCentre(f.cmdSave);
         }
     });
     EXPECT_EQ(S(shownMessages()), "");
@@ -168,14 +168,14 @@ TEST_F(BuildItemTest, StoreItemsAreTakenOverUnderTheirIdOrTheNextCode)
     // takes the number after the highest.
     const QString highest = valueOf("SELECT MAX(CAST(ItemCode AS INTEGER)) FROM tbFAMaster WHERE ItemCode <> 'S-77'");
     open([&](frmBuildItem& f) {
-        click(f.cmdAdd);
+        clickAtCentre(f.cmdAdd);
         f.txtItem1->setText("SUCTION MACHINE");
         f.txtUOMID->setText("1250");
         f.txtUnitCost->setText("100");
         f.txtquantity->setText("1");
         f.txtAccountCode->setText("101");
         f.txtItemDesc->setPlainText("PORTABLE");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
     });
     EXPECT_FALSE(S(shownMessages()).starts_with("Data not successfully saved")) << S(shownMessages());
     EXPECT_EQ(valueOf("SELECT Item FROM tbFAMaster WHERE ItemCode = ?", { QString::number(highest.toLongLong() + 1) }),
@@ -203,10 +203,10 @@ TEST_F(BuildItemTest, DeleteIsRefusedWhileARecordHoldsTheCode)
         ui::seam::clearMessages();
         open([&](frmBuildItem& f) {
             selectCode(f, c.code);
-            click(f.cmdEdit);
+            clickAtCentre(f.cmdEdit);
             EXPECT_TRUE(f.cmdAssetDelete->isVisible());
             ui::seam::answer(c.answer);
-            click(f.cmdAssetDelete);
+            clickAtCentre(f.cmdAssetDelete);
         });
         QStringList shown = shownMessages();
         ASSERT_FALSE(shown.isEmpty());
@@ -242,9 +242,9 @@ TEST_F(BuildItemTest, DeleteIsRefusedWhileAnyDocumentHoldsTheCode)
         ui::seam::clearMessages();
         open([&](frmBuildItem& f) {
             selectCode(f, "10");
-            click(f.cmdEdit);
+            clickAtCentre(f.cmdEdit);
             ui::seam::answer(ui::vbYes);
-            click(f.cmdAssetDelete);
+            clickAtCentre(f.cmdAssetDelete);
         });
         EXPECT_EQ(S(shownMessages().value(1)), S("Item 10 cannot be deleted: it is used by " + what[i] + ".|!|RidovAdedu"));
         EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAMaster WHERE ItemCode = '10'"), "1") << what[i].toStdString();
@@ -259,12 +259,12 @@ TEST_F(BuildItemTest, DeleteWhileTakingOverAStoreItemSaysWhatItRemoved)
     conn().execute("INSERT INTO tbFainvMaster (ItemID, itemname, IsFA) VALUES ('S-77', 'STORE MONITOR', 1)");
     const QString items = valueOf("SELECT COUNT(*) FROM tbFAMaster");
     open([&](frmBuildItem& f) {
-        click(f.optLOAD[0]);
+        clickAtCentre(f.optLOAD[0]);
         selectCode(f, "S-77");
-        click(f.cmdEdit);
+        clickAtCentre(f.cmdEdit);
         ASSERT_EQ(f.txtItemCode1->text(), "S-77");
         ui::seam::answer(ui::vbYes);
-        click(f.cmdAssetDelete);
+        clickAtCentre(f.cmdAssetDelete);
     });
     EXPECT_EQ(S(shownMessages().value(1)),
               "Item S-77 is not in the item master; its mark as a fixed asset in the store's items was removed.|i|RidovAdedu");
@@ -296,7 +296,7 @@ TEST_F(BuildItemTest, ThePrintAsksTheExportQuestionAndListsItemsByAccount)
         ui::seam::answer(answer);
         if (answer == ui::vbYes) // where to: the documents folder proposed, the name without its ending
             ui::seam::answerText(tempFolder() + "/Documents/ReportMasterFile.export");
-        open([&](frmBuildItem& f) { click(f.cmdPrint); });
+        open([&](frmBuildItem& f) { clickAtCentre(f.cmdPrint); });
         EXPECT_EQ(S(shownMessages().value(0)), "Do you wish to export the report?||Export Report to Disk");
         EXPECT_TRUE(joined.startsWith("Fixed Asset - Built Master Items|SAINT LUKE")) << S(joined);
         EXPECT_TRUE(joined.contains("Account 101:  MEDICAL EQUIPMENT")) << S(joined);
@@ -346,9 +346,9 @@ TEST_F(BuildItemTest, FiftyThousandItemsOpenAndReload)
     open([&](frmBuildItem& f) {
         EXPECT_EQ(f.lblCount->text(), "50002 row(s) found.");
         selectCode(f, "10");
-        click(f.cmdEdit);
+        clickAtCentre(f.cmdEdit);
         f.txtItem1->setText("ULTRASOUND RENAMED");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(f.lblCount->text(), "50002 row(s) found.");
     });
     EXPECT_EQ(valueOf("SELECT Item FROM tbFAMaster WHERE ItemCode = '10'"), "ULTRASOUND RENAMED");
@@ -364,14 +364,14 @@ TEST_F(BuildItemTest, AStoreItemTakenOverMeanwhileIsSaidSo)
 {
     const std::unique_ptr<db::Connection> other = database().openAnother();
     open([&](frmBuildItem& f) {
-        click(f.optLOAD[0]);
+        clickAtCentre(f.optLOAD[0]);
         selectCode(f, "S-77");
-        click(f.cmdEdit);
+        clickAtCentre(f.cmdEdit);
         ASSERT_EQ(f.txtItemCode1->text(), "S-77");
         // The other workstation saves the same store item first.
         other->execute("INSERT INTO tbFAMaster (ItemCode, Item, AcctCode, UomID, ItemType, Active) "
                        "VALUES ('S-77', 'STORE MONITOR', '101', '1', '1', 1)");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
     });
     EXPECT_EQ(S(shownMessages()),
               "Store item S-77 has been added to the item master by another workstation in the meantime.|!|Message");

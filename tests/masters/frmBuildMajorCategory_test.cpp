@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTabWidget>
 
 using namespace testsupport;
@@ -80,17 +81,17 @@ TEST_F(BuildMajorCategoryTest, ListsTheCategoriesAndProposesTheNextCode)
                                                            "2|11|ELEVEN|00011|COMPUTERS|Active|",
                                                            "3|||40000|VEHICLES|Inactive|" })));
         keepPicture(&f, "frmBuildMajorCategory.png");
-        click(f.cmdAdd0);
+        clickAtCentre(f.cmdAdd0);
         EXPECT_EQ(f.txtMCCode->text(), "40001");
         EXPECT_TRUE(f.chkActive1->isChecked());
-        click(f.cmdCancel0);
+        clickAtCentre(f.cmdCancel0);
         f.tab0->setCurrentIndex(1);
         EXPECT_EQ(gridRows(f.gridMajorCategory).size(), 2);
         keepPicture(&f, "frmBuildMajorCategory-links.png");
     });
     conn().execute("DELETE FROM tbFAMajorCategory");
     open([&](frmBuildMajorCategory& f) {
-        click(f.cmdAdd0);
+        clickAtCentre(f.cmdAdd0);
         EXPECT_EQ(f.txtMCCode->text(), "00001");
     });
 }
@@ -99,23 +100,23 @@ TEST_F(BuildMajorCategoryTest, EditKeepsTheAccountAsListedAndBuildsTheKey)
 {
     open([&](frmBuildMajorCategory& f) {
         selectRow(f.grid1, "00001", 3);
-        click(f.cmdEdit0);
+        clickAtCentre(f.cmdEdit0);
         EXPECT_EQ(f.txtAC1->text(), "101");
         EXPECT_FALSE(f.txtMCCode->isEnabled());
         f.txtCategory->setText("FURNITURE AND FIXTURES");
-        click(f.cmdSave0); // the account box was never left
+        clickAtCentre(f.cmdSave0); // the account box was never left
         EXPECT_EQ(f.tab3->currentIndex(), 0);
         // A code beyond the 16-bit range edits as well.
         selectRow(f.grid1, "40000", 3);
-        click(f.cmdEdit0);
+        clickAtCentre(f.cmdEdit0);
         f.txtCategory->setText("  MOTOR VEHICLES ");
         f.chkActive1->setChecked(true);
-        click(f.cmdSave0);
+        clickAtCentre(f.cmdSave0);
         // An empty name is refused on the entry page.
         selectRow(f.grid1, "00011", 3);
-        click(f.cmdEdit0);
+        clickAtCentre(f.cmdEdit0);
         f.txtCategory->setText("  ");
-        click(f.cmdSave0);
+        clickAtCentre(f.cmdSave0);
         EXPECT_EQ(f.tab3->currentIndex(), 1);
         EXPECT_TRUE(f.txtCategory->hasFocus());
     });
@@ -134,18 +135,18 @@ TEST_F(BuildMajorCategoryTest, ANewCategoryAndACodeTakenMeanwhile)
 {
     auto other = database().openAnother();
     open([&](frmBuildMajorCategory& f) {
-        click(f.cmdAdd0);
+        clickAtCentre(f.cmdAdd0);
         typeInto(f.txtCategory, "  office supplies ");
         EXPECT_EQ(f.txtCategory->text(), "  OFFICE SUPPLIES ");
         typeInto(f.txtAC1, "101");
-        click(f.cmdSave0);
+        clickAtCentre(f.cmdSave0);
         EXPECT_EQ(f.tab3->currentIndex(), 0);
         // Another workstation stores the proposed code before this save.
-        click(f.cmdAdd0);
+        clickAtCentre(f.cmdAdd0);
         EXPECT_EQ(f.txtMCCode->text(), "40002");
         other->execute("INSERT INTO tbFAMajorCategory (MajorCode, Major, Active) VALUES ('40002', 'LAND', 1)");
         typeInto(f.txtCategory, "buildings");
-        click(f.cmdSave0);
+        clickAtCentre(f.cmdSave0);
         EXPECT_EQ(f.tab3->currentIndex(), 1);
         EXPECT_EQ(f.txtCategory->text(), "BUILDINGS");
     });
@@ -161,7 +162,7 @@ TEST_F(BuildMajorCategoryTest, TheSearchButtonWithOneMatchAndWithNone)
     ui::seam::onModal("frmCodeLookUp", [&](QWidget* w) {
         auto* f = static_cast<frmCodeLookUp*>(w);
         looked << f->lblFormName->text() + "|" + QString::number(f->cmdMaintenance->isVisible());
-        click(f->cmdClose);
+        clickAtCentre(f->cmdClose);
     });
     open([&](frmBuildMajorCategory& f) {
         typeInto(f.txtMCC, "veh");
@@ -170,7 +171,7 @@ TEST_F(BuildMajorCategoryTest, TheSearchButtonWithOneMatchAndWithNone)
         EXPECT_EQ(f.txtMCC->text(), "40000");
         EXPECT_EQ(gridRows(f.grid1).size(), 1);
         f.txtMCC->setText("NOTHING LIKE IT");
-        click(f.cmdMC);
+        clickAtCentre(f.cmdMC);
         EXPECT_EQ(f.txtMCC->text(), "");
         EXPECT_EQ(f.txtMC->text(), "");
         EXPECT_EQ(gridRows(f.grid1).size(), 3);
@@ -203,19 +204,19 @@ TEST_F(BuildMajorCategoryTest, SavesOfAccountLinks)
             f.tab0->setCurrentIndex(1);
             if (c.editPair.isEmpty()) {
                 f.tab1->setCurrentIndex(1);
-                click(f.cmdAdd);
+                clickAtCentre(f.cmdAdd);
             } else {
                 const QStringList pair = c.editPair.split('/');
                 for (int r = 1; r < f.gridMajorCategory->Rows(); ++r)
                     if (f.gridMajorCategory->TextMatrix(r, 1) == pair[0] && f.gridMajorCategory->TextMatrix(r, 3) == pair[1])
                         f.gridMajorCategory->setRow(r);
-                click(f.cmdEdit);
+                clickAtCentre(f.cmdEdit);
                 EXPECT_EQ(f.tab1->currentIndex(), 1);
                 f.chkActive->setChecked(false);
             }
             f.txtAccountCode1->setText(c.account);
             f.txtMajorCode1->setText(c.major);
-            click(f.cmdSave);
+            clickAtCentre(f.cmdSave);
         });
         EXPECT_EQ(S(shownMessages().value(0)), S(c.message));
     }
@@ -228,18 +229,19 @@ TEST_F(BuildMajorCategoryTest, SavesOfAccountLinks)
 TEST_F(BuildMajorCategoryTest, TheListPageIsRefusedDuringAnEntry)
 {
     open([&](frmBuildMajorCategory& f) {
-        click(f.cmdAdd0);
+        clickAtCentre(f.cmdAdd0);
         f.tab3->setCurrentIndex(0);
         EXPECT_EQ(f.tab3->currentIndex(), 1);
         EXPECT_TRUE(f.cmdCancel0->hasFocus());
         f.tab0->setCurrentIndex(1);
         f.tab1->setCurrentIndex(1);
-        click(f.cmdAdd);
+        clickAtCentre(f.cmdAdd);
         f.tab1->setCurrentIndex(0);
         EXPECT_EQ(f.tab1->currentIndex(), 1);
         // Cancel on one page empties the other's entry too.
         f.txtAccountCode1->setText("101");
-        click(f.cmdCancel0);
+        f.tab0->setCurrentIndex(0); // back to the page of the first entry's Cancel
+        clickAtCentre(f.cmdCancel0);
         EXPECT_EQ(f.txtAccountCode1->text(), "");
     });
     EXPECT_EQ(S(shownMessages()), S(QStringList({ "Click on Cancel button first.|!|Message",
@@ -275,7 +277,10 @@ protected:
         });
         open([&](frmBuildMajorCategory& f) {
             f.tab0->setCurrentIndex(page);
-            click(f.cmdPrint);
+            if (page == 0)
+                clickAtCentre(f.cmdPrint);
+            else // the button is out of sight on the link page: its access key
+                QTest::keyClick(f.tab0->currentWidget(), Qt::Key_P, Qt::AltModifier);
         });
         return out;
     }
@@ -318,7 +323,7 @@ TEST_F(BuildMajorCategoryTest, TheMaintenanceButtonOpensItForAUserWithCodeTen)
     frmCodeLookUp& look = frmCodeLookUp::instance();
     look.Object = "2";
     look.Load_MajorCategory("1", "", "");
-    ui::seam::onModal("frmCodeLookUp", [](QWidget* w) { click(w->findChild<QPushButton*>("cmdMaintenance")); });
+    ui::seam::onModal("frmCodeLookUp", [](QWidget* w) { clickAtCentre(w->findChild<QPushButton*>("cmdMaintenance")); });
     look.showModal();
     EXPECT_EQ(ui::seam::modalsShown().count("frmBuildMajorCategory"), 1);
 }
@@ -332,27 +337,27 @@ namespace {
 TEST_F(BuildMajorCategoryTest, CodesAreStoredAndComparedInTheirStoredForm)
 {
     open([&](frmBuildMajorCategory& f) {
-        click(f.cmdAdd0);
+        clickAtCentre(f.cmdAdd0);
         f.txtMCCode->setText("7");
         f.txtCategory->setText("LABORATORY");
-        click(f.cmdSave0);
-        click(f.cmdAdd0);
+        clickAtCentre(f.cmdSave0);
+        clickAtCentre(f.cmdAdd0);
         f.txtMCCode->setText("00007");
         f.txtCategory->setText("LABORATORY AGAIN");
-        click(f.cmdSave0);
-        click(f.cmdCancel0);
+        clickAtCentre(f.cmdSave0);
+        clickAtCentre(f.cmdCancel0);
         // The category typed "7" edits as 00007.
         selectRow(f.grid1, "00007", 3);
-        click(f.cmdEdit0);
+        clickAtCentre(f.cmdEdit0);
         f.txtCategory->setText("LABORATORY EQUIPMENT");
-        click(f.cmdSave0);
+        clickAtCentre(f.cmdSave0);
         // A link typed with the short code joins its category.
         f.tab0->setCurrentIndex(1);
         f.tab1->setCurrentIndex(1);
-        click(f.cmdAdd);
+        clickAtCentre(f.cmdAdd);
         f.txtAccountCode1->setText("101");
         f.txtMajorCode1->setText("7");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
     });
     EXPECT_EQ(S(shownMessages()), S(QStringList({ "Major category has been successfully saved.|i|Message",
                                                   "Major Category Code Exist..|i|" + masters::frameCaption(),
@@ -380,15 +385,15 @@ TEST_F(BuildMajorCategoryTest, AnEditNeverChangesTheCategorysCode)
         conn().execute(sql);
     open([&](frmBuildMajorCategory& f) {
         selectRow(f.grid1, "7", 3);
-        click(f.cmdEdit0);
+        clickAtCentre(f.cmdEdit0);
         EXPECT_EQ(f.txtMCCode->text(), "7");
         f.txtCategory->setText("LABORATORY EQUIPMENT");
-        click(f.cmdSave0);
+        clickAtCentre(f.cmdSave0);
         selectRow(f.grid1, "00007", 3);
-        click(f.cmdEdit0);
+        clickAtCentre(f.cmdEdit0);
         EXPECT_EQ(f.txtMCCode->text(), "00007");
         f.txtCategory->setText("LABORATORY SPARES");
-        click(f.cmdSave0);
+        clickAtCentre(f.cmdSave0);
     });
     EXPECT_EQ(S(shownMessages()), S(QStringList({ "Major category has been successfully updated.|i|Message",
                                                   "Major category has been successfully updated.|i|Message" })));

@@ -63,7 +63,7 @@ TEST_F(BuildSupplierTest, AddsASupplierUnderTheNextIdAndChecksTheRequiredFields)
         EXPECT_EQ(f.gridSupplier->TextMatrix(1, 7).size(), 150); // the list shows 150 characters
         EXPECT_EQ(f.gridSupplier->TextMatrix(1, 10), "1");      // no status reads as active
         keepPicture(&f, "frmBuildSupplier.png");
-        click(f.cmdAdd);
+        clickAtCentre(f.cmdAdd);
         EXPECT_EQ(f.txtSupplierID1->text(), "AUTO");
         EXPECT_TRUE(f.optSupplierType[0]->isChecked());
         struct Step {
@@ -79,14 +79,14 @@ TEST_F(BuildSupplierTest, AddsASupplierUnderTheNextIdAndChecksTheRequiredFields)
         };
         for (const Step& s : steps) {
             ui::seam::clearMessages();
-            click(f.cmdSave);
+            clickAtCentre(f.cmdSave);
             EXPECT_EQ(S(shownMessages()), S(s.message));
             EXPECT_TRUE(s.box->hasFocus());
             typeInto(s.box, s.typed);
         }
         f.txtTIN->setText("tin-77a ");
         ui::seam::clearMessages();
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(f.tab3->currentIndex(), 0);
     });
     EXPECT_EQ(S(supplier("11")), "11|GAMMA TRADING|QUEZON CITY||02-555-1234||R|1|CARLA DIAZ|TIN-77A");
@@ -99,7 +99,7 @@ TEST_F(BuildSupplierTest, EditKeepsTheStoredNumbersAndALookUpLoadsTheWholeSuppli
 {
     open([&](frmBuildSupplier& f) {
         f.gridSupplier->setRow(1);
-        click(f.cmdEdit);
+        clickAtCentre(f.cmdEdit);
         EXPECT_EQ(f.txtTelNum->text(), m_longTel); // the stored 200 characters, not the list's 150
         EXPECT_TRUE(f.chkActive->isChecked());
         f.txtContactPerson->setText("ana  reyes-cruz");
@@ -111,14 +111,14 @@ TEST_F(BuildSupplierTest, EditKeepsTheStoredNumbersAndALookUpLoadsTheWholeSuppli
                     clickRow(look->grid1, r);
         });
         f.txtSupplierID1->setText("");
-        click(f.cmdSupplier1);
+        clickAtCentre(f.cmdSupplier1);
         EXPECT_EQ(f.txtSupplierID1->text(), "10");
         EXPECT_EQ(f.txtContactPerson->text(), "BEN CRUZ");
         EXPECT_EQ(f.txtTIN->text(), "999");
         EXPECT_TRUE(f.optSupplierType[1]->isChecked());
         EXPECT_FALSE(f.chkActive->isChecked());
         f.txtFaxNum->setText("777");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
     });
     EXPECT_EQ(S(supplier("1")), S("1|ACME MEDICAL|MAKATI|<null>|" + m_longTel + "||R|<null>|ANA REYES|123-456"));
     EXPECT_EQ(S(supplier("10")), "10|BETA SUPPLY|PASIG||555|777|O|0|BEN CRUZ|999");
@@ -129,9 +129,9 @@ TEST_F(BuildSupplierTest, AnUpdateOfAVanishedSupplierSaysSo)
     auto other = database().openAnother();
     open([&](frmBuildSupplier& f) {
         f.gridSupplier->setRow(2);
-        click(f.cmdEdit);
+        clickAtCentre(f.cmdEdit);
         other->execute("DELETE FROM tbFASupplier WHERE SupplierID = '10'");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(f.tab3->currentIndex(), 1);
     });
     EXPECT_EQ(S(shownMessages()), "Supplier 10 no longer exists; it was not updated.|!|Message");
@@ -178,7 +178,7 @@ TEST_F(BuildSupplierTest, ThePrintListsTheSuppliers)
         for (int i = 0; i < d.pageCount(); ++i)
             joined += "|" + d.pageTexts(i).join("|");
     });
-    open([&](frmBuildSupplier& f) { click(f.cmdPrint); });
+    open([&](frmBuildSupplier& f) { clickAtCentre(f.cmdPrint); });
     EXPECT_TRUE(joined.startsWith("Fixed Asset - Built Suppliers Items|SAINT LUKE")) << S(joined);
     EXPECT_TRUE(joined.contains("ACME MEDICAL")) << S(joined);
     EXPECT_TRUE(joined.contains("BETA SUPPLY")) << S(joined);

@@ -37,13 +37,13 @@ TEST_F(BuildUOMTest, AddsNumberedUnitsAndSearchesByTheStartOfTheName)
             EXPECT_EQ(f.windowTitle(), "BUILD FILE");
             EXPECT_EQ(gridRows(f.grdUOM), QStringList({ "||" })); // the empty row of an empty table
             for (const char* name : { "PIECE", "BOX", "PER BOX" }) {
-                click(f.cmdAction[frmBuildUOM::actAdd]);
+                clickAtCentre(f.cmdAction[frmBuildUOM::actAdd]);
                 EXPECT_EQ(f.txtUOMID->text(), "NEW");
                 EXPECT_FALSE(f.uomTab->isTabEnabled(0));
                 typeInto(f.txtUoMName, name);
                 if (QString(name) == "PER BOX")
                     f.chkActive->setChecked(false);
-                click(f.cmdAction[frmBuildUOM::actSave]);
+                clickAtCentre(f.cmdAction[frmBuildUOM::actSave]);
                 EXPECT_EQ(f.uomTab->currentIndex(), 0);
             }
             EXPECT_EQ(S(gridRows(f.grdUOM)), S(QStringList({ "1|PIECE|Active", "2|BOX|Active", "3|PER BOX|Inactive" })));
@@ -53,13 +53,13 @@ TEST_F(BuildUOMTest, AddsNumberedUnitsAndSearchesByTheStartOfTheName)
             keepPicture(&f, "frmBuildUOM.png");
             // Edit renames and switches the status.
             f.grdUOM->setRow(2);
-            click(f.cmdAction[frmBuildUOM::actEdit]);
+            clickAtCentre(f.cmdAction[frmBuildUOM::actEdit]);
             EXPECT_EQ(f.txtUOMID->text(), "3");
             EXPECT_FALSE(f.chkActive->isChecked());
             f.txtUoMName->setText("PER BOX'S");
             f.chkActive->setChecked(true);
-            click(f.cmdAction[frmBuildUOM::actSave]);
-            click(f.cmdAction[frmBuildUOM::actPrint]);
+            clickAtCentre(f.cmdAction[frmBuildUOM::actSave]);
+            clickAtCentre(f.cmdAction[frmBuildUOM::actPrint]);
         },
         {});
     EXPECT_EQ(S(rowsOf("SELECT UnitOfMeasureID, UnitOfMeasure, Status FROM tbFAUnitOfMeasure ORDER BY UnitOfMeasureID")),
@@ -77,9 +77,9 @@ TEST_F(BuildUOMTest, NumbersFollowTheHighestWholeNumber)
     conn().execute("INSERT INTO tbFAUnitOfMeasure (UnitOfMeasureID, UnitOfMeasure, Status) VALUES ('10', 'PAIR', NULL)");
     open([&](frmBuildUOM& f) {
         EXPECT_EQ(S(gridRows(f.grdUOM)), S(QStringList({ "9|SET|Active", "10|PAIR|Inactive" })));
-        click(f.cmdAction[frmBuildUOM::actAdd]);
+        clickAtCentre(f.cmdAction[frmBuildUOM::actAdd]);
         typeInto(f.txtUoMName, "REAM");
-        click(f.cmdAction[frmBuildUOM::actSave]);
+        clickAtCentre(f.cmdAction[frmBuildUOM::actSave]);
     });
     EXPECT_EQ(valueOf("SELECT UnitOfMeasure FROM tbFAUnitOfMeasure WHERE UnitOfMeasureID = '11'"), "REAM");
 }
@@ -87,11 +87,11 @@ TEST_F(BuildUOMTest, NumbersFollowTheHighestWholeNumber)
 TEST_F(BuildUOMTest, AnEditThatFindsNoUnitIsReportedAndLogsNothing)
 {
     open([&](frmBuildUOM& f) {
-        click(f.cmdAction[frmBuildUOM::actEdit]); // the empty row of an empty list
+        clickAtCentre(f.cmdAction[frmBuildUOM::actEdit]); // the empty row of an empty list
         typeInto(f.txtUoMName, "GHOST");
-        click(f.cmdAction[frmBuildUOM::actSave]);
+        clickAtCentre(f.cmdAction[frmBuildUOM::actSave]);
         EXPECT_EQ(f.uomTab->currentIndex(), 1);
-        click(f.cmdAction[frmBuildUOM::actCancel]);
+        clickAtCentre(f.cmdAction[frmBuildUOM::actCancel]);
         EXPECT_EQ(f.uomTab->currentIndex(), 0);
     });
     EXPECT_EQ(S(shownMessages()), "No unit of measure was found to update.|!|Message");
@@ -107,9 +107,9 @@ TEST_F(BuildUOMTest, AFailedSaveShowsTheErrorAndKeepsTheEntry)
     conn().execute("DROP TABLE tbFaUserLogs");
     open([&](frmBuildUOM& f) {
         ui::seam::clearMessages();
-        click(f.cmdAction[frmBuildUOM::actAdd]);
+        clickAtCentre(f.cmdAction[frmBuildUOM::actAdd]);
         typeInto(f.txtUoMName, "DOZEN");
-        click(f.cmdAction[frmBuildUOM::actSave]);
+        clickAtCentre(f.cmdAction[frmBuildUOM::actSave]);
         EXPECT_EQ(f.uomTab->currentIndex(), 1);
         EXPECT_EQ(f.txtUoMName->text(), "DOZEN");
     });

@@ -63,7 +63,7 @@ TEST_F(MaintenanceButtonTest, EachMasterFileOpensForTheUserHoldingItsCode)
                 enabled = b->isVisibleTo(w) && b->isEnabled();
                 // The master file closes at once; the list then closes too.
                 ui::seam::onModal(c.window, [](QWidget* m) { m->close(); });
-                click(b);
+                clickAtCentre(b);
                 w->close();
             });
             picklist::show(list(c.mainType), "", picklist::Window::New);

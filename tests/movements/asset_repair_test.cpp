@@ -55,27 +55,27 @@ TEST_F(AssetRepairTest, OutsideRepairIsSavedMarkedAndPrinted)
         EXPECT_FALSE(f.txtReceivingEmpID->isVisible());
         EXPECT_FALSE(f.txtReceivingEmp->isVisible());
         EXPECT_FALSE(f.cmdReceivingEmp->isVisible());
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("No entry on Recieving Department."));
         // A department chosen in house stays when the type changes; the label follows the type.
         testsupport::answerNextPick(QStringLiteral("0301"), 2);
-        f.cmdReceivingDepartment->click();
+        testsupport::clickAtCentre(f.cmdReceivingDepartment);
         EXPECT_EQ(f.txtReceivingDepartment->text(), QStringLiteral("PHARMACY"));
-        f.optRepairType[1]->click();
+        testsupport::clickAtCentre(f.optRepairType[1]);
         EXPECT_EQ(f.Label6->text(), QStringLiteral("Repairing Vendor"));
         EXPECT_EQ(f.txtReceivingDepartmentID->text(), QStringLiteral("0301"));
-        f.optRepairType[0]->click();
+        testsupport::clickAtCentre(f.optRepairType[0]);
         EXPECT_EQ(f.Label6->text(), QStringLiteral("Receiving Dept."));
-        f.optRepairType[1]->click();
+        testsupport::clickAtCentre(f.optRepairType[1]);
         testsupport::answerNextPick(QStringLiteral("SUP1"), 2);
-        f.cmdReceivingDepartment->click();
+        testsupport::clickAtCentre(f.cmdReceivingDepartment);
         EXPECT_EQ(f.txtReceivingDepartment->text(), QStringLiteral("ACME MEDICAL"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("No entry on Reason of Transfer."));
         f.txtReason->setText(QStringLiteral("  NO POWER "));
         f.txtRemarks->setText(QStringLiteral(" SEND TO VENDOR"));
         picture(&f, "frmAssetRepair");
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     });
     EXPECT_TRUE(ui::seam::messageTexts().contains(QStringLiteral("Transaction Saved.")))
         << ui::seam::messageTexts().join("|").toStdString();
@@ -108,9 +108,9 @@ TEST_F(AssetRepairTest, AHolderStoredWithBlanksCanBeSentToRepair)
     conn().execute("UPDATE tbFAAssetManager SET DeptID = '0203 ', FAStat = '0 ' WHERE PropNum = 'P-1'");
     openRepair([&](frmAssetRepair& f) {
         testsupport::answerNextPick(QStringLiteral("0301"), 2);
-        f.cmdReceivingDepartment->click();
+        testsupport::clickAtCentre(f.cmdReceivingDepartment);
         f.txtReason->setText(QStringLiteral("NO POWER"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     });
     EXPECT_TRUE(ui::seam::messageTexts().join("|").contains(QStringLiteral("Transaction Saved."))) << ui::seam::messageTexts().join("|").toStdString();
     EXPECT_EQ(valueOf("SELECT isRepair FROM tbFAAssetManager WHERE PropNum = 'P-1'"), "1");
@@ -123,7 +123,7 @@ TEST_F(AssetRepairTest, InHouseRepairShowsInTheHistoryAndReprints)
         EXPECT_EQ(f.txtSerial->text(), QStringLiteral("11"));
         f.txtReceivingDepartmentID->setText(QStringLiteral("0301"));
         f.txtReason->setText(QStringLiteral("LOOSE CABLE"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     });
     EXPECT_EQ(valueOf("SELECT RepairType || '|' || DeptTo || '|' || MRNum FROM tbFAAssetRepair WHERE PropNum = 'P-1'"),
               "0|0301|11");
@@ -136,10 +136,10 @@ TEST_F(AssetRepairTest, InHouseRepairShowsInTheHistoryAndReprints)
         EXPECT_EQ(f.gridHist->TextMatrix(1, 11), QStringLiteral("11"));
         f.gridHist->setRow(1);
         watchReport(again, "asset_repair_reprint");
-        f.cmdPrint->click();
+        testsupport::clickAtCentre(f.cmdPrint);
         watchReport(history, "asset_repair_history");
-        f.cmdPrintHistory->click();
-        f.cmdClose->click();
+        testsupport::clickAtCentre(f.cmdPrintHistory);
+        testsupport::clickAtCentre(f.cmdClose);
     });
     EXPECT_TRUE(again.text.contains("In House")) << again.text.toStdString();
     EXPECT_TRUE(again.text.contains("PHARMACY"));
@@ -164,7 +164,7 @@ TEST_F(AssetRepairTest, WithoutTheRightTheEntryIsDisabledButTheHistoryWorks)
             ASSERT_EQ(f.gridHist->Rows(), 2);
             f.gridHist->setRow(1);
             watchReport(again, "asset_repair_reprint_old");
-            f.cmdPrint->click();
+            testsupport::clickAtCentre(f.cmdPrint);
             EXPECT_TRUE(f.cmdPrintHistory->isEnabled());
             f.Unload();
         },
@@ -193,13 +193,13 @@ TEST_F(AssetRepairTest, OfTwoWorkstationsPostingOneAssetOnlyTheFirstPosts)
                 EXPECT_EQ(second.txtSerial->text(), first.txtSerial->text());
                 second.txtReceivingDepartmentID->setText(QStringLiteral("0301"));
                 second.txtReason->setText(QStringLiteral("SECOND"));
-                second.cmdSave->click();
+                testsupport::clickAtCentre(second.cmdSave);
             });
             second.showModal();
         }
         gConn = mine;
         ui::seam::clearMessages();
-        first.cmdSave->click();
+        testsupport::clickAtCentre(first.cmdSave);
         ASSERT_TRUE(ui::seam::lastMessage());
         EXPECT_TRUE(ui::seam::lastMessage()->text.contains(QStringLiteral("RADIOLOGY (0203) / CRUZ, ANA (E1)")))
             << ui::seam::lastMessage()->text.toStdString();
@@ -229,7 +229,7 @@ TEST_F(AssetRepairTest, WindowsOpenedTogetherBothSaveUnderTheSerialsTheyDraw)
                 EXPECT_EQ(second.txtSerial->text(), QStringLiteral("1"));
                 second.txtReceivingDepartmentID->setText(QStringLiteral("0203"));
                 second.txtReason->setText(QStringLiteral("SECOND"));
-                second.cmdSave->click();
+                testsupport::clickAtCentre(second.cmdSave);
             });
             second.showModal();
         }
@@ -237,7 +237,7 @@ TEST_F(AssetRepairTest, WindowsOpenedTogetherBothSaveUnderTheSerialsTheyDraw)
         first.txtReceivingDepartmentID->setText(QStringLiteral("0301"));
         first.txtReason->setText(QStringLiteral("FIRST"));
         watchReport(form, "asset_repair_second_serial");
-        first.cmdSave->click();
+        testsupport::clickAtCentre(first.cmdSave);
     });
     EXPECT_EQ(rowsOf("SELECT Serial, PropNum, MRNum FROM tbFAAssetRepair ORDER BY Serial"),
               (QStringList{ "1|P-2|1", "2|P-1|2" }));
@@ -254,7 +254,7 @@ TEST_F(AssetRepairTest, AFailureHalfwayLeavesNothingAndAFailedPrintKeepsTheSave)
     openRepair([&](frmAssetRepair& f) {
         f.txtReceivingDepartmentID->setText(QStringLiteral("0301"));
         f.txtReason->setText(QStringLiteral("NO POWER"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("Error in saving asset repair details. - disk full"));
         EXPECT_TRUE(f.isVisible());
         f.Unload();
@@ -270,7 +270,7 @@ TEST_F(AssetRepairTest, AFailureHalfwayLeavesNothingAndAFailedPrintKeepsTheSave)
     openRepair([&](frmAssetRepair& f) {
         f.txtReceivingDepartmentID->setText(QStringLiteral("0301"));
         f.txtReason->setText(QStringLiteral("NO POWER"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         closed = !f.isVisible();
     });
     EXPECT_TRUE(closed);

@@ -63,7 +63,7 @@ protected:
                     *offered << f->grdDispWindow->TextMatrix(r, 1);
             }
             if (value.isNull()) {
-                f->cmdCancel->click();
+                testsupport::clickAtCentre(f->cmdCancel);
                 return;
             }
             for (int r = 1; r < f->grdDispWindow->Rows(); ++r)
@@ -72,7 +72,7 @@ protected:
                     QTest::keyClick(f->grdDispWindow, Qt::Key_Return);
                     return;
                 }
-            f->cmdCancel->click();
+            testsupport::clickAtCentre(f->cmdCancel);
         });
     }
     static void picture(QWidget* w, const QString& name)
@@ -98,26 +98,26 @@ TEST_F(AssetRequestsTest, ATransferRequestNeedsAnOfferedAssetAndIsListedUntilCan
 
         // Nothing picked: refused, the reason stays.
         f.txtRemarks->setPlainText(QStringLiteral("FOR OR USE"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("No asset is chosen. Press New and pick the asset first."));
         EXPECT_EQ(f.txtRemarks->toPlainText(), QStringLiteral("FOR OR USE"));
         // An asset of someone else, typed in: refused.
         f.txtPropNum->setText(QStringLiteral("PN-003"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith(QStringLiteral("Property # PN-003 is not one of the assets")));
         // The user's own assets, less the one with a pending request; closing the list empties only the number.
         QStringList offered;
         pick(&offered, QString());
-        f.cmdNew->click();
+        testsupport::clickAtCentre(f.cmdNew);
         EXPECT_EQ(offered, (QStringList{ "PN-001", "PN-004", "PN-005" }));
         EXPECT_TRUE(f.txtPropNum->text().isEmpty());
         pick(nullptr, QStringLiteral("PN-001"));
-        f.cmdBrowsePropNum->click();
+        testsupport::clickAtCentre(f.cmdBrowsePropNum);
         EXPECT_EQ(f.txtDeptID->text() + "|" + f.txtDeptIDDesc->text(), QStringLiteral("D01|RADIOLOGY"));
         EXPECT_EQ(f.txtEmpID->text() + "|" + f.txtEmpIDDesc->text(), QStringLiteral("E001|DELA CRUZ, JUAN M"));
         EXPECT_EQ(f.txtItemID->text() + "|" + f.txtItemIDDesc->text(), QStringLiteral("1|X-RAY MACHINE"));
         picture(&f, "frmAssetTransferRequest");
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("Transfer Request added."));
         EXPECT_EQ(f.txtSerial->text(), QStringLiteral("5"));
         EXPECT_TRUE(f.txtPropNum->text().isEmpty());
@@ -125,20 +125,20 @@ TEST_F(AssetRequestsTest, ATransferRequestNeedsAnOfferedAssetAndIsListedUntilCan
         EXPECT_EQ(testsupport::gridRows(f.gridHist).value(0), QStringLiteral("PN-001|1|X-RAY MACHINE|RADIOLOGY|DELA CRUZ, JUAN M|4"));
         // The requested asset is no longer offered.
         pick(&offered, QString());
-        f.cmdNew->click();
+        testsupport::clickAtCentre(f.cmdNew);
         EXPECT_FALSE(offered.contains(QStringLiteral("PN-001")));
 
         // Cancel asks, then the request leaves the list; the asset is offered again.
         f.gridHist->setRow(1);
         ui::seam::answers({ ui::vbYes });
-        f.cmdCancel->click();
+        testsupport::clickAtCentre(f.cmdCancel);
         EXPECT_EQ(ui::seam::lastMessage()->text,
                   QStringLiteral("Are you sure you want to Cancel Transfer Request of Property #: PN-001 - X-RAY MACHINE?"));
         EXPECT_EQ(f.gridHist->Rows(), 1);
         pick(&offered, QString());
-        f.cmdNew->click();
+        testsupport::clickAtCentre(f.cmdNew);
         EXPECT_TRUE(offered.contains(QStringLiteral("PN-001")));
-        f.cmdClose->click();
+        testsupport::clickAtCentre(f.cmdClose);
     });
     EXPECT_EQ(rowsOf("SELECT Serial, PropNum, DeptFrom, EmpFrom, Reason, RequestedBy, posted, Cancelled, CancelledBy, "
                      "TransferDate FROM tbFAAssetTransfer WHERE Serial = '4'"),
@@ -155,7 +155,7 @@ TEST_F(AssetRequestsTest, CancelChangesOnlyAnOpenRequest)
         database().openAnother()->execute("UPDATE tbFAAssetTransfer SET posted = 1 WHERE Serial = '7'");
         f.gridHist->setRow(1);
         ui::seam::answers({ ui::vbYes });
-        f.cmdCancel->click();
+        testsupport::clickAtCentre(f.cmdCancel);
         EXPECT_EQ(ui::seam::lastMessage()->text,
                   QStringLiteral("Request 7 is no longer open (it was posted or cancelled); nothing was changed."));
         EXPECT_EQ(f.gridHist->Rows(), 1);
@@ -174,7 +174,7 @@ TEST_F(AssetRequestsTest, TheDepartmentVariantAndTheLoadMode)
         EXPECT_EQ(testsupport::gridRows(f.gridHist), (QStringList{ "PN-005|1|X-RAY MACHINE|RADIOLOGY|DELA CRUZ, JUAN M|8" }));
         QStringList offered;
         pick(&offered, QString());
-        f.cmdNew->click();
+        testsupport::clickAtCentre(f.cmdNew);
         EXPECT_EQ(offered, (QStringList{ "PN-001", "PN-004" }));
         f.Unload();
     });
@@ -189,7 +189,7 @@ TEST_F(AssetRequestsTest, TheDepartmentVariantAndTheLoadMode)
             EXPECT_FALSE(f.cmdReset->isEnabled());
             f.txtDeptID->setText(QStringLiteral("D02"));
             f.txtRemarks->setPlainText(QStringLiteral("NEW REASON"));
-            f.cmdSave->click();
+            testsupport::clickAtCentre(f.cmdSave);
             EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("Transfer Request added."));
             EXPECT_TRUE(f.isVisible());
             f.Unload();
@@ -211,7 +211,7 @@ TEST_F(AssetRequestsTest, RepairRequestVariantsFollowBothRightCodes)
         open<frmAssetRepairRequest>(QStringLiteral("frmAssetRepairRequest"), [&](frmAssetRepairRequest& f) {
             QStringList offered;
             pick(&offered, QString());
-            f.cmdNew->click();
+            testsupport::clickAtCentre(f.cmdNew);
             EXPECT_EQ(offered, c.offered) << c.rc1 << "/" << c.rc2;
             // The wide variant lists every department's open requests at the start (no department picked).
             const bool wide = QLatin1String(c.rc2) == QLatin1String("S") || QLatin1String(c.rc1) != QLatin1String("F");
@@ -228,28 +228,28 @@ TEST_F(AssetRequestsTest, ARepairRequestIsPostedListedAndCancelled)
         EXPECT_EQ(f.Label4->text(), QStringLiteral("Asset Repair Request - D01"));
         EXPECT_EQ(f.txtSerial->text(), QStringLiteral("6"));
         EXPECT_EQ(f.dtTransferDate->Value(), QDate(2023, 8, 10));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("No asset is chosen. Press New and pick the asset first."));
         // An asset with an open repair request is not offered to the user: refused when typed.
         f.txtPropNum->setText(QStringLiteral("PN-001"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith(QStringLiteral("Property # PN-001 is not one of the assets")));
         pick(nullptr, QStringLiteral("PN-002"));
-        f.cmdNew->click();
+        testsupport::clickAtCentre(f.cmdNew);
         f.txtRemarks->setPlainText(QStringLiteral("NO DISPLAY"));
         picture(&f, "frmAssetRepairRequest");
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("Asset Repair Request Posted!"));
         EXPECT_EQ(f.txtSerial->text(), QStringLiteral("7"));
         ASSERT_EQ(testsupport::gridRows(f.gridHist), (QStringList{ "PN-002|2|SYRINGE PUMP|RADIOLOGY|DELA CRUZ, JUAN M|6" }));
         f.gridHist->setRow(1);
         ui::seam::answers({ ui::vbYes, ui::vbOK });
-        f.cmdCancel->click();
+        testsupport::clickAtCentre(f.cmdCancel);
         EXPECT_EQ(ui::seam::messageTexts().mid(ui::seam::messageTexts().size() - 2),
                   (QStringList{ "Are you sure you want to Cancel Repair Request of Property #: PN-002 - SYRINGE PUMP?",
                                 "Asset Repair Request Cancelled!" }));
         EXPECT_EQ(f.gridHist->Rows(), 1);
-        f.cmdClose->click();
+        testsupport::clickAtCentre(f.cmdClose);
     });
     EXPECT_EQ(rowsOf("SELECT Serial, PropNum, DeptFrom, EmpFrom, Remarks, Posted, cancelled, cancelledby, cancelleddate "
                      "FROM tbFAAssetRepair WHERE Serial = '6'"),

@@ -62,11 +62,11 @@ TEST_F(AssetTransferTest, SaveMovesTheAssetAndWritesOnePostedRow)
         EXPECT_EQ(f.txtSerial->text(), QStringLiteral("1"));
         EXPECT_TRUE(f.txtSourceEmpID->isReadOnly());
         EXPECT_TRUE(f.txtSerial->isReadOnly());
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("No entry on Receiving Department."));
         fill(f);
         picture(&f, "frmAssetTransfer");
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     });
     EXPECT_TRUE(ui::seam::messageTexts().contains(QStringLiteral("Transaction Saved."))) << ui::seam::messageTexts().join("|").toStdString();
     ASSERT_TRUE(form.shown) << ui::seam::messageTexts().join("|").toStdString();
@@ -92,20 +92,20 @@ TEST_F(AssetTransferTest, SaveMovesTheAssetAndWritesOnePostedRow)
         f.gridHist->setRow(1);
         testsupport::ShownReport history;
         watchReport(history, "asset_transfer_history");
-        f.cmdPrintHistory->click();
+        testsupport::clickAtCentre(f.cmdPrintHistory);
         EXPECT_EQ(history.values, (QStringList{ "ST. LUKE HOSPITAL", "12 Main Street", "P-1", "", "" }));
         EXPECT_TRUE(history.text.contains("Whole history")) << history.text.toStdString();
         EXPECT_TRUE(history.text.contains("REASSIGNED"));
         ui::seam::answers({ ui::vbYes, ui::vbOK, ui::vbYes });
-        f.cpvCancel->click();
+        testsupport::clickAtCentre(f.cpvCancel);
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("Cancelled."));
-        f.cpvCancel->click();
+        testsupport::clickAtCentre(f.cpvCancel);
         EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith(QStringLiteral("This transfer was already cancelled by U1 on ")))
             << ui::seam::lastMessage()->text.toStdString();
         // The reprint of a cancelled transfer says so.
         testsupport::ShownReport again;
         watchReport(again, "asset_transfer_cancelled");
-        f.cmdPrint->click();
+        testsupport::clickAtCentre(f.cmdPrint);
         EXPECT_TRUE(again.text.contains("CANCELLED")) << again.text.toStdString();
         f.Unload();
     });
@@ -120,7 +120,7 @@ TEST_F(AssetTransferTest, TheFormShowsTheSectionTheAssetLeaves)
     watchReport(form, "asset_transfer_form_sections");
     openTransfer([&](frmAssetTransfer& f) {
         fill(f);
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     });
     ASSERT_TRUE(form.shown) << ui::seam::messageTexts().join("|").toStdString();
     EXPECT_EQ(valueOf("SELECT COALESCE(SectionFrom, '') || '|' || COALESCE(SectionID, '') FROM tbFAAssetTransfer"), "S9|");
@@ -145,7 +145,7 @@ TEST_F(AssetTransferTest, AHolderStoredWithBlanksIsTheOneTheBrowserShows)
                    "WHERE PropNum = 'P-1'");
     openTransfer([&](frmAssetTransfer& f) {
         fill(f);
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     });
     EXPECT_TRUE(ui::seam::messageTexts().contains(QStringLiteral("Transaction Saved."))) << ui::seam::messageTexts().join("|").toStdString();
     EXPECT_EQ(rowsOf("SELECT DeptID, EmpID FROM tbFAAssetManager WHERE TRIM(PropNum) = 'P-1'"), QStringList{ "0301|E2" });
@@ -157,7 +157,7 @@ TEST_F(AssetTransferTest, AnEditRewritesItsTransferAndAddsNone)
 {
     openTransfer([&](frmAssetTransfer& f) {
         fill(f);
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     });
     ASSERT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetTransfer"), "1");
     ui::seam::reset();
@@ -166,7 +166,7 @@ TEST_F(AssetTransferTest, AnEditRewritesItsTransferAndAddsNone)
         [&](frmAssetTransfer& f) {
             fill(f);
             f.txtRecipientID->setText(QStringLiteral("E1"));
-            f.cmdSave->click();
+            testsupport::clickAtCentre(f.cmdSave);
             EXPECT_EQ(ui::seam::lastMessage()->text, "Transfer 99 of this asset was not found; nothing was saved.");
             f.Unload();
         },
@@ -178,7 +178,7 @@ TEST_F(AssetTransferTest, AnEditRewritesItsTransferAndAddsNone)
             fill(f);
             f.txtRecipientID->setText(QStringLiteral("E1"));
             f.txtReason->setText(QStringLiteral("CORRECTED: SAME WARD"));
-            f.cmdSave->click();
+            testsupport::clickAtCentre(f.cmdSave);
         },
         { { "FormType", "2" }, { "Serial", "1" } });
     EXPECT_TRUE(ui::seam::messageTexts().contains("Transaction Saved.")) << ui::seam::messageTexts().join("|").toStdString();
@@ -194,7 +194,7 @@ TEST_F(AssetTransferTest, AHolderChangedElsewhereRefusesTheSave)
         fill(f);
         auto other = database().openAnother();
         other->execute(QStringLiteral("UPDATE tbFAAssetManager SET EmpID = 'E2' WHERE PropNum = 'P-1'"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_TRUE(ui::seam::lastMessage()->text.contains(QStringLiteral("REYES, BEN (E2)")));
         EXPECT_EQ(f.txtReason->text(), QStringLiteral("REASSIGNED"));
         f.Unload();
@@ -209,27 +209,27 @@ TEST_F(AssetTransferTest, TheLookUpsFillTheOfficerDepartmentAndSection)
     openTransfer([&](frmAssetTransfer& f) {
         // The receiving officer brings the officer's own department.
         testsupport::answerNextPick(QStringLiteral("E2"), 2);
-        f.cmdRecipient->click();
+        testsupport::clickAtCentre(f.cmdRecipient);
         EXPECT_EQ(f.txtRecipient->text(), QStringLiteral("REYES, BEN"));
         EXPECT_EQ(f.txtReceivingDepartmentID->text() + "|" + f.txtReceivingDepartment->text(), QStringLiteral("0301|PHARMACY"));
         // An officer without a department empties it; no choice empties both.
         testsupport::answerNextPick(QStringLiteral("E3"), 2);
-        f.cmdRecipient->click();
+        testsupport::clickAtCentre(f.cmdRecipient);
         EXPECT_TRUE(f.txtReceivingDepartmentID->text().isEmpty());
         testsupport::answerNextPick(QString());
-        f.cmdRecipient->click();
+        testsupport::clickAtCentre(f.cmdRecipient);
         EXPECT_TRUE(f.txtRecipientID->text().isEmpty());
         // The sections of the receiving department; another department keeps a chosen section.
         testsupport::answerNextPick(QStringLiteral("E1"), 2);
-        f.cmdRecipient->click();
+        testsupport::clickAtCentre(f.cmdRecipient);
         testsupport::answerNextPick(QStringLiteral("X-RAY ROOM"));
-        f.cmdSection->click();
+        testsupport::clickAtCentre(f.cmdSection);
         EXPECT_EQ(f.txtSectionID->text(), QStringLiteral("S9"));
         testsupport::answerNextPick(QStringLiteral("0203"), 2);
-        f.cmdReceivingDepartment->click();
+        testsupport::clickAtCentre(f.cmdReceivingDepartment);
         EXPECT_EQ(f.txtSectionID->text(), QStringLiteral("S9"));
         f.txtReason->setText(QStringLiteral("BACK TO X-RAY"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     });
     EXPECT_EQ(valueOf("SELECT DeptID || '|' || EmpID || '|' || SectionID FROM tbFAAssetManager WHERE PropNum = 'P-1'"),
               "0203|E1|S9");
@@ -239,7 +239,7 @@ TEST_F(AssetTransferTest, TheLookUpsFillTheOfficerDepartmentAndSection)
     openTransfer([&](frmAssetTransfer& f) {
         f.txtReceivingDepartmentID->setText(QStringLiteral("0203"));
         f.txtSectionID->setText(QStringLiteral("S9"));
-        f.cmdSection->click();
+        testsupport::clickAtCentre(f.cmdSection);
         EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("No sections found."));
         EXPECT_TRUE(f.txtSectionID->text().isEmpty());
         f.Unload();
@@ -265,12 +265,12 @@ TEST_F(AssetTransferTest, OfTwoWorkstationsTransferringOneAssetOnlyTheFirstPosts
                 second.txtReceivingDepartmentID->setText(QStringLiteral("0203"));
                 second.txtRecipientID->setText(QStringLiteral("E2"));
                 second.txtReason->setText(QStringLiteral("SECOND"));
-                second.cmdSave->click();
+                testsupport::clickAtCentre(second.cmdSave);
             });
             second.showModal();
         }
         gConn = mine;
-        first.cmdSave->click();
+        testsupport::clickAtCentre(first.cmdSave);
         EXPECT_TRUE(ui::seam::lastMessage()->text.contains(QStringLiteral("RADIOLOGY (0203) / REYES, BEN (E2)")))
             << ui::seam::lastMessage()->text.toStdString();
         EXPECT_EQ(first.txtReason->text(), QStringLiteral("REASSIGNED"));
@@ -285,7 +285,7 @@ TEST_F(AssetTransferTest, AFailureHalfwayLeavesTheAssetWhereItWas)
     testsupport::FailingProcedure failing(QStringLiteral("spFA_TakeMovementSerial"), QStringLiteral("disk full"));
     openTransfer([&](frmAssetTransfer& f) {
         fill(f);
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_TRUE(ui::seam::lastMessage()->text.contains(QStringLiteral("disk full")));
         EXPECT_TRUE(f.isVisible());
         f.Unload();

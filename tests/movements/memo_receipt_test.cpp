@@ -143,7 +143,7 @@ TEST_F(MemoReceiptTest, SelectingALineLoadsItsReceiptAndTheSaveReplacesItsUnitRo
     frmMemoReceipt& f = open();
     enter(f.txtCANum, QStringLiteral("RR-1"));
     ASSERT_EQ(f.gridMemo->Rows(), 3);
-    f.cmdEdit->click();
+    testsupport::clickAtCentre(f.cmdEdit);
     EXPECT_EQ(buttons(f), QStringLiteral("0101EG"));
     testsupport::doubleClickRow(f.gridMemo, 1);
     // The department box changed: the list is reloaded for the report and department; EDIT and PRINT/SAVE stay.
@@ -156,7 +156,7 @@ TEST_F(MemoReceiptTest, SelectingALineLoadsItsReceiptAndTheSaveReplacesItsUnitRo
     EXPECT_EQ(f.txtDesignation->text(), QStringLiteral("NURSE"));
     EXPECT_EQ(f.dtMemoDate->Value(), QDate(2023, 8, 1));
     EXPECT_EQ(f.MemoLoaded, QStringLiteral("1"));
-    f.cmdEdit->click();
+    testsupport::clickAtCentre(f.cmdEdit);
     EXPECT_EQ(buttons(f), QStringLiteral("0101EG"));
     EXPECT_EQ(f.txtDesignation->text(), QStringLiteral("NURSE"));
 
@@ -164,13 +164,13 @@ TEST_F(MemoReceiptTest, SelectingALineLoadsItsReceiptAndTheSaveReplacesItsUnitRo
     enter(f.txtMN, QStringLiteral("MR-5"));
     EXPECT_FALSE(ui::seam::messageTexts().join("|").contains("already exist"));
     f.txtMN->setText(QStringLiteral("MR-9"));
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("Memorandum receipt number MR-9 already exist."));
     // A new number, blanks around it; remarks ending in line breaks.
     f.txtMN->setText(QStringLiteral(" MR-6 "));
     f.txtDesignation->setText(QStringLiteral("HEAD NURSE"));
     f.txtRemarks->setPlainText(QStringLiteral(" FOR WARD 3 \n\n"));
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("Memorandum receipt has been successfully saved."));
     EXPECT_EQ(receipts(), (QStringList{ "MR-6|RR-1|0203|E1|HEAD NURSE| FOR WARD 3 |100|1|11",
                                         "MR-6|RR-1|0203|E1|HEAD NURSE| FOR WARD 3 |100|1|12",
@@ -193,7 +193,7 @@ TEST_F(MemoReceiptTest, ALineWithoutAReceiptGetsOneRowAndPrintsIt)
     f.txtCANum->setText(QStringLiteral("RR-1"));
     f.txtDepartmentID->setText(QStringLiteral("0301"));
     ASSERT_EQ(f.gridMemo->Rows(), 2);
-    f.cmdEdit->click();
+    testsupport::clickAtCentre(f.cmdEdit);
     testsupport::doubleClickRow(f.gridMemo, 1);  // RR-1, PHARMACY: no receipt yet
     EXPECT_TRUE(f.txtMN->text().isEmpty());
     EXPECT_EQ(f.txtRecipientID->text(), QStringLiteral("E2"));
@@ -202,7 +202,7 @@ TEST_F(MemoReceiptTest, ALineWithoutAReceiptGetsOneRowAndPrintsIt)
     f.txtMN->setText(QStringLiteral("MR-7"));
     f.txtDesignation->setText(QStringLiteral("PHARMACIST"));
     ui::seam::answers({ ui::vbYes, ui::vbOK });  // no remarks: go on
-    f.cmdPrint->click();
+    testsupport::clickAtCentre(f.cmdPrint);
     EXPECT_EQ(rowsOf("SELECT MemoReceiptNum, CANum, DeptID, RecipientID, Designation, Remarks, RecordNumber, UserID "
                      "FROM tbFAMemoReceipt WHERE MemoReceiptNum = 'MR-7'"),
               (QStringList{ "MR-7|RR-1|0301|E2|PHARMACIST||<null>|U1" }))
@@ -220,22 +220,22 @@ TEST_F(MemoReceiptTest, ASaveNeedsASelectedLineAndAFailedSaveChangesNothing)
     frmMemoReceipt& f = open();
     // After an RR search the department is empty: no receipt with an empty department is written.
     enter(f.txtCANum, QStringLiteral("RR-1"));
-    f.cmdEdit->click();
+    testsupport::clickAtCentre(f.cmdEdit);
     f.txtMN->setText(QStringLiteral("MR-8"));
     f.txtRecipientID->setText(QStringLiteral("E1"));
     f.txtDesignation->setText(QStringLiteral("X"));
     f.txtRemarks->setPlainText(QStringLiteral("Y"));
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith(QStringLiteral("Select the line")));
     EXPECT_EQ(receipts().size(), 3);
 
     testsupport::doubleClickRow(f.gridMemo, 1);
-    f.cmdEdit->click();
+    testsupport::clickAtCentre(f.cmdEdit);
     f.txtMN->setText(QStringLiteral("MR-8"));
     const QStringList before = receipts();
     {
         testsupport::FailingProcedure failing(QStringLiteral("spFA_InsertMemoReceipt"), QStringLiteral("disk full"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     }
     EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("disk full"));
     EXPECT_EQ(receipts(), before);
@@ -264,21 +264,21 @@ TEST_F(MemoReceiptTest, CloseAsksOnlyWithAPendingEntryAndShowsThePostingWindow)
         ++shownLookUp;
     });
     frmMemoReceipt& f = open();
-    f.cmdEdit->click();
+    testsupport::clickAtCentre(f.cmdEdit);
     f.txtMN->setText(QStringLiteral("MR-1"));  // a number alone is no pending entry
     f.txtDesignation->setText(QStringLiteral("NURSE"));
     ui::seam::answers({ ui::vbNo });
-    f.cmdClose->click();
+    testsupport::clickAtCentre(f.cmdClose);
     EXPECT_EQ(ui::seam::lastMessage()->text, QStringLiteral("There is a pending entry. Do you want to close it now?"));
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(shownLookUp, 0);
     ui::seam::answers({ ui::vbYes });
-    f.cmdClose->click();
+    testsupport::clickAtCentre(f.cmdClose);
     EXPECT_EQ(shownLookUp, 1);
 
     // The close box neither asks nor shows the posting window.
     frmMemoReceipt& again = open();
-    again.cmdEdit->click();
+    testsupport::clickAtCentre(again.cmdEdit);
     again.txtDesignation->setText(QStringLiteral("NURSE"));
     const auto asked = ui::seam::messages().size();
     again.close();
@@ -290,7 +290,7 @@ TEST_F(MemoReceiptTest, CloseAsksOnlyWithAPendingEntryAndShowsThePostingWindow)
 TEST_F(MemoReceiptTest, CloseLeavesThePostingWindowOpenBesideTheMainWindow)
 {
     frmMemoReceipt& f = open();
-    f.cmdClose->click(); // nothing pending: no question
+    testsupport::clickAtCentre(f.cmdClose); // nothing pending: no question
     EXPECT_FALSE(f.isVisible());
     ASSERT_TRUE(frmAssetManagerLookUp::exists());
     frmAssetManagerLookUp& posting = frmAssetManagerLookUp::instance();

@@ -5,6 +5,7 @@
 #include "assets/movements/frmAssetTransfer.h"
 #include "assets/register_browser_fixture.h"
 #include "controls/flexgrid.h"
+#include "support/widgets.h"
 #include "ui/seam.h"
 
 #include <QGroupBox>
@@ -20,7 +21,7 @@ TEST_F(MovementsFromBrowserTest, RepairAndTransferOpenOnTheSelectedAsset)
 {
     gShowRepairButton = gShowTransferButton = true;
     frmAssetManager& f = open(QString());
-    f.TBAssetManager_ButtonClick(1);
+    testsupport::clickAtCentre(f.TBAssetManager->widgetForAction(f.button(1)));
     f.gridDepartment->setRow(2);
     ASSERT_EQ(f.gridDepartment->TextMatrix(2, 1), QStringLiteral("1204-2021-0001"));
     bool repaired = false;
@@ -34,7 +35,7 @@ TEST_F(MovementsFromBrowserTest, RepairAndTransferOpenOnTheSelectedAsset)
         EXPECT_TRUE(r.FraRepairDetailsEntry->isEnabled());
         r.txtReceivingDepartmentID->setText(QStringLiteral("0203"));
         r.txtReason->setText(QStringLiteral("NO DISPLAY"));
-        r.cmdSave->click();
+        testsupport::clickAtCentre(r.cmdSave);
     });
     f.Repair();
     EXPECT_TRUE(repaired);
@@ -48,7 +49,7 @@ TEST_F(MovementsFromBrowserTest, RepairAndTransferOpenOnTheSelectedAsset)
         t.txtReceivingDepartmentID->setText(QStringLiteral("0203"));
         t.txtRecipientID->setText(QStringLiteral("E1"));
         t.txtReason->setText(QStringLiteral("TO RADIOLOGY"));
-        t.cmdSave->click();
+        testsupport::clickAtCentre(t.cmdSave);
     });
     f.Transfer();
     EXPECT_TRUE(moved);

@@ -69,7 +69,7 @@ TEST_F(MovementsWorkstationTest, PostsARepairRequestsATransferAndSavesAReceipt)
         auto& f = *static_cast<frmAssetRepair*>(w);
         f.txtReceivingDepartmentID->setText(QStringLiteral("0301"));
         f.txtReason->setText(QStringLiteral("NO POWER"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     });
     ASSERT_TRUE(openers::open(QStringLiteral("frmAssetRepair"),
                               { { "FormType", "1" }, { "propNum", "P-1" }, { "DeptId", "0203" }, { "EmpID", "E1" },
@@ -84,9 +84,9 @@ TEST_F(MovementsWorkstationTest, PostsARepairRequestsATransferAndSavesAReceipt)
     ui::seam::onModal(QStringLiteral("frmAssetTransferRequest"), [](QWidget* w) {
         auto& f = *static_cast<frmAssetTransferRequest*>(w);
         testsupport::answerNextPick(QStringLiteral("P-1"));
-        f.cmdNew->click();
+        testsupport::clickAtCentre(f.cmdNew);
         f.txtRemarks->setPlainText(QStringLiteral("TO PHARMACY"));
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         f.Unload();
     });
     ASSERT_TRUE(openers::open(QStringLiteral("frmAssetTransferRequest"), { { "Modal", true } }));

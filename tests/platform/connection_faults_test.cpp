@@ -80,9 +80,9 @@ protected:
             ui::seam::clearMessages();
             if (fault)
                 fault();
-            click(f.cmdAction[frmBuildUOM::actAdd]);
+            clickAtCentre(f.cmdAction[frmBuildUOM::actAdd]);
             typeInto(f.txtUoMName, name);
-            click(f.cmdAction[frmBuildUOM::actSave]);
+            clickAtCentre(f.cmdAction[frmBuildUOM::actSave]);
         });
     }
     // Ends the session of `c` on the server from another connection; the

@@ -7,6 +7,7 @@
 #include "logon/logondialogs.h"
 #include "logon/userstore.h"
 #include "support/logon_helpers.h"
+#include "support/widgets.h"
 #include "ui/seam.h"
 
 #include <QLineEdit>
@@ -86,9 +87,9 @@ TEST_F(LogonGuardTest, TheDialogSaysHowLongToWaitAndTheAdministratorUnlocks)
         auto* dlg = static_cast<logon::frmLogon*>(w);
         dlg->txtUserName->setText("clerk");
         dlg->txtPassword->setText("clerk password");
-        dlg->cmdOK->click();
+        testsupport::clickAtCentre(dlg->cmdOK);
         ++tries;
-        dlg->cmdCancel->click();
+        testsupport::clickAtCentre(dlg->cmdCancel);
     });
     user.ShowMain();
     EXPECT_FALSE(user.Connected());
@@ -130,10 +131,10 @@ TEST_F(LogonGuardTest, ADatabaseErrorWhileCheckingThePasswordIsShownAndTheDialog
         conn().execute("CREATE VIEW PASSWORD.tbLogonFailures AS SELECT 1 AS Unrelated");
         dlg->txtUserName->setText("clerk");
         dlg->txtPassword->setText("clerk password");
-        dlg->cmdOK->click();
+        testsupport::clickAtCentre(dlg->cmdOK);
         ++tries;
         EXPECT_TRUE(dlg->isVisible());
-        dlg->cmdCancel->click();
+        testsupport::clickAtCentre(dlg->cmdCancel);
     });
     user.ShowMain();
     EXPECT_EQ(tries, 1);
@@ -158,9 +159,9 @@ TEST_F(LogonGuardTest, AFailureWhileTheAdministratorIsSavedIsShownAndTheSetUpSta
         dlg->txtFullName->setText("Lim, Rosa");
         dlg->txtPassword->setText("a good password");
         dlg->txtConfirm->setText("a good password");
-        dlg->cmdOK->click();
+        testsupport::clickAtCentre(dlg->cmdOK);
         stillOpen = dlg->isVisible();
-        dlg->cmdCancel->click();
+        testsupport::clickAtCentre(dlg->cmdCancel);
     });
     setup.showModal();
     EXPECT_TRUE(stillOpen);

@@ -49,7 +49,7 @@ TEST_F(LogonComponentTest, WrongPasswordIsRefusedAndTheUserMayTryAgain)
         auto* dlg = static_cast<logon::frmLogon*>(w);
         dlg->txtUserName->setText("jdc");
         dlg->txtPassword->setText("wrong horse");
-        dlg->cmdOK->click();
+        testsupport::clickAtCentre(dlg->cmdOK);
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_TRUE(dlg->txtPassword->text().isEmpty()); // the typed password does not stay in the box
         ASSERT_EQ(ui::seam::messages().size(), 1);
@@ -57,11 +57,11 @@ TEST_F(LogonComponentTest, WrongPasswordIsRefusedAndTheUserMayTryAgain)
         EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbExclamation);
         dlg->txtUserName->setText("nobody");
         dlg->txtPassword->setText("correct horse");
-        dlg->cmdOK->click();
+        testsupport::clickAtCentre(dlg->cmdOK);
         EXPECT_EQ(ui::seam::messages().last().text, "The user name or the password is wrong."); // same words for an unknown name
         dlg->txtUserName->setText("jdc");
         dlg->txtPassword->setText("correct horse");
-        dlg->cmdOK->click();
+        testsupport::clickAtCentre(dlg->cmdOK);
     });
     logon::clsCurrentUser user;
     user.ShowMain();
@@ -71,7 +71,7 @@ TEST_F(LogonComponentTest, WrongPasswordIsRefusedAndTheUserMayTryAgain)
 
 TEST_F(LogonComponentTest, CancelledLogOnIsNotConnected)
 {
-    ui::seam::onModal("frmLogon", [](QWidget* w) { static_cast<logon::frmLogon*>(w)->cmdCancel->click(); });
+    ui::seam::onModal("frmLogon", [](QWidget* w) { testsupport::clickAtCentre(static_cast<logon::frmLogon*>(w)->cmdCancel); });
     logon::clsCurrentUser user;
     user.ShowMain();
     EXPECT_FALSE(user.Connected());
@@ -191,12 +191,12 @@ TEST_F(FirstStartTest, AsksForTheHospitalAndTheFirstAdministrator)
         s->txtFullName->setText("Santos, Maria Clara");
         s->txtPassword->setText("first admin pw");
         s->txtConfirm->setText("first admin pX");
-        s->cmdOK->click();
+        testsupport::clickAtCentre(s->cmdOK);
         EXPECT_TRUE(s->isVisible());
         EXPECT_EQ(ui::seam::messages().last().text, "The two passwords differ.");
         s->txtPassword->setText("first admin pw");
         s->txtConfirm->setText("first admin pw");
-        s->cmdOK->click();
+        testsupport::clickAtCentre(s->cmdOK);
     });
     logon::clsCurrentUser user;
     user.ShowMain();
@@ -244,12 +244,12 @@ TEST_F(FirstStartTest, ANewEmbeddedDataFolderGetsTheSchemaThroughTheHook)
 {
     // The user chooses another, empty data folder in the connection dialog.
     const QString folder = QDir(tempFolder()).filePath("other-data");
-    ui::seam::onModal("frmLogonSetup", [](QWidget* w) { static_cast<logon::frmLogonSetup*>(w)->cmdConnection->click(); });
+    ui::seam::onModal("frmLogonSetup", [](QWidget* w) { testsupport::clickAtCentre(static_cast<logon::frmLogonSetup*>(w)->cmdConnection); });
     ui::seam::onModal("frmLogonConnection", [folder](QWidget* w) {
         auto* c = static_cast<logon::frmLogonConnection*>(w);
         c->optEmbedded->setChecked(true);
         c->txtDataFolder->setText(folder);
-        c->cmdOK->click();
+        testsupport::clickAtCentre(c->cmdOK);
     });
     bool setUpAgain = false;
     ui::seam::onModal("frmLogonSetup", [&](QWidget*) { setUpAgain = true; });

@@ -9,6 +9,7 @@
 #include "logon/logondialogs.h"
 #include "logon/registerfolder.h"
 #include "support/logon_helpers.h"
+#include "support/widgets.h"
 #include "ui/failure.h"
 #include "ui/seam.h"
 
@@ -34,8 +35,8 @@ protected:
         db::ConnectionProfile p;
         p.dataFolder = folder;
         logon::saveProfile(p);
-        ui::seam::onModal("frmLogon", [](QWidget* w) { static_cast<logon::frmLogon*>(w)->cmdCancel->click(); });
-        ui::seam::onModal("frmLogonSetup", [](QWidget* w) { static_cast<logon::frmLogonSetup*>(w)->cmdCancel->click(); });
+        ui::seam::onModal("frmLogon", [](QWidget* w) { testsupport::clickAtCentre(static_cast<logon::frmLogon*>(w)->cmdCancel); });
+        ui::seam::onModal("frmLogonSetup", [](QWidget* w) { testsupport::clickAtCentre(static_cast<logon::frmLogonSetup*>(w)->cmdCancel); });
         logon::clsCurrentUser user;
         user.ShowMain();
     }

@@ -1,6 +1,7 @@
 #include "ui/form.h"
 #include "ui/msgbox.h"
 #include "ui/seam.h"
+#include "support/widgets.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,7 +60,7 @@ TEST_F(SeamTest, ModalWindowIsDrivenByItsHandlerAndKeepsItsMembers)
     ui::seam::onModal("SampleForm", [](QWidget* w) {
         w->findChild<QLineEdit*>("txtName")->setText("Pump");
         ui::seam::answer(ui::vbYes);
-        w->findChild<QPushButton*>("cmdOK")->click();
+        testsupport::clickAtCentre(w->findChild<QPushButton*>("cmdOK"));
     });
     SampleForm::instance().showModal();
     EXPECT_EQ(SampleForm::instance().Result, "Pump");

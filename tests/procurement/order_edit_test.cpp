@@ -122,7 +122,7 @@ TEST_F(OrderEditTest, APurchaseOrderOpensForEditWithItsLinesFreeItemsAndApprover
     // the X-ray's stays taken, and every line gets a new sequence.
     ui::seam::answer(ui::vbYes);
     f.gridPO->setRow(2);
-    f.cmdRemove->click();
+    testsupport::clickAtCentre(f.cmdRemove);
     EXPECT_EQ(f.txtTotalCost->text(), "250");
     save(f);
     EXPECT_EQ(ui::seam::messageTexts().last(), "PO successfully saved.");
@@ -205,7 +205,7 @@ TEST_F(OrderEditTest, ResetOfAnEditedOrderMakesANewOrder)
 {
     const QString number = savePurchaseOrder({ "20261" });
     frmPODetail& f = openEdit(number);
-    f.cmdReset->click();
+    testsupport::clickAtCentre(f.cmdReset);
     EXPECT_EQ(f.txtPONum->text(), "NEW");
     EXPECT_EQ(gPOAction, "ADD");
     EXPECT_EQ(f.gridPO->Rows(), 2);
@@ -222,7 +222,7 @@ TEST_F(OrderEditTest, AJobOrderTakesItsLineFromARepairAndKeepsItOnEdit)
     frmPODetail& f = openNew();
     f.comboTrans->setCurrentIndex(2);
     testsupport::answerNextPick("1");
-    f.cmdRIV->click();
+    testsupport::clickAtCentre(f.cmdRIV);
     ctlGrid* g = f.gridPO;
     ASSERT_EQ(g->Rows(), 3); // the line and a new blank row
     EXPECT_EQ(g->GetText(1, P::cRRType), "3");
@@ -301,7 +301,7 @@ TEST_F(OrderEditTest, SaveAndPrintPrintsTheOrderAndThePdfReadsBack)
     f.ComputeFreeLine(1);
     f.ShowTotals();
     ui::seam::answer(ui::vbYes);
-    f.cmdSavePrint->click();
+    testsupport::clickAtCentre(f.cmdSavePrint);
     EXPECT_EQ(caption, "Purchase Order");
     EXPECT_FALSE(f.isVisible());
 

@@ -44,7 +44,7 @@ TEST_F(OrderTest, OpensForANewOrderAndChoosingTheTypeOpensTheEntry)
     EXPECT_FALSE(f.comboTrans->isEnabled());
     EXPECT_FALSE(f.cmdPostedRR->isEnabled());
     EXPECT_TRUE(f.gridPOFree->ColumnLocked(P::fLabor) == false); // a job order takes a free item's labour
-    f.cmdReset->click();
+    testsupport::clickAtCentre(f.cmdReset);
     EXPECT_FALSE(f.Frame2->isVisible());
     EXPECT_TRUE(f.comboTrans->isEnabled());
     f.comboTrans->setCurrentIndex(1);
@@ -54,9 +54,9 @@ TEST_F(OrderTest, OpensForANewOrderAndChoosingTheTypeOpensTheEntry)
     EXPECT_TRUE(f.cmdRIV->isEnabled());
 
     // Manual entry: no picker, item and PR # typed.
-    f.cmdReset->click();
+    testsupport::clickAtCentre(f.cmdReset);
     f.chkIsManualPO->setChecked(true);
-    f.cmdPostedRR->click(); // still "<Choose Order Type>": nothing happens
+    testsupport::clickAtCentre(f.cmdPostedRR); // still "<Choose Order Type>": nothing happens
     EXPECT_FALSE(f.Frame2->isVisible());
     f.comboTrans->setCurrentIndex(1);
     EXPECT_FALSE(f.cmdRIV->isEnabled());
@@ -258,7 +258,7 @@ TEST_F(OrderTest, ClosingAPendingOrderAsksFirst)
     header(f, 1);
     putLine(f, 1, "4", "0", "250.00");
     ui::seam::answer(ui::vbNo);
-    f.cmdClose->click();
+    testsupport::clickAtCentre(f.cmdClose);
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "There is a pending PO. Do you want to close it now?" });
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.gridPO->GetText(1, P::cItemID), "4");
@@ -270,7 +270,7 @@ TEST_F(OrderTest, ClosingAPendingOrderAsksFirst)
     header(g, 1);
     putLine(g, 1, "4", "2", "250.00");
     ui::seam::clearMessages();
-    g.cmdClose->click();
+    testsupport::clickAtCentre(g.cmdClose);
     EXPECT_FALSE(g.isVisible());
     frmPODetail& h = openNew();
     header(h, 1);
@@ -322,7 +322,7 @@ TEST_F(OrderTest, SaveRefusalsComeInOrderAndWriteNothing)
         c.spoil(f);
         ui::seam::clearMessages();
         ui::seam::answer(ui::vbYes);
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), c.messages) << c.what;
         EXPECT_TRUE(f.isVisible()) << c.what;
         EXPECT_EQ(f.txtPONum->text(), "NEW") << c.what;
@@ -340,7 +340,7 @@ TEST_F(OrderTest, IncompleteOrderUsesUpItsNumber)
     putLine(f, 1, "4", "2", "250.00");
     f.gridPO->setRows(1); // no line row left
     ui::seam::answer(ui::vbYes);
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     const auto m = ui::seam::messages();
     ASSERT_GE(m.size(), 2);
     EXPECT_EQ(m[1].text, "Either one of the following has occured.\n\n(a) Incomplete entry.\n(b) There is a pending entry.\n"
@@ -370,7 +370,7 @@ TEST_F(OrderTest, AFailingFreeItemUndoesTheWholeSave)
         return real(c, a);
     });
     ui::seam::answer(ui::vbYes);
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(ui::seam::messageTexts(),
               QStringList({ "Do you want to save the PO now?", "ERROR: the free item cannot be stored",
                             "PO no yet saved. Please complete the needed data before saving." }));
@@ -408,7 +408,7 @@ TEST_F(OrderTest, ASaveMetByAnotherWorkstationIsRunAgain)
             return real(c, a);
         });
         ui::seam::answer(ui::vbYes);
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         if (always) {
             EXPECT_EQ(ui::seam::messageTexts(),
                       QStringList({ "Do you want to save the PO now?", "ERROR: " + db::retriesSpentMessage(),
@@ -443,7 +443,7 @@ TEST_F(OrderTest, ALineAnotherOrderTookMeanwhileRefusesTheSave)
         t.commit();
     }
     ui::seam::answer(ui::vbYes);
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     const auto m = ui::seam::messages();
     ASSERT_EQ(m.size(), 3);
     EXPECT_EQ(m[1].text, "You can no longer add item X-RAY MACHINE because it was already added.");

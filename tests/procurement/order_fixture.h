@@ -156,7 +156,7 @@ protected:
     void save(frmPODetail& f)
     {
         ui::seam::answer(ui::vbYes);
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     }
     QString picturePath(const QString& name) const
     {

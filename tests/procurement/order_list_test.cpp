@@ -69,9 +69,9 @@ protected:
     // Lists the posted orders of December.
     void listPosted(frmPOHeader& f)
     {
-        f.chkShowPostedPO->click();
+        testsupport::clickAtCentre(f.chkShowPostedPO);
         f.dtPODate1->setValue(QDate(2026, 12, 1));
-        f.cmdSearch->click();
+        testsupport::clickAtCentre(f.cmdSearch);
     }
     QString status(const QString& number) { return valueOf("SELECT POStatus FROM tbFAPOHeader WHERE PONum = ?", { number }); }
     QString flags() { return rowsOf("SELECT RIVSequence, IsWithPO FROM tbFARIVDetail ORDER BY RIVSequence").join(' '); }
@@ -244,11 +244,11 @@ TEST_F(OrderListTest, EveryLoadClearsTheMarkers)
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "No PO to print." });
     // Print of a cancelled order is refused.
     addOrder("PO-3", "2");
-    f.chkShowCancelledPO->click();
+    testsupport::clickAtCentre(f.chkShowCancelledPO);
     EXPECT_FALSE(f.chkShowPostedPO->isChecked());
     EXPECT_FALSE(f.fraPostedPO->isVisibleTo(&f));
     f.dtPOCDate1->setValue(QDate(2026, 12, 1));
-    f.cmdCancelledSearch->click();
+    testsupport::clickAtCentre(f.cmdCancelledSearch);
     mark(f, "PO-3");
     ui::seam::clearMessages();
     f.button("PRINT")->trigger();
@@ -338,13 +338,13 @@ TEST_F(OrderListTest, ThePostedSearchSaysHowManyOrdersItsDatesLeaveOut)
     frmPOHeader& f = openList();
     auto* note = f.findChild<QLabel*>("lblDateRangeNote");
     ASSERT_NE(note, nullptr);
-    testsupport::click(f.chkShowPostedPO);
-    testsupport::click(f.cmdSearch); // the dates as they open: the log-on day
+    testsupport::clickAtCentre(f.chkShowPostedPO);
+    testsupport::clickAtCentre(f.cmdSearch); // the dates as they open: the log-on day
     EXPECT_TRUE(numbers(f).isEmpty() || numbers(f) == QStringList{ "" });
     EXPECT_EQ(note->text(), "1 posted document(s) dated outside 12/21/2026 to 12/21/2026 are not listed: widen the dates "
                             "and Search to see them.");
     f.dtPODate1->setValue(QDate(2026, 12, 1));
-    testsupport::click(f.cmdSearch);
+    testsupport::clickAtCentre(f.cmdSearch);
     EXPECT_EQ(numbers(f), QStringList{ "PO-1" });
     EXPECT_EQ(note->text(), "");
 }

@@ -30,7 +30,7 @@ protected:
             seen = true;
             act(*static_cast<frmRIVList*>(w));
         });
-        f.cmdRIV->click();
+        testsupport::clickAtCentre(f.cmdRIV);
         EXPECT_TRUE(seen);
     }
     static QStringList listed(frmRIVList& p, int col = 2)
@@ -68,7 +68,7 @@ TEST_F(RIVListTest, MarksWholeRequisitionsAndAddsTheMarkedLinesWithTheirAmounts)
         rightClick(p, rowOf(p, "20263"));
         EXPECT_EQ(listed(p, 0), QStringList({ "---->", "---->", "", "", "" }));
         picture(&p, "frmRIVList.png");
-        p.cmdAdd->click();
+        testsupport::clickAtCentre(p.cmdAdd);
     });
     ctlGrid* g = f.gridPO;
     ASSERT_EQ(g->Rows(), 4); // two lines and the entry row
@@ -92,7 +92,7 @@ TEST_F(RIVListTest, MarksWholeRequisitionsAndAddsTheMarkedLinesWithTheirAmounts)
     openPicker(f, [&](frmRIVList& p) {
         EXPECT_EQ(listed(p), QStringList({ "20263", "20264", "" }));
         testsupport::doubleClickRow(p.gridRequest, rowOf(p, "20264"));
-        p.cmdAdd->click();
+        testsupport::clickAtCentre(p.cmdAdd);
     });
     ASSERT_EQ(g->Rows(), 4);
     EXPECT_EQ(g->GetText(2, P::cRIVSeq), "20262");
@@ -107,7 +107,7 @@ TEST_F(RIVListTest, SearchesByDateNumberDepartmentAndRequisitioner)
     frmPODetail& f = openNew();
     header(f, 1);
     openPicker(f, [&](frmRIVList& p) {
-        // Search before a mode is chosen lists nothing.
+        // Search before a mode is chosen lists nothing (hidden then, so pressed directly).
         p.cmdSearch->click();
         EXPECT_EQ(listed(p), QStringList({ "" }));
         p.cboSearchBy->setCurrentIndex(1);
@@ -115,7 +115,7 @@ TEST_F(RIVListTest, SearchesByDateNumberDepartmentAndRequisitioner)
         EXPECT_EQ(p.SearchMode(), "1");
         EXPECT_TRUE(p.dtDate->isVisibleTo(&p));
         p.dtDate->setValue(QDate(2026, 12, 18));
-        p.cmdSearch->click();
+        testsupport::clickAtCentre(p.cmdSearch);
         EXPECT_EQ(listed(p), QStringList({ "20264", "" }));
 
         const struct {
@@ -140,7 +140,7 @@ TEST_F(RIVListTest, SearchesByDateNumberDepartmentAndRequisitioner)
                     if (look->grid1->TextMatrix(r, 2) == QLatin1String(c.code))
                         testsupport::clickRow(look->grid1, r);
             });
-            p.cmdSearch->click();
+            testsupport::clickAtCentre(p.cmdSearch);
             EXPECT_EQ(object, c.object) << c.mode;
             EXPECT_EQ(caption, c.caption) << c.mode;
             EXPECT_EQ(listed(p), c.lines) << c.mode;
@@ -148,17 +148,17 @@ TEST_F(RIVListTest, SearchesByDateNumberDepartmentAndRequisitioner)
         // Nothing picked: a message and an empty list.
         ui::seam::onModal("frmCodeLookUp", [](QWidget*) {});
         ui::seam::clearMessages();
-        p.cmdSearch->click();
+        testsupport::clickAtCentre(p.cmdSearch);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "No requisitioner selected." });
         EXPECT_EQ(listed(p), QStringList({ "" }));
-        p.cmdAdd->click(); // nothing listed
+        testsupport::clickAtCentre(p.cmdAdd); // nothing listed
         EXPECT_EQ(ui::seam::messageTexts().last(), "No RIV to add.");
         EXPECT_TRUE(p.isVisible());
         p.cboSearchBy->setCurrentIndex(0); // "All PRSs" lists everything again
         p.cboSearchBy_Click();
         EXPECT_EQ(p.SearchMode(), "");
         EXPECT_EQ(listed(p).size(), 5);
-        p.cmdClose->click();
+        testsupport::clickAtCentre(p.cmdClose);
     });
     EXPECT_EQ(f.gridPO->Rows(), 2);
 }
@@ -181,14 +181,14 @@ TEST_F(RIVListTest, ALineAlreadyOnTheOrderIsNotOfferedOrAddedAgain)
                 p.gridRequest->setRow(r);
                 rightClick(p, r);
             }
-        p.cmdAdd->click();
+        testsupport::clickAtCentre(p.cmdAdd);
     });
     ASSERT_EQ(f.gridPO->GetText(1, P::cItem), "MONITOR");
     openPicker(f, [&](frmRIVList& p) {
         EXPECT_FALSE(listed(p).contains(monitorSequence));
         testsupport::doubleClickRow(p.gridRequest, 1);
         ui::seam::clearMessages();
-        p.cmdAdd->click();
+        testsupport::clickAtCentre(p.cmdAdd);
         EXPECT_TRUE(ui::seam::messageTexts().isEmpty());
     });
     // The monitor once, then the other lines of its requisition.

@@ -58,7 +58,7 @@ TEST_F(PendingLinesTest, ListsThePostedLinesWaitingForAnOrder)
         testsupport::settle();
         EXPECT_TRUE(testsupport::savePicture(&f, picturePath("frmPendingRIV.png")));
     }
-    f.cmdOK->click();
+    testsupport::clickAtCentre(f.cmdOK);
     EXPECT_FALSE(f.fraRIVDetail->isVisible());
 
     // The tool tip on moving over the grid.
@@ -90,7 +90,7 @@ TEST_F(PendingLinesTest, AnEmptyListShowsItsEmptyRowAndAnEmptyFrame)
 TEST_F(PendingLinesTest, EveryWayOfClosingSwitchesTheCheckOff)
 {
     const std::pair<const char*, std::function<void(frmPendingRIV&)>> ways[] = {
-        { "Close", [](frmPendingRIV& f) { f.cmdClose->click(); } },
+        { "Close", [](frmPendingRIV& f) { testsupport::clickAtCentre(f.cmdClose); } },
         { "close box", [](frmPendingRIV& f) { f.close(); } },
         { "Escape", [](frmPendingRIV& f) { testsupport::pressKey(&f, Qt::Key_Escape); } },
     };

@@ -60,7 +60,7 @@ TEST_F(PendingMainWindowTest, PendingLinesWindowSwitchesTheOpenMainWindowsCheckO
     EXPECT_FALSE(m.tmrCheckRIV->isActive());
     gRIVCheckFlag = "1";
     m.tmrCheckRIV->start();
-    f.cmdClose->click();
+    testsupport::clickAtCentre(f.cmdClose);
     EXPECT_EQ(gRIVCheckFlag, "0");
     EXPECT_FALSE(m.tmrCheckRIV->isActive());
     EXPECT_TRUE(mdiRidovAdedu::isOpen());
@@ -92,7 +92,7 @@ TEST_F(PendingMainWindowTest, ADepartmentRequestTravelsFromTheListToASavedRequis
         EXPECT_EQ(d->txtRequisitionerID->text(), "E002");
         EXPECT_EQ(d->gridRIV->TextMatrix(1, 2), "GLOVES");
         ui::seam::answer(ui::vbYes);
-        d->cmdSave->click();
+        testsupport::clickAtCentre(d->cmdSave);
     });
     m.runMenuCommand("mnu_RIV");
     EXPECT_TRUE(shown);
@@ -120,11 +120,11 @@ TEST_F(PendingMainWindowTest, PurchaseRequestCommandOpensTheEntryModallyAndItsSa
         f->txtquantity->setText("3");
         f->txtUnitCost->setText("10");
         f->optMode[1]->setChecked(true);
-        f->cmdAdd->click();
+        testsupport::clickAtCentre(f->cmdAdd);
         ui::seam::answer(ui::vbYes);
-        f->cmdSave->click();
+        testsupport::clickAtCentre(f->cmdSave);
         ui::seam::answer(ui::vbYes);
-        f->cmdClose->click();
+        testsupport::clickAtCentre(f->cmdClose);
     });
     m.runMenuCommand("mnu_Request");
     EXPECT_TRUE(shown);
@@ -150,9 +150,9 @@ TEST_F(PendingMainWindowTest, AFailingCheckIsShownNotThrown)
     f.txtquantity->setText("3");
     f.txtUnitCost->setText("10");
     f.optMode[0]->setChecked(true);
-    f.cmdAdd->click();
+    testsupport::clickAtCentre(f.cmdAdd);
     ui::seam::answer(ui::vbYes);
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     lost.reset();
     ASSERT_TRUE(ui::seam::lastMessage());
     EXPECT_EQ(ui::seam::lastMessage()->text, "Connection lost.");

@@ -60,7 +60,7 @@ protected:
             if (check)
                 check(*d);
             ui::seam::answer(ui::vbYes);
-            d->cmdSave->click();
+            testsupport::clickAtCentre(d->cmdSave);
         });
         ASSERT_TRUE(openers::open("frmRIVHeader"));
     }
@@ -87,7 +87,7 @@ TEST_F(PendingRequestsTest, ListsTheWaitingRequestsWithIndentedNames)
         testsupport::settle();
         EXPECT_TRUE(testsupport::savePicture(&f, picturePath("frmPending.png")));
     }
-    f.cmdClose->click();
+    testsupport::clickAtCentre(f.cmdClose);
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(frmRIVDetail::exists());
     EXPECT_TRUE(gRequestControlNum.isEmpty());

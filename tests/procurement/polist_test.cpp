@@ -100,7 +100,7 @@ protected:
         p.DTPicker2->setValue(to);
         p.txtPoNumber->setText(po);
         p.txtRIVNum->setText(prs);
-        p.cpvButton1->click();
+        testsupport::clickAtCentre(p.cpvButton1);
     }
 };
 
@@ -149,7 +149,7 @@ TEST_F(POListTest, SaysWhatTheDateRangeHidesAndFindsATypedOrder)
     pick("REGULAR", [&](frmPOList& p) {
         said = p.lblHidden->text();
         testsupport::typeInto(p.txtPoNumber, "PO-26-00004");
-        testsupport::click(p.cpvButton1);
+        testsupport::clickAtCentre(p.cpvButton1);
         found = listed(p);
         p.txtPoNumber->clear();
         search(p, QDate(2000, 1, 1), QDate(2030, 12, 31));
@@ -198,12 +198,12 @@ TEST_F(POListTest, HandsOneLineOverAndTellsWhetherItDid)
     host.txtSupplierID->clear();
     EXPECT_TRUE(pick("REGULAR", [](frmPOList& p) {
         testsupport::clickRow(p.gridPO, 3, frmPOList::cItem);
-        p.cmdAdd->click();
+        testsupport::clickAtCentre(p.cmdAdd);
     }));
     EXPECT_EQ(host.POSequence, "2026006");
 
     // Close, then the close box: nothing handed over either time.
-    EXPECT_FALSE(pick("REGULAR", [](frmPOList& p) { p.cmdClose->click(); }));
+    EXPECT_FALSE(pick("REGULAR", [](frmPOList& p) { testsupport::clickAtCentre(p.cmdClose); }));
     frmPOList::instance().IsAdded = true;
     EXPECT_FALSE(pick("REGULAR", [](frmPOList&) {}));
 
@@ -280,7 +280,7 @@ TEST_F(POListTest, SupplierMismatchWritesNothingAndSaysSo)
     added = pick("REGULAR", [](frmPOList& p) {
         search(p, QDate(2026, 1, 1), QDate(2026, 1, 2));
         EXPECT_EQ(p.gridPO->Rows(), 2);
-        p.cmdAdd->click();
+        testsupport::clickAtCentre(p.cmdAdd);
         EXPECT_EQ(ui::seam::lastMessage()->text, "No PO to add.");
     });
     EXPECT_FALSE(added);

@@ -43,7 +43,7 @@ protected:
         f.action = "ADD";
         f.ensureLoaded();
         f.show();
-        f.cmdPostedRR->click();
+        testsupport::clickAtCentre(f.cmdPostedRR);
         f.txtRemark->setText("rest of the order");
         f.txtDRnum->setText("DR-2");
         f.txtIVNum[0]->setText("INV-2");
@@ -70,9 +70,9 @@ TEST_F(BackOrderTest, OwedLinesOfOnePostedOrderComeIntoTheGrid)
         testsupport::doubleClickRow(l.gridBO, 1, frmBOList::cItem);
         EXPECT_EQ(l.gridBO->TextMatrix(1, 0), "---->");
         EXPECT_EQ(l.gridBO->TextMatrix(2, 0), "---->");
-        l.cmdAdd->click();
+        testsupport::clickAtCentre(l.cmdAdd);
     });
-    f.cmdBO->click();
+    testsupport::clickAtCentre(f.cmdBO);
     ASSERT_EQ(f.gridCA->Rows(), 4);
     EXPECT_EQ(f.txtPONum->text(), "PO-26-00001");
     EXPECT_EQ(f.txtSupplier->text(), "MEDIC SUPPLY");
@@ -91,11 +91,11 @@ TEST_F(BackOrderTest, OwedLinesOfOnePostedOrderComeIntoTheGrid)
     EXPECT_EQ(f.txtTotalCost->text(), "1750");
     EXPECT_EQ(f.BackOrder, "1");
     // Opening and closing the list again adds nothing.
-    ui::seam::onModal("frmBOList", [](QWidget* w) { static_cast<frmBOList*>(w)->cmdClose->click(); });
-    f.cmdBO->click();
+    ui::seam::onModal("frmBOList", [](QWidget* w) { testsupport::clickAtCentre(static_cast<frmBOList*>(w)->cmdClose); });
+    testsupport::clickAtCentre(f.cmdBO);
     EXPECT_EQ(f.txtFixedDisc->text(), "30");
     // Saved: the second receipt closes the first one's back order.
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(ui::seam::lastMessage()->text, "RR Details has been successfully saved.") << ui::seam::lastMessage()->text.toStdString();
     EXPECT_EQ(rowsOf("SELECT CANum, POSequence, Quantity, IsBackorder FROM tbFACADetail ORDER BY CANum, POSequence"),
               QStringList({ "RR-26-00001|2026001|5|0", "RR-26-00001|2026002|2|0", "RR-26-00002|2026001|5|0",
@@ -116,9 +116,9 @@ TEST_F(BackOrderTest, ABackOrderOfAThousandIsReceivedInPart)
             ASSERT_EQ(l.gridBO->Rows(), 3);
             EXPECT_EQ(l.gridBO->TextMatrix(1, frmBOList::cQty), owed);
             testsupport::doubleClickRow(l.gridBO, 1, frmBOList::cItem);
-            l.cmdAdd->click();
+            testsupport::clickAtCentre(l.cmdAdd);
         });
-        f.cmdBO->click();
+        testsupport::clickAtCentre(f.cmdBO);
         ASSERT_EQ(f.gridCA->Rows(), 3);
         EXPECT_EQ(f.gridCA->TextMatrix(1, F::cQtyOrdered), owed);
         f.gridCA->setFocus();
@@ -129,7 +129,7 @@ TEST_F(BackOrderTest, ABackOrderOfAThousandIsReceivedInPart)
         QTest::keyClick(f.gridCA->editor(), Qt::Key_Return);
         EXPECT_EQ(f.gridCA->TextMatrix(1, F::cQtyReceived), received);
         ui::seam::clearMessages();
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, "RR Details has been successfully saved.");
     };
     receiveFromList("1,000.0", "600");
@@ -147,17 +147,17 @@ TEST_F(BackOrderTest, AnotherOrderOrAnUnpostedOneIsRefused)
     ui::seam::onModal("frmBOList", [this](QWidget* w) {
         auto& l = *static_cast<frmBOList*>(w);
         testsupport::doubleClickRow(l.gridBO, 1, frmBOList::cItem);
-        l.cmdAdd->click();
+        testsupport::clickAtCentre(l.cmdAdd);
         EXPECT_EQ(ui::seam::lastMessage()->text, "You are about to add another PO #.\nMultiple PO # to a single CA # is not permitted.");
         EXPECT_EQ(l.gridBO->TextMatrix(1, 0), "");
         conn().execute("UPDATE tbFAPOHeader SET POStatus = '1' WHERE PONum = 'PO-26-00001'");
         testsupport::doubleClickRow(l.gridBO, 1, frmBOList::cItem);
-        l.cmdAdd->click();
+        testsupport::clickAtCentre(l.cmdAdd);
         EXPECT_EQ(ui::seam::lastMessage()->text, "PO #: PO-26-00001 is still pending in CA header. Post it first.");
         EXPECT_TRUE(l.isVisible());
-        l.cmdClose->click();
+        testsupport::clickAtCentre(l.cmdClose);
     });
-    f.cmdBO->click();
+    testsupport::clickAtCentre(f.cmdBO);
     EXPECT_EQ(f.gridCA->Rows(), 2);
     EXPECT_FALSE(f.ChkIsFixed->isChecked());
 }

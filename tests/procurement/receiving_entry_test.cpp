@@ -33,7 +33,7 @@ protected:
         frmcadetail& f = open("ADD");
         f.comboTrans->setCurrentText(type);
         f.chkIsManual->setChecked(manual);
-        f.cmdPostedRR->click();
+        testsupport::clickAtCentre(f.cmdPostedRR);
         return f;
     }
     void pickOrderLine(frmcadetail& f, const QString& poSequence) { testsupport::pickOrderLine(f, poSequence); }
@@ -84,9 +84,9 @@ TEST_F(ReceivingEntryTest, OpensNewReportAsTheListOpensIt)
         EXPECT_TRUE(f.cboDeliveryStatus->itemText(1).endsWith(" 2"));
         // Nothing entered: the close box closes without a question.
         if (qEnvironmentVariableIsSet("RA_TEST_PICTURES")) {
-            f.cmdPostedRR->click();
+            testsupport::clickAtCentre(f.cmdPostedRR);
             pickOrderLine(f, "2026001");
-            f.cmdAdd->click();
+            testsupport::clickAtCentre(f.cmdAdd);
             pickOrderLine(f, "2026002");
             testsupport::settle();
             EXPECT_TRUE(testsupport::savePicture(&f, picturePath("frmcadetail.png")));
@@ -118,7 +118,7 @@ TEST_F(ReceivingEntryTest, EveryOpeningStartsAfresh)
     EXPECT_FALSE(f.isJobOrder);
     EXPECT_EQ(f.strTransType, "");
     EXPECT_EQ(f.txtFixedDisc->text(), "0.00");
-    f.cmdPostedRR->click();
+    testsupport::clickAtCentre(f.cmdPostedRR);
     EXPECT_EQ(f.cmdPO->text(), "P O");
     EXPECT_TRUE(f.cmdPO->isVisible());
     EXPECT_FALSE(f.txtItemCode->isEnabled());
@@ -130,7 +130,7 @@ TEST_F(ReceivingEntryTest, ProceedEntryPreparesTheWindowForTheTypeAndManualChoic
     {
         frmcadetail& f = open("ADD");
         f.comboTrans->setCurrentIndex(0);
-        f.cmdPostedRR->click();
+        testsupport::clickAtCentre(f.cmdPostedRR);
         ASSERT_TRUE(ui::seam::lastMessage());
         EXPECT_EQ(ui::seam::lastMessage()->text, "Invalid Tansaction Type");
         EXPECT_EQ(ui::seam::lastMessage()->title, "RECEIVING REPORT");
@@ -232,7 +232,7 @@ TEST_F(ReceivingEntryTest, ComputeAllWorkedTotals)
     f.txtVATPerc->setText("40000");
     const QStringList before = footer(f).mid(0, 4);
     ui::seam::clearMessages();
-    f.ChkIsFixed->click();
+    testsupport::clickAtCentre(f.ChkIsFixed);
     ASSERT_TRUE(ui::seam::lastMessage());
     EXPECT_EQ(ui::seam::lastMessage()->text,
               "The VAT percentage takes a percentage from 0 to 100; \"40000\" is beyond that range.");
@@ -249,7 +249,7 @@ TEST_F(ReceivingEntryTest, OrderLinesAddedReceivedTakenBackAndRemoved)
     EXPECT_FALSE(f.isFromGrid);
     EXPECT_EQ(f.txtItemCode->text(), "1");
     EXPECT_EQ(f.PurchaseOrderNumber, "PO-26-00001");
-    f.cmdAdd->click();
+    testsupport::clickAtCentre(f.cmdAdd);
     ASSERT_EQ(f.gridCA->Rows(), 3);
     EXPECT_EQ(f.gridCA->TextMatrix(1, F::cRRSequence), "20261");
     EXPECT_EQ(f.gridCA->TextMatrix(1, F::cPOSequence), "2026001");
@@ -299,7 +299,7 @@ TEST_F(ReceivingEntryTest, OrderLinesAddedReceivedTakenBackAndRemoved)
     pickOrderLine(f, "2026002");
     EXPECT_EQ(f.txtItemDiscount->text(), "50");
     EXPECT_TRUE(f.optMode[2]->isChecked());
-    f.cmdAdd->click();
+    testsupport::clickAtCentre(f.cmdAdd);
     ASSERT_EQ(f.gridCA->Rows(), 4);
     EXPECT_EQ(f.gridCA->TextMatrix(2, F::cRRType), "2");
     EXPECT_EQ(f.gridCA->TextMatrix(2, F::cDiscount), "50");
@@ -314,9 +314,9 @@ TEST_F(ReceivingEntryTest, OrderLinesAddedReceivedTakenBackAndRemoved)
         EXPECT_EQ(p->gridPO->TextMatrix(1, frmPOList::cIsAdded), "1");
         testsupport::doubleClickRow(p->gridPO, 1, frmPOList::cItem);
         EXPECT_EQ(ui::seam::lastMessage()->text, "Item already added");
-        p->cmdClose->click();
+        testsupport::clickAtCentre(p->cmdClose);
     });
-    f.cmdPO->click();
+    testsupport::clickAtCentre(f.cmdPO);
     EXPECT_TRUE(f.isFromGrid); // the picker closed without a line
     f.isFromGrid = false;
 
@@ -334,7 +334,7 @@ TEST_F(ReceivingEntryTest, OrderLinesAddedReceivedTakenBackAndRemoved)
     EXPECT_EQ(f.CASequence, "20261");
     f.gridCA_DblClick();
     EXPECT_EQ(ui::seam::lastMessage()->text, "Cannot Edit detail");
-    f.cmdAdd->click();
+    testsupport::clickAtCentre(f.cmdAdd);
     ASSERT_EQ(f.gridCA->Rows(), 4);
     EXPECT_EQ(f.gridCA->TextMatrix(2, F::cRRSequence), "20261");
     EXPECT_EQ(f.gridCA->TextMatrix(2, F::cPOSequence), "2026002");
@@ -395,7 +395,7 @@ TEST_F(ReceivingEntryTest, AddToListRefusalsAndReset)
         f.txtquantity->setText(c.quantity);
         f.txtUnitCost->setText(c.cost);
         ui::seam::clearMessages();
-        f.cmdAdd->click();
+        testsupport::clickAtCentre(f.cmdAdd);
         if (*c.message) {
             ASSERT_TRUE(ui::seam::lastMessage()) << c.type;
             EXPECT_EQ(ui::seam::lastMessage()->text, c.message) << c.type;
@@ -411,7 +411,7 @@ TEST_F(ReceivingEntryTest, AddToListRefusalsAndReset)
     // An empty item code does nothing at all.
     frmcadetail& f = proceed("REGULAR", true);
     ui::seam::clearMessages();
-    f.cmdAdd->click();
+    testsupport::clickAtCentre(f.cmdAdd);
     EXPECT_TRUE(ui::seam::messages().isEmpty());
 
     // A line taken back, then Reset: the next report can take a line back again.
@@ -419,22 +419,22 @@ TEST_F(ReceivingEntryTest, AddToListRefusalsAndReset)
     f.txtItem->setText("X-RAY MACHINE");
     f.txtquantity->setText("1");
     f.txtUnitCost->setText("100");
-    f.cmdAdd->click();
+    testsupport::clickAtCentre(f.cmdAdd);
     f.gridCA->setRow(1);
     f.gridCA_DblClick();
     ASSERT_TRUE(f.isFromGrid);
-    f.cmdReset->click();
+    testsupport::clickAtCentre(f.cmdReset);
     EXPECT_FALSE(f.isFromGrid);
     EXPECT_EQ(f.comboTrans->currentIndex(), 0);
     EXPECT_TRUE(f.frameButtons->isEnabled());
     EXPECT_EQ(f.txtItemCode->text(), "");
     f.comboTrans->setCurrentText("REGULAR");
-    f.cmdPostedRR->click();
+    testsupport::clickAtCentre(f.cmdPostedRR);
     f.txtItemCode->setText("1");
     f.txtItem->setText("X-RAY MACHINE");
     f.txtquantity->setText("1");
     f.txtUnitCost->setText("100");
-    f.cmdAdd->click();
+    testsupport::clickAtCentre(f.cmdAdd);
     f.gridCA->setRow(1);
     ui::seam::clearMessages();
     f.gridCA_DblClick();
@@ -451,11 +451,11 @@ TEST_F(ReceivingEntryTest, TheOrdersDateStandsBesideItsNumber)
     ui::seam::onModal("frmPOList", [](QWidget* w) {
         auto* p = static_cast<frmPOList*>(w);
         testsupport::typeInto(p->txtPoNumber, "PO-26-00004"); // dated 12/10, before the picker's dates
-        testsupport::click(p->cpvButton1);
+        testsupport::clickAtCentre(p->cpvButton1);
         ASSERT_EQ(p->gridPO->TextMatrix(1, frmPOList::cPONum).trimmed(), "PO-26-00004");
         testsupport::doubleClickRow(p->gridPO, 1, frmPOList::cItem);
     });
-    f.cmdPO->click();
+    testsupport::clickAtCentre(f.cmdPO);
     EXPECT_EQ(f.txtPONum->text().trimmed(), "PO-26-00004");
     EXPECT_EQ(f.dtPODate->Value(), QDate(2026, 12, 10));
 }
@@ -472,10 +472,10 @@ TEST_F(ReceivingEntryTest, JobOrderLinesFromPostedAndPettyJobOrders)
     frmcadetail& f = proceed("JOB ORDER");
     f.isFromGrid = true; // as the picker's last opening may have left it
     testsupport::answerNextPick(QString());
-    f.cmdPO->click();
+    testsupport::clickAtCentre(f.cmdPO);
     EXPECT_TRUE(f.isFromGrid); // an abandoned pick changes nothing
     testsupport::answerNextPick("JO-26-00001");
-    f.cmdPO->click();
+    testsupport::clickAtCentre(f.cmdPO);
     EXPECT_FALSE(f.isFromGrid);
     EXPECT_EQ(f.txtPONum->text(), "JO-26-00001");
     EXPECT_EQ(f.PurchaseOrderNumber, "JO-26-00001");
@@ -491,7 +491,7 @@ TEST_F(ReceivingEntryTest, JobOrderLinesFromPostedAndPettyJobOrders)
     EXPECT_EQ(f.rtfItemDesc->TextRTF(), "");
     EXPECT_EQ(f.Itemtype, "3");
     EXPECT_TRUE(f.isWithVat);
-    f.cmdAdd->click();
+    testsupport::clickAtCentre(f.cmdAdd);
     ASSERT_EQ(f.gridCA->Rows(), 3);
     EXPECT_EQ(f.gridCA->TextMatrix(1, F::cRRType), "3");
     EXPECT_EQ(f.gridCA->TextMatrix(1, F::cPropNum), "PN-0001");
@@ -500,7 +500,7 @@ TEST_F(ReceivingEntryTest, JobOrderLinesFromPostedAndPettyJobOrders)
 
     // The same item again, and another job order's line.
     testsupport::answerNextPick("JO-26-00001");
-    f.cmdPO->click();
+    testsupport::clickAtCentre(f.cmdPO);
     EXPECT_EQ(ui::seam::lastMessage()->text, "Selected Item already in the list");
     conn().execute("INSERT INTO tbFAPOHeader (PONum, PODate, SupplierID, POStatus, POType, IsVAT) "
                    "VALUES ('JO-26-00002', ?, 'S01', '3', '2', '0')", { QDate(2026, 12, 21) });
@@ -513,14 +513,14 @@ TEST_F(ReceivingEntryTest, JobOrderLinesFromPostedAndPettyJobOrders)
         s->grdDispWindow->setRow(1);
         QTest::keyClick(s->grdDispWindow, Qt::Key_Return);
     });
-    f.cmdPO->click();
+    testsupport::clickAtCentre(f.cmdPO);
     EXPECT_EQ(ui::seam::lastMessage()->text, "Selected Item does not belong to this Job Order No. 'JO-26-00001'");
     EXPECT_EQ(f.txtItemCode->text(), "");
 
     // A line whose specification is given reads "REPAIRED : " before it.
     frmcadetail& g = proceed("JOB ORDER");
     testsupport::answerNextPick("JO-26-00002");
-    g.cmdPO->click();
+    testsupport::clickAtCentre(g.cmdPO);
     EXPECT_EQ(g.rtfItemDesc->TextRTF(), "REPAIRED : cracked screen");
     EXPECT_EQ(g.TXTerfnum->text(), "");
 
@@ -534,7 +534,7 @@ TEST_F(ReceivingEntryTest, JobOrderLinesFromPostedAndPettyJobOrders)
     frmcadetail& h = proceed("JOB ORDER", true);
     EXPECT_TRUE(h.cmdPO->isVisible());
     testsupport::answerNextPick("15");
-    h.cmdPO->click();
+    testsupport::clickAtCentre(h.cmdPO);
     EXPECT_EQ(h.txtPONum->text(), "15");
     EXPECT_EQ(h.txtSupplier->text(), "FIX-IT SHOP");
     EXPECT_EQ(h.PODate, "12/18/2026");

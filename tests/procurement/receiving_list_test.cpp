@@ -140,10 +140,10 @@ TEST_F(ReceivingListTest, OpensWithTheOpenReportsAndChecksTheAccessCode)
         // Posted reports of a date range; the note under the list says what
         // the dates leave out (a report posted in November).
         conn().execute("INSERT INTO tbFACAHeader (CANum, CADate, CAStatus, SupplierID) VALUES ('RR-26-00090', '2026-11-10', '3', 'S01')");
-        f.chkSearchCA->click();
+        testsupport::clickAtCentre(f.chkSearchCA);
         EXPECT_TRUE(f.optShowCA[0]->isChecked());
         f.dtCADate1->setValue(QDate(2026, 12, 1));
-        f.cmdSearch->click();
+        testsupport::clickAtCentre(f.cmdSearch);
         EXPECT_EQ(f.gridCA->Rows(), 2);
         EXPECT_FALSE(f.gridCA->isEnabled());
         EXPECT_EQ(f.findChild<QLabel*>("lblDateRangeNote")->text(),
@@ -338,9 +338,9 @@ TEST_F(ReceivingListTest, UnpostGivesBackExactlyWhatThePostWrote)
     EXPECT_NE(snapshot(), before);
     // Unposting through Edit: Yes to the question, then the entry window opens.
     withList([&](frmCAHeader& f) {
-        f.chkSearchCA->click();
+        testsupport::clickAtCentre(f.chkSearchCA);
         f.dtCADate1->setValue(QDate(2026, 12, 1));
-        f.cmdSearch->click();
+        testsupport::clickAtCentre(f.cmdSearch);
         select(f, "RR-26-00001");
         ui::seam::answer(ui::vbYes);
         ui::seam::onModal("frmcadetail", [](QWidget*) {});
@@ -360,9 +360,9 @@ TEST_F(ReceivingListTest, UnpostGivesBackExactlyWhatThePostWrote)
     conn().execute("UPDATE tbFAAssetManager SET Posted = 1 WHERE CANum = 'RR-26-00001' AND RecordNumber = "
                    "(SELECT MIN(RecordNumber) FROM tbFAAssetManager WHERE CANum = 'RR-26-00001')");
     withList([&](frmCAHeader& f) {
-        f.chkSearchCA->click();
+        testsupport::clickAtCentre(f.chkSearchCA);
         f.dtCADate1->setValue(QDate(2026, 12, 1));
-        f.cmdSearch->click();
+        testsupport::clickAtCentre(f.cmdSearch);
         select(f, "RR-26-00001");
         ui::seam::clearMessages();
         f.button("EDIT")->trigger();
@@ -392,10 +392,10 @@ TEST_F(ReceivingListTest, CancelFreesTheOrderLinesOfTheReport)
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAUserLogs WHERE Remarks = 'Cancelled Certification of Acceptance Report : RR-26-00001'"),
               "1");
     withList([](frmCAHeader& f) {
-        f.chkSearchCA->click();
-        f.optShowCA[1]->click();
+        testsupport::clickAtCentre(f.chkSearchCA);
+        testsupport::clickAtCentre(f.optShowCA[1]);
         f.dtCADate1->setValue(QDate(2026, 12, 1));
-        f.cmdSearch->click();
+        testsupport::clickAtCentre(f.cmdSearch);
         select(f, "RR-26-00001");
         f.button("EDIT")->trigger();
         EXPECT_EQ(ui::seam::lastMessage()->text, "You can no longer edit this CA because it was already cancelled.");

@@ -24,13 +24,13 @@ protected:
     void pickOrderLine(frmcadetail& f, const QString& poSequence)
     {
         testsupport::pickOrderLine(f, poSequence);
-        f.cmdAdd->click();
+        testsupport::clickAtCentre(f.cmdAdd);
     }
     // A report of two lines of PO-26-00001, 7 of 10 received.
     frmcadetail& enter()
     {
         frmcadetail& f = open("ADD");
-        f.cmdPostedRR->click();
+        testsupport::clickAtCentre(f.cmdPostedRR);
         pickOrderLine(f, "2026001");
         pickOrderLine(f, "2026002");
         f.gridCA->setTextMatrix(1, F::cQtyReceived, "7");
@@ -46,7 +46,7 @@ protected:
 TEST_F(ReceivingSaveTest, SavesNumberHeaderLinesAndClaimsInOneTransaction)
 {
     frmcadetail& f = enter();
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     ASSERT_TRUE(ui::seam::lastMessage());
     EXPECT_EQ(ui::seam::lastMessage()->text, "RR Details has been successfully saved.");
     EXPECT_FALSE(f.isVisible());
@@ -65,7 +65,7 @@ TEST_F(ReceivingSaveTest, SavesNumberHeaderLinesAndClaimsInOneTransaction)
 
     // Edit load, then save again: the same report, lines and flags.
     frmcadetail& g = open("EDIT", "RR-26-00001");
-    g.cmdSave->click();
+    testsupport::clickAtCentre(g.cmdSave);
     EXPECT_EQ(ui::seam::lastMessage()->text, "RR Details has been successfully saved.");
     EXPECT_EQ(rowsOf("SELECT CANum, CAStatus, TotalCost, Discount, NetCost FROM tbFACAHeader"),
               QStringList({ "RR-26-00001|1|3200|50|3528" }));
@@ -268,7 +268,7 @@ TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
         frmcadetail& f = enter();
         c.spoil(f);
         ui::seam::clearMessages();
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
         ASSERT_TRUE(ui::seam::lastMessage()) << c.what;
         const QString message = QString::fromUtf8(c.message);
         if (message.endsWith("; ")) // the figure itself follows
@@ -291,7 +291,7 @@ TEST_F(ReceivingSaveTest, RefusedAndFailedSavesStoreNothing)
 // saved over; the window keeps what was typed.
 TEST_F(ReceivingSaveTest, AnEditSavedElsewhereSinceLoadingIsRefused)
 {
-    enter().cmdSave->click();
+    testsupport::clickAtCentre(enter().cmdSave);
     frmcadetail& g = open("EDIT", "RR-26-00001");
     g.txtRemark->setText("TWO BOXES DENTED");
     {
@@ -302,7 +302,7 @@ TEST_F(ReceivingSaveTest, AnEditSavedElsewhereSinceLoadingIsRefused)
         t.commit();
     }
     ui::seam::clearMessages();
-    g.cmdSave->click();
+    testsupport::clickAtCentre(g.cmdSave);
     EXPECT_EQ(ui::seam::messageTexts(),
               QStringList({ "Receiving report RR-26-00001 was changed on another workstation since you opened it. Your changes "
                             "were not saved; close it and open it again to see the other changes." }));
@@ -320,7 +320,7 @@ TEST_F(ReceivingSaveTest, AManualJobOrderMarksItsRepair)
     frmcadetail& f = open("ADD");
     f.comboTrans->setCurrentText("JOB ORDER");
     f.chkIsManual->setChecked(true);
-    f.cmdPostedRR->click();
+    testsupport::clickAtCentre(f.cmdPostedRR);
     f.txtPONum->setText("JO-26-00001");
     f.TXTerfnum->setText("7");
     f.txtItemCode->setText("1");
@@ -328,11 +328,11 @@ TEST_F(ReceivingSaveTest, AManualJobOrderMarksItsRepair)
     f.txtquantity->setText("1");
     f.txtUnitCost->setText("0");
     f.txtLaborcost->setText("1500");
-    f.cmdAdd->click();
+    testsupport::clickAtCentre(f.cmdAdd);
     ASSERT_EQ(f.gridCA->Rows(), 3);
     f.txtIVNum[0]->setText("INV-5");
     f.cboDeliveryStatus->setCurrentIndex(0);
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(ui::seam::lastMessage()->text, "Job Order Details has been successfully saved.");
     EXPECT_EQ(rowsOf("SELECT Serial, po, post_po, RR, POST_RR FROM tbFAAssetRepair ORDER BY Serial"),
               QStringList({ "7|JO-26-00001|1|RR-26-00001|1", "8|<null>|<null>|<null>|<null>" }));
@@ -343,9 +343,9 @@ TEST_F(ReceivingSaveTest, AManualJobOrderMarksItsRepair)
 TEST_F(ReceivingSaveTest, BackOrdersAskForTheMissingHeaderFirst)
 {
     frmcadetail& f = open("ADD");
-    f.cmdPostedRR->click();
+    testsupport::clickAtCentre(f.cmdPostedRR);
     ui::seam::answer(ui::vbNo);
-    f.cmdBO->click();
+    testsupport::clickAtCentre(f.cmdBO);
     ASSERT_TRUE(ui::seam::lastMessage());
     EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith("Either one of the following is needed to enter.\r\n\r\n(a) No Invoice Number."));
     EXPECT_FALSE(ui::seam::modalsShown().contains("frmBOList"));

@@ -32,7 +32,7 @@ inline void pickOrderLine(frmcadetail& f, const QString& poSequence)
     ui::seam::onModal("frmPOList", [poSequence](QWidget* w) {
         auto* p = static_cast<frmPOList*>(w);
         p->DTPicker1->setValue(QDate(2026, 12, 1));
-        p->cpvButton1->click();
+        testsupport::clickAtCentre(p->cpvButton1);
         for (int r = 1; r < p->gridPO->Rows(); ++r)
             if (p->gridPO->TextMatrix(r, frmPOList::cPOSequence) == poSequence) {
                 doubleClickRow(p->gridPO, r, frmPOList::cItem);
@@ -40,7 +40,7 @@ inline void pickOrderLine(frmcadetail& f, const QString& poSequence)
             }
         ADD_FAILURE() << "no line " << poSequence.toStdString();
     });
-    f.cmdPO->click();
+    testsupport::clickAtCentre(f.cmdPO);
 }
 
 } // namespace testsupport

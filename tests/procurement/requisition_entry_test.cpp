@@ -36,9 +36,9 @@ TEST_F(RequisitionTest, OpensAsTheListOpensItAndFillsTheUser)
         EXPECT_EQ(f->gridRIV->Rows(), 2);
         if (qEnvironmentVariableIsSet("RA_TEST_PICTURES")) {
             testsupport::answerNextPick("X-RAY MACHINE");
-            f->cmdItem->click();
+            testsupport::clickAtCentre(f->cmdItem);
             f->txtQuantity->setText("3");
-            f->cmdAdd->click();
+            testsupport::clickAtCentre(f->cmdAdd);
             testsupport::settle();
             EXPECT_TRUE(testsupport::savePicture(f, picturePath("frmRIVDetail.png")));
             f->gridRIV->setRows(2);
@@ -183,7 +183,7 @@ TEST_F(RequisitionTest, DepartmentRequestIsTakenOnceAndForgottenOnClose)
     // Closing without saving also forgets it.
     gRequestControlNum = "DR-9";
     frmRIVDetail& f = openEntry("ADD");
-    f.cmdClose->click();
+    testsupport::clickAtCentre(f.cmdClose);
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(gRequestControlNum.isEmpty());
     Q_UNUSED(first);
@@ -355,7 +355,7 @@ TEST_F(RequisitionTest, AddChecksRunInOrder)
         f.txtUOMID->setText(c.uom);
         f.txtQuantity->setText(c.qty);
         f.txtUnitCost->setText(c.cost);
-        f.cmdAdd->click();
+        testsupport::clickAtCentre(f.cmdAdd);
         ASSERT_TRUE(ui::seam::lastMessage());
         EXPECT_EQ(ui::seam::lastMessage()->text, c.message);
         EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbExclamation);
@@ -369,14 +369,14 @@ TEST_F(RequisitionTest, LinesAreTakenBackEditedAndRemoved)
     // 1234.5 typed reads 1,234.50 on leaving the box and in the grid.
     addLine(f, "MONITOR", "3");
     testsupport::answerNextPick("X-RAY MACHINE");
-    f.cmdItem->click();
+    testsupport::clickAtCentre(f.cmdItem);
     f.txtQuantity->setText("1");
     f.txtUnitCost->clear();
     testsupport::typeInto(f.txtUnitCost, "12a34.5");
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(f.txtUnitCost, &out);
     EXPECT_EQ(f.txtUnitCost->text(), "1,234.50");
-    f.cmdAdd->click();
+    testsupport::clickAtCentre(f.cmdAdd);
     ASSERT_EQ(f.gridRIV->Rows(), 4);
     EXPECT_EQ(f.gridRIV->TextMatrix(2, cCost), "1,234.50");
     EXPECT_EQ(f.txtTotalCost->text(), "1,984.50");
@@ -384,13 +384,13 @@ TEST_F(RequisitionTest, LinesAreTakenBackEditedAndRemoved)
 
     // Picking an item already in the grid takes its line back with its quantity.
     testsupport::answerNextPick("MONITOR");
-    f.cmdItem->click();
+    testsupport::clickAtCentre(f.cmdItem);
     EXPECT_EQ(f.gridRIV->Rows(), 3);
     EXPECT_EQ(f.txtQuantity->text(), "3");
     EXPECT_EQ(f.txtUnitCost->text(), "250.00");
     EXPECT_EQ(f.gridRIV->TextMatrix(1, cItem), "X-RAY MACHINE");
     f.txtQuantity->setText("4");
-    f.cmdAdd->click();
+    testsupport::clickAtCentre(f.cmdAdd);
     EXPECT_EQ(f.gridRIV->TextMatrix(2, cItem), "MONITOR");
     EXPECT_EQ(f.gridRIV->TextMatrix(2, cQty), "4");
 
@@ -398,7 +398,7 @@ TEST_F(RequisitionTest, LinesAreTakenBackEditedAndRemoved)
     f.gridRIV->setRow(3);
     f.gridRIV_DblClick();
     EXPECT_EQ(ui::seam::lastMessage()->text, "No request to edit.");
-    f.cmdRemove->click();
+    testsupport::clickAtCentre(f.cmdRemove);
     EXPECT_EQ(ui::seam::lastMessage()->text, "No item to remove.");
     // A pending price blocks the double-click.
     f.txtQuantity->setText("9");
@@ -413,7 +413,7 @@ TEST_F(RequisitionTest, LinesAreTakenBackEditedAndRemoved)
     EXPECT_EQ(f.gridRIV->Rows(), 3);
     f.gridRIV->setRow(1);
     ui::seam::answer(ui::vbYes);
-    f.cmdRemove->click();
+    testsupport::clickAtCentre(f.cmdRemove);
     EXPECT_EQ(ui::seam::messages()[ui::seam::messages().size() - 1].text, "Do you want to remove item MONITOR?");
     EXPECT_EQ(f.gridRIV->Rows(), 2);
     EXPECT_EQ(f.txtTotalCost->text(), "0.00");
@@ -429,7 +429,7 @@ TEST_F(RequisitionTest, CloseAsksWhileLinesArePendingAndEscapeDoesTheSame)
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(ui::seam::lastMessage()->text, "There is a pending request. Do you want to close it now?");
     ui::seam::answer(ui::vbYes);
-    f.cmdClose->click();
+    testsupport::clickAtCentre(f.cmdClose);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFARIVHeader"), "0");
 }
@@ -440,7 +440,7 @@ TEST_F(RequisitionTest, NoToTheSaveQuestionWritesNothing)
     addLine(f, "MONITOR", "1");
     gRIVCheckFlag = "0";
     ui::seam::answer(ui::vbNo);
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(ui::seam::lastMessage()->text, "Request no yet saved.");
     EXPECT_EQ(f.txtRIVNum->text(), "NEW");
     EXPECT_EQ(gRIVCheckFlag, "0");

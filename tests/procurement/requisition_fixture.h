@@ -64,17 +64,17 @@ protected:
     void addLine(frmRIVDetail& f, const QString& item, const QString& quantity, const QString& unitCost = {})
     {
         testsupport::answerNextPick(item);
-        f.cmdItem->click();
+        testsupport::clickAtCentre(f.cmdItem);
         f.txtQuantity->setText(quantity);
         if (!unitCost.isNull())
             f.txtUnitCost->setText(unitCost);
-        f.cmdAdd->click();
+        testsupport::clickAtCentre(f.cmdAdd);
     }
     // Answers the save question with Yes and saves.
     void save(frmRIVDetail& f)
     {
         ui::seam::answer(ui::vbYes);
-        f.cmdSave->click();
+        testsupport::clickAtCentre(f.cmdSave);
     }
     // A requisition saved through the window; its number.
     QString saveNew(const QStringList& items = { QStringLiteral("X-RAY MACHINE") })

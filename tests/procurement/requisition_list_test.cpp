@@ -99,25 +99,25 @@ TEST_F(RequisitionListTest, ListsOpenRequisitionsNewestFirstWithColours)
     EXPECT_TRUE(f.buttonAt(3)->isEnabled());
     EXPECT_TRUE(f.buttonAt(11)->isEnabled());
     // A search over posted requisitions includes both ends.
-    f.chkShowPostedRIV->click();
+    testsupport::clickAtCentre(f.chkShowPostedRIV);
     EXPECT_FALSE(f.fraPostedRIV->isHidden());
     EXPECT_EQ(numbers(f).size(), 3);
     f.dtRIVDate1->setValue(QDate(2026, 12, 15));
     f.dtRIVDate2->setValue(QDate(2026, 12, 20));
-    f.cmdSearch->click();
+    testsupport::clickAtCentre(f.cmdSearch);
     EXPECT_EQ(numbers(f), QStringList({ "PRS-26-00006", "PRS-26-00005" }));
     f.dtRIVDate2->setValue(QDate(2026, 12, 19));
-    f.cmdSearch->click();
+    testsupport::clickAtCentre(f.cmdSearch);
     EXPECT_EQ(numbers(f), QStringList({ "PRS-26-00005" }));
-    f.chkShowCancelledRIV->click();
+    testsupport::clickAtCentre(f.chkShowCancelledRIV);
     EXPECT_FALSE(f.chkShowPostedRIV->isChecked());
     EXPECT_TRUE(f.fraPostedRIV->isHidden());
     f.dtRIVCDate1->setValue(QDate(2026, 11, 1));
-    f.cmdCancelledSearch->click();
+    testsupport::clickAtCentre(f.cmdCancelledSearch);
     EXPECT_EQ(numbers(f), QStringList({ "PRS-26-00004" }));
     // An empty range: an empty grid and the no-selection buttons.
     f.dtRIVCDate1->setValue(QDate(2026, 12, 21));
-    f.cmdCancelledSearch->click();
+    testsupport::clickAtCentre(f.cmdCancelledSearch);
     EXPECT_EQ(f.gridRIV->Rows(), 2);
     EXPECT_TRUE(f.buttonAt(1)->isEnabled());
 }
@@ -234,9 +234,9 @@ TEST_F(RequisitionListTest, EditAndPrintRefuseWhatTheyMay)
 {
     seedList();
     frmRIVHeader& f = openList();
-    f.chkShowCancelledRIV->click();
+    testsupport::clickAtCentre(f.chkShowCancelledRIV);
     f.dtRIVCDate1->setValue(QDate(2026, 12, 1));
-    f.cmdCancelledSearch->click();
+    testsupport::clickAtCentre(f.cmdCancelledSearch);
     select(f, "PRS-26-00004");
     ui::seam::clearMessages();
     f.button("EDIT")->trigger();
@@ -291,9 +291,9 @@ TEST_F(RequisitionPrintTest, PrintsAPostedRequisition)
     const QString number = saveNew({ "X-RAY MACHINE", "MONITOR" });
     conn().execute("UPDATE tbFARIVHeader SET RIVStatus = '3', Purpose = 'New wing', IsRush = '1'");
     frmRIVHeader& f = openList();
-    f.chkShowPostedRIV->click();
+    testsupport::clickAtCentre(f.chkShowPostedRIV);
     f.dtRIVDate1->setValue(QDate(2026, 12, 1));
-    f.cmdSearch->click();
+    testsupport::clickAtCentre(f.cmdSearch);
     select(f, number);
     QString caption;
     const QString pdf = tempFolder() + "/riv.pdf";

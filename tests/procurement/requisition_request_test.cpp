@@ -46,7 +46,7 @@ protected:
     void addLine(frmRequest& f, const QString& item, const QString& quantity, const QString& unitCost, int mode)
     {
         fillEntry(f, item, quantity, unitCost, mode);
-        f.cmdAdd->click();
+        testsupport::clickAtCentre(f.cmdAdd);
     }
     QString line(frmRequest& f, int r)
     {
@@ -87,7 +87,7 @@ TEST_F(RequestEntryTest, OpensEmptyAsItsCommandShowsIt)
             f->txtRequisitioner->setText("SANTOS, MARIA L.");
             addLine(*f, "GLOVES", "3", "12.5", 1);
             fillEntry(*f, "MASKS", "10", "4", -1);
-            f->cmdAdd->click();
+            testsupport::clickAtCentre(f->cmdAdd);
             testsupport::settle();
             EXPECT_TRUE(testsupport::savePicture(f, picturePath("frmRequest.png")));
             f->gridRIV->setRows(2);
@@ -122,7 +122,7 @@ TEST_F(RequestEntryTest, TheThreeLookUps)
         ui::seam::clearMessages();
         c.id->setText(c.match);
         c.name->clear();
-        c.button->click();
+        testsupport::clickAtCentre(c.button);
         EXPECT_EQ(c.id->text(), c.match);
         EXPECT_EQ(c.name->text(), c.matchedName ? QString::fromLatin1(c.matchedName) : valueOf("SELECT EmpName FROM vw_Emp WHERE empnum = 'E002'"));
         EXPECT_EQ(ui::seam::modalsShown().count("frmCodeLookUp"), lists);
@@ -138,7 +138,7 @@ TEST_F(RequestEntryTest, TheThreeLookUps)
                     testsupport::clickRow(look->grid1, r);
         });
         c.id->clear();
-        c.button->click();
+        testsupport::clickAtCentre(c.button);
         lists += 2; // this one and the next
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(title, c.title);
@@ -149,7 +149,7 @@ TEST_F(RequestEntryTest, TheThreeLookUps)
         c.id->setText("NOPE");
         c.name->setText("before");
         ui::seam::onModal("frmCodeLookUp", [](QWidget*) {});
-        c.button->click();
+        testsupport::clickAtCentre(c.button);
         ASSERT_TRUE(ui::seam::lastMessage());
         EXPECT_EQ(ui::seam::lastMessage()->text, c.nothingPicked);
         EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbExclamation);
@@ -200,7 +200,7 @@ TEST_F(RequestEntryTest, AddChecksRunInOrderAndRefuseWhatIsNotANumber)
             for (QRadioButton* o : f.optMode)
                 o->setAutoExclusive(false), o->setChecked(false), o->setAutoExclusive(true);
         ui::seam::clearMessages();
-        f.cmdAdd->click();
+        testsupport::clickAtCentre(f.cmdAdd);
         ASSERT_EQ(ui::seam::messages().size(), 1);
         EXPECT_EQ(ui::seam::messages()[0].text, c.message);
         EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbExclamation);
@@ -215,7 +215,7 @@ TEST_F(RequestEntryTest, AddChecksRunInOrderAndRefuseWhatIsNotANumber)
     EXPECT_EQ(ui::backColor(f.optMode[3]), 0x00BDE3EDu);
     EXPECT_TRUE(f.imgStatus->isVisible());
     f.txtUnitCost->setText("");
-    f.cmdAdd->click();
+    testsupport::clickAtCentre(f.cmdAdd);
     EXPECT_TRUE(f.imgStatus->isVisible());
     // A quantity of 0 is accepted.
     addLine(f, "GAUZE", "0", "12.5", 2);
@@ -244,7 +244,7 @@ TEST_F(RequestEntryTest, LinesAreAddedTakenBackAndRemoved)
     f.gridRIV->setRow(3);
     f.gridRIV_DblClick();
     EXPECT_EQ(ui::seam::lastMessage()->text, "No request to edit.");
-    f.cmdRemove->click();
+    testsupport::clickAtCentre(f.cmdRemove);
     EXPECT_EQ(ui::seam::lastMessage()->text, "No item to remove.");
     EXPECT_EQ(f.gridRIV->Rows(), 4);
 
@@ -266,19 +266,19 @@ TEST_F(RequestEntryTest, LinesAreAddedTakenBackAndRemoved)
     EXPECT_EQ(f.optMode[3]->text(), "Spare Parts");
     EXPECT_EQ(f.gridRIV->Rows(), 3);
     EXPECT_EQ(f.txtTotalCost->text(), "21.00");
-    f.cmdAdd->click();
+    testsupport::clickAtCentre(f.cmdAdd);
     EXPECT_EQ(line(f, 2), "SYRINGE|syringe size L|1,234.5|1,234.50|0|0|4|1|UNIT");
 
     // Remove asks; No keeps the line.
     f.gridRIV->setRow(1);
     ui::seam::answer(ui::vbNo);
-    f.cmdRemove->click();
+    testsupport::clickAtCentre(f.cmdRemove);
     EXPECT_EQ(ui::seam::lastMessage()->text, "Do you want to remove item GLOVES?");
     EXPECT_EQ(f.gridRIV->Rows(), 4);
     for (int i = 0; i < 2; ++i) {
         f.gridRIV->setRow(1);
         ui::seam::answer(ui::vbYes);
-        f.cmdRemove->click();
+        testsupport::clickAtCentre(f.cmdRemove);
     }
     EXPECT_EQ(f.gridRIV->Rows(), 2);
     EXPECT_EQ(f.txtTotalCost->text(), "0.00");
@@ -296,13 +296,13 @@ TEST_F(RequestEntryTest, SaveStoresNothing)
     gRIVCheckFlag = "0";
     ui::seam::clearMessages();
     ui::seam::answer(ui::vbNo);
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(ui::seam::lastMessage()->text, "Request no yet saved.");
     EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbInformation);
     EXPECT_EQ(gRIVCheckFlag, "0");
     ui::seam::clearMessages();
     ui::seam::answer(ui::vbYes);
-    f.cmdSave->click();
+    testsupport::clickAtCentre(f.cmdSave);
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Do you want to save the request now?" });
     EXPECT_EQ(gRIVCheckFlag, "1");
     EXPECT_TRUE(f.isVisible());
@@ -332,13 +332,13 @@ TEST_F(RequestEntryTest, CloseAsksOnlyWhileALineOrAnItemIsPending)
             ui::seam::clearMessages();
             if (c.asks) {
                 ui::seam::answer(ui::vbNo);
-                closeBox ? (void)f.close() : f.cmdClose->click();
+                closeBox ? (void)f.close() : (void)testsupport::clickAtCentre(f.cmdClose);
                 EXPECT_TRUE(f.isVisible());
                 EXPECT_EQ(ui::seam::lastMessage()->text, "There is a pending request. Do you want to close it now?");
                 EXPECT_EQ(f.focusWidget(), static_cast<QWidget*>(f.cmdAdd));
                 ui::seam::answer(ui::vbYes);
             }
-            closeBox ? (void)f.close() : f.cmdClose->click();
+            closeBox ? (void)f.close() : (void)testsupport::clickAtCentre(f.cmdClose);
             EXPECT_FALSE(f.isVisible());
             EXPECT_EQ(ui::seam::messages().size(), c.asks ? 2 : 0);
         }

@@ -80,7 +80,7 @@ TEST_F(DepreciationWindowsTest, TheFiveYearWindowSearchesByNumberOrDatesAndPrint
         // "...": a code no account has opens the account pick list of every account.
         w.txtAccountCode->setText("XX");
         answerNextPick("ACCOUNT A5");
-        click(w.cmdAccount);
+        clickAtCentre(w.cmdAccount);
         EXPECT_EQ(w.txtAccountCode->text(), "A5");
         EXPECT_EQ(w.txtAccount->text(), "ACCOUNT A5");
 
@@ -118,7 +118,7 @@ TEST_F(DepreciationWindowsTest, TheFiveYearWindowSearchesByNumberOrDatesAndPrint
         // Reversed dates: no search by dates, no print.
         const int calls = int(spy.calls.size());
         w.dtAcqDate2->setValue(QDate(2019, 12, 31));
-        click(w.cmdSearch);
+        clickAtCentre(w.cmdSearch);
         pressKey(w.gridDepr, Qt::Key_F6);
         EXPECT_EQ(spy.calls.size(), calls);
         EXPECT_TRUE(viewed.isEmpty());
@@ -158,12 +158,12 @@ TEST_F(DepreciationWindowsTest, PrintsAgreeWithTheGridsForEveryLifeAndBothKinds)
         const auto search = [&](DeprGridWindow& w) {
             w.dtAcqDate1->setValue(QDate(2025, 1, 1));
             w.dtAcqDate2->setValue(QDate(2025, 12, 31));
-            click(w.cmdSearch);
+            clickAtCentre(w.cmdSearch);
             for (int r = 1; r < w.gridDepr->Rows(); ++r)
                 rows << row(w.gridDepr, r);
             for (int col = 1; col < w.gridDepr->Cols(); ++col)
                 headings << w.gridDepr->TextMatrix(0, col).trimmed();
-            click(w.cmdPrint);
+            clickAtCentre(w.cmdPrint);
         };
         if (QString(c.window) == "frmDepr_5Years")
             drive<frmDepr_5Years>(c.window, { { "strType", c.type } }, [&](frmDepr_5Years& w) {
@@ -243,13 +243,13 @@ TEST_F(DepreciationWindowsTest, TheTenYearWindowShowsElevenYearsAndLargeResults)
         EXPECT_EQ(w.gridDepr->TextMatrix(0, 23), "11th Year ");
         w.dtAcqDate1->setValue(QDate(2025, 1, 1));
         w.dtAcqDate2->setValue(QDate(2025, 12, 31));
-        click(w.cmdSearch);
+        clickAtCentre(w.cmdSearch);
         ASSERT_EQ(w.gridDepr->Rows(), 2);
         EXPECT_EQ(w.gridDepr->TextMatrix(1, 4), "MONITOR  21 INCH"); // line breaks as blanks
         EXPECT_EQ(w.gridDepr->TextMatrix(1, 23), "0.00");          // the book value past the life
         EXPECT_EQ(w.gridDepr->TextMatrix(1, 13), "11,213.99"); // eleven months of 102.88
         w.dtAcqDate1->setValue(QDate(2024, 1, 1));
-        click(w.cmdSearch);
+        clickAtCentre(w.cmdSearch);
         EXPECT_EQ(w.gridDepr->Rows(), 40002);
         EXPECT_EQ(spy.callTexts().last(), "2|A10||01/01/2024|12/31/2025");
     });
@@ -265,10 +265,10 @@ TEST_F(DepreciationWindowsTest, UnitsThatCannotBeComputedAreNamedInOneMessage)
     drive<frmDepr_5Years>("frmDepr_5Years", { { "strType", "1" } }, [&](frmDepr_5Years& w) {
         w.txtAccountCode->setText("XX");
         answerNextPick("ACCOUNT ANL");
-        click(w.cmdAccount);
+        clickAtCentre(w.cmdAccount);
         ASSERT_EQ(w.txtAccountCode->text(), "ANL");
         typeInto(w.txtCANum, "RR-9");
-        click(w.cmdSearch);
+        clickAtCentre(w.cmdSearch);
         EXPECT_EQ(w.gridDepr->Rows(), 2); // the heading and an empty row
         EXPECT_EQ(w.gridDepr->TextMatrix(1, 1), "");
         const QStringList texts = ui::seam::messageTexts();

@@ -111,12 +111,12 @@ TEST_F(InventoryReportTest, TheConditionsBecomeTheModeAndItsValues)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::seam::onModal("frmCodeLookUp", [](QWidget* w) { click(w->findChild<QPushButton*>("cmdClose")); });
+        ui::seam::onModal("frmCodeLookUp", [](QWidget* w) { clickAtCentre(w->findChild<QPushButton*>("cmdClose")); });
         for (const Steps& s : c.steps)
             s(f);
         m_viewed.clear();
         ui::seam::clearMessages();
-        click(f.cmdPrint);
+        clickAtCentre(f.cmdPrint);
         if (c.values.isEmpty()) {
             EXPECT_TRUE(viewed.isEmpty());
             ASSERT_TRUE(ui::seam::lastMessage());
@@ -151,7 +151,7 @@ TEST_F(InventoryReportTest, TheConditionsBecomeTheModeAndItsValues)
     // The report prints counts per category and account.
     f.txtAccountCode->setText("A5");
     m_viewed.clear();
-    click(f.cmdPrint);
+    clickAtCentre(f.cmdPrint);
     ASSERT_EQ(viewed.size(), 1);
     EXPECT_TRUE(viewed[0].text.contains("Account A5 - ACCOUNT A5")) << viewed[0].text.toStdString();
     EXPECT_TRUE(viewed[0].text.contains("Major category 00002 - MONITORS"));
@@ -167,11 +167,11 @@ TEST_F(InventoryReportTest, Setting16ChecksActiveParentDepartments)
     frmReportAccountMajorCategory& f = open();
     f.txtAccountCode->setText("A5");
     f.txtDepartmentID->setText("D03"); // inactive
-    click(f.cmdPrint);
+    clickAtCentre(f.cmdPrint);
     EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "Department ID D03 does not exist.", "Department ID D03 does not exist." }));
     EXPECT_TRUE(viewed.isEmpty());
     f.txtDepartmentID->setText("D02");
-    click(f.cmdPrint);
+    clickAtCentre(f.cmdPrint);
     ASSERT_EQ(viewed.size(), 1);
     EXPECT_EQ(viewed[0].values[2], "2");
     EXPECT_TRUE(viewed[0].text.contains("|PN-2|"));

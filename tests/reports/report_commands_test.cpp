@@ -16,6 +16,7 @@
 #include "reports/report_data.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
+#include "db/retry.h"
 #include "foundation/mod_Report.h"
 #include "support/scoped.h"
 #include "support/db_fixture.h"
@@ -188,19 +189,19 @@ struct CommandCase {
 void okDate(QWidget*)
 {
     frmSelectDate::instance().dtpStartDate->setValue(QDate(2026, 3, 1));
-    frmSelectDate::instance().cmdOption0->click();
+    testsupport::clickAtCentre(frmSelectDate::instance().cmdOption0);
 }
 void okDateExport(QWidget*)
 {
     frmSelectDate::instance().dtpStartDate->setValue(QDate(2026, 3, 1));
-    frmSelectDate::instance().chkExport->click();
-    frmSelectDate::instance().cmdOption0->click();
+    testsupport::clickAtCentre(frmSelectDate::instance().chkExport);
+    testsupport::clickAtCentre(frmSelectDate::instance().cmdOption0);
 }
-void okEntry(QWidget*) { frmDateEntry::instance().cmdDateEntry[0]->click(); }
+void okEntry(QWidget*) { testsupport::clickAtCentre(frmDateEntry::instance().cmdDateEntry[0]); }
 void okEntryExport(QWidget*)
 {
-    frmDateEntry::instance().chkExport->click();
-    frmDateEntry::instance().cmdDateEntry[0]->click();
+    testsupport::clickAtCentre(frmDateEntry::instance().chkExport);
+    testsupport::clickAtCentre(frmDateEntry::instance().cmdDateEntry[0]);
 }
 
 TEST_F(ReportCommandsTest, EveryReportCommandPrintsItsFileWithItsValues)
@@ -245,8 +246,8 @@ TEST_F(ReportCommandsTest, EveryReportCommandPrintsItsFileWithItsValues)
           { "FIXED ASSET COUNT SHEET", "PN-0001", "Assets counted in RADIOLOGY:  ____  of  2" }, {} },
         { "mnu_CountSheet", [] { gUseDateEntryReports = true; gShowCountSheetByCategory = 1; }, "frmDateEntry",
           [](QWidget*) {
-              frmDateEntry::instance().chkByCategory->click();
-              frmDateEntry::instance().cmdDateEntry[0]->click();
+              testsupport::clickAtCentre(frmDateEntry::instance().chkByCategory);
+              testsupport::clickAtCentre(frmDateEntry::instance().cmdDateEntry[0]);
           },
           "AssetCountSheet_Category.rpt", { C, A, "01/01/1990", today, "", "1", "1", "''0'',''1'',''2'',''5''", "" },
           "Asset Count Sheet", true, false, { "Category 00001:  IMAGING", "Assets counted in IMAGING:  ____  of  2" }, {} },
@@ -254,7 +255,7 @@ TEST_F(ReportCommandsTest, EveryReportCommandPrintsItsFileWithItsValues)
           "QUZ List of Equipment/Instrument", true, false, { "PN-0001", "PN-0004", "ANA REYES", "Property Custodian" },
           { "PN-0002", "PN-0003" } },
         { "mnuEquipmentSchedule", none, "frmSelectDepartment",
-          [](QWidget*) { frmSelectDepartment::instance().cmdOK->click(); }, "EquipmentSchedule.rpt", { "", today },
+          [](QWidget*) { testsupport::clickAtCentre(frmSelectDepartment::instance().cmdOK); }, "EquipmentSchedule.rpt", { "", today },
           "Equipment Schedule Report", false, false, { "PN-0001", "Monthly", "PN-0002", "Every 90 days" }, { "PN-0003" } },
     };
     for (const CommandCase& k : cases) {
@@ -330,8 +331,8 @@ TEST_F(ReportCommandsTest, StatusListsChooseTheRowsAndOneHoldingSqlMatchesNothin
             frmDateEntry& d = frmDateEntry::instance();
             for (int i = 0; i < 4; ++i)
                 if (d.chkStatus[i]->isChecked() != ticked[i])
-                    d.chkStatus[i]->click();
-            d.cmdDateEntry[0]->click();
+                    testsupport::clickAtCentre(d.chkStatus[i]);
+            testsupport::clickAtCentre(d.cmdDateEntry[0]);
         });
         Viewed v;
         watch(v);
@@ -383,9 +384,9 @@ TEST_F(ReportCommandsTest, CountSheetWithoutSettingSeventeenAsksForAnAccount)
     ui::seam::onModal("frmReportEntry", [&](QWidget* w) {
         auto* d = static_cast<frmReportEntry*>(w);
         answerNextPick("MEDICAL EQUIPMENT");
-        d->cmdSearch->click();
+        testsupport::clickAtCentre(d->cmdSearch);
         d->dtpDate->setValue(QDate(2026, 1, 31));
-        d->cmdAction[0]->click();
+        testsupport::clickAtCentre(d->cmdAction[0]);
     });
     Viewed v;
     watch(v);
@@ -413,10 +414,10 @@ TEST_F(ReportCommandsTest, AcknowledgementReceiptPrintsOncePerDepartment)
         auto* d = static_cast<frmReportEntry*>(w);
         for (const QString& dept : { QString("RADIOLOGY"), QString("PHARMACY") }) {
             answerNextPick(dept);
-            d->cmdSearch->click();
+            testsupport::clickAtCentre(d->cmdSearch);
             Viewed v;
             watch(v);
-            d->cmdAction[0]->click();
+            testsupport::clickAtCentre(d->cmdAction[0]);
             EXPECT_TRUE(d->isVisible()); // stays open for the next department
             EXPECT_EQ(v.caption, "Property Acknowledgement Receipt.");
             EXPECT_FALSE(v.tree);
@@ -437,7 +438,7 @@ TEST_F(ReportCommandsTest, DepreciationIsGeneratedOnceAndPrinted)
             EXPECT_EQ(d.lblLabel2[0]->text(), "As Of");
             EXPECT_FALSE(d.dtpEndDate->isVisible());
             d.dtpStartDate->setValue(month);
-            d.cmdOption0->click();
+            testsupport::clickAtCentre(d.cmdOption0);
         });
     };
     ask(QDate(2026, 2, 14));
@@ -476,7 +477,7 @@ TEST_F(ReportCommandsTest, TheDepreciationRunGoesOnPastAUnitItCannotCompute)
     ui::seam::onModal("frmSelectPeriod", [](QWidget*) {
         frmSelectPeriod& d = frmSelectPeriod::instance();
         d.dtpStartDate->setValue(QDate(2026, 3, 1));
-        d.cmdOption0->click();
+        testsupport::clickAtCentre(d.cmdOption0);
     });
     Viewed v;
     watch(v);
@@ -534,7 +535,7 @@ TEST_F(ReportCommandsTest, AFailedGenerationRollsBackShowsItsErrorAndPrintsNothi
         });
     ui::seam::onModal("frmSelectPeriod", [](QWidget*) {
         frmSelectPeriod::instance().dtpStartDate->setValue(QDate(2026, 1, 1));
-        frmSelectPeriod::instance().cmdOption0->click();
+        testsupport::clickAtCentre(frmSelectPeriod::instance().cmdOption0);
     });
     Viewed v;
     watch(v);
@@ -545,6 +546,44 @@ TEST_F(ReportCommandsTest, AFailedGenerationRollsBackShowsItsErrorAndPrintsNothi
     EXPECT_TRUE(ui::seam::messages()[0].text.contains("disk full"));
     EXPECT_EQ(ui::seam::messages()[0].icon, ui::vbCritical);
     EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM tbFADepreciationLogs"), QStringList({ "0" }));
+}
+
+// A generation that another workstation's transaction met (a deadlock,
+// after it wrote its rows) is run again from the start and writes the month
+// once; when every attempt meets one, the user is told to try again, nothing
+// is kept and nothing is printed.
+TEST_F(ReportCommandsTest, AGenerationMetByAnotherWorkstationIsRunAgain)
+{
+    for (const bool always : { false, true }) {
+        SCOPED_TRACE(always ? "every attempt deadlocks" : "the first attempt deadlocks");
+        conn().execute("DELETE FROM tbFADepreciationLogs");
+        ui::seam::reset();
+        int runs = 0;
+        testsupport::ReplacedProcedure meeting(
+            "spFA_Report_MonthlyDepreciation", [&](const db::Procedure& original, db::Connection& c, const db::ProcArgs& a) -> db::Recordset {
+                db::Recordset rs = original(c, a);
+                if (always || runs++ == 0)
+                    throw db::DbError("ERROR: deadlock detected", {}, db::ErrorKind::Retry, "40P01");
+                return rs;
+            });
+        ui::seam::onModal("frmSelectPeriod", [](QWidget*) {
+            frmSelectPeriod::instance().dtpStartDate->setValue(QDate(2026, 2, 14));
+            testsupport::clickAtCentre(frmSelectPeriod::instance().cmdOption0);
+        });
+        Viewed v;
+        watch(v);
+        commands::run("mnuDepreciation");
+        if (always) {
+            EXPECT_FALSE(v.shown);
+            EXPECT_EQ(ui::seam::messageTexts(), QStringList({ db::retriesSpentMessage() }));
+            EXPECT_EQ(rowsOf("SELECT COUNT(*) FROM tbFADepreciationLogs"), QStringList({ "0" }));
+        } else {
+            EXPECT_TRUE(v.shown);
+            EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "Item Depreciation with this period was generated." }));
+            EXPECT_EQ(rowsOf("SELECT RecordNumber, CAST(Depreciation AS INTEGER) FROM tbFADepreciationLogs ORDER BY RecordNumber"),
+                      QStringList({ "1|2000", "2|50" }));
+        }
+    }
 }
 
 TEST_F(ReportCommandsTest, LapsingSummaryListsTheYearEndsOfTheRange)
@@ -563,8 +602,8 @@ TEST_F(ReportCommandsTest, LapsingSummaryListsTheYearEndsOfTheRange)
         EXPECT_EQ(d.dtpStartDate->text().size(), 4); // years only
         d.dtpStartDate->setValue(QDate(2025, 3, 15));
         d.dtpEndDate->setValue(QDate(2025, 3, 15));
-        d.chkExport->click();
-        d.cmdOption0->click();
+        testsupport::clickAtCentre(d.chkExport);
+        testsupport::clickAtCentre(d.cmdOption0);
     });
     Viewed v;
     watch(v);
@@ -618,7 +657,7 @@ TEST_F(ReportCommandsTest, UncalledReportsPrintTheirFiles)
             frmSelectPeriod& d = frmSelectPeriod::instance();
             d.dtpStartDate->setValue(QDate(2026, 1, 1));
             d.dtpEndDate->setValue(QDate(2026, 3, 1));
-            d.cmdOption0->click();
+            testsupport::clickAtCentre(d.cmdOption0);
         });
         Viewed v;
         watch(v);
@@ -651,10 +690,10 @@ TEST_F(ReportCommandsTest, PickedCodesReachTheirPositionsAndLimitTheRows)
     ui::seam::onModal("frmDateEntry", [&](QWidget*) {
         frmDateEntry& d = frmDateEntry::instance();
         answerNextPick("PHARMACY");
-        d.cmdSearch->click();
+        testsupport::clickAtCentre(d.cmdSearch);
         answerNextPick("DISPENSING");
-        d.cmdSearchSect->click();
-        d.cmdDateEntry[0]->click();
+        testsupport::clickAtCentre(d.cmdSearchSect);
+        testsupport::clickAtCentre(d.cmdDateEntry[0]);
     });
     Viewed v;
     watch(v);
@@ -671,9 +710,9 @@ TEST_F(ReportCommandsTest, PickedCodesReachTheirPositionsAndLimitTheRows)
         EXPECT_EQ(d.lblRep[5]->text(), "Category");
         EXPECT_FALSE(d.txtSectName->isVisibleTo(&d));
         answerNextPick("IMAGING");
-        d.cmdSearch->click();
-        d.optDesc->click();
-        d.cmdDateEntry[0]->click();
+        testsupport::clickAtCentre(d.cmdSearch);
+        testsupport::clickAtCentre(d.optDesc);
+        testsupport::clickAtCentre(d.cmdDateEntry[0]);
     });
     watch(v);
     ASSERT_TRUE(commands::run("mnuDetByCategory"));
@@ -696,8 +735,8 @@ TEST_F(ReportCommandsTest, PickedCodesReachTheirPositionsAndLimitTheRows)
         EXPECT_TRUE(d.txtSectName->isVisibleTo(&d));
         EXPECT_TRUE(d.cmdSearchSect->isVisibleTo(&d));
         answerNextPick("RADIOLOGY");
-        d.cmdSearch->click();
-        d.cmdDateEntry[0]->click();
+        testsupport::clickAtCentre(d.cmdSearch);
+        testsupport::clickAtCentre(d.cmdDateEntry[0]);
     });
     watch(v);
     ASSERT_TRUE(commands::run("mnu_CountSheet"));
@@ -712,8 +751,8 @@ TEST_F(ReportCommandsTest, PickedCodesReachTheirPositionsAndLimitTheRows)
         EXPECT_TRUE(d->cmdDept->isVisibleTo(d));
         d->dtpStartDate->setValue(QDate(2026, 3, 1));
         answerNextPick("PHARMACY");
-        d->cmdDept->click();
-        d->cmdOption0->click();
+        testsupport::clickAtCentre(d->cmdDept);
+        testsupport::clickAtCentre(d->cmdOption0);
     });
     watch(v);
     ASSERT_TRUE(commands::run("mnu_POReport"));

@@ -53,12 +53,12 @@ TEST_F(ReportDialogsTest, SelectDateRefusesAStartAfterTheEndAndReturnsTheRange)
         EXPECT_EQ(d.dtpEndDate->MaxDate(), QDate(2026, 3, 15)); // nothing after the server's date
         setDate(d.dtpStartDate, QDate(2026, 3, 10));
         setDate(d.dtpEndDate, QDate(2026, 3, 2));
-        click(d.chkExport);
-        click(d.cmdOption0);
+        clickAtCentre(d.chkExport);
+        clickAtCentre(d.cmdOption0);
         EXPECT_TRUE(d.isVisible()); // refused, stays open
         EXPECT_TRUE(gExportReport); // the box is recorded before the check
         setDate(d.dtpEndDate, QDate(2026, 3, 10)); // equal dates are accepted
-        click(d.cmdOption0);
+        clickAtCentre(d.cmdOption0);
     });
     d.showModal();
     EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "The Start Date must not be greater than End Date." }));
@@ -71,8 +71,8 @@ TEST_F(ReportDialogsTest, SelectDateRefusesAStartAfterTheEndAndReturnsTheRange)
     ui::seam::onModal("frmSelectDate", [&](QWidget*) {
         EXPECT_FALSE(d.Valid);
         EXPECT_FALSE(gExportReport);
-        click(d.chkExport);
-        click(d.cmdOption1);
+        clickAtCentre(d.chkExport);
+        clickAtCentre(d.cmdOption1);
     });
     d.showModal();
     EXPECT_FALSE(d.Valid);
@@ -89,22 +89,22 @@ TEST_F(ReportDialogsTest, SelectDatePicksDepartmentAndItemForOneOpening)
         EXPECT_TRUE(d.cmdDept->isVisible());
         EXPECT_FALSE(d.dtpEndDate->isEnabled());
         answerNextPick("PHARMACY");
-        click(d.cmdDept);
+        clickAtCentre(d.cmdDept);
         answerNextPick("MONITOR", 1);
-        click(d.cmdItem);
+        clickAtCentre(d.cmdItem);
         EXPECT_EQ(d.lblDept->text(), "PHARMACY");
         EXPECT_EQ(d.lblItem->text(), "MONITOR");
         picture(w, "frmSelectDate-order.png");
         setDate(d.dtpStartDate, QDate(2026, 3, 14)); // start after end, end disabled: no check
         setDate(d.dtpEndDate, QDate(2026, 3, 1));
-        click(d.cmdOption0);
+        clickAtCentre(d.cmdOption0);
     });
     d.showModal();
     EXPECT_TRUE(ui::seam::messageTexts().isEmpty());
     EXPECT_TRUE(d.Valid);
     EXPECT_EQ(d.DeptId, "D02");
     EXPECT_EQ(d.ItemID, "4");
-    ui::seam::onModal("frmSelectDate", [&](QWidget*) { click(d.cmdOption0); });
+    ui::seam::onModal("frmSelectDate", [&](QWidget*) { clickAtCentre(d.cmdOption0); });
     d.showModal();
     EXPECT_EQ(d.DeptId, "");
     EXPECT_EQ(d.ItemID, "");
@@ -123,7 +123,7 @@ TEST_F(ReportDialogsTest, SelectPeriodGivesYearAndTwoDigitMonth)
         EXPECT_EQ(d.dtpStartDate->MaxDate(), QDate(2026, 3, 15));
         setDate(d.dtpStartDate, QDate(2026, 1, 20));
         picture(w, "frmSelectPeriod.png");
-        click(d.cmdOption0);
+        clickAtCentre(d.cmdOption0);
     });
     d.showModal();
     EXPECT_TRUE(d.Valid);
@@ -139,10 +139,10 @@ TEST_F(ReportDialogsTest, SelectPeriodGivesYearAndTwoDigitMonth)
     ui::seam::onModal("frmSelectPeriod", [&](QWidget*) {
         setDate(d.dtpStartDate, QDate(2026, 3, 1));
         setDate(d.dtpEndDate, QDate(2025, 3, 1));
-        click(d.cmdOption0);
+        clickAtCentre(d.cmdOption0);
         EXPECT_TRUE(d.isVisible());
         setDate(d.dtpStartDate, QDate(2024, 3, 1));
-        click(d.cmdOption0);
+        clickAtCentre(d.cmdOption0);
     });
     d.showModal();
     EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "The Start Date must not be greater than End Date." }));
@@ -178,8 +178,8 @@ TEST_F(ReportDialogsTest, DateEntryStatusListsOfBothVariants)
         ui::seam::onModal("frmDateEntry", [&](QWidget*) {
             for (int i = 0; i < 4; ++i)
                 if (d.chkStatus[i]->isChecked() != c.ticked[i])
-                    click(d.chkStatus[i]);
-            click(d.cmdDateEntry[0]);
+                    clickAtCentre(d.chkStatus[i]);
+            clickAtCentre(d.cmdDateEntry[0]);
         });
         d.showModal();
         EXPECT_TRUE(gReportProceed);
@@ -204,11 +204,11 @@ TEST_F(ReportDialogsTest, DateEntryWithNoStatusTickedAsksForOne)
         bool stillOpen = false;
         ui::seam::onModal("frmDateEntry", [&](QWidget*) {
             for (int i = 0; i < 4; ++i)
-                click(d.chkStatus[i]);
-            click(d.cmdDateEntry[0]);
+                clickAtCentre(d.chkStatus[i]);
+            clickAtCentre(d.cmdDateEntry[0]);
             stillOpen = d.isVisible();
-            click(d.chkStatus[2]);
-            click(d.cmdDateEntry[0]);
+            clickAtCentre(d.chkStatus[2]);
+            clickAtCentre(d.cmdDateEntry[0]);
         });
         d.showModal();
         EXPECT_TRUE(stillOpen);
@@ -230,9 +230,9 @@ TEST_F(ReportDialogsTest, DateEntryPicksDepartmentSectionSortAndCancels)
         EXPECT_TRUE(d.DTPicker1->isEnabled());
         EXPECT_TRUE(d.chkByCategory->isVisible());
         answerNextPick("RADIOLOGY");
-        click(d.cmdSearch);
+        clickAtCentre(d.cmdSearch);
         answerNextPick("ULTRASOUND");
-        click(d.cmdSearchSect);
+        clickAtCentre(d.cmdSearchSect);
         EXPECT_EQ(d.SectionId, "S02");
         answerNextPick("PHARMACY"); // a new department empties the section
         typeInto(d.txtDeptName, "x");
@@ -240,11 +240,11 @@ TEST_F(ReportDialogsTest, DateEntryPicksDepartmentSectionSortAndCancels)
         EXPECT_EQ(d.txtSectName->text(), "");
         d.cmbSortBy->setCurrentIndex(2);
         emit d.cmbSortBy->activated(2);
-        click(d.optDesc);
-        click(d.chkByCategory);
+        clickAtCentre(d.optDesc);
+        clickAtCentre(d.chkByCategory);
         setDate(d.DTPicker1, QDate(2025, 1, 1));
         picture(w, "frmDateEntry.png");
-        click(d.cmdDateEntry[0]);
+        clickAtCentre(d.cmdDateEntry[0]);
     });
     d.showModal();
     EXPECT_TRUE(gReportProceed);
@@ -260,7 +260,7 @@ TEST_F(ReportDialogsTest, DateEntryPicksDepartmentSectionSortAndCancels)
         EXPECT_EQ(gReportSortBy, "1");
         EXPECT_TRUE(d.chkStatus[3]->isChecked());
         // "Retrieve all assets up to end date" turns the start date over on each click.
-        click(d.chkDate);
+        clickAtCentre(d.chkDate);
         EXPECT_FALSE(d.DTPicker1->isEnabled());
         pressKey(d.cmdDateEntry[0], Qt::Key_Escape);
     });
@@ -286,14 +286,14 @@ TEST_F(ReportDialogsTest, ReportEntryPicksAnAccountAndDate)
         EXPECT_EQ(d.lblInfo[0]->text(), "Category : ");
         EXPECT_FALSE(d.cmdAction[0]->isEnabled());
         answerNextPick(QString()); // closed without a pick: OK stays off
-        click(d.cmdSearch);
+        clickAtCentre(d.cmdSearch);
         EXPECT_FALSE(d.cmdAction[0]->isEnabled());
         answerNextPick("MEDICAL EQUIPMENT");
-        click(d.cmdSearch);
+        clickAtCentre(d.cmdSearch);
         EXPECT_EQ(d.txtDescription->text(), "MEDICAL EQUIPMENT");
         setDate(d.dtpDate, QDate(2026, 2, 28));
         picture(w, "frmReportEntry.png");
-        click(d.cmdAction[0]);
+        clickAtCentre(d.cmdAction[0]);
     });
     d.showModal();
     EXPECT_TRUE(d.IsCancelled); // True after OK
@@ -303,7 +303,7 @@ TEST_F(ReportDialogsTest, ReportEntryPicksAnAccountAndDate)
 
     frmReportEntry closed;
     closed.SearchBy = 1;
-    ui::seam::onModal("frmReportEntry", [&](QWidget*) { click(closed.cmdAction[1]); });
+    ui::seam::onModal("frmReportEntry", [&](QWidget*) { clickAtCentre(closed.cmdAction[1]); });
     closed.showModal();
     EXPECT_FALSE(closed.IsCancelled);
 }
@@ -314,15 +314,15 @@ TEST_F(ReportDialogsTest, SelectDepartmentAllOrOneDepartment)
     ui::seam::onModal("frmSelectDepartment", [&](QWidget* w) {
         EXPECT_TRUE(d.optFilterBy[0]->isChecked());
         EXPECT_FALSE(d.cmdSearch->isEnabled());
-        click(d.optFilterBy[1]);
+        clickAtCentre(d.optFilterBy[1]);
         EXPECT_FALSE(d.cmdOK->isEnabled());
         answerNextPick("RADIOLOGY");
-        click(d.cmdSearch);
+        clickAtCentre(d.cmdSearch);
         EXPECT_EQ(d.lblDept->text(), "RADIOLOGY");
         EXPECT_TRUE(d.cmdOK->isEnabled());
         picture(w, "frmSelectDepartment.png");
         setDate(d.dtpSelectedDate, QDate(2026, 3, 1));
-        click(d.cmdOK);
+        clickAtCentre(d.cmdOK);
     });
     d.showModal();
     EXPECT_TRUE(d.Valid);
@@ -332,11 +332,11 @@ TEST_F(ReportDialogsTest, SelectDepartmentAllOrOneDepartment)
     // Per department, a pick, then all departments again: no department.
     ui::seam::onModal("frmSelectDepartment", [&](QWidget*) {
         EXPECT_FALSE(d.Valid);
-        click(d.optFilterBy[1]);
+        clickAtCentre(d.optFilterBy[1]);
         answerNextPick("PHARMACY");
-        click(d.cmdSearch);
-        click(d.optFilterBy[0]);
-        click(d.cmdOK);
+        clickAtCentre(d.cmdSearch);
+        clickAtCentre(d.optFilterBy[0]);
+        clickAtCentre(d.cmdOK);
     });
     d.showModal();
     EXPECT_TRUE(d.Valid);

@@ -62,7 +62,7 @@ protected:
             ASSERT_NE(e.code, nullptr);
             steps(static_cast<ui::Form*>(w), e);
             if (w->isVisible())
-                click(e.close);
+                clickAtCentre(e.close);
         });
         ASSERT_TRUE(openers::open(window, { { openers::kModal, true } }));
         EXPECT_TRUE(ui::seam::modalsShown().contains(window));
@@ -94,12 +94,12 @@ TEST_F(YearEndTest, TheThreeWindowsCheckTheirEntriesAndPrint)
                 filtered = f.lblFormName->text() == "Account Codes Listing" && gridRows(f.grid1).size() == 2;
                 clickRow(f.grid1, 1);
             });
-            click(qobject_cast<QPushButton*>(w->findChild<QPushButton*>("cmdAccount")));
+            clickAtCentre(qobject_cast<QPushButton*>(w->findChild<QPushButton*>("cmdAccount")));
             EXPECT_TRUE(filtered);
             EXPECT_EQ(e.code->text(), "A10");
             // Cancelled: the message, the typed code kept.
             e.code->setText("NOTHING");
-            ui::seam::onModal("frmCodeLookUp", [&](QWidget*) { click(frmCodeLookUp::instance().cmdClose); });
+            ui::seam::onModal("frmCodeLookUp", [&](QWidget*) { clickAtCentre(frmCodeLookUp::instance().cmdClose); });
             ui::seam::clearMessages();
             pressKey(e.code, Qt::Key_Return);
             EXPECT_EQ(ui::seam::messageTexts(), QStringList({ "No account code selected." }));
@@ -115,7 +115,7 @@ TEST_F(YearEndTest, TheThreeWindowsCheckTheirEntriesAndPrint)
             for (const auto& r : refusals) {
                 e.code->setText(QString::fromLatin1(r.code).toUpper());
                 ui::seam::clearMessages();
-                click(e.print);
+                clickAtCentre(e.print);
                 EXPECT_EQ(ui::seam::messageTexts(), r.messages);
                 for (int i = 0; i < r.icons.size() && i < ui::seam::messages().size(); ++i)
                     EXPECT_EQ(ui::seam::messages()[i].icon, r.icons[i]);
@@ -128,7 +128,7 @@ TEST_F(YearEndTest, TheThreeWindowsCheckTheirEntriesAndPrint)
                 e.date1->setValue(QDate(2025, 12, 31));
                 e.date2->setValue(QDate(2025, 12, 30));
                 ui::seam::clearMessages();
-                click(e.print);
+                clickAtCentre(e.print);
                 ASSERT_TRUE(ui::seam::lastMessage());
                 EXPECT_EQ(ui::seam::lastMessage()->title, "Invalid Acquisition Dates");
                 EXPECT_TRUE(viewed.isEmpty());
@@ -137,7 +137,7 @@ TEST_F(YearEndTest, TheThreeWindowsCheckTheirEntriesAndPrint)
                     e.code->setText(acct);
                     e.date1->setValue(QDate(2025, 1, 1));
                     ui::seam::clearMessages();
-                    click(e.print);
+                    clickAtCentre(e.print);
                     ASSERT_TRUE(ui::seam::lastMessage());
                     EXPECT_TRUE(ui::seam::lastMessage()->text.contains(QString("account %1").arg(acct)))
                         << ui::seam::lastMessage()->text.toStdString();
@@ -152,9 +152,9 @@ TEST_F(YearEndTest, TheThreeWindowsCheckTheirEntriesAndPrint)
             } else {
                 e.code->setText(" A5 ");
                 qobject_cast<frmReportYearEnd*>(w)->dtYear->setValue(QDate(2025, 6, 1));
-                click(e.print);
+                clickAtCentre(e.print);
                 qobject_cast<frmReportYearEnd*>(w)->dtYear->setValue(QDate(2024, 6, 1));
-                click(e.print); // each print takes the picker's year of that moment
+                clickAtCentre(e.print); // each print takes the picker's year of that moment
             }
             EXPECT_TRUE(w->isVisible()); // stays open for the next print
         });
@@ -199,7 +199,7 @@ TEST_F(YearEndMenuTest, YearEndReportOpensTheWindowWithSetting12)
     start();
     QAction* item = mdiRidovAdedu::instance().menuItem("mnu_YearEnd");
     ASSERT_NE(item, nullptr);
-    ui::seam::onModal("frmReportYearEnd", [](QWidget* w) { click(w->findChild<QPushButton*>("cmdClose")); });
+    ui::seam::onModal("frmReportYearEnd", [](QWidget* w) { clickAtCentre(w->findChild<QPushButton*>("cmdClose")); });
     mdiRidovAdedu::instance().runMenuCommand("mnu_YearEnd");
     EXPECT_TRUE(ui::seam::modalsShown().contains("frmReportYearEnd"));
     EXPECT_FALSE(ui::seam::messageTexts().join("").contains("not available"));

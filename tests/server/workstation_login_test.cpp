@@ -19,6 +19,7 @@
 #include "support/logon_helpers.h"
 #include "support/reports.h"
 #include "support/scoped.h"
+#include "support/widgets.h"
 #include "refusal.h"
 #include "ui/app.h"
 #include "ui/seam.h"
@@ -450,13 +451,13 @@ TEST_F(WorkstationLoginTest, TheProgramStartsAsThePersonsOwnLoginAndTheServerRef
         ++shown;
         dlg->txtUserName->setText("clerk");
         dlg->txtPassword->setText("boss password");
-        dlg->cmdOK->click(); // refused: the dialog stays
+        testsupport::clickAtCentre(dlg->cmdOK); // refused: the dialog stays
         dlg->txtUserName->setText("nobody");
         dlg->txtPassword->setText("clerk password");
-        dlg->cmdOK->click();
+        testsupport::clickAtCentre(dlg->cmdOK);
         dlg->txtUserName->setText("clerk");
         dlg->txtPassword->setText("clerk password");
-        dlg->cmdOK->click();
+        testsupport::clickAtCentre(dlg->cmdOK);
     });
     Main();
     EXPECT_EQ(shown, 1);
@@ -618,8 +619,8 @@ TEST_F(WorkstationLoginTest, AnUpgradeGivesEachActiveUserALoginAndRemovesTheHash
         auto* dlg = static_cast<logon::frmLogon*>(w);
         dlg->txtUserName->setText("Lee");
         dlg->txtPassword->setText(r.oneTimeLogins[1].password);
-        dlg->cmdOK->click();
-        dlg->cmdCancel->click();
+        testsupport::clickAtCentre(dlg->cmdOK);
+        testsupport::clickAtCentre(dlg->cmdCancel);
     });
     logon::clsCurrentUser lee;
     lee.ShowMain();
@@ -646,9 +647,9 @@ TEST_F(WorkstationLoginTest, AnOutOfDateDatabaseIsRefusedWithTheVersionAndTheCom
         auto* dlg = static_cast<logon::frmLogon*>(w);
         dlg->txtUserName->setText("clerk");
         dlg->txtPassword->setText("clerk password");
-        dlg->cmdOK->click();
+        testsupport::clickAtCentre(dlg->cmdOK);
         ++shown;
-        dlg->cmdCancel->click();
+        testsupport::clickAtCentre(dlg->cmdCancel);
     });
     user.ShowMain();
     EXPECT_FALSE(user.Connected());

@@ -108,11 +108,11 @@ TEST_F(AlertsTest, MaintenanceDueTodayRaisesItsNoticeWhichBlinksAndOpensTheList)
         rows = testsupport::gridRows(list.gridMaintenance, 1);
     });
     // Without the maintenance code the notice opens nothing, as every path to the list.
-    QTest::mouseClick(a.lblNotice, Qt::LeftButton);
+    testsupport::clickAtCentre(a.lblNotice);
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(ui::seam::messageTexts().last(), "You have no access to the Fixed Asset Maintenance.");
     grant({ "4" });
-    QTest::mouseClick(a.lblNotice, Qt::LeftButton);
+    testsupport::clickAtCentre(a.lblNotice);
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(rows.size(), 1); // the cancelled and the done schedules are not due
     EXPECT_TRUE(rows[0].startsWith("5|" + QDate::currentDate().toString("MM/dd/yyyy") + "|RR-9|IT-4|INFUSION PUMP|1|D1|"));
@@ -251,7 +251,7 @@ TEST_F(AlertsTest, MaintenanceListColoursDetailsAndEmptyList)
         EXPECT_TRUE(f.optSequence[0]->isChecked());
         EXPECT_FALSE(f.optSequence[2]->isChecked());
         EXPECT_EQ(f.txtNumDays->text(), "45");
-        testsupport::click(f.cmdClose);
+        testsupport::clickAtCentre(f.cmdClose);
         EXPECT_FALSE(f.frDetail->isVisible());
         checked = true;
     });
@@ -359,7 +359,7 @@ TEST_F(AlertsTest, TransactionStatusListsWhatWaits)
             testsupport::settle();
             EXPECT_TRUE(testsupport::savePicture(&f, picturePath("frmFlash.png")));
         }
-        testsupport::click(f.cmdProceed);
+        testsupport::clickAtCentre(f.cmdProceed);
         EXPECT_FALSE(f.isVisible());
         EXPECT_FALSE(f.Timer2->isActive());
         checked = true;

@@ -59,7 +59,7 @@ protected:
                 if (s->grdDispWindow->TextMatrix(r, 1) == id)
                     doubleClickRow(s->grdDispWindow, r);
             if (s->isVisible())
-                click(s->cmdCancel);
+                clickAtCentre(s->cmdCancel);
         });
     }
 };
@@ -73,7 +73,7 @@ TEST_F(AuditTrailTest, AUsersLinesNewestFirstAndACancelEmptiesTheList)
         EXPECT_EQ(gridHeadings(f.gridLogs), (QStringList{ "Action ", "Date " }));
         EXPECT_EQ(f.gridLogs->Rows(), 1);
         pickUser("E002");
-        click(f.cmdEmp);
+        clickAtCentre(f.cmdEmp);
         EXPECT_EQ(f.txtUserID->text(), "E002");
         EXPECT_EQ(f.txtUser->text(), "SANTOS, MARIA");
         EXPECT_EQ(f.gridLogs->columnTexts(1),
@@ -82,11 +82,11 @@ TEST_F(AuditTrailTest, AUsersLinesNewestFirstAndACancelEmptiesTheList)
             EXPECT_TRUE(savePicture(&f, picturePath("frmAuditTrailLogs.png")));
         }
         pickUser("E003"); // no lines: headings only
-        click(f.cmdEmp);
+        clickAtCentre(f.cmdEmp);
         EXPECT_EQ(f.gridLogs->Rows(), 1);
         pickUser("NOBODY"); // cancelled
         f.txtUserID->setText("E0");
-        click(f.cmdEmp);
+        clickAtCentre(f.cmdEmp);
         EXPECT_EQ(f.txtUserID->text(), "");
         EXPECT_EQ(f.txtUser->text(), "");
         EXPECT_EQ(f.gridLogs->Rows(), 1);
@@ -109,7 +109,7 @@ TEST_F(AuditTrailTest, PrintWritesItsLogLineAndPrintsTheUsersRows)
     ui::seam::onModal("frmAuditTrailLogs", [&](QWidget* w) {
         auto& f = *static_cast<frmAuditTrailLogs*>(w);
         f.txtUserID->setText("E002");
-        click(f.cmdAction[1]);
+        clickAtCentre(f.cmdAction[1]);
     });
     openers::open("frmAuditTrailLogs", { { "Modal", true } });
     EXPECT_EQ(caption, "Fixed Asset - Audit Trail Logs");
@@ -130,7 +130,7 @@ TEST_F(AuditTrailTest, PrintWritesItsLogLineAndPrintsTheUsersRows)
 
     // A missing report file still leaves the log line, written before the load.
     QFile::remove(tempFolder() + "/Reports/AuditTrailLogs.rpt");
-    ui::seam::onModal("frmAuditTrailLogs", [&](QWidget* w) { click(static_cast<frmAuditTrailLogs*>(w)->cmdAction[1]); });
+    ui::seam::onModal("frmAuditTrailLogs", [&](QWidget* w) { clickAtCentre(static_cast<frmAuditTrailLogs*>(w)->cmdAction[1]); });
     openers::open("frmAuditTrailLogs", { { "Modal", true } });
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFaUserLogs WHERE Remarks LIKE 'Printed%'"), "2");
 }

@@ -58,7 +58,7 @@ TEST_F(DbManagerTest, ListsATableLoadsItsDefaultFileAndSavesTheGridIntoTheTestTa
 {
     EXPECT_FALSE(f->cmdSave->isEnabled());
     EXPECT_EQ(f->cmbTables->count(), 6);
-    click(f->cmdLoad); // no table chosen yet
+    clickAtCentre(f->cmdLoad); // no table chosen yet
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Choose a table that has default data first." });
 
     choose("Departments");
@@ -66,13 +66,13 @@ TEST_F(DbManagerTest, ListsATableLoadsItsDefaultFileAndSavesTheGridIntoTheTestTa
     EXPECT_EQ(gridHeadings(f->dataGrid), (QStringList{ "ID", "Name", "Head", "status" }));
 
     ui::seam::clearMessages();
-    click(f->cmdLoad); // the file is missing: said, nothing lost
+    clickAtCentre(f->cmdLoad); // the file is missing: said, nothing lost
     ASSERT_EQ(ui::seam::messages().size(), 1);
     EXPECT_TRUE(ui::seam::lastMessage()->text.contains("Department.txt"));
     EXPECT_EQ(f->dataGrid->Rows(), 3);
 
     writeFile("Department.txt", "D01,Nursing,,1\r\nD02,Pharmacy\r\nD03,Caf\xe9 \x96 Annex,E1,1,extra\n");
-    click(f->cmdLoad);
+    clickAtCentre(f->cmdLoad);
     EXPECT_EQ(gridRows(f->dataGrid, 1),
               (QStringList{ "D01|Nursing||1", "D02|Pharmacy||", QString::fromUtf8("D03|Caf\u00e9 \u2013 Annex|E1|1") }));
     EXPECT_TRUE(f->cmdSave->isEnabled());
@@ -98,7 +98,7 @@ TEST_F(DbManagerTest, ListsATableLoadsItsDefaultFileAndSavesTheGridIntoTheTestTa
     }
 
     ui::seam::clearMessages();
-    click(f->cmdSave);
+    clickAtCentre(f->cmdSave);
     EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Default Data Saved." });
     EXPECT_EQ(rowsOf("SELECT PDeptID, PDept, PdeptHeadID, Status FROM tbTestInsert ORDER BY PDeptID"),
               (QStringList{ "D01|Nursing||1", "D02|Pharmacy|e9|", QString::fromUtf8("D03|Caf\u00e9 \u2013 Annex|E1|1") }));
@@ -112,14 +112,14 @@ TEST_F(DbManagerTest, AFailedSaveKeepsTheTestTableAsItWas)
 {
     writeFile("Section.txt", "S01,ER,,1\nS02,OR,,1\n");
     choose("Sections");
-    click(f->cmdLoad);
+    clickAtCentre(f->cmdLoad);
     // The second row is too long for its column: on PostgreSQL the column
     // refuses it, on SQLite a check of the test's own does.
     f->dataGrid->setTextMatrix(2, 1, QString(60, 'X'));
     if (backend() == db::Backend::SQLite)
         conn().execute("CREATE TRIGGER tbTestInsert_guard BEFORE INSERT ON tbTestInsert WHEN length(NEW.PDeptID) > 50 "
                        "BEGIN SELECT RAISE(ABORT, 'value too long'); END");
-    click(f->cmdSave);
+    clickAtCentre(f->cmdSave);
     EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);
     EXPECT_EQ(rowsOf("SELECT PDeptID FROM tbTestInsert"), QStringList{ "OLD" });
     EXPECT_TRUE(f->cmdSave->isEnabled());

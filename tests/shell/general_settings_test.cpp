@@ -87,7 +87,7 @@ TEST_F(GeneralSettingsTest, AFirstRunOpensOnlyForAUserWithGeneralSettingAndThePr
     }
     f.txtHospAdd->setPlainText("  12 Rizal Ave., Manila ");
     f.txtPropCusID->setText(" E010 ");
-    click(f.cmdSave);
+    clickAtCentre(f.cmdSave);
     EXPECT_EQ(ui::seam::lastMessage()->text, "Successfully Updated.");
     EXPECT_EQ(ui::seam::lastMessage()->title, "General Settings");
     EXPECT_FALSE(f.isVisible());
@@ -121,16 +121,17 @@ TEST_F(GeneralSettingsTest, ASaveKeepsTheStoredPrefixesAndWritesNullsAsTheDefaul
         conn().execute("UPDATE tbFAAssigna SET RIVPrefix = 'RQ'");
         f.txtHospName->setText(" O'Hara General ");
         // Closing the employee list without a choice empties that signatory.
-        ui::seam::onModal("frmSearch_One", [](QWidget* w) { click(static_cast<frmSearch_One*>(w)->cmdCancel); });
-        click(f.cmdValidating);
+        ui::seam::onModal("frmSearch_One", [](QWidget* w) { clickAtCentre(static_cast<frmSearch_One*>(w)->cmdCancel); });
+        f.SSTab1->setCurrentIndex(1); // the signatories' page
+        clickAtCentre(f.cmdValidating);
         EXPECT_EQ(f.txtValidatingID->text(), "");
         ui::seam::onModal("frmSearch_One", [](QWidget* w) { doubleClickRow(static_cast<frmSearch_One*>(w)->grdDispWindow, 1); });
         f.txtNotedByID->setText("LIM");
-        click(f.cmdNotedBy);
+        clickAtCentre(f.cmdNotedBy);
         EXPECT_EQ(f.txtNotedByID->text(), "E011");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
     });
-    fromMenu([&](mfrmMainProgSettings& f) { click(f.cmdSave); }); // a second save leaves one row
+    fromMenu([&](mfrmMainProgSettings& f) { clickAtCentre(f.cmdSave); }); // a second save leaves one row
     EXPECT_EQ(storedRow().join("/").toStdString(), std::string("O'Hara General|Old St.|||E999||E011|||0|||5|0||2|RQ|RR|-|1|E010"));
     // In normal mode a save closes only the settings window.
     EXPECT_TRUE(mdiRidovAdedu::isOpen());
@@ -146,7 +147,7 @@ TEST_F(GeneralSettingsTest, AFirstRunClosedUnsavedLeavesTheNextOpeningInNormalMo
     ASSERT_TRUE(first.isVisible());
     EXPECT_EQ(first.FirstRun, "1");
     first.txtHospContact->setText("0917 000 0000");
-    click(first.cmdClose);
+    clickAtCentre(first.cmdClose);
     EXPECT_FALSE(first.isVisible());
     EXPECT_TRUE(rowsOf("SELECT HospName FROM tbFAAssigna").isEmpty());
     ASSERT_TRUE(mdiRidovAdedu::isOpen());
@@ -157,7 +158,7 @@ TEST_F(GeneralSettingsTest, AFirstRunClosedUnsavedLeavesTheNextOpeningInNormalMo
         EXPECT_EQ(f.FirstRun, "");
         EXPECT_EQ(f.txtHospContact->text(), "");
         f.txtHospContact->setText("0917 111 2222");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_FALSE(f.isVisible());
     });
     EXPECT_EQ(rowsOf("SELECT HospContact FROM tbFAAssigna"), QStringList{ "0917 111 2222" });
@@ -171,7 +172,7 @@ TEST_F(GeneralSettingsTest, ASignatoryNamingNoOneShowsNoNameLeftByTheLastOpening
     fromMenu([&](mfrmMainProgSettings& f) {
         EXPECT_EQ(f.txtPropCus->text(), "Reyes, Ana B");
         EXPECT_EQ(f.txtApprovedBy->text(), "Lim, Carlo");
-        click(f.cmdClose);
+        clickAtCentre(f.cmdClose);
     });
     conn().execute("UPDATE tbFAAssigna SET PropCusID = 'E999', ApprovedByID = NULL");
     fromMenu([&](mfrmMainProgSettings& f) {
@@ -190,7 +191,7 @@ TEST_F(GeneralSettingsTest, AFailedSaveKeepsTheStoredRowAndTheEntries)
     });
     fromMenu([&](mfrmMainProgSettings& f) {
         f.txtHospAdd->setPlainText("New St.");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "user log is full" });
         EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);
         EXPECT_TRUE(f.isVisible());

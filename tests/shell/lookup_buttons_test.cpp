@@ -100,7 +100,7 @@ TEST_F(LookUpButtonsTest, EveryLookUpButtonOfEveryEntryWindowOpensItsList)
             settle();
             if (w.prepare)
                 if (auto* add = window->findChild<QAbstractButton*>(QLatin1String(w.prepare)); add && add->isEnabled())
-                    add->click();
+                    testsupport::clickAtCentre(add);
             settle();
             for (QAbstractButton* b : lookUpButtons(window))
                 answers << QStringLiteral("%1.%2: %3").arg(QLatin1String(w.name), b->objectName(), answerTo(b));

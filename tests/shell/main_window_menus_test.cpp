@@ -341,7 +341,7 @@ TEST_F(MenuTest, OpeningCommandsCallTheirOpenersOrSayTheyAreNotAvailable)
     m.SetUserAccess();
     const auto run = [&m](const QString& item) {
         if (item.startsWith("button:"))
-            m.Toolbar1_ButtonClick(item.mid(7));
+            testsupport::clickAtCentre(m.Toolbar1->widgetForAction(m.button(item.mid(7))));
         else if (item.startsWith("drop:"))
             m.Toolbar1_ButtonMenuClick(item.mid(5));
         else
@@ -424,7 +424,7 @@ TEST_F(MenuTest, ToolBarSetsManualPostingAndAction)
         if (c.dropDown)
             m.Toolbar1_ButtonMenuClick(c.key);
         else
-            m.Toolbar1_ButtonClick(c.key);
+            testsupport::clickAtCentre(m.Toolbar1->widgetForAction(m.button(c.key)));
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(gManualPosting, c.manual);
         EXPECT_EQ(opened[0].args.value("action").toString(), c.action);
@@ -607,8 +607,8 @@ TEST_F(MenuTest, AccessoryWindowAndMenuPictures)
     frmAssetAccessory& a = frmAssetAccessory::instance();
     EXPECT_TRUE(a.isVisible());
     EXPECT_EQ(testsupport::child<QPushButton>(&a, "cmdSave")->text(), "&Save");
-    testsupport::click(a.cmdSave); // does nothing
-    testsupport::click(a.cmdClose);
+    testsupport::clickAtCentre(a.cmdSave); // does nothing
+    testsupport::clickAtCentre(a.cmdClose);
     EXPECT_TRUE(a.isVisible());
     EXPECT_TRUE(ui::seam::messages().isEmpty());
     testsupport::settle();

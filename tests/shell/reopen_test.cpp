@@ -128,9 +128,9 @@ void workIn(QWidget* window)
                 typeInto(t, QStringLiteral("remark 7"));
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if ((qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) && !b->isChecked())
-                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+                clickAtCentre(b);
             else if (qobject_cast<QCheckBox*>(b))
-                QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+                clickAtCentre(b);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             if (c->count() > 0 && !c->isEditable()) {
                 c->setFocus();
@@ -261,7 +261,7 @@ TEST_F(ReopenTest, TheDefaultDataLoaderForgetsTheTableOfItsLastOpening)
         EXPECT_EQ(child<QComboBox>(f, "cmbTables")->currentIndex(), -1);
         auto* grid = child<controls::FlexGrid>(f, "dataGrid");
         const int rows = grid->Rows();
-        click(child<QPushButton>(f, "cmdLoad"));
+        clickAtCentre(child<QPushButton>(f, "cmdLoad"));
         shown = ui::seam::messageTexts();
         EXPECT_EQ(grid->Rows(), rows);
     }));

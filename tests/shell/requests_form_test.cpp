@@ -101,13 +101,13 @@ TEST_F(RequestsFormTest, APurchaseRequestThroughTheLookUpAndItsMessageAndEscapeL
                 QTest::keyClick(look->txtSearchStr, Qt::Key_Escape);
                 lookUpClosed = !look->isVisible();
             });
-            testsupport::click(f->cmdItem);
+            testsupport::clickAtCentre(f->cmdItem);
             EXPECT_TRUE(f->isVisible()); // the look-up's Escape closed the look-up alone
             testsupport::answerNextPick("X-RAY MACHINE");
-            testsupport::click(f->cmdItem);
+            testsupport::clickAtCentre(f->cmdItem);
             testsupport::typeInto(f->txtQuantity, "2");
-            testsupport::click(f->cmdAdd);
-            testsupport::click(f->cmdSave);
+            testsupport::clickAtCentre(f->cmdAdd);
+            testsupport::clickAtCentre(f->cmdSave);
             saved = ui::seam::messageTexts().contains("The request has been successfully saved.");
         });
         static_cast<frmRIVHeader*>(w)->button("NEW")->trigger();

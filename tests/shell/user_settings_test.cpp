@@ -115,7 +115,7 @@ TEST_F(UserSettingsTest, SavingOneClassificationKeepsTheOthersRights)
         EXPECT_EQ(ticked(f), QStringList{ "1K" });
         f.lvwAccess->setCheckedByKey("1K", false);
         f.lvwAccess->setCheckedByKey("2K", true);
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, "Access restrictions has been set.");
         EXPECT_EQ(ui::seam::lastMessage()->title, "User & System Settings");
         EXPECT_EQ(f.txtUserID->text(), "");
@@ -124,10 +124,10 @@ TEST_F(UserSettingsTest, SavingOneClassificationKeepsTheOthersRights)
 
         // A blank user, and an ID that names nobody, are refused.
         ui::seam::clearMessages();
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         enterUser(f, "NOBODY");
         EXPECT_EQ(f.txtUser->text(), "");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList(2, "Unable to set restrictions to blank User ID."));
     });
     EXPECT_EQ(access("E002"), (QStringList{ "1|0", "14|0", "2|1", "21|0", "3|0", "31|0", "8|1" }));
@@ -151,7 +151,7 @@ TEST_F(UserSettingsTest, AFailingGrantWritesNoneAndKeepsTheTicks)
         enterUser(f, "E002");
         chooseClassification(f, "Transaction Entry");
         f.lvwAccess->setAllChecked(true);
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         ASSERT_EQ(ui::seam::messages().size(), 1);
         // In the program's words, never the server's.
         EXPECT_FALSE(ui::seam::lastMessage()->text.contains("code 3 refused"));
@@ -178,11 +178,11 @@ TEST_F(UserSettingsTest, TheUserPickListFillsTheUserAndItsCancelEmptiesIt)
         EXPECT_EQ(f.txtUserID->text(), "E002");
         EXPECT_EQ(f.txtUser->text(), "SANTOS, MARIA ");
         EXPECT_TRUE(f.optCheck[0]->isEnabled());
-        click(f.optCheck[0]);
+        clickAtCentre(f.optCheck[0]);
         EXPECT_EQ(ticked(f).size(), f.lvwAccess->count());
 
-        ui::seam::onModal("frmSearch_One", [](QWidget* w) { click(static_cast<frmSearch_One*>(w)->cmdCancel); });
-        click(f.cmdEmp);
+        ui::seam::onModal("frmSearch_One", [](QWidget* w) { clickAtCentre(static_cast<frmSearch_One*>(w)->cmdCancel); });
+        clickAtCentre(f.cmdEmp);
         EXPECT_EQ(f.txtUserID->text(), "");
         EXPECT_EQ(f.txtUser->text(), "");
         EXPECT_TRUE(ticked(f).isEmpty());
@@ -210,15 +210,16 @@ TEST_F(UserSettingsTest, SaveByItsAccessKeyLooksTheTypedUserUpFirst)
         QTest::keyClicks(f.txtUserID, "E003");
         ASSERT_TRUE(f.txtUserID->hasFocus());
         ui::seam::clearMessages();
-        click(f.cmdSave); // as Alt+S does: the focus stays in the box
+        click(f.cmdSave); // as Alt+S does: the focus stays in the box (a mouse click would take it)
         EXPECT_TRUE(ui::seam::messages().isEmpty());
         EXPECT_EQ(f.txtUser->text(), "REYES, ANA ");
         EXPECT_EQ(ticked(f), QStringList{ "8K" }); // E003's own codes, shown
         EXPECT_EQ(access("E003"), QStringList{ "8|1" });
         EXPECT_EQ(access("E002"), QStringList{ "1|1" });
         // Saved again, the ticks on the screen are E003's.
+        f.lvwAccess->setFocus(); // a tick is clicked in the list
         f.lvwAccess->setCheckedByKey("3K", true);
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, "Access restrictions has been set.");
     });
     EXPECT_TRUE(access("E003").contains("3|1"));
@@ -238,7 +239,7 @@ TEST_F(UserSettingsTest, ANullSwitchIsShownOnAndAnUnchangedSaveKeepsItOn)
         EXPECT_TRUE(f.lvwPrgrmFeat->checkedByKey("26a"));
         EXPECT_FALSE(f.lvwPrgrmFeat->checkedByKey("7a"));
         ui::seam::clearMessages();
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" });
     });
     EXPECT_EQ(valueOf("SELECT settingStatus FROM tbProgramSetting WHERE settingID = '26'"), "1");
@@ -349,12 +350,12 @@ TEST_F(UserSettingsTest, SystemTabNeedsTheCodeAndKeepsTheFormatPositions)
         EXPECT_EQ(f.txtFields[4]->text(), "");
         ui::seam::clearMessages();
         // Cancelling the list empties the box, without a word: boxes 0, 2 and 3 stay.
-        ui::seam::onModal("frmSearch_One", [](QWidget* w) { click(static_cast<frmSearch_One*>(w)->cmdCancel); });
+        ui::seam::onModal("frmSearch_One", [](QWidget* w) { clickAtCentre(static_cast<frmSearch_One*>(w)->cmdCancel); });
         pressKey(f.txtFields[1], Qt::Key_Return);
         EXPECT_EQ(f.txtFields[1]->text(), "");
         EXPECT_TRUE(ui::seam::messages().isEmpty());
         f.lvwPrgrmFeat->setCheckedByKey("26a", true);
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" });
     });
     EXPECT_EQ(rowsOf("SELECT ID, SEQUENCE FROM TBFABUILDPROPTAG WHERE ACTIVE = '1' ORDER BY ID"),
@@ -393,14 +394,14 @@ TEST_F(UserSettingsTest, SeriesRiseButNeverFallAndANumberDrawnMeanwhileIsKept)
         QTest::keyClicks(g, "250.5");
         QTest::keyClick(g->editor(), Qt::Key_Return);
         EXPECT_EQ(g->TextMatrix(1, 4), "250.5");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" });
         EXPECT_EQ(f.grdAcctCodeSetting->TextMatrix(1, 3), "6");
 
         ui::seam::clearMessages();
         f.txtPO->setText("99");
         f.grdAcctCodeSetting->setTextMatrix(1, 3, "4");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(),
                   (QStringList{ "Cannot assign value lesser than value loaded.", "Settings updated!" }));
 
@@ -409,7 +410,7 @@ TEST_F(UserSettingsTest, SeriesRiseButNeverFallAndANumberDrawnMeanwhileIsKept)
         typeInto(f.txtRR, "1a2.3.");
         EXPECT_EQ(f.txtRR->text(), "12.3");
         f.txtPR->setText("ten");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "The series must be a whole number." });
     });
     EXPECT_EQ(rowsOf("SELECT TransName, series FROM tbFALastTransNum ORDER BY TransName"),
@@ -475,7 +476,7 @@ TEST_F(UserSettingsTest, TheSeparatorSeriesLengthAndLookUpValueAreChangedThere)
             f.txtSeriesLength->clear();
             typeInto(f.txtSeriesLength, r.width);
             f.txtSettingValue->setText("0");
-            click(f.cmdSave);
+            clickAtCentre(f.cmdSave);
             EXPECT_EQ(ui::seam::messageTexts(), QStringList{ r.message }) << r.separator << " " << r.width;
             EXPECT_EQ(look(), QStringList{ "-|4" });
             EXPECT_EQ(valueOf("SELECT settingCode FROM tbProgramSetting WHERE settingID = '16'"), "");
@@ -487,7 +488,7 @@ TEST_F(UserSettingsTest, TheSeparatorSeriesLengthAndLookUpValueAreChangedThere)
         typeInto(f.txtSeriesLength, " 6");
         f.txtSettingValue->clear();
         typeInto(f.txtSettingValue, "0");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" });
         EXPECT_EQ(f.txtSeriesLength->text(), "6");
     });
@@ -511,7 +512,7 @@ TEST_F(UserSettingsTest, TheSeparatorSeriesLengthAndLookUpValueAreChangedThere)
         unlockSystemTab(f);
         EXPECT_FALSE(f.txtTagSeparator->isEnabled());
         EXPECT_FALSE(f.txtSeriesLength->isEnabled());
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         EXPECT_EQ(ui::seam::lastMessage()->text, "Settings updated!");
     });
     EXPECT_TRUE(look().isEmpty());
@@ -546,7 +547,7 @@ TEST_F(UserSettingsTest, AGeneralSettingsSaveMeanwhileKeepsTheNewSeparator)
                 }
             });
             start.arrive_and_wait();
-            click(f.cmdSave);
+            clickAtCentre(f.cmdSave);
             workstation.join();
             ASSERT_EQ(otherError, "") << "round " << round;
             ASSERT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" }) << "round " << round;
@@ -590,7 +591,7 @@ TEST_F(UserSettingsTest, ASeparatorSavedDuringAGeneralSettingsSaveIsKept)
                 otherError = QString::fromUtf8(e.what());
             }
         });
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         saved = true;
         workstation.join();
         EXPECT_EQ(otherError, "");
@@ -607,7 +608,7 @@ TEST_F(UserSettingsTest, AFailingStatementWritesNothing)
         f.lvwPrgrmFeat->setCheckedByKey("26a", true);
         f.txtPO->setText("50");
         conn().execute("DROP TABLE tbFALastTransNum");
-        click(f.cmdSave);
+        clickAtCentre(f.cmdSave);
         ASSERT_EQ(ui::seam::messages().size(), 1);
         EXPECT_TRUE(ui::seam::lastMessage()->text.startsWith("There is a problem updating sequences. Error "));
         EXPECT_EQ(ui::seam::lastMessage()->icon, ui::vbCritical);
@@ -648,7 +649,7 @@ TEST_F(UserSettingsTest, TheSystemTabSavesInTheLockOrderOfEveryWriter)
                 }
             });
             start.arrive_and_wait();
-            click(f.cmdSave);
+            clickAtCentre(f.cmdSave);
             workstation.join();
             ASSERT_EQ(otherError, "") << "round " << round;
             ASSERT_EQ(ui::seam::messageTexts(), QStringList{ "Settings updated!" }) << "round " << round;

@@ -57,7 +57,8 @@ protected:
     }
     static void press(QWidget* w, const QString& key)
     {
-        w->findChild<QToolBar*>("Toolbar1")->findChild<QAction*>(key)->trigger();
+        auto* bar = w->findChild<QToolBar*>("Toolbar1");
+        testsupport::clickAtCentre(bar->widgetForAction(bar->findChild<QAction*>(key)));
         testsupport::settle();
     }
     // Opens the editor on a count cell and commits the typed text with Enter;
@@ -204,7 +205,7 @@ TEST_F(MaterialsWindowsTest, CountSheetSingleItemViewAndFilterAndNoMatch)
     QStringList seen;
     ui::seam::onModal("frmAssetMatrialsCountsheet", [&](QWidget* wd) {
         auto& w = *static_cast<frmAssetMatrialsCountsheet*>(wd);
-        QTest::mouseClick(w.optEditType[0], Qt::LeftButton);
+        testsupport::clickAtCentre(w.optEditType[0]);
         testsupport::settle();
         EXPECT_TRUE(w.grid->isVisible());
         EXPECT_FALSE(w.ctlGrid1->isVisible());

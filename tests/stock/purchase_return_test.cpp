@@ -1,5 +1,7 @@
 #include "controls/dtpicker.h"
 #include "controls/flexgrid.h"
+#include "db/dberror.h"
+#include "db/retry.h"
 #include "foundation/numberseries.h"
 #include "foundation/openers.h"
 #include "procurement/receiving/receiving_posting.h"
@@ -9,6 +11,7 @@
 #include "stock/purchase_return_data.h"
 #include "stock/stockdocs_fixture.h"
 #include "support/reopen.h"
+#include "support/scoped.h"
 #include "support/search_window.h"
 #include "ui/msgbox.h"
 #include "ui/seam.h"
@@ -82,7 +85,7 @@ protected:
     }
     static void press(frmRetHeader& f, const char* key)
     {
-        f.Toolbar1->findChild<QAction*>(key)->trigger();
+        testsupport::clickAtCentre(f.Toolbar1->widgetForAction(f.Toolbar1->findChild<QAction*>(key)));
         testsupport::settle();
     }
     static void select(frmRetHeader& f, const QString& number)
@@ -109,10 +112,10 @@ TEST_F(PurchaseReturnTest, TheEntryPicksTheInvoiceAndSavesTheReturn)
         EXPECT_EQ(d.txtIVNum->maxLength(), 50); // each box at most its column
         EXPECT_EQ(d.txtSupplierID->maxLength(), 20);
         testsupport::answerNextPick("MEDSUPPLY INC.");
-        d.cmdSupplier->click();
+        testsupport::clickAtCentre(d.cmdSupplier);
         seen << d.txtSupplier->text();
         testsupport::answerNextPick("INV-7");
-        d.cmdInvoice->click();
+        testsupport::clickAtCentre(d.cmdInvoice);
         ctlGrid* g = d.gridRet;
         seen << QString::number(g->Rows());
         for (int r = 1; r < g->Rows(); ++r)
@@ -130,7 +133,7 @@ TEST_F(PurchaseReturnTest, TheEntryPicksTheInvoiceAndSavesTheReturn)
         d.txtRemark->setPlainText("Damaged");
         picture(&d, "frmRetDetail");
         ui::seam::answers({ ui::vbYes });
-        d.cmdSave->click();
+        testsupport::clickAtCentre(d.cmdSave);
     });
     frmRetHeader& f = openList();
     EXPECT_EQ(f.caption(), "Purchase Returns");
@@ -314,6 +317,91 @@ TEST_F(PurchaseReturnTest, AReturnDatedInTheNewYearDoesNotHoldBackTheReceivingSe
                    { QDateTime(QDate(2027, 1, 5), QTime(8, 0)) });
     const QDateTime now(QDate(2027, 1, 6), QTime(9, 0));
     EXPECT_TRUE(numberseries::IsSeriesResetDue(conn(), "year", "RECEIVE", now, QDateTime()));
+}
+
+
+// A save, post or cancel that another workstation's transaction met (a
+// deadlock, at its last write) is run again from the start; when every
+// attempt meets one, the user is told to try again, never the engine's
+// words, and nothing of the action is kept.
+TEST_F(PurchaseReturnTest, AnActionMetByAnotherWorkstationIsRunAgain)
+{
+    struct Action {
+        const char* name;
+        const char* metAt; // the statement the other workstation's transaction meets
+        QString done, spent;
+    };
+    const QList<Action> actions{
+        { "save", "INSERT INTO tbFACADetail", "Return Stock entry saved.", "Saving not successful. " + db::retriesSpentMessage() },
+        { "post", "UPDATE tbFACADetail SET posted = 1", "Return Items are now posted to Stock Card.",
+          "Posting not successful. " + db::retriesSpentMessage() },
+        { "cancel", "UPDATE tbFACADetail SET cancelled = 1", {}, "Cancelling not successful. " + db::retriesSpentMessage() },
+    };
+    testsupport::ScopeExit unobserved([&] { conn().setStatementObserver({}); });
+    for (const Action& a : actions) {
+        for (const bool always : { false, true }) {
+            SCOPED_TRACE(std::string(a.name) + (always ? ": every attempt deadlocks" : ": the first attempt deadlocks"));
+            // One of A's five each time, so that every round has some left to return.
+            QString number;
+            if (QLatin1String(a.name) != QLatin1String("save"))
+                number = save({ line("CA-1", "A100", "5", "10", "1") });
+            if (QLatin1String(a.name) == QLatin1String("cancel")) {
+                db::Transaction t(conn());
+                stock::postReturn(conn(), number, "E001");
+                t.commit();
+            }
+            const auto count = [&](const char* sql) { return valueOf(QLatin1String(sql)).toLongLong(); };
+            const qint64 returns = count("SELECT COUNT(*) FROM tbFACAHeader WHERE transType = 'RET'");
+            const qint64 lines = count("SELECT COUNT(*) FROM tbFACADetail WHERE COALESCE(RTNum, '') <> ''");
+            const qint64 card = count("SELECT COUNT(*) FROM tbFAStockCard");
+            const qint64 onHand = checkedOnHand("A100");
+            ui::seam::reset();
+            int met = 0;
+            conn().setStatementObserver([&](const QString& text, const QVariantList&) {
+                if (text.startsWith(QLatin1String(a.metAt)) && (always || met == 0)) {
+                    ++met;
+                    throw db::DbError("ERROR: deadlock detected", text, db::ErrorKind::Retry, "40P01");
+                }
+            });
+            frmRetHeader& f = openList();
+            if (number.isEmpty()) {
+                ui::seam::onModal("frmRetDetail", [&](QWidget* w) {
+                    auto& d = *static_cast<frmRetDetail*>(w);
+                    testsupport::answerNextPick("MEDSUPPLY INC.");
+                    testsupport::clickAtCentre(d.cmdSupplier);
+                    testsupport::answerNextPick("INV-7");
+                    testsupport::clickAtCentre(d.cmdInvoice);
+                    d.gridRet->SetText(1, 6, "1");
+                    d.gridRet->setRow(1);
+                    d.gridRet_AfterValidate();
+                    ui::seam::answers({ ui::vbYes });
+                    testsupport::clickAtCentre(d.cmdSave);
+                });
+                press(f, "NEW");
+            } else {
+                select(f, number);
+                press(f, QLatin1String(a.name) == QLatin1String("post") ? "POST" : "CANCEL");
+            }
+            conn().setStatementObserver({});
+            EXPECT_EQ(met, always ? db::attemptsFor(db::ErrorKind::Retry) : 1);
+            QStringList told = ui::seam::messageTexts();
+            told.removeAll("Continue to Save this transaction?");
+            EXPECT_EQ(told, always ? QStringList({ a.spent }) : a.done.isEmpty() ? QStringList() : QStringList({ a.done }));
+            const bool kept = !always;
+            if (QLatin1String(a.name) == QLatin1String("save")) {
+                EXPECT_EQ(count("SELECT COUNT(*) FROM tbFACAHeader WHERE transType = 'RET'"), returns + (kept ? 1 : 0));
+                EXPECT_EQ(count("SELECT COUNT(*) FROM tbFACADetail WHERE COALESCE(RTNum, '') <> ''"), lines + (kept ? 2 : 0)); // the invoice's two lines
+            } else if (QLatin1String(a.name) == QLatin1String("post")) {
+                EXPECT_EQ(valueOf("SELECT COALESCE(posted, 0) FROM tbFACAHeader WHERE RTNum = ?", { number }), kept ? "1" : "0");
+                EXPECT_EQ(count("SELECT COUNT(*) FROM tbFAStockCard"), card + (kept ? 1 : 0));
+                EXPECT_EQ(checkedOnHand("A100"), onHand - (kept ? 1 : 0));
+            } else {
+                EXPECT_EQ(valueOf("SELECT COALESCE(cancelled, 0) FROM tbFACAHeader WHERE RTNum = ?", { number }), kept ? "1" : "0");
+                EXPECT_EQ(checkedOnHand("A100"), onHand + (kept ? 1 : 0));
+            }
+            f.Unload();
+        }
+    }
 }
 
 } // namespace

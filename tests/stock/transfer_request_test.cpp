@@ -68,7 +68,7 @@ protected:
     }
     static void press(frmStockTransReqHeader& f, const char* key)
     {
-        f.Toolbar1->findChild<QAction*>(key)->trigger();
+        testsupport::clickAtCentre(f.Toolbar1->widgetForAction(f.Toolbar1->findChild<QAction*>(key)));
         testsupport::settle();
     }
     static void select(frmStockTransReqHeader& f, const QString& number)
@@ -95,23 +95,23 @@ TEST_F(TransferRequestTest, TheEntrySavesANewRequestAndEditsItInPlace)
         d.txtItem->setText("Gauze");
         d.txtSpecification->setText("4x4");
         d.txtPurpose->setText("ER");
-        d.cmdAdd->click();
+        testsupport::clickAtCentre(d.cmdAdd);
         d.txtItemID->setText("G1");
         d.txtQty->setText("3");
         d.txtUnitCost->setText("");
-        d.cmdAdd->click();
+        testsupport::clickAtCentre(d.cmdAdd);
         d.txtItemID->setText("T1");
         d.txtItem->setText("Tape");
         d.txtSpecification->setText("1 inch");
         d.txtPurpose->setText("ER");
         d.txtQty->setText("");
         d.txtUnitCost->setText("4.5");
-        d.cmdAdd->click();
+        testsupport::clickAtCentre(d.cmdAdd);
         seen << QString::number(d.gridRIV->Rows()) << d.gridRIV->TextMatrix(1, 8) + "|" + d.gridRIV->TextMatrix(1, 9)
              << d.gridRIV->TextMatrix(2, 4);
         picture(&d, "frmStockTransReqDetail");
         ui::seam::answers({ ui::vbYes });
-        d.cmdSave->click();
+        testsupport::clickAtCentre(d.cmdSave);
     });
     frmStockTransReqHeader& f = openList();
     press(f, "NEW");
@@ -140,7 +140,7 @@ TEST_F(TransferRequestTest, TheEntrySavesANewRequestAndEditsItInPlace)
         ui::seam::answers({ ui::vbYes, ui::vbYes });
         d.cmdRemove_Click();
         d.chkRush->setChecked(true);
-        d.cmdSave->click();
+        testsupport::clickAtCentre(d.cmdSave);
     });
     f.Initialize_Grid();
     f.Load_RIVHeader("1", {}, {});
@@ -173,21 +173,21 @@ TEST_F(TransferRequestTest, TheListRefusesWhatTheStatusForbidsWithTheWarningFirs
     press(f, "CANCEL");
     press(f, "POST");
     // Posted ones: listed by posting date; print allowed, the rest refused.
-    f.chkShowPostedRIV->click();
+    testsupport::clickAtCentre(f.chkShowPostedRIV);
     EXPECT_TRUE(f.fraPostedRIV->isVisibleTo(&f));
     f.dtRIVDate1->setValue(QDate(2026, 12, 21));
     f.dtRIVDate2->setValue(QDate(2026, 12, 21));
-    f.cmdSearch->click();
+    testsupport::clickAtCentre(f.cmdSearch);
     EXPECT_EQ(f.gridRIV->CellBackColor(1, 0), QColor(104, 200, 236));
     select(f, posted);
     press(f, "EDIT");
     select(f, posted);
     press(f, "CANCEL");
     // Cancelled ones: everything refused.
-    f.chkShowCancelledRIV->click();
+    testsupport::clickAtCentre(f.chkShowCancelledRIV);
     EXPECT_FALSE(f.chkShowPostedRIV->isChecked());
     f.dtRIVCDate1->setValue(QDate(2026, 12, 1));
-    f.cmdCancelledSearch->click();
+    testsupport::clickAtCentre(f.cmdCancelledSearch);
     select(f, cancelled);
     press(f, "PRINT");
     select(f, cancelled);
@@ -233,8 +233,8 @@ TEST_F(TransferRequestTest, ARequesterSeesOnlyTheirOwnAndCancelRecordsWhoAndWhen
     frmStockTransReqHeader& f = openList();
     EXPECT_EQ(f.gridRIV->Rows(), 2);
     EXPECT_EQ(f.gridRIV->TextMatrix(1, 1), theirs);
-    f.chkShowCancelledRIV->click();
-    f.cmdCancelledSearch->click();
+    testsupport::clickAtCentre(f.chkShowCancelledRIV);
+    testsupport::clickAtCentre(f.cmdCancelledSearch);
     EXPECT_EQ(spy.callTexts().last(), "2|12/21/2026|12/21/2026|E002");
     EXPECT_EQ(spy.callTexts().first(), "1|||E002");
     press(f, "REFRESH");
@@ -275,14 +275,14 @@ TEST_F(TransferRequestTest, AFailingSecondLineSavesNothing)
             d.txtItem->setText(QLatin1String(item));
             d.txtSpecification->setText("S");
             d.txtPurpose->setText("P");
-            d.cmdAdd->click();
+            testsupport::clickAtCentre(d.cmdAdd);
         }
         ui::seam::answers({ ui::vbYes });
-        d.cmdSave->click();
+        testsupport::clickAtCentre(d.cmdSave);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.gridRIV->TextMatrix(2, 1), "Tape");
         ui::seam::answers({ ui::vbYes });
-        d.cmdClose->click();
+        testsupport::clickAtCentre(d.cmdClose);
     });
     frmStockTransReqHeader& f = openList();
     press(f, "NEW");

@@ -68,7 +68,8 @@ protected:
     }
     static void press(QWidget* w, const char* key)
     {
-        w->findChild<QToolBar*>("Toolbar1")->findChild<QAction*>(key)->trigger();
+        auto* bar = w->findChild<QToolBar*>("Toolbar1");
+        testsupport::clickAtCentre(bar->widgetForAction(bar->findChild<QAction*>(key)));
         testsupport::settle();
     }
     // Types one line into the entry and adds it.
@@ -80,7 +81,7 @@ protected:
         d.txtUnitCost->clear();
         QTest::keyClicks(d.txtquantity, QLatin1String(qty));
         QTest::keyClicks(d.txtUnitCost, QLatin1String(unitCost));
-        d.cmdAdd->click();
+        testsupport::clickAtCentre(d.cmdAdd);
     }
 };
 
@@ -313,11 +314,11 @@ TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
             EXPECT_FALSE(d.txtPropNo->isEnabled());
             EXPECT_FALSE(d.cmdEmp->isEnabled());
             EXPECT_TRUE(d.txtSupplierID->isEnabled());
-            d.optTransType[1]->click();
+            testsupport::clickAtCentre(d.optTransType[1]);
             EXPECT_EQ(d.kind(), "PR");
             EXPECT_TRUE(d.txtDeptID->isEnabled());
             EXPECT_FALSE(d.txtSupplier->isEnabled());
-            d.optTransType[0]->click();
+            testsupport::clickAtCentre(d.optTransType[0]);
             d.txtSupplierID->setText("S01");
             d.txtPurpose->setText("Pump");
             // A second "." and letters are not typed.
@@ -328,7 +329,7 @@ TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
             // Refusals: no item, a quantity of 0, a part of a unit, a cost that
             // rounds to 0.
             d.txtItemID->clear();
-            d.cmdAdd->click();
+            testsupport::clickAtCentre(d.cmdAdd);
             addLine(d, "A100", "0", "10");
             addLine(d, "A100", "0.4", "10");
             addLine(d, "A100", "1", "0.40");
@@ -341,13 +342,13 @@ TEST_F(WithdrawalTest, TheEntryWindowAddsTotalsAndSavesANewWithdrawal)
             d.gridRIV->setRow(1);
             d.gridRIV_DblClick();
             seen << QString::number(d.gridRIV->Rows()) + "|" + d.txtItemID->text() + "|" + d.txtquantity->text();
-            d.cmdAdd->click();
+            testsupport::clickAtCentre(d.cmdAdd);
             picture(&d, "frmWDDetail");
             ui::seam::answers({});
-            d.cmdSave->click();
+            testsupport::clickAtCentre(d.cmdSave);
             // The window is reset for the next document.
             seen << d.txtWDNum->text() << QString::number(d.gridRIV->Rows()) << d.txtSupplierID->text();
-            d.cmdClose->click();
+            testsupport::clickAtCentre(d.cmdClose);
         });
         press(&f, "NEW");
         seen << QString::number(f.gridWD->Rows() - 1);
@@ -379,13 +380,13 @@ TEST_F(WithdrawalTest, TheReturnWindowPicksItsWithdrawal)
         auto& d = *static_cast<frmWDDetail*>(dw);
         EXPECT_TRUE(d.txtReturnOf->isVisibleTo(&d));
         addLine(d, "A100", "2", "10");
-        d.cmdSave->click();
+        testsupport::clickAtCentre(d.cmdSave);
         testsupport::answerNextPick("1");
-        d.cmdReturnOf->click();
+        testsupport::clickAtCentre(d.cmdReturnOf);
         EXPECT_EQ(d.txtReturnOf->text(), "1");
-        d.cmdSave->click();
+        testsupport::clickAtCentre(d.cmdSave);
         EXPECT_EQ(d.txtReturnOf->text(), ""); // reset for the next return
-        d.cmdClose->click();
+        testsupport::clickAtCentre(d.cmdClose);
     });
     frmWDDetail& d = testsupport::reopened<frmWDDetail>();
     d.Trans = "NEW";
@@ -435,10 +436,10 @@ TEST_F(WithdrawalTest, EditingThroughTheWindowAndAFailedSaveKeepsTheEntries)
             d.gridRIV->setRow(1);
             d.cmdRemove_Click();
             addLine(d, "A100", "1", "10");
-            d.cmdSave->click();
+            testsupport::clickAtCentre(d.cmdSave);
             EXPECT_EQ(d.gridRIV->TextMatrix(1, 1), "A100"); // kept
             EXPECT_EQ(d.editedNumber(), "1");
-            d.cmdClose->click();
+            testsupport::clickAtCentre(d.cmdClose);
         });
         f.gridWD->setRow(1);
         press(&f, "EDIT");
@@ -541,8 +542,8 @@ TEST_F(WithdrawalTest, NewDocumentsTakeTheirNumberAtTheSaveAndTheMessageNamesACh
         EXPECT_EQ(d.txtWDNum->text(), "3");
         save(header("WD"), { line("A100", 1, "10") });
         addLine(d, "B200", "1", "5");
-        d.cmdSave->click();
-        d.cmdClose->click();
+        testsupport::clickAtCentre(d.cmdSave);
+        testsupport::clickAtCentre(d.cmdClose);
     });
     frmWDDetail& d = testsupport::reopened<frmWDDetail>();
     d.Trans = "NEW";

@@ -1,4 +1,5 @@
 #include "support/logon_helpers.h"
+#include "support/widgets.h"
 
 #include "foundation/globals.h"
 #include "foundation/mod_Main.h"
@@ -60,7 +61,7 @@ void LogonTest::answerLogon(const QString& login, const QString& password)
         auto* dlg = static_cast<logon::frmLogon*>(w);
         dlg->txtUserName->setText(login);
         dlg->txtPassword->setText(password);
-        dlg->cmdOK->click();
+        testsupport::clickAtCentre(dlg->cmdOK);
     });
 }
 

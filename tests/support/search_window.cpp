@@ -1,4 +1,5 @@
 #include "support/search_window.h"
+#include "support/widgets.h"
 
 #include "lookups/frmSearch_One.h"
 #include "ui/seam.h"
@@ -61,7 +62,7 @@ void answerNextPick(const QString& value, int column)
     ui::seam::onModal(QStringLiteral("frmSearch_One"), [value, column](QWidget* w) {
         auto* f = static_cast<frmSearch_One*>(w);
         if (value.isNull()) {
-            f->cmdCancel->click();
+            testsupport::clickAtCentre(f->cmdCancel);
             return;
         }
         for (int r = 1; r < f->grdDispWindow->Rows(); ++r)

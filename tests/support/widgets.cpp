@@ -1,6 +1,10 @@
 #include "support/widgets.h"
 
+#include <QCheckBox>
 #include <QPixmap>
+#include <QRadioButton>
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -19,10 +23,25 @@ void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers mods)
         QTest::keyClick(control, key, mods);
 }
 
+namespace {
+
+// Where a person clicks the control: its centre, or for a check box or an
+// option button stretched by its layout, the centre of its box and label
+// (the empty rest of its width takes no click).
+QPoint clickPoint(QWidget* control)
+{
+    QRect r = control->rect();
+    if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control))
+        r.setWidth(std::min(r.width(), control->sizeHint().width()));
+    return r.center();
+}
+
+} // namespace
+
 QWidget* shownAtCentre(QWidget* control)
 {
     QWidget* top = control->window();
-    const QPoint at = control->mapTo(top, control->rect().center());
+    const QPoint at = control->mapTo(top, clickPoint(control));
     QWidget* hit = top->childAt(at);
     return hit ? hit : top;
 }
@@ -39,6 +58,9 @@ bool clickAtCentre(QWidget* control)
         ADD_FAILURE() << "no control to click";
         return false;
     }
+    // A person sees the window laid out: its pending layouts (a tool bar
+    // showing the buttons of actions just made visible) come first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const std::string name = control->objectName().toStdString();
     if (!control->isVisibleTo(control->window())) {
         ADD_FAILURE() << name << " is not shown: nobody can click it";
@@ -50,7 +72,7 @@ bool clickAtCentre(QWidget* control)
                       << ": a click at its centre reaches that instead";
         return false;
     }
-    const QPoint at = hit->mapFrom(control, control->rect().center());
+    const QPoint at = hit->mapFrom(control, clickPoint(control));
     QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, at);
     return true;
 }

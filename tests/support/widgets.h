@@ -29,6 +29,7 @@ void click(QAbstractButton* button);
 // window's childAt finds it), so a control laid over it takes the click.
 // Fails the test, and clicks nothing, when the control is hidden or another
 // control covers its centre; returns whether the click reached the control.
+// A check box or option button is clicked at the centre of its box and label.
 bool clickAtCentre(QWidget* control);
 // The control the window shows at the centre of `control` (itself, one of
 // its own children, or whatever covers it).
