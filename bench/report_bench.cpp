@@ -67,30 +67,10 @@ using benchsupport::peakMegabytes; // this benchmark's own peak
 
 
 // The reference of the PDF writer: the lower bound of its work, writing the
-// finished PDF file's bytes (the program's own file, read into memory first)
-// into a new file with the C library, and closing it. The writer lays out
-// nothing either: what it adds to this is drawing the pages' items as content
-// streams, deflating them and the fonts. Seconds, the best of three.
-double finishedBytesSeconds(const QString& written, const QString& path)
-{
-    QFile in(written);
-    if (!in.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = in.readAll();
-    const QByteArray name = QFile::encodeName(path);
-    double best = 0;
-    for (int round = 0; round < 3; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        if (FILE* f = std::fopen(name.constData(), "wb")) {
-            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-            std::fclose(f);
-        }
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (round == 0 || s < best)
-            best = s;
-    }
-    return best;
-}
+// finished PDF file's bytes (benchsupport::finishedBytesSeconds). The writer
+// lays out nothing either: what it adds to this is drawing the pages' items as
+// content streams, deflating them and the fonts.
+using benchsupport::finishedBytesSeconds;
 
 // The workbook's cells as plain values, read from the export's tables before
 // the reference is timed.

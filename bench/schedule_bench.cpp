@@ -168,28 +168,8 @@ double arithmeticSeconds(db::Connection& c)
     return secondsSince(start);
 }
 
-// The lower bound of writing the PDF file: its finished bytes (read into
-// memory first) written into a new file with the C library. Seconds, the best of three.
-double finishedBytesSeconds(const QString& written, const QString& path)
-{
-    QFile in(written);
-    if (!in.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = in.readAll();
-    const QByteArray name = QFile::encodeName(path);
-    double best = 0;
-    for (int round = 0; round < 3; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        if (FILE* f = std::fopen(name.constData(), "wb")) {
-            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-            std::fclose(f);
-        }
-        const double s = secondsSince(start);
-        if (round == 0 || s < best)
-            best = s;
-    }
-    return best;
-}
+// The lower bound of writing the PDF file: its finished bytes written.
+using benchsupport::finishedBytesSeconds;
 
 // The held pages of the schedule, as the viewer holds them.
 std::shared_ptr<const reporting::Document> schedulePages()

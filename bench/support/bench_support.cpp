@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <libpq-fe.h>
 #include <memory>
 #include <sqlite3.h>
@@ -564,6 +565,27 @@ double peakMegabytes()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+double finishedBytesSeconds(const QString& written, const QString& path)
+{
+    QFile in(written);
+    if (!in.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = in.readAll();
+    const QByteArray name = QFile::encodeName(path);
+    double best = 0;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        if (FILE* f = std::fopen(name.constData(), "wb")) {
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+            std::fclose(f);
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (round == 0 || s < best)
+            best = s;
+    }
+    return best;
 }
 
 } // namespace benchsupport

@@ -139,4 +139,10 @@ double peakMegabytes();
 // row by row), the fastest plain way to hold them; seconds, best of three.
 double plainCellsReference(const std::vector<std::string>& cells);
 
+// The lower bound of writing a PDF file: the finished file `written` (the
+// program's own, read into memory first) written as it is into a new file at
+// `path` with the C library, and closed. Seconds, the best of three; 0 when
+// `written` cannot be read.
+double finishedBytesSeconds(const QString& written, const QString& path);
+
 } // namespace benchsupport

@@ -155,6 +155,20 @@ QString listWhere(db::Connection& c, const ListFilters& f, QVariantList& params,
     return sql;
 }
 
+// The column the search sorts by before the list's own order (unit cost,
+// date acquired or item name, in `direction`), followed by a comma; empty for
+// the list's own order.
+QString sortedFirstBy(const ListFilters& f, const QString& direction)
+{
+    if (f.sortField == QLatin1String("0"))
+        return QStringLiteral("a.UnitCost") + direction + QStringLiteral(", ");
+    if (f.sortField == QLatin1String("1"))
+        return QStringLiteral("a.DateAcquired") + direction + QStringLiteral(", ");
+    if (f.sortField == QLatin1String("2"))
+        return QStringLiteral("UPPER(%1)").arg(kItemName) + direction + QStringLiteral(", ");
+    return {};
+}
+
 // spFA_Load_AssetManagerList: the posted, uncancelled assets of the register
 // under the browser's filters (see docs/assets.md, "Register browser").
 // A caller that takes the rows as they come gets them so.
@@ -169,13 +183,7 @@ db::Recordset loadAssetManagerList(db::Connection& c, const db::ProcArgs& a)
     params << c.serverNow().date();
     const QString where = listWhere(c, f, params);
     const QString direction = f.sortMode == QLatin1String("2") ? QStringLiteral(" DESC") : QString();
-    QString order;
-    if (f.sortField == QLatin1String("0"))
-        order = QStringLiteral("a.UnitCost") + direction + QStringLiteral(", ");
-    else if (f.sortField == QLatin1String("1"))
-        order = QStringLiteral("a.DateAcquired") + direction + QStringLiteral(", ");
-    else if (f.sortField == QLatin1String("2"))
-        order = QStringLiteral("UPPER(%1)").arg(kItemName) + direction + QStringLiteral(", ");
+    const QString order = sortedFirstBy(f, direction);
     const QString sql = QStringLiteral(
         "SELECT a.PropNum AS PropertyNumber, a.ItemID AS ItemID, %1 AS ItemName, a.DeptID AS DeptId, "
         "dp.Description AS department, a.EmpID AS EmpID, e.EmpName AS Employee, %2 AS AccountCode, "
@@ -324,13 +332,7 @@ void readRegisterRows(db::Connection& c, const QVariantList& values, db::RowSink
         "CASE WHEN a.DateFullDepre IS NOT NULL AND a.DateFullDepre <= ? THEN '1' ELSE '0' END AS depreciated, "
         "a.DateAcquired, a.RecordNumber, a.IVNum, a.WarrantyStart, a.WarrantyEnd, a.RIVNum, a.UnitCost ")
                                .arg(kStatus);
-    QString order;
-    if (f.sortField == QLatin1String("0"))
-        order = QStringLiteral("a.UnitCost") + direction + QStringLiteral(", ");
-    else if (f.sortField == QLatin1String("1"))
-        order = QStringLiteral("a.DateAcquired") + direction + QStringLiteral(", ");
-    else if (f.sortField == QLatin1String("2"))
-        order = QStringLiteral("UPPER(%1)").arg(kItemName) + direction + QStringLiteral(", ");
+    const QString order = sortedFirstBy(f, direction);
     if (!order.isEmpty()) {
         c.readTexts(select + where + QStringLiteral(" ORDER BY %1a.PropNum%2, a.RecordNumber").arg(order, direction),
                     params, sink);

@@ -6,7 +6,7 @@
 #include "assets/acknowledgement_fixture.h"
 #include "assets/posting/posting_data.h"
 #include "db/outcome.h"
-#include "platform/test_relay.h"
+#include "platform/commit_fault.h"
 #include "ui/failure.h"
 
 using namespace testsupport;
@@ -21,26 +21,10 @@ TEST_F(PostingLostCommitTest, WhatTheUserIsToldMatchesTheDatabaseEveryTime)
         GTEST_SKIP() << "a server's connection";
     QStringList notices;
     db::Connection::setConnectionNotice([&](const QString& t) { notices << t; });
-    TestRelay relay(database().profile().host, database().profile().port);
-    db::ConnectionProfile p = database().profile();
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = relay.port();
-    db::Connection ws;
-    ws.open(p);
-    enum Fault { EndedBeforeCommit, AnswerCut };
-    Fault fault = EndedBeforeCommit;
-    bool armed = false;
-    ws.setStatementObserver([&](const QString& text, const QVariantList&) {
-        if (!armed || text != QLatin1String("COMMIT"))
-            return;
-        armed = false;
-        if (fault == AnswerCut) {
-            relay.setMode(TestRelay::Mode::CutAfterNextRequest);
-            return;
-        }
-        const QVariant pid = ws.scalar("SELECT pg_backend_pid()");
-        conn().query("SELECT pg_terminate_backend(CAST(? AS INTEGER), 60000)", { pid });
-    });
+    CommitFault commitFault(conn(), database().profile());
+    db::Connection& ws = commitFault.workstation();
+    using Fault = CommitFault::Fault;
+    Fault fault = CommitFault::EndedBeforeCommit;
     int saved = 0;
     int unsaved = 0;
     for (int round = 0; round < 25; ++round) {
@@ -52,21 +36,21 @@ TEST_F(PostingLostCommitTest, WhatTheUserIsToldMatchesTheDatabaseEveryTime)
                        "Posted, DeptID, EmpID, SupplierID, UnitCost, DateAcquired, SalvageValue, IVNum) VALUES (?, 'CA-001', "
                        "'PO-5', 'RIV-3', '100', 1, 0, NULL, '0203', 'E1', 'S1', 100000, '2021-03-15', 1000, 'IV-7')",
                        { record });
-        fault = (round * 7) % 3 == 0 ? AnswerCut : EndedBeforeCommit;
+        fault = (round * 7) % 3 == 0 ? CommitFault::AnswerCut : CommitFault::EndedBeforeCommit;
         notices.clear();
         posting::AssetEntry e = receivedEntry(record, propNum);
         QString told;
         try {
             db::Transaction tx(ws);
             posting::postAsset(ws, e);
-            armed = true;
+            commitFault.arm(fault);
             tx.commit([&e](db::Connection& c) { return posting::postingSaved(c, e.recordNumber, e.propertyNumber); });
             told = QStringLiteral("saved");
         } catch (const db::OutcomeError& o) {
             EXPECT_EQ(o.outcome(), db::OutcomeError::Outcome::NotSaved);
             told = ui::failureText(o);
         }
-        EXPECT_FALSE(armed);
+        EXPECT_FALSE(commitFault.armed());
         EXPECT_EQ(notices, QStringList{ db::Connection::restoredMessage() });
         const bool inDatabase =
             valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE RecordNumber = ? AND Posted = 1 AND PropNum = ?",
@@ -74,18 +58,17 @@ TEST_F(PostingLostCommitTest, WhatTheUserIsToldMatchesTheDatabaseEveryTime)
         if (told == QLatin1String("saved")) {
             ++saved;
             EXPECT_TRUE(inDatabase);
-            EXPECT_EQ(fault, AnswerCut);
+            EXPECT_EQ(fault, CommitFault::AnswerCut);
         } else {
             ++unsaved;
             EXPECT_FALSE(inDatabase);
             EXPECT_TRUE(told.contains("was not saved")) << told.toStdString();
-            EXPECT_EQ(fault, EndedBeforeCommit);
+            EXPECT_EQ(fault, CommitFault::EndedBeforeCommit);
         }
     }
     EXPECT_GT(saved, 0);
     EXPECT_GT(unsaved, 0);
-    EXPECT_EQ(relay.cuts(), saved);
-    ws.setStatementObserver({});
+    EXPECT_EQ(commitFault.cuts(), saved);
     db::Connection::setConnectionNotice({});
 }
 

@@ -7,7 +7,7 @@
 #include "db/procedures.h"
 #include "foundation/mod_Report.h"
 #include "foundation/openers.h"
-#include "platform/test_relay.h"
+#include "platform/commit_fault.h"
 #include "procurement/receiving/frmCAHeader.h"
 #include "procurement/receiving/frmcadetail.h"
 #include "procurement/receiving_fixture.h"
@@ -276,28 +276,12 @@ TEST_F(ReceivingListTest, APostWhoseCommitLostItsConnectionTellsWhatTheDatabaseH
     QStringList notices;
     db::Connection::setConnectionNotice([&](const QString& t) { notices << t; });
     const testsupport::ScopeExit noticeBack([] { db::Connection::setConnectionNotice({}); });
-    testsupport::TestRelay relay(database().profile().host, database().profile().port);
-    db::ConnectionProfile p = database().profile();
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = relay.port();
-    db::Connection ws;
-    ws.open(p);
+    testsupport::CommitFault commitFault(conn(), database().profile());
+    db::Connection& ws = commitFault.workstation();
     ws.setClockOverride(QDateTime(QDate(2026, 12, 21), QTime(10, 0)));
     const testsupport::ScopeExit connBack([this] { gConn = &conn(); });
     gConn = &ws;
-    bool cutAnswer = false;
-    bool armed = true;
-    ws.setStatementObserver([&](const QString& text, const QVariantList&) {
-        if (!armed || text != QLatin1String("COMMIT"))
-            return;
-        armed = false;
-        if (cutAnswer) {
-            relay.setMode(testsupport::TestRelay::Mode::CutAfterNextRequest);
-            return;
-        }
-        conn().query("SELECT pg_terminate_backend(CAST(? AS INTEGER), 60000)", { ws.scalar("SELECT pg_backend_pid()") });
-    });
-    const testsupport::ScopeExit observerOff([&] { ws.setStatementObserver({}); });
+    commitFault.arm(testsupport::CommitFault::EndedBeforeCommit);
     post("RR-26-00001");
     EXPECT_EQ(status("RR-26-00001"), "1");
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager"), "0");
@@ -307,10 +291,9 @@ TEST_F(ReceivingListTest, APostWhoseCommitLostItsConnectionTellsWhatTheDatabaseH
     EXPECT_FALSE(ui::seam::messageTexts().contains("Please contact EDP for assistance."));
 
     ui::seam::clearMessages();
-    cutAnswer = true;
-    armed = true;
+    commitFault.arm(testsupport::CommitFault::AnswerCut);
     post("RR-26-00002");
-    EXPECT_EQ(relay.cuts(), 1);
+    EXPECT_EQ(commitFault.cuts(), 1);
     EXPECT_EQ(status("RR-26-00002"), "3");
     EXPECT_EQ(valueOf("SELECT COUNT(*) FROM tbFAAssetManager WHERE CANum = 'RR-26-00002'"), "2");
     EXPECT_TRUE(ui::seam::messageTexts().contains("The item(s) has been saved in the Fixed Asset Master file."))

@@ -7,7 +7,7 @@
 #include "assets/tools/tools_data.h"
 #include "db/outcome.h"
 #include "maintenance/maintenance_data.h"
-#include "platform/test_relay.h"
+#include "platform/commit_fault.h"
 #include "procurement/orders/order_data.h"
 #include "procurement/receiving/receiving_posting.h"
 #include "procurement/receiving_fixture.h"
@@ -278,38 +278,20 @@ TEST_F(LostCommitTest, WhatTheUserIsToldMatchesTheDatabaseForEveryDocument)
     QStringList notices;
     db::Connection::setConnectionNotice([&](const QString& t) { notices << t; });
     const ScopeExit noticeBack([] { db::Connection::setConnectionNotice({}); });
-    TestRelay relay(database().profile().host, database().profile().port);
-    db::ConnectionProfile p = database().profile();
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = relay.port();
-    db::Connection ws;
-    ws.open(p);
+    CommitFault commitFault(conn(), database().profile());
+    db::Connection& ws = commitFault.workstation();
     ws.setClockOverride(QDateTime(QDate(2026, 12, 21), QTime(10, 0)));
-    enum Fault { EndedBeforeCommit, AnswerCut };
-    Fault fault = EndedBeforeCommit;
-    bool armed = false;
-    ws.setStatementObserver([&](const QString& text, const QVariantList&) {
-        if (!armed || text != QLatin1String("COMMIT"))
-            return;
-        armed = false;
-        if (fault == AnswerCut) {
-            relay.setMode(TestRelay::Mode::CutAfterNextRequest);
-            return;
-        }
-        const QVariant pid = ws.scalar("SELECT pg_backend_pid()");
-        conn().query("SELECT pg_terminate_backend(CAST(? AS INTEGER), 60000)", { pid });
-    });
-    const ScopeExit observerOff([&] { ws.setStatementObserver({}); });
+    using Fault = CommitFault::Fault;
     // The account whose count the receiving posts draw property numbers from.
     conn().execute("INSERT INTO tbFACategory (CategoryID, Category, PropertyCount) VALUES ('101', 'EQUIPMENT', 7)");
     int round = 0;
     int cuts = 0;
     for (const Document& doc : documents()) {
-        for (const Fault f : { EndedBeforeCommit, AnswerCut, AnswerCut, EndedBeforeCommit }) {
+        for (const Fault f : { CommitFault::EndedBeforeCommit, CommitFault::AnswerCut, CommitFault::AnswerCut,
+                                CommitFault::EndedBeforeCommit }) {
             SCOPED_TRACE(doc.name);
-            SCOPED_TRACE(f == AnswerCut ? "answer cut" : "ended before the commit");
+            SCOPED_TRACE(f == CommitFault::AnswerCut ? "answer cut" : "ended before the commit");
             const QString key = doc.prepare(conn(), ++round);
-            fault = f;
             notices.clear();
             QString told;
             try {
@@ -317,18 +299,18 @@ TEST_F(LostCommitTest, WhatTheUserIsToldMatchesTheDatabaseForEveryDocument)
                 doc.act(ws, key);
                 if (testing::Test::HasFatalFailure())
                     return;
-                armed = true;
+                commitFault.arm(f);
                 tx.commit([&](db::Connection& c) { return doc.saved(c, key); });
                 told = QStringLiteral("saved");
             } catch (const db::OutcomeError& o) {
                 EXPECT_EQ(o.outcome(), db::OutcomeError::Outcome::NotSaved);
                 told = ui::failureText(o);
             }
-            EXPECT_FALSE(armed) << "the commit was not reached";
-            cuts += f == AnswerCut ? 1 : 0;
+            EXPECT_FALSE(commitFault.armed()) << "the commit was not reached";
+            cuts += f == CommitFault::AnswerCut ? 1 : 0;
             EXPECT_EQ(notices, QStringList{ db::Connection::restoredMessage() });
             const bool inDatabase = doc.stored(conn(), key);
-            if (f == AnswerCut) {
+            if (f == CommitFault::AnswerCut) {
                 EXPECT_EQ(told, "saved");
                 EXPECT_TRUE(inDatabase);
             } else {
@@ -337,7 +319,7 @@ TEST_F(LostCommitTest, WhatTheUserIsToldMatchesTheDatabaseForEveryDocument)
             }
         }
     }
-    EXPECT_EQ(relay.cuts(), cuts);
+    EXPECT_EQ(commitFault.cuts(), cuts);
     // The workstation goes on, and the database agrees with itself.
     EXPECT_EQ(ws.scalar("SELECT 1").toInt(), 1);
     EXPECT_EQ(disagreements(conn()).join("\n").toStdString(), "");
@@ -351,21 +333,13 @@ TEST_F(LostCommitTest, APlainCommitThatLostItsAnswerSaysTheOutcomeIsNotKnown)
         GTEST_SKIP() << "a server's connection";
     const ScopeExit noticeBack([] { db::Connection::setConnectionNotice({}); });
     db::Connection::setConnectionNotice([](const QString&) {});
-    TestRelay relay(database().profile().host, database().profile().port);
-    db::ConnectionProfile p = database().profile();
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = relay.port();
-    db::Connection ws;
-    ws.open(p);
-    ws.setStatementObserver([&](const QString& text, const QVariantList&) {
-        if (text == QLatin1String("COMMIT"))
-            relay.setMode(TestRelay::Mode::CutAfterNextRequest);
-    });
-    const ScopeExit observerOff([&] { ws.setStatementObserver({}); });
+    CommitFault commitFault(conn(), database().profile());
+    db::Connection& ws = commitFault.workstation();
     try {
         db::Transaction tx(ws);
         ASSERT_EQ(requisitions::cancel(ws, "PRS-26-00001", QDate(2026, 12, 21), "E001"), "3");
         ws.execute("UPDATE tbFARIVHeader SET Purpose = 'CUT' WHERE RIVNum = 'PRS-26-00001'");
+        commitFault.arm(CommitFault::AnswerCut);
         tx.commit();
         ADD_FAILURE() << "the commit's answer was not cut";
     } catch (const db::OutcomeError& o) {
