@@ -7,6 +7,7 @@
 #include "support/consistency.h"
 #include "support/db_fixture.h"
 
+#include <algorithm>
 #include <barrier>
 
 using testsupport::DbTest;
@@ -209,7 +210,11 @@ TEST_F(LockPlanTest, ADeadlockOnTheServerIsRunAgainAndBothSave)
         });
     });
     EXPECT_EQ(testsupport::winners(r), 2) << r[0].toStdString() << " / " << r[1].toStdString();
-    EXPECT_EQ(attempts[0] + attempts[1], 3);
+    // At least one was run again. On a busy server the one run again may
+    // take its first row back before the other is woken, and meet it once
+    // more: more runs, never more than the retry allows.
+    EXPECT_GE(attempts[0] + attempts[1], 3);
+    EXPECT_LE(std::max(attempts[0], attempts[1]), db::attemptsFor(db::ErrorKind::Retry));
     EXPECT_EQ(rowsOf("SELECT N FROM tbTestPair ORDER BY ID"), QStringList({ "2", "2" }));
 }
 
