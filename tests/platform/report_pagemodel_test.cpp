@@ -48,6 +48,75 @@ TEST(ReportPageModel, ItemsReadBackWholeAndTextsChangeInPlaceOrAtTheEnd)
     EXPECT_EQ(d.pageTexts(0), QStringList({ "Page 1 of 2", "next" }));
 }
 
+void expectSameItems(const QList<DocItem>& got, const QList<DocItem>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (int i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].kind, want[i].kind);
+        EXPECT_EQ(got[i].rect, want[i].rect);
+        EXPECT_EQ(got[i].text, want[i].text);
+        EXPECT_EQ(got[i].style.bold, want[i].style.bold);
+        EXPECT_EQ(got[i].flags, want[i].flags);
+        EXPECT_EQ(got[i].pen, want[i].pen);
+        EXPECT_EQ(got[i].color, want[i].color);
+        EXPECT_EQ(got[i].fill, want[i].fill);
+        EXPECT_EQ(got[i].bars, want[i].bars);
+        EXPECT_EQ(got[i].image, want[i].image);
+    }
+}
+
+// A held page is packed; every way of reading it gives what it held, and a
+// change after packing keeps what was there.
+TEST(ReportPageModel, APackedPageReadsBackAsItWasHeld)
+{
+    Document d;
+    d.pages.append(Page{});
+    Page& p = d.pages[0];
+    TextLook bold;
+    bold.style = TextStyle{ "DejaVu Sans", 9, true, false, false };
+    bold.flags = Qt::AlignRight | Qt::TextWordWrap;
+    QImage logo(4, 3, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    p.addText(QRectF(36.125, 40.5, 100.3, 12), u"Infusion\U0001F600pump", d.lookIndex(bold));
+    p.addText(QRectF(36, 60, 100, 12), u"", d.lookIndex(TextLook{}));
+    p.addLine(QRectF(10, 70, 500, 0), 0.75, 0xff808080);
+    p.addFill(QRectF(10, 80, 5, 5), 0xffe4e4e4);
+    p.addFrame(QRectF(10, 20, 30, 40), 0.5, 0xff000000, 0xffe4e4e4);
+    p.addBars(QRectF(0, 0, 50, 10), { QRectF(0, 0, 0.1, 1), QRectF(0.3, 0, 0.2, 1) }, 0xff000000);
+    p.addImage(QRectF(200, 20, 40, 30), logo);
+    for (int i = 0; i < 300; ++i) // a page of many rows, as a long list prints
+        p.addText(QRectF(36 + (i % 5) * 90, 100 + (i / 5) * 10.5, 88, 10), QString::number(1000.25 * i, 'f', 2), 0);
+    const QList<DocItem> held = d.items(0);
+    const QStringList texts = d.pageTexts(0);
+    const QImage picture = d.pageImage(0, 72);
+
+    p.pack();
+    ASSERT_TRUE(p.isPacked());
+    EXPECT_EQ(p.itemCount(), held.size());
+    expectSameItems(d.items(0), held);
+    EXPECT_EQ(d.item(0, 0).text, held[0].text);
+    EXPECT_EQ(d.pageTexts(0), texts);
+    EXPECT_EQ(d.pageImage(0, 72), picture);
+    // A copy is a page of its own; reading a packed page in place unpacks it there.
+    const Page copy = p;
+    EXPECT_EQ(p.text(p.items()[0]).toString(), held[0].text);
+    Document other = d;
+    other.pages = { copy };
+    expectSameItems(other.items(0), held);
+
+    p.pack();
+    p.addText(QRectF(36, 500, 100, 12), u"Page 1 of 1", 0);
+    p.setText(1, u"now set");
+    EXPECT_FALSE(p.isPacked());
+    p.pack();
+    const QList<DocItem> changed = d.items(0);
+    ASSERT_EQ(changed.size(), held.size() + 1);
+    EXPECT_EQ(changed[1].text, "now set");
+    EXPECT_EQ(changed.last().text, "Page 1 of 1");
+    expectSameItems(changed.mid(2, held.size() - 2), held.mid(2));
+}
+
 TEST(ReportPageModel, ExportCellsKeepTheirValuesAndTypes)
 {
     const QDateTime stamp(QDate(2024, 2, 29), QTime(13, 45, 10));

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace reporting {
 
@@ -37,6 +38,7 @@ double PageItem::pen() const
 
 PageItem& Page::add(DocItem::Kind kind, const QRectF& r)
 {
+    edit();
     PageItem& it = m_items.emplace_back();
     it.kind = kind;
     it.x = float(r.x());
@@ -92,6 +94,7 @@ void Page::addImage(const QRectF& r, const QImage& image)
 
 void Page::setText(int index, QStringView text)
 {
+    edit();
     PageItem& it = m_items[index];
     if (it.kind != DocItem::Text)
         return;
@@ -111,6 +114,106 @@ void Page::squeeze()
     m_text.squeeze();
     m_bars.squeeze();
     m_images.squeeze();
+}
+
+// The packed form: the number of items and of text units, then each field of
+// the items in a run of its own (kinds, looks, x, y, w, h, a, b, c: a field
+// repeats from row to row, which deflates far better than whole items), then
+// the text; the whole deflated.
+namespace {
+
+template <typename T, typename F> void putField(QByteArray& out, const QVector<PageItem>& items, F field)
+{
+    const qsizetype at = out.size();
+    out.resize(at + items.size() * qsizetype(sizeof(T)));
+    char* p = out.data() + at;
+    for (const PageItem& it : items) {
+        const T v = field(it);
+        std::memcpy(p, &v, sizeof(T));
+        p += sizeof(T);
+    }
+}
+
+template <typename T, typename F> const char* takeField(const char* p, QVector<PageItem>& items, F field)
+{
+    for (PageItem& it : items) {
+        T v;
+        std::memcpy(&v, p, sizeof(T));
+        field(it, v);
+        p += sizeof(T);
+    }
+    return p;
+}
+
+} // namespace
+
+void Page::pack()
+{
+    squeeze();
+    if (m_packed.isEmpty()) {
+        if (m_items.isEmpty())
+            return;
+        const quint32 head[2] = { quint32(m_items.size()), quint32(m_text.size()) };
+        QByteArray raw(reinterpret_cast<const char*>(head), sizeof(head));
+        raw.reserve(qsizetype(sizeof(head)) + m_items.size() * qsizetype(sizeof(PageItem)) + m_text.size() * 2);
+        putField<quint8>(raw, m_items, [](const PageItem& it) { return quint8(it.kind); });
+        putField<quint8>(raw, m_items, [](const PageItem& it) { return it.spare; });
+        putField<quint16>(raw, m_items, [](const PageItem& it) { return it.look; });
+        putField<float>(raw, m_items, [](const PageItem& it) { return it.x; });
+        putField<float>(raw, m_items, [](const PageItem& it) { return it.y; });
+        putField<float>(raw, m_items, [](const PageItem& it) { return it.w; });
+        putField<float>(raw, m_items, [](const PageItem& it) { return it.h; });
+        putField<quint32>(raw, m_items, [](const PageItem& it) { return it.a; });
+        putField<quint32>(raw, m_items, [](const PageItem& it) { return it.b; });
+        putField<quint32>(raw, m_items, [](const PageItem& it) { return it.c; });
+        raw.append(reinterpret_cast<const char*>(m_text.constData()), m_text.size() * 2);
+        m_packed = qCompress(raw, 1);
+        m_packed.squeeze(); // deflating keeps room for the unpacked size
+        m_count = int(m_items.size());
+    }
+    m_items = {};
+    m_text = {};
+}
+
+void Page::unpackHere() const
+{
+    if (m_packed.isEmpty() || m_items.size() == m_count)
+        return;
+    const QByteArray raw = qUncompress(m_packed);
+    quint32 head[2] = { 0, 0 };
+    if (raw.size() >= qsizetype(sizeof(head)))
+        std::memcpy(head, raw.constData(), sizeof(head));
+    if (raw.size() != qsizetype(sizeof(head)) + qsizetype(head[0]) * qsizetype(sizeof(PageItem)) + qsizetype(head[1]) * 2
+        || int(head[0]) != m_count)
+        throw ReportError(QStringLiteral("a page of the report cannot be read back"));
+    QVector<PageItem> items(m_count);
+    const char* p = raw.constData() + sizeof(head);
+    p = takeField<quint8>(p, items, [](PageItem& it, quint8 v) { it.kind = DocItem::Kind(v); });
+    p = takeField<quint8>(p, items, [](PageItem& it, quint8 v) { it.spare = v; });
+    p = takeField<quint16>(p, items, [](PageItem& it, quint16 v) { it.look = v; });
+    p = takeField<float>(p, items, [](PageItem& it, float v) { it.x = v; });
+    p = takeField<float>(p, items, [](PageItem& it, float v) { it.y = v; });
+    p = takeField<float>(p, items, [](PageItem& it, float v) { it.w = v; });
+    p = takeField<float>(p, items, [](PageItem& it, float v) { it.h = v; });
+    p = takeField<quint32>(p, items, [](PageItem& it, quint32 v) { it.a = v; });
+    p = takeField<quint32>(p, items, [](PageItem& it, quint32 v) { it.b = v; });
+    p = takeField<quint32>(p, items, [](PageItem& it, quint32 v) { it.c = v; });
+    m_text = QString(reinterpret_cast<const QChar*>(p), qsizetype(head[1]));
+    m_items = std::move(items);
+}
+
+void Page::edit()
+{
+    unpackHere();
+    m_packed.clear();
+    m_count = 0;
+}
+
+Page Page::unpacked() const
+{
+    Page copy = *this;
+    copy.edit();
+    return copy;
 }
 
 const QVector<QRectF>& Page::bars(const PageItem& it) const
@@ -219,7 +322,7 @@ void Document::paintPage(QPainter& p, int index) const
 {
     if (index < 0 || index >= pages.size())
         return;
-    const Page& page = pages[index];
+    const Page page = pages[index].unpacked();
     p.save();
     const double dpi = p.device() ? p.device()->logicalDpiY() : 72.0;
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -335,11 +438,15 @@ QImage Document::pageImage(int index, double dpi) const
 
 DocItem Document::item(int pageIndex, int index) const
 {
-    DocItem d;
     if (pageIndex < 0 || pageIndex >= pages.size() || index < 0 || index >= pages[pageIndex].itemCount())
-        return d;
-    const Page& page = pages[pageIndex];
-    const PageItem& it = page.items()[index];
+        return {};
+    const Page page = pages[pageIndex].unpacked();
+    return itemOf(page, page.items()[index]);
+}
+
+DocItem Document::itemOf(const Page& page, const PageItem& it) const
+{
+    DocItem d;
     d.kind = it.kind;
     d.rect = it.rect();
     switch (it.kind) {
@@ -379,10 +486,10 @@ QList<DocItem> Document::items(int index) const
     QList<DocItem> out;
     if (index < 0 || index >= pages.size())
         return out;
-    const int n = pages[index].itemCount();
-    out.reserve(n);
-    for (int i = 0; i < n; ++i)
-        out << item(index, i);
+    const Page page = pages[index].unpacked();
+    out.reserve(page.itemCount());
+    for (const PageItem& it : page.items())
+        out << itemOf(page, it);
     return out;
 }
 
@@ -391,7 +498,7 @@ QStringList Document::pageTexts(int index) const
     QStringList out;
     if (index < 0 || index >= pages.size())
         return out;
-    const Page& page = pages[index];
+    const Page page = pages[index].unpacked();
     QList<const PageItem*> texts;
     for (const PageItem& it : page.items())
         if (it.kind == DocItem::Text && it.b > 0)

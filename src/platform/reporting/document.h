@@ -10,6 +10,7 @@
 // it, made on request (tests, searches); painting reads the compact form.
 #include "reporting/reportfile.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -69,14 +70,21 @@ struct PageItem {
 };
 static_assert(sizeof(PageItem) == 32, "a page item stays 32 bytes");
 
+// A page a document holds is packed: its items and texts deflated into one
+// buffer (a few KB where they took 25), unpacked() when the page is painted,
+// printed, exported or read. A packed page still answers every call: its
+// items are then unpacked into the page itself and kept until it is packed
+// again, so readers of many pages take unpacked() copies instead.
 class Page {
 public:
-    const QVector<PageItem>& items() const { return m_items; }
-    int itemCount() const { return int(m_items.size()); }
-    bool isEmpty() const { return m_items.isEmpty(); }
-    // A text item's text (a view into the page, valid while the page lives).
+    const QVector<PageItem>& items() const { unpackHere(); return m_items; }
+    int itemCount() const { return m_packed.isEmpty() ? int(m_items.size()) : m_count; }
+    bool isEmpty() const { return itemCount() == 0; }
+    // A text item's text (a view into the page, valid while the page lives
+    // and is not packed).
     QStringView text(const PageItem& it) const
     {
+        unpackHere();
         return it.kind == DocItem::Text ? QStringView(m_text).mid(it.a, it.b) : QStringView();
     }
     const QVector<QRectF>& bars(const PageItem& it) const;
@@ -92,11 +100,20 @@ public:
     void setText(int index, QStringView text);
     // Frees what the page reserved for growth.
     void squeeze();
+    // Keeps the page packed (a change unpacks it again).
+    void pack();
+    bool isPacked() const { return !m_packed.isEmpty(); }
+    // The page with its items and texts at hand: a copy, itself when not packed.
+    Page unpacked() const;
 
 private:
     PageItem& add(DocItem::Kind kind, const QRectF& r);
-    QVector<PageItem> m_items;
-    QString m_text;
+    void unpackHere() const;
+    void edit();                 // before a change: the packed form no longer holds
+    mutable QVector<PageItem> m_items;
+    mutable QString m_text;
+    QByteArray m_packed;         // when set, what m_items and m_text hold (they may be empty)
+    int m_count = 0;             // items in m_packed
     QVector<QVector<QRectF>> m_bars;
     QVector<QImage> m_images;
 };
@@ -158,6 +175,9 @@ public:
     // The items of a page, whole, in drawing order.
     QList<DocItem> items(int index) const;
     DocItem item(int page, int index) const;
+
+private:
+    DocItem itemOf(const Page& page, const PageItem& it) const;
 };
 
 // Takes a render's pages as they are finished, so that a long report never

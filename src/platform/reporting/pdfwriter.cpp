@@ -1091,7 +1091,7 @@ void writePdf(const Document& doc, const QString& path, const QString& title)
         throw ReportError(QStringLiteral("the report has no page to write"));
     PdfWriter w(path, title, doc.layout);
     for (const Page& p : doc.pages)
-        w.addPage(p, doc.looks);
+        w.addPage(p.unpacked(), doc.looks);
     w.finish();
 }
 

@@ -31,7 +31,7 @@ void Renderer::startPage()
     if (m_sink && !m_doc.pages.isEmpty())
         handOverPage();
     else if (!m_doc.pages.isEmpty())
-        m_doc.pages.last().squeeze();
+        m_doc.pages.last().pack(); // a held page is not added to again until the page bands
     m_doc.pages.append(Page{});
     ++m_pageCount;
     m_pageDoc << m_docIndex;
@@ -114,7 +114,10 @@ void Renderer::finishPage(int index, Page& pg)
                 pg.setText(k, pg.text(it).toString().replace(kPagesMark, pages));
         }
     }
-    pg.squeeze();
+    if (m_sink)
+        pg.squeeze();
+    else
+        pg.pack();
     m_pageIndexForBands = -1;
     m_inPageBand = inBand;
 }
