@@ -297,3 +297,44 @@ TEST_F(StatementTest, RunsOfOneStatementKeepApart)
 }
 
 } // namespace
+
+// Writes sent together: each one's count in order, and a failure in the
+// middle thrown by its kind, the ones after it not run, the transaction's
+// work undone and the connection of use again.
+TEST_F(StatementTest, ABatchOfWritesCountsEachAndAFailureInItsMiddleKeepsNothing)
+{
+    conn().execute("CREATE TABLE tbTestKey (KeyID INTEGER PRIMARY KEY, Name VARCHAR(20))");
+    const QString names = "SELECT CAST(KeyID AS VARCHAR(5)) || ':' || Name FROM tbTestKey ORDER BY KeyID";
+    {
+        db::Transaction t(conn());
+        const QVector<int> counts = conn().executeBatch({
+            { "INSERT INTO tbTestKey (KeyID, Name) VALUES (?, ?)", { 1, "ONE" } },
+            { "INSERT INTO tbTestKey (KeyID, Name) VALUES (?, ?)", { 2, "TWO" } },
+            { "UPDATE tbTestKey SET Name = Name || ? WHERE KeyID >= ?", { "+", 1 } },
+            { "DELETE FROM tbTestKey WHERE KeyID = ?", { 99 } },
+        });
+        EXPECT_EQ(counts, QVector<int>({ 1, 1, 2, 0 }));
+        t.commit();
+    }
+    EXPECT_EQ(rowsOf(names), QStringList({ "1:ONE+", "2:TWO+" }));
+    {
+        db::Transaction t(conn());
+        try {
+            conn().executeBatch({
+                { "UPDATE tbTestKey SET Name = ? WHERE KeyID = ?", { "CHANGED", 1 } },
+                { "INSERT INTO tbTestKey (KeyID, Name) VALUES (?, ?)", { 2, "AGAIN" } },
+                { "INSERT INTO tbTestKey (KeyID, Name) VALUES (?, ?)", { 3, "THREE" } },
+            });
+            ADD_FAILURE() << "a duplicate key was taken";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::Constraint) << e.what();
+        }
+    }
+    EXPECT_EQ(rowsOf(names), QStringList({ "1:ONE+", "2:TWO+" }));
+    // The connection answers one statement at a time again, and batches too.
+    EXPECT_EQ(conn().execute("UPDATE tbTestKey SET Name = ? WHERE KeyID = ?", { "ONE", 1 }), 1);
+    EXPECT_EQ(conn().executeBatch({ { "DELETE FROM tbTestKey WHERE KeyID = ?", { 2 } },
+                                    { "DELETE FROM tbTestKey WHERE KeyID = ?", { 2 } } }),
+              QVector<int>({ 1, 0 }));
+    EXPECT_EQ(rowsOf(names), QStringList({ "1:ONE" }));
+}

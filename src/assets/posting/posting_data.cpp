@@ -36,9 +36,17 @@ QVariant maskedDate(const QString& text)
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
+namespace {
+const QString& postingsRaise()
+{
+    static const QString sql = QStringLiteral("UPDATE tbFAPostingKey SET Postings = Postings + 1 WHERE KeyID = 1");
+    return sql;
+}
+} // namespace
+
 void lockPostings(db::Connection& c)
 {
-    c.execute(QStringLiteral("UPDATE tbFAPostingKey SET Postings = Postings + 1 WHERE KeyID = 1"));
+    c.execute(postingsRaise());
 }
 
 void insertManualAsset(db::Connection& c, AssetEntry& e)
@@ -74,20 +82,24 @@ void updateMasterQuantities(db::Connection& c, const AssetEntry& e)
         }
     }
     const QString uom = found ? lines.field(QStringLiteral("UomID")).text() : QString();
-    // The count rises where the item has its row; an item without one gets it.
-    if (c.execute(QStringLiteral("UPDATE tbFAMaster SET Quantity = COALESCE(Quantity, 0) + 1 WHERE ItemCode = ?"), { item }) == 0)
+    const QString caNum = found ? lines.field(QStringLiteral("CANum")).text() : QString();
+    const QString dept = found ? lines.field(QStringLiteral("DepartmentID")).text() : QString();
+    // The count rises where the item has its row, and in the first row of
+    // the report, department and item; both go to the server together.
+    QVector<db::BatchStatement> raise{ { QStringLiteral("UPDATE tbFAMaster SET Quantity = COALESCE(Quantity, 0) + 1 WHERE ItemCode = ?"),
+                                         { item } } };
+    if (found)
+        raise.push_back({ QStringLiteral("UPDATE tbFAMasterDepartment SET Quantity = COALESCE(Quantity, 0) + 1 WHERE KeyNum = "
+                                         "(SELECT MIN(KeyNum) FROM tbFAMasterDepartment WHERE CANum = ? "
+                                         "AND COALESCE(DepartmentID, '') = ? AND Itemcode = ?)"),
+                          { caNum, dept, item } });
+    const QVector<int> raised = c.executeBatch(raise);
+    // An item without its row gets it.
+    if (raised[0] == 0)
         c.callProcedure(QStringLiteral("RidovAdedu..spFA_SaveIntoMaster"),
                         { item, e.itemName.trimmed(), uom, QStringLiteral("1"), e.employeeCode });
-    if (!found)
-        return;
-    const QString caNum = lines.field(QStringLiteral("CANum")).text();
-    const QString dept = lines.field(QStringLiteral("DepartmentID")).text();
-    // The first row of the report, department and item counts the unit; the
-    // first unit of them makes the row.
-    if (c.execute(QStringLiteral("UPDATE tbFAMasterDepartment SET Quantity = COALESCE(Quantity, 0) + 1 WHERE KeyNum = "
-                                 "(SELECT MIN(KeyNum) FROM tbFAMasterDepartment WHERE CANum = ? "
-                                 "AND COALESCE(DepartmentID, '') = ? AND Itemcode = ?)"),
-                  { caNum, dept, item }) > 0)
+    // The first unit of the report, department and item makes its row.
+    if (!found || raised[1] > 0)
         return;
     const db::Recordset seq = c.callProcedure(QStringLiteral("RidovAdedu..spFA_IncrementSequence"), { QStringLiteral("4") });
     const QString keyNum = QStringLiteral("%1").arg(e.transDate.year(), 4, 10, QChar('0')) + seq.field(QStringLiteral("Sequence")).text();
@@ -122,20 +134,35 @@ bool registerHasPostedBy(db::Connection& c)
     return c.query(QStringLiteral("SELECT * FROM tbFAAssetManager WHERE 1 = 0")).hasField(QStringLiteral("PostedBy"));
 }
 
-QString postedByColumn(db::Connection& c)
+QString postedByColumn(bool postedBy)
 {
-    return registerHasPostedBy(c) ? QStringLiteral("PostedBy") : QStringLiteral("NULL AS PostedBy");
+    return postedBy ? QStringLiteral("PostedBy") : QStringLiteral("NULL AS PostedBy");
 }
+
+void checkPending(db::Connection& c, const QString& recordNumber, const QString& caNum, bool postedBy);
+void saveRecord(db::Connection& c, const AssetEntry& e, bool postedBy);
 
 } // namespace
 
 void checkStillPending(db::Connection& c, const QString& recordNumber, const QString& caNum)
 {
+    checkPending(c, recordNumber, caNum, registerHasPostedBy(c));
+}
+
+void saveAssetRecord(db::Connection& c, const AssetEntry& e)
+{
+    saveRecord(c, e, registerHasPostedBy(c));
+}
+
+namespace {
+
+void checkPending(db::Connection& c, const QString& recordNumber, const QString& caNum, bool postedBy)
+{
     const QString key = recordNumber.trimmed();
     // The row's lock, then its state: a posting that committed first is seen.
     const db::Recordset rs = c.returning(QStringLiteral("UPDATE tbFAAssetManager SET Posted = Posted WHERE RecordNumber = ? "
                                                         "RETURNING COALESCE(Posted, 0) AS Posted, %1, PropNum")
-                                             .arg(postedByColumn(c)),
+                                             .arg(postedByColumn(postedBy)),
                                          { key });
     if (rs.isEmpty()) {
         const QString report = caNum.trimmed();
@@ -155,14 +182,13 @@ void checkStillPending(db::Connection& c, const QString& recordNumber, const QSt
                                               rs.field(QStringLiteral("PropNum")).text()));
 }
 
-void saveAssetRecord(db::Connection& c, const AssetEntry& e)
+void saveRecord(db::Connection& c, const AssetEntry& e, bool postedBy)
 {
     const QString key = e.recordNumber.trimmed();
     const bool post = e.mode == QLatin1String("POST");
     const QVariant cost = numberOrNull(e.unitCost, "Unit cost", 2); // the register's "0.00" form
     const QVariant monthly = e.nonDepreciable ? QVariant(db::Currency().toVariant()) : numberOrNull(e.monthly, "Monthly depreciation");
     const QVariant fullDate = e.nonDepreciable ? QVariant() : maskedDate(e.dateFullDepre);
-    const bool postedBy = registerHasPostedBy(c);
     // The values of the SET list, then the posting user where the register
     // keeps it, then the row's key and its posted state.
     auto withPostedBy = [&](QVariantList values) {
@@ -190,7 +216,7 @@ void saveAssetRecord(db::Connection& c, const AssetEntry& e)
         return;
     const db::Recordset rs = c.query(QStringLiteral("SELECT COALESCE(Posted, 0) AS Posted, %1, PropNum FROM tbFAAssetManager "
                                                     "WHERE RecordNumber = ?")
-                                         .arg(postedByColumn(c)),
+                                         .arg(postedByColumn(postedBy)),
                                      { key });
     if (rs.eof())
         throw db::DbError(QStringLiteral("The register has no asset with record number %1.").arg(key));
@@ -198,6 +224,8 @@ void saveAssetRecord(db::Connection& c, const AssetEntry& e)
         throw AlreadyPosted(alreadyPostedText(key, rs.field(QStringLiteral("PostedBy")).text(), rs.field(QStringLiteral("PropNum")).text()));
     throw db::DbError(QStringLiteral("The asset with record number %1 is not posted: it can only be posted, not edited.").arg(key));
 }
+
+} // namespace
 
 bool postingSaved(db::Connection& c, const QString& recordNumber, const QString& propertyNumber)
 {
@@ -212,7 +240,9 @@ void addToDepreciationLogs(db::Connection& c, const QString& recordNumber)
     c.callProcedure(QStringLiteral("RidovAdedu..spFA_AddAssetToDepreciationLogs"), { recordNumber.trimmed() });
 }
 
-void lockForPost(db::Connection& c, const AssetEntry& e)
+namespace {
+
+void takePostLocks(db::Connection& c, const AssetEntry& e, const QVector<db::BatchStatement>& thenWrite)
 {
     const bool post = e.mode == QLatin1String("POST");
     db::LockPlan plan;
@@ -230,21 +260,33 @@ void lockForPost(db::Connection& c, const AssetEntry& e)
         // The master counts: the master department's line counter, the item.
         plan.lineCounter().item(e.itemId);
     }
-    db::takeLocks(c, plan);
+    db::takeLocks(c, plan, thenWrite);
+}
+
+} // namespace
+
+void lockForPost(db::Connection& c, const AssetEntry& e)
+{
+    takePostLocks(c, e, {});
 }
 
 void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& afterInsert,
                const std::function<void()>& beforeSchedule)
 {
     const bool post = e.mode == QLatin1String("POST");
-    lockForPost(c, e);
+    // A posting takes the posting key with its locks, in the same round trip.
+    if (post)
+        takePostLocks(c, e, { { postingsRaise(), {} } });
+    else
+        lockForPost(c, e);
     // An edit of a posted unit is saved only over the version it loaded.
     if (e.mode == QLatin1String("EDIT"))
         docversion::claim(c, docversion::kRegisterRow, e.recordNumber, e.version);
+    // Whether the register keeps its poster, read once for the unit.
+    const bool postedBy = registerHasPostedBy(c);
     if (post) {
-        lockPostings(c);
         if (!e.manual)
-            checkStillPending(c, e.recordNumber, e.caNum);
+            checkPending(c, e.recordNumber, e.caNum, postedBy);
         const QString own = e.manual ? QString() : e.recordNumber;
         if (propertyNumberTaken(c, e.propertyNumber, own)) {
             // A proposal is only a proposal: drawn again under this
@@ -274,7 +316,7 @@ void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& af
     }
     if (e.mode != QLatin1String("EDIT"))
         updateMasterQuantities(c, e);
-    saveAssetRecord(c, e);
+    saveRecord(c, e, postedBy);
     if (beforeSchedule)
         beforeSchedule();
     if (post)

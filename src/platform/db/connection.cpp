@@ -642,7 +642,7 @@ int Connection::keptStatements() const
     return m_statements ? m_statements->cachedCount() : 0;
 }
 
-int Connection::run(const QString& sql, const QVariantList& params, EngineRows* rows)
+void Connection::requireUsable(const QString& sql)
 {
     if (m_profile.backend == Backend::PostgreSQL && (m_lost || (m_statements && m_statements->broken()))) {
         m_lost = true;
@@ -653,7 +653,10 @@ int Connection::run(const QString& sql, const QVariantList& params, EngineRows* 
     }
     if (!isOpen() || !m_statements)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), sql, ErrorKind::ConnectionLost);
-    const QString text = translated(sql);
+}
+
+QVariantList Connection::bindable(const QVariantList& params) const
+{
     // The values as they are where none needs a change to be bound.
     const auto asIs = [](const QVariant& p) {
         if (p.isNull())
@@ -669,14 +672,32 @@ int Connection::run(const QString& sql, const QVariantList& params, EngineRows* 
             return false;
         }
     };
+    if (std::all_of(params.cbegin(), params.cend(), asIs))
+        return params;
     QVariantList bound;
-    if (std::all_of(params.cbegin(), params.cend(), asIs)) {
-        bound = params;
-    } else {
-        bound.reserve(params.size());
-        for (const QVariant& p : params)
-            bound << toBindable(p);
-    }
+    bound.reserve(params.size());
+    for (const QVariant& p : params)
+        bound << toBindable(p);
+    return bound;
+}
+
+void Connection::throwFailure(const EngineFailure& f, const QString& sql, const QVariantList& params, const QString& text)
+{
+    if (m_profile.backend == Backend::PostgreSQL && (f.connectionLost || f.timedOut))
+        m_lost = true;
+    if (m_profile.backend == Backend::SQLite && isBusy(f))
+        throw engineError(m_profile.backend, f, busyMessage(), text);
+    if (auto tooLong = textTooLong(f, m_profile.backend, sql, params))
+        throw *tooLong;
+    throw engineError(m_profile.backend, f, f.message.isEmpty() ? QStringLiteral("Unknown database error") : f.message,
+                      text);
+}
+
+int Connection::run(const QString& sql, const QVariantList& params, EngineRows* rows)
+{
+    requireUsable(sql);
+    const QString text = translated(sql);
+    const QVariantList bound = bindable(params);
     if (m_observer)
         m_observer(text, bound);
     if (m_lockCheck && m_transLevel > 0)
@@ -684,15 +705,49 @@ int Connection::run(const QString& sql, const QVariantList& params, EngineRows* 
     try {
         return m_statements->run(text, bound, rows);
     } catch (const EngineFailure& f) {
-        if (m_profile.backend == Backend::PostgreSQL && (f.connectionLost || f.timedOut))
-            m_lost = true;
-        if (m_profile.backend == Backend::SQLite && isBusy(f))
-            throw engineError(m_profile.backend, f, busyMessage(), text);
-        if (auto tooLong = textTooLong(f, m_profile.backend, sql, params))
-            throw *tooLong;
-        throw engineError(m_profile.backend, f, f.message.isEmpty() ? QStringLiteral("Unknown database error") : f.message,
-                          text);
+        throwFailure(f, sql, params, text);
     }
+}
+
+QVector<int> Connection::executeBatch(const QVector<BatchStatement>& statements,
+                                      const std::function<void(int)>& beforeEach)
+{
+    QVector<int> counts;
+    if (statements.isEmpty())
+        return counts;
+    // SQLite answers in the process: nothing to gain from sending together.
+    if (m_profile.backend != Backend::PostgreSQL || statements.size() == 1) {
+        counts.reserve(statements.size());
+        for (int i = 0; i < statements.size(); ++i) {
+            if (beforeEach)
+                beforeEach(i);
+            counts << execute(statements[i].sql, statements[i].params);
+        }
+        return counts;
+    }
+    requireUsable(statements.first().sql);
+    QVector<EngineStatement> engine;
+    engine.reserve(statements.size());
+    for (int i = 0; i < statements.size(); ++i) {
+        if (beforeEach)
+            beforeEach(i);
+        const BatchStatement& s = statements[i];
+        EngineStatement e{ translated(s.sql), bindable(s.params) };
+        if (m_observer)
+            m_observer(e.text, e.bound);
+        if (m_lockCheck && m_transLevel > 0)
+            m_lockCheck->see(s.sql, s.params);
+        engine << std::move(e);
+    }
+    try {
+        counts = m_statements->runBatch(engine);
+    } catch (const EngineFailure& f) {
+        const int at = f.statement >= 0 && f.statement < statements.size() ? f.statement : 0;
+        throwFailure(f, statements[at].sql, statements[at].params, engine[at].text);
+    }
+    for (int& n : counts)
+        n = std::max(n, 0);
+    return counts;
 }
 
 void Connection::useSchemaSuffix(const QString& suffix)

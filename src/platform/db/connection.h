@@ -15,6 +15,15 @@
 
 namespace db {
 
+struct EngineFailure;
+
+// A statement with `?` placeholders and its values, one of a batch
+// (Connection::executeBatch).
+struct BatchStatement {
+    QString sql;
+    QVariantList params;
+};
+
 enum CursorLocation { adUseServer = 2, adUseClient = 3 };
 
 // The program's connection, in the shape of an ADO connection: execute with
@@ -47,6 +56,16 @@ public:
 
     // A statement with `?` placeholders and their values. Returns rows affected.
     int execute(const QString& sql, const QVariantList& params = {});
+    // Writes whose answers the caller needs only as counts, run in order
+    // and sent together: on PostgreSQL in one round trip (libpq's pipeline),
+    // on SQLite one after the other. Returns the rows each affected. The
+    // first that fails is thrown as execute() throws it and those after it
+    // do not run; inside a transaction the ones before it are undone with
+    // the transaction, outside one the batch is all or nothing on
+    // PostgreSQL. `beforeEach(i)` runs before statement i is seen by the
+    // lock-order check (a lock plan ranks its row there).
+    QVector<int> executeBatch(const QVector<BatchStatement>& statements,
+                              const std::function<void(int)>& beforeEach = {});
     // A query read into a client-side recordset.
     Recordset query(const QString& sql, const QVariantList& params = {});
     // A query's rows handed to `sink` as the engine steps them, each value as
@@ -168,6 +187,10 @@ private:
     QHash<QString, QString> m_translations;
 
     const QString& translated(const QString& sql);
+    void requireUsable(const QString& sql);
+    QVariantList bindable(const QVariantList& params) const;
+    [[noreturn]] void throwFailure(const EngineFailure& f, const QString& sql, const QVariantList& params,
+                                   const QString& text);
     int run(const QString& sql, const QVariantList& params, class EngineRows* rows);
 };
 

@@ -193,18 +193,29 @@ LockPlan& LockPlan::saveLock(const QString& lockId)
     return add(LockRank::Rows, QStringLiteral("tbFASaveLock"), QStringLiteral("LockID"), lockId);
 }
 
-int takeLocks(Connection& c, const LockPlan& plan)
+int takeLocks(Connection& c, const LockPlan& plan, const QVector<BatchStatement>& thenWrite)
 {
     if (c.transactionLevel() == 0)
         throw DbError(QStringLiteral("A lock plan can only be taken inside the transaction that writes."));
+    const QVector<LockEntry>& entries = plan.entries();
+    QVector<BatchStatement> batch;
+    batch.reserve(entries.size() + thenWrite.size());
+    for (const LockEntry& e : entries)
+        batch.push_back({ e.condition.isEmpty()
+                              ? c.dialect().rowLock(e.table, e.keyColumns)
+                              : c.dialect().rowLock(e.table, e.keyColumns) + QStringLiteral(" AND (%1)").arg(e.condition),
+                          e.key });
+    batch += thenWrite;
+    // The locks go to the server together, in the plan's order, each row
+    // ranked for the order's check just before its statement.
+    const QVector<int> counts = c.executeBatch(batch, [&](int i) {
+        if (i < entries.size())
+            if (LockOrderCheck* check = c.lockOrderCheck())
+                check->rank(entries[i]);
+    });
     int locked = 0;
-    for (const LockEntry& e : plan.entries()) {
-        if (LockOrderCheck* check = c.lockOrderCheck())
-            check->rank(e);
-        locked += e.condition.isEmpty()
-            ? c.lockRow(e.table, e.keyColumns, e.key)
-            : c.execute(c.dialect().rowLock(e.table, e.keyColumns) + QStringLiteral(" AND (%1)").arg(e.condition), e.key);
-    }
+    for (int i = 0; i < entries.size(); ++i)
+        locked += counts[i];
     return locked;
 }
 

@@ -3,6 +3,8 @@
 // the one global order every writer keeps (docs/numbers.md, "The order in
 // which every writer takes its locks"), so that two writers wait for each
 // other instead of deadlocking.
+#include "db/connection.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -13,8 +15,6 @@
 #include <optional>
 
 namespace db {
-
-class Connection;
 
 // The places of the global order, first to last.
 enum class LockRank {
@@ -76,8 +76,10 @@ private:
 // transaction (each row by Connection::lockRow: a row that does not exist yet
 // takes no lock). The rows stay locked until the transaction ends. Returns
 // how many rows were locked (a writer that needs its one row to exist reads
-// it from a plan of one row).
-int takeLocks(Connection& c, const LockPlan& plan);
+// it from a plan of one row). The locks are sent together
+// (Connection::executeBatch), and with them `thenWrite`, writes whose answers
+// the writer does not need, run right after the last lock.
+int takeLocks(Connection& c, const LockPlan& plan, const QVector<BatchStatement>& thenWrite = {});
 
 // The check, in debug and test builds, that every transaction takes its
 // locks in the global order. It sees each statement of a transaction that

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <optional>
 #include <vector>
 #include <cerrno>
 #include <libpq-fe.h>
@@ -643,6 +644,86 @@ public:
         return std::atoi(PQcmdTuples(res));
     }
 
+    // Sent in libpq's pipeline: every statement kept prepared (prepared
+    // first where it is not yet), then executed one after the other by the
+    // server up to one sync, the answers read after. A statement that fails
+    // aborts the ones after it; the batch outside a transaction is one
+    // transaction of its own, so a kept statement the server lost is
+    // prepared again and the whole batch sent once more there.
+    QVector<int> runBatch(const QVector<EngineStatement>& statements) override
+    {
+        flushClosed();
+        for (int attempt = 0;; ++attempt) {
+            std::vector<std::shared_ptr<PgStatement>> kept;
+            kept.reserve(size_t(statements.size()));
+            for (const EngineStatement& s : statements) {
+                std::shared_ptr<PgStatement> st = m_cache.find(s.text);
+                if (!st) {
+                    if (!keepable(s.text))
+                        return Statements::runBatch(statements);
+                    st = prepare(s.text, int(s.bound.count()));
+                    if (auto old = m_cache.insert(s.text, st))
+                        m_closed << old->name;
+                }
+                if (st->inUse) // a statement whose rows are being read runs once, on its own
+                    return Statements::runBatch(statements);
+                kept.push_back(std::move(st));
+            }
+            std::vector<std::unique_ptr<Values>> values;
+            values.reserve(kept.size());
+            for (const EngineStatement& s : statements)
+                values.push_back(std::make_unique<Values>(s.bound));
+            if (!PQenterPipelineMode(m_handle))
+                fail(nullptr);
+            bool sent = true;
+            for (size_t i = 0; i < kept.size() && sent; ++i)
+                sent = PQsendQueryPrepared(m_handle, kept[i]->name.constData(), int(values[i]->count()), values[i]->data(),
+                                           values[i]->lengths(), values[i]->formats(), 0) != 0;
+            if (!sent || !PQpipelineSync(m_handle)) {
+                const QString message = QString::fromUtf8(PQerrorMessage(m_handle)).trimmed();
+                throw EngineFailure{ message, {}, 0, true };
+            }
+            QVector<int> counts(statements.size(), 0);
+            int failedAt = -1;
+            QByteArray failedCode;
+            std::optional<EngineFailure> failure;
+            for (int i = 0; i < statements.size(); ++i) {
+                std::unique_ptr<PGresult, void (*)(PGresult*)> res(nextResult(), PQclear);
+                if (!res)
+                    throw EngineFailure{ QString::fromUtf8(PQerrorMessage(m_handle)).trimmed(), {}, 0, true };
+                const ExecStatusType status = PQresultStatus(res.get());
+                if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+                    counts[i] = std::atoi(PQcmdTuples(res.get()));
+                else if (status != PGRES_PIPELINE_ABORTED && !failure) {
+                    failedAt = i;
+                    failedCode = sqlState(res.get());
+                    try {
+                        fail(res.get());
+                    } catch (EngineFailure& f) {
+                        f.statement = i;
+                        failure = std::move(f);
+                    }
+                }
+                // The null that ends the statement's answers.
+                while (PGresult* more = nextResult())
+                    PQclear(more);
+            }
+            std::unique_ptr<PGresult, void (*)(PGresult*)> sync(nextResult(), PQclear);
+            if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC || !PQexitPipelineMode(m_handle))
+                throw EngineFailure{ QString::fromUtf8(PQerrorMessage(m_handle)).trimmed(), {}, 0, true };
+            if (!failure)
+                return counts;
+            if (failedCode == "26000" || failedCode == "0A000") {
+                m_cache.remove(statements[failedAt].text);
+                if (failedCode == "0A000")
+                    m_closed << kept[size_t(failedAt)]->name;
+                if (attempt == 0 && PQtransactionStatus(m_handle) == PQTRANS_IDLE)
+                    continue;
+            }
+            throw *failure;
+        }
+    }
+
     void clear() override
     {
         for (auto& [text, st] : m_cache.takeAll())
@@ -776,6 +857,29 @@ private:
         PQclear(answer(PQsendQuery(m_handle, sql.constData())));
     }
 
+    // The next answer of a pipeline (null between two statements' answers),
+    // waited for at most the answer wait.
+    PGresult* nextResult()
+    {
+        const QDeadlineTimer deadline = m_answerWaitMs > 0 ? QDeadlineTimer(m_answerWaitMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+        while (PQisBusy(m_handle)) {
+            pollfd fd{ PQsocket(m_handle), POLLIN, 0 };
+            if (fd.fd < 0)
+                break;
+            const int r = ::poll(&fd, 1, deadline.isForever() ? -1 : int(deadline.remainingTime()));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r == 0) {
+                m_gaveUp = true;
+                throw EngineFailure{ QStringLiteral("The server did not answer within %1 ms.").arg(m_answerWaitMs), {}, 0,
+                                     false, true };
+            }
+            if (!PQconsumeInput(m_handle))
+                break;
+        }
+        return PQgetResult(m_handle);
+    }
+
     // Waits for the result of what was just sent (`sent` is the send's
     // return), at most the answer wait when one is set; reads every result
     // and returns the first error, or else the last result. Null when the
@@ -821,6 +925,21 @@ private:
 };
 
 } // namespace
+
+QVector<int> Statements::runBatch(const QVector<EngineStatement>& statements)
+{
+    QVector<int> counts;
+    counts.reserve(statements.size());
+    for (int i = 0; i < statements.size(); ++i) {
+        try {
+            counts << run(statements[i].text, statements[i].bound, nullptr);
+        } catch (EngineFailure& f) {
+            f.statement = i;
+            throw;
+        }
+    }
+    return counts;
+}
 
 bool Statements::keepable(const QString& text)
 {

@@ -20,6 +20,13 @@ struct EngineFailure {
     int extendedCode = 0;
     bool connectionLost = false;
     bool timedOut = false; // the server did not answer within the answer wait
+    int statement = -1;    // of a batch: which statement failed
+};
+
+// A translated statement and its values as Connection::toBindable made them.
+struct EngineStatement {
+    QString text;
+    QVariantList bound;
 };
 
 // The current row of a running statement.
@@ -55,6 +62,11 @@ public:
     // them; `rows` (may be null) sees the result. Returns the rows affected
     // as the engine counts them. Throws EngineFailure.
     virtual int run(const QString& text, const QVariantList& bound, EngineRows* rows) = 0;
+    // Runs statements in order and returns the rows each affected. Here one
+    // after the other; PostgreSQL sends them together and reads the answers
+    // after (one round trip). The first that fails is thrown, with its
+    // index; those after it do not run.
+    virtual QVector<int> runBatch(const QVector<EngineStatement>& statements);
     // Forgets every kept statement (the connection closes or its search path changed).
     virtual void clear() = 0;
     virtual int cachedCount() const = 0;
