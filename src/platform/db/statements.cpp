@@ -857,15 +857,15 @@ private:
         PQclear(answer(PQsendQuery(m_handle, sql.constData())));
     }
 
-    // The next answer of a pipeline (null between two statements' answers),
-    // waited for at most the answer wait.
-    PGresult* nextResult()
+    // Reads what the server sends until an answer is whole, waiting at most
+    // until `deadline`. A server that does not answer in time leaves the
+    // connection of no further use.
+    void awaitAnswer(const QDeadlineTimer& deadline)
     {
-        const QDeadlineTimer deadline = m_answerWaitMs > 0 ? QDeadlineTimer(m_answerWaitMs) : QDeadlineTimer(QDeadlineTimer::Forever);
         while (PQisBusy(m_handle)) {
             pollfd fd{ PQsocket(m_handle), POLLIN, 0 };
             if (fd.fd < 0)
-                break;
+                return;
             const int r = ::poll(&fd, 1, deadline.isForever() ? -1 : int(deadline.remainingTime()));
             if (r < 0 && errno == EINTR)
                 continue;
@@ -875,8 +875,20 @@ private:
                                      false, true };
             }
             if (!PQconsumeInput(m_handle))
-                break;
+                return;
         }
+    }
+
+    QDeadlineTimer answerDeadline() const
+    {
+        return m_answerWaitMs > 0 ? QDeadlineTimer(m_answerWaitMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+    }
+
+    // The next answer of a pipeline (null between two statements' answers),
+    // waited for at most the answer wait.
+    PGresult* nextResult()
+    {
+        awaitAnswer(answerDeadline());
         return PQgetResult(m_handle);
     }
 
@@ -889,24 +901,14 @@ private:
     {
         if (!sent)
             return nullptr;
-        const QDeadlineTimer deadline = m_answerWaitMs > 0 ? QDeadlineTimer(m_answerWaitMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+        const QDeadlineTimer deadline = answerDeadline();
         PGresult* kept = nullptr;
         for (;;) {
-            while (PQisBusy(m_handle)) {
-                pollfd fd{ PQsocket(m_handle), POLLIN, 0 };
-                if (fd.fd < 0)
-                    break;
-                const int r = ::poll(&fd, 1, deadline.isForever() ? -1 : int(deadline.remainingTime()));
-                if (r < 0 && errno == EINTR)
-                    continue;
-                if (r == 0) {
-                    PQclear(kept);
-                    m_gaveUp = true;
-                    throw EngineFailure{ QStringLiteral("The server did not answer within %1 ms.").arg(m_answerWaitMs), {}, 0,
-                                         false, true };
-                }
-                if (!PQconsumeInput(m_handle))
-                    break;
+            try {
+                awaitAnswer(deadline);
+            } catch (...) {
+                PQclear(kept);
+                throw;
             }
             PGresult* r = PQgetResult(m_handle);
             if (!r)
