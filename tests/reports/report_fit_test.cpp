@@ -150,9 +150,6 @@ TEST_F(ReportFitTest, NoReportBreaksTheLongestPropertyNumberOverTwoLines)
     QStringList broken;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        // A sheet of 2.625-inch labels cannot hold the Code 128 barcode of
-        // so long a tag text at a bar width scanners read: the render refuses
-        // it with a message naming the code and the widths (docs/reports.md).
         QString pdf;
         try {
             pdf = writeReport(file);
