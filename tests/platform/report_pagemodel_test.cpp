@@ -117,6 +117,48 @@ TEST(ReportPageModel, APackedPageReadsBackAsItWasHeld)
     expectSameItems(changed.mid(2, held.size() - 2), held.mid(2));
 }
 
+// The number of pages goes into a packed page without unpacking it: a longer
+// and a shorter text, a text that shows the mark twice, one before `fromItem`
+// left as it is; a later change of the page keeps them.
+TEST(ReportPageModel, APackedPageTakesTheNumberOfPagesAndStaysPacked)
+{
+    Document d;
+    d.pages.append(Page{});
+    Page& p = d.pages[0];
+    const QString mark = pagesMark();
+    p.addText(QRectF(36, 40, 100, 12), QString("In the body: " + mark), 0);
+    for (int i = 0; i < 50; ++i)
+        p.addText(QRectF(36, 60 + i * 10, 88, 10), QString::number(i), 0);
+    p.addText(QRectF(36, 700, 100, 12), QString("Page 3 of " + mark), 0);
+    p.addText(QRectF(36, 712, 100, 12), QString(mark + "/" + mark), 0);
+    p.pack();
+    const int bands = 51;
+
+    p.fillPagesMark("1234567890123", bands); // longer than the mark
+    EXPECT_TRUE(p.isPacked());
+    QStringList texts = d.pageTexts(0);
+    EXPECT_TRUE(p.isPacked());
+    EXPECT_EQ(texts.first(), "In the body: " + mark);
+    EXPECT_EQ(texts[texts.size() - 2], "Page 3 of 1234567890123");
+    EXPECT_EQ(texts.last(), "1234567890123/1234567890123");
+
+    Page again = d.pages[0];
+    Page other = d.pages[0];
+    again.setText(0, u"In the body: 7"); // shorter, on a packed page read in place
+    EXPECT_EQ(again.text(again.items()[0]).toString(), "In the body: 7");
+    EXPECT_TRUE(again.isPacked());
+    other.fillPagesMark("7", 0);
+    other.pack();
+    other.addText(QRectF(36, 730, 100, 12), u"added", 0);
+    EXPECT_FALSE(other.isPacked());
+    d.pages = { other };
+    texts = d.pageTexts(0);
+    EXPECT_EQ(texts.first(), "In the body: 7");
+    EXPECT_EQ(texts[texts.size() - 3], "Page 3 of 1234567890123");
+    EXPECT_EQ(texts.last(), "added");
+    EXPECT_EQ(texts.size(), 54);
+}
+
 TEST(ReportPageModel, ExportCellsKeepTheirValuesAndTypes)
 {
     const QDateTime stamp(QDate(2024, 2, 29), QTime(13, 45, 10));
@@ -175,8 +217,10 @@ end
     ASSERT_GE(d.pageCount(), 2);
     const QString pages = QString::number(d.pageCount());
     EXPECT_TRUE(d.pageTexts(0).contains("A report of " + pages + " pages"));
-    for (int i = 0; i < d.pageCount(); ++i)
+    for (int i = 0; i < d.pageCount(); ++i) {
+        EXPECT_TRUE(d.pages[i].isPacked()) << i; // filled in without being unpacked and packed again
         EXPECT_TRUE(d.pageTexts(i).contains(QString("Page %1 of %2").arg(i + 1).arg(pages))) << i;
+    }
     ASSERT_EQ(d.data.size(), 1);
     EXPECT_EQ(d.data[0].rowCount(), 120);
     EXPECT_EQ(d.data[0].value(119, 0), 120.0);

@@ -92,20 +92,64 @@ void Page::addImage(const QRectF& r, const QImage& image)
     m_images.append(image);
 }
 
-void Page::setText(int index, QStringView text)
+namespace {
+
+void putText(QVector<PageItem>& items, QString& texts, qsizetype index, QStringView text)
 {
-    edit();
-    PageItem& it = m_items[index];
+    if (index < 0 || index >= items.size())
+        return;
+    PageItem& it = items[index];
     if (it.kind != DocItem::Text)
         return;
     if (text.size() <= qsizetype(it.b)) {
         // In place; a shorter text leaves the rest of its room unused.
-        std::copy(text.begin(), text.end(), m_text.begin() + it.a);
+        std::copy(text.begin(), text.end(), texts.begin() + it.a);
     } else {
-        it.a = quint32(m_text.size());
-        m_text.append(text);
+        it.a = quint32(texts.size());
+        texts.append(text);
     }
     it.b = quint32(text.size());
+}
+
+} // namespace
+
+void Page::setText(int index, QStringView text)
+{
+    if (m_packed.isEmpty()) {
+        putText(m_items, m_text, index, text);
+        return;
+    }
+    if (index < 0 || index >= m_count)
+        return;
+    // Kept beside the packed form; and in the items unpacked here, if they are.
+    const auto late = std::find_if(m_late.begin(), m_late.end(), [&](const ItemText& t) { return t.item == quint32(index); });
+    if (late != m_late.end())
+        late->text = text.toString();
+    else
+        m_late.append(ItemText{ quint32(index), text.toString() });
+    const auto marked = std::find_if(m_marked.begin(), m_marked.end(), [&](const ItemText& t) { return t.item == quint32(index); });
+    if (marked != m_marked.end())
+        m_marked.erase(marked);
+    if (text.contains(pagesMark()))
+        m_marked.append(ItemText{ quint32(index), text.toString() });
+    if (m_items.size() == m_count)
+        putText(m_items, m_text, index, text);
+}
+
+void Page::fillPagesMark(const QString& pages, int fromItem)
+{
+    if (m_packed.isEmpty()) {
+        for (int k = std::max(fromItem, 0); k < m_items.size(); ++k) {
+            const PageItem& it = m_items[k];
+            if (it.kind == DocItem::Text && text(it).contains(pagesMark()))
+                putText(m_items, m_text, k, text(it).toString().replace(pagesMark(), pages));
+        }
+        return;
+    }
+    const QVector<ItemText> marked = m_marked;
+    for (const ItemText& t : marked)
+        if (int(t.item) >= fromItem)
+            setText(int(t.item), QString(t.text).replace(pagesMark(), pages));
 }
 
 void Page::squeeze()
@@ -170,6 +214,13 @@ void Page::pack()
         m_packed = qCompress(raw, 1);
         m_packed.squeeze(); // deflating keeps room for the unpacked size
         m_count = int(m_items.size());
+        m_late.clear();
+        m_marked.clear();
+        for (qsizetype k = 0; k < m_items.size(); ++k) {
+            const PageItem& it = m_items[k];
+            if (it.kind == DocItem::Text && text(it).contains(pagesMark()))
+                m_marked.append(ItemText{ quint32(k), text(it).toString() });
+        }
     }
     m_items = {};
     m_text = {};
@@ -199,6 +250,8 @@ void Page::unpackHere() const
     p = takeField<quint32>(p, items, [](PageItem& it, quint32 v) { it.b = v; });
     p = takeField<quint32>(p, items, [](PageItem& it, quint32 v) { it.c = v; });
     m_text = QString(reinterpret_cast<const QChar*>(p), qsizetype(head[1]));
+    for (const ItemText& t : m_late)
+        putText(items, m_text, qsizetype(t.item), t.text);
     m_items = std::move(items);
 }
 
@@ -207,6 +260,8 @@ void Page::edit()
     unpackHere();
     m_packed.clear();
     m_count = 0;
+    m_late.clear();
+    m_marked.clear();
 }
 
 Page Page::unpacked() const

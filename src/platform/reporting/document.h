@@ -74,7 +74,10 @@ static_assert(sizeof(PageItem) == 32, "a page item stays 32 bytes");
 // buffer (a few KB where they took 25), unpacked() when the page is painted,
 // printed, exported or read. A packed page still answers every call: its
 // items are then unpacked into the page itself and kept until it is packed
-// again, so readers of many pages take unpacked() copies instead.
+// again, so readers of many pages take unpacked() copies instead. A packed
+// page takes new texts for its items without being unpacked and deflated
+// again (the number of pages, known once the last page is laid out): they
+// are kept beside the packed form and put in place when it is unpacked.
 class Page {
 public:
     const QVector<PageItem>& items() const { unpackHere(); return m_items; }
@@ -98,6 +101,9 @@ public:
     void addImage(const QRectF& r, const QImage& image);
     // Gives text item `index` another text.
     void setText(int index, QStringView text);
+    // The text items from `fromItem` on that show pagesMark() show `pages`
+    // in its place; a packed page stays packed.
+    void fillPagesMark(const QString& pages, int fromItem);
     // Frees what the page reserved for growth.
     void squeeze();
     // Keeps the page packed (a change unpacks it again).
@@ -114,6 +120,14 @@ private:
     mutable QString m_text;
     QByteArray m_packed;         // when set, what m_items and m_text hold (they may be empty)
     int m_count = 0;             // items in m_packed
+    struct ItemText {
+        quint32 item = 0;
+        QString text;
+    };
+    // While packed: the texts given to items after packing (put in place
+    // when unpacked), and the texts that show pagesMark(), as they stand.
+    QVector<ItemText> m_late;
+    QVector<ItemText> m_marked;
     QVector<QVector<QRectF>> m_bars;
     QVector<QImage> m_images;
 };

@@ -28,10 +28,8 @@ void Renderer::startPage()
 {
     if (m_sink && m_pageCount == 0)
         m_sink->startDocument(m_doc.layout);
-    if (m_sink && !m_doc.pages.isEmpty())
-        handOverPage();
-    else if (!m_doc.pages.isEmpty())
-        m_doc.pages.last().pack(); // a held page is not added to again until the page bands
+    if (!m_doc.pages.isEmpty() && (m_sink || m_layout))
+        closePage();
     m_doc.pages.append(Page{});
     ++m_pageCount;
     m_pageDoc << m_docIndex;
@@ -39,14 +37,17 @@ void Renderer::startPage()
     m_headingsOnPage = false;
 }
 
-void Renderer::handOverPage()
+void Renderer::closePage()
 {
     // The page bands of the page are laid out as its document's, then the
-    // page goes; the renderer never looks back at an earlier page.
+    // page goes to the sink or is packed for good (only the number of pages
+    // is put in later); the renderer never looks back at an earlier page.
     const int index = m_pageCount - 1;
     const int row = m_masterRow;
     finishPage(index, m_doc.pages.last());
     m_masterRow = row;
+    if (!m_sink)
+        return;
     m_sink->addPage(m_doc.pages.last(), m_doc.looks);
     m_doc.pages.clear();
 }
@@ -100,20 +101,15 @@ void Renderer::finishPage(int index, Page& pg)
     m_pageIndexForBands = index;
     if (m_def.master.each)
         m_masterRow = m_master.rows().isEmpty() ? -1 : m_pageDoc[index];
-    const int first = pg.itemCount();
+    if (!m_sink) {
+        if (m_bandsFrom.size() <= index)
+            m_bandsFrom.resize(index + 1);
+        m_bandsFrom[index] = pg.itemCount();
+    }
     if (pageNumberOf(index) >= pageHeaderFrom())
         layoutBand(m_def.pageHeader, m_def.margins.top(), &pg);
     if (!m_def.pageFooter.isEmpty())
         layoutBand(m_def.pageFooter, m_pageH - m_def.margins.bottom() - m_pageFooterH, &pg);
-    // {Pages} is known now when the document keeps its pages; only page bands show it.
-    if (m_pagesMarked && !m_sink) {
-        const QString pages = QString::number(pagesOf(index));
-        for (int k = 0; k < pg.itemCount(); ++k) {
-            const PageItem& it = pg.items()[k];
-            if (it.kind == DocItem::Text && (k >= first || m_pagesMarkedInBody) && pg.text(it).contains(kPagesMark))
-                pg.setText(k, pg.text(it).toString().replace(kPagesMark, pages));
-        }
-    }
     if (m_sink)
         pg.squeeze();
     else
@@ -124,14 +120,17 @@ void Renderer::finishPage(int index, Page& pg)
 
 void Renderer::finishPages()
 {
+    if (!m_doc.pages.isEmpty())
+        closePage();
     if (m_sink) {
-        if (!m_doc.pages.isEmpty())
-            handOverPage();
         m_sink->finish([this](int page) { return pagesOf(page); });
         return;
     }
-    for (int i = 0; i < m_pageCount; ++i)
-        finishPage(i, m_doc.pages[i]);
+    // {Pages} is known now: filled into the packed pages' page bands (and
+    // their bodies, where a body shows it too).
+    if (m_pagesMarked)
+        for (int i = 0; i < m_pageCount; ++i)
+            m_doc.pages[i].fillPagesMark(QString::number(pagesOf(i)), m_pagesMarkedInBody ? 0 : m_bandsFrom.value(i));
 }
 
 } // namespace reporting::detail

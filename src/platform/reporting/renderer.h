@@ -149,6 +149,7 @@ private:
     int m_docIndex = 0;
     QVector<int> m_docFirstPage;         // first page of each document
     QVector<int> m_pageDoc;              // document of each page
+    QVector<int> m_bandsFrom;            // held pages: the first item of each page's page bands
     int m_pageIndexForBands = -1;
 
     // The body being printed.
@@ -238,7 +239,7 @@ private:
     // Lays out the page bands of page `index`; without a sink, {Pages} is filled in.
     void finishPage(int index, Page& page);
     // Hands the finished current page to the sink and drops it.
-    void handOverPage();
+    void closePage();
     void newPage();
     Page& page() { return m_doc.pages.last(); }
     bool atPageTop() const;
