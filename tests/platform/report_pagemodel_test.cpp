@@ -184,6 +184,35 @@ TEST(ReportPageModel, ExportCellsKeepTheirValuesAndTypes)
     EXPECT_FALSE(t.value(2, 0).isValid());
 }
 
+// A long table: its values past the first blocks, a text repeated in every
+// row and one of each row's own, rows added after squeeze() and to a copy
+// (which leaves the original as it was).
+TEST(ReportPageModel, AnExportTableOfManyRowsReadsBackEveryCell)
+{
+    const auto rowOf = [](int r) {
+        return QVariantList{ QString("RR-%1").arg(r), QString("HOSPITAL WING"), 0.25 * r, QDate(2015, 1, 1).addDays(r % 3000),
+                             r % 3 ? QVariant() : QVariant(QString()) };
+    };
+    DataTable t;
+    const int rows = 5000; // 25,000 values: several blocks
+    for (int r = 0; r < rows; ++r)
+        t.appendRow(rowOf(r));
+    t.squeeze();
+    t.appendRow(rowOf(rows));
+    DataTable copy = t;
+    copy.appendRow({ QString("only in the copy") });
+    ASSERT_EQ(t.rowCount(), rows + 1);
+    ASSERT_EQ(copy.rowCount(), rows + 2);
+    for (int r = 0; r <= rows; ++r) {
+        ASSERT_EQ(t.row(r), rowOf(r)) << r;
+        ASSERT_EQ(copy.row(r), rowOf(r)) << r;
+    }
+    EXPECT_EQ(t.value(0, 4).typeId(), QMetaType::QString); // an empty text, not none
+    EXPECT_FALSE(t.value(1, 4).isValid());
+    EXPECT_EQ(copy.row(rows + 1), QVariantList{ QString("only in the copy") });
+    EXPECT_EQ(t.row(rows + 1), QVariantList{});
+}
+
 class ReportPagesMarkTest : public testsupport::DbTest {};
 
 TEST_F(ReportPagesMarkTest, ThePageCountFillsEveryTextThatShowsIt)

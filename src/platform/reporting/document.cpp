@@ -302,6 +302,7 @@ QVariant DataTable::value(int row, int column) const
     case Number: return std::bit_cast<double>(cell);
     case Day: return QDate::fromJulianDay(qint64(cell));
     case Boolean: return cell != 0;
+    case Text: return m_texts[qsizetype(cell)];
     case Other: return m_others[qsizetype(cell)];
     default: return {};
     }
@@ -339,6 +340,17 @@ void DataTable::appendRow(const QVariantList& values)
             m_tags.append(Boolean);
             m_cells.append(v.toBool() ? 1 : 0);
             continue;
+        case QMetaType::QString: {
+            const QString& text = *static_cast<const QString*>(v.constData());
+            auto at = m_textIndex.constFind(text);
+            if (at == m_textIndex.constEnd()) {
+                at = m_textIndex.insert(text, quint32(m_texts.size()));
+                m_texts.append(text);
+            }
+            m_tags.append(Text);
+            m_cells.append(*at);
+            continue;
+        }
         default:
             m_tags.append(Other);
             m_cells.append(quint64(m_others.size()));
@@ -352,6 +364,8 @@ void DataTable::squeeze()
     m_rowStart.squeeze();
     m_tags.squeeze();
     m_cells.squeeze();
+    m_texts.squeeze();
+    m_textIndex = {};
     m_others.squeeze();
 }
 

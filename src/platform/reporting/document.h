@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPageLayout>
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 #include <functional>
 
 class QPainter;
@@ -138,9 +140,42 @@ struct TreeNode {
     QList<TreeNode> children;
 };
 
+// A column of values that grows in blocks of a fixed size: nothing already
+// in it is moved or copied as it grows, and it never keeps more than part of
+// one block to spare. A copy shares the blocks until either is changed.
+template <typename T> class Blocks {
+public:
+    static constexpr qsizetype kBlock = 8192;
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    const T& operator[](qsizetype i) const { return m_blocks[i / kBlock][i % kBlock]; }
+    void append(const T& v)
+    {
+        if (m_blocks.isEmpty() || m_blocks.last().size() == kBlock)
+            m_blocks.append(QVector<T>());
+        QVector<T>& last = m_blocks.last();
+        if (last.size() == last.capacity()) // the first block grows to a block; the others start as one
+            last.reserve(m_blocks.size() > 1 ? kBlock : std::min(kBlock, std::max<qsizetype>(16, last.size() * 2)));
+        last.append(v);
+        ++m_size;
+    }
+    // Frees the room the last block keeps to spare.
+    void squeeze()
+    {
+        if (!m_blocks.isEmpty())
+            m_blocks.last().squeeze();
+        m_blocks.squeeze();
+    }
+
+private:
+    QVector<QVector<T>> m_blocks;
+    qsizetype m_size = 0;
+};
+
 // What an export writes: one table per printed body. Values are numbers as
 // double, dates as QDate/QDateTime, texts, booleans or none; the rows are
-// held compactly (a tag and eight bytes a value), read back as variants.
+// held compactly (a tag and eight bytes a value, each text once), read back
+// as variants.
 class DataTable {
 public:
     QString name;
@@ -154,14 +189,17 @@ public:
     QVariant value(int row, int column) const;
     QVariantList row(int row) const;
     void appendRow(const QVariantList& values);
+    // Frees the room kept for more rows (a table done with).
     void squeeze();
 
 private:
-    enum Tag : quint8 { Null, Number, Day, Boolean, Other };
-    QVector<quint32> m_rowStart;
-    QVector<quint8> m_tags;
-    QVector<quint64> m_cells;    // Number: the double's bits; Day: the Julian day; Boolean: 0/1; Other: index
-    QVector<QVariant> m_others;  // texts, date-times, anything else
+    enum Tag : quint8 { Null, Number, Day, Boolean, Text, Other };
+    Blocks<quint32> m_rowStart;
+    Blocks<quint8> m_tags;
+    Blocks<quint64> m_cells;     // Number: the double's bits; Day: the Julian day; Boolean: 0/1; Text, Other: index
+    Blocks<QString> m_texts;     // each text once
+    QHash<QString, quint32> m_textIndex; // while rows are added (squeeze lets it go)
+    QVector<QVariant> m_others;  // date-times, anything else
 };
 
 class Document {
