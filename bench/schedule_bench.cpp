@@ -21,6 +21,7 @@
 // the drawing of the pages.
 #include "db/connection.h"
 #include "foundation/globals.h"
+#include "reporting/pdfwriter.h"
 #include "reporting/printing.h"
 #include "reporting/report.h"
 #include "foundation/mod_Global.h"
@@ -226,6 +227,13 @@ void BM_Schedule_Depr25YearsForViewer(benchmark::State& state)
     for (auto _ : state) {
         const auto d = schedulePages();
         pages = d ? d->pageCount() : 0;
+        // The held pages written where RA_BENCH_KEEP_HELD_PDF names, to be
+        // compared with the pages written as they are laid out.
+        if (const QString keep = qEnvironmentVariable("RA_BENCH_KEEP_HELD_PDF"); d && !keep.isEmpty()) {
+            state.PauseTiming();
+            reporting::writePdf(*d, keep, QStringLiteral("Depreciation Values Of Items"));
+            state.ResumeTiming();
+        }
     }
     state.SetLabel(benchsupport::backendLabel(*gConn));
     state.counters["pages"] = pages;
