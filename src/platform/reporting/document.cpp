@@ -216,7 +216,8 @@ void Page::pack()
         m_count = int(m_items.size());
         m_late.clear();
         m_marked.clear();
-        for (qsizetype k = 0; k < m_items.size(); ++k) {
+        const bool marked = m_text.contains(pagesMark());
+        for (qsizetype k = 0; marked && k < m_items.size(); ++k) {
             const PageItem& it = m_items[k];
             if (it.kind == DocItem::Text && text(it).contains(pagesMark()))
                 m_marked.append(ItemText{ quint32(k), text(it).toString() });

@@ -236,9 +236,10 @@ private:
     int pageHeaderFrom() const { return m_def.pageHeader.isEmpty() ? 1 << 30 : m_def.pageHeader.fromPage; }
     double limit() const { return m_bottom - m_reserve; }
     void startPage();
-    // Lays out the page bands of page `index`; without a sink, {Pages} is filled in.
+    // Lays out the page bands of page `index`, {Pages} still marked; without
+    // a sink the page is packed.
     void finishPage(int index, Page& page);
-    // Hands the finished current page to the sink and drops it.
+    // Finishes the current page: handed to the sink and dropped, or held packed.
     void closePage();
     void newPage();
     Page& page() { return m_doc.pages.last(); }
