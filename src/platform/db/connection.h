@@ -24,8 +24,9 @@ struct BatchStatement {
     QVariantList params;
 };
 
-// One statement's answer in a batch (Connection::queryBatch): the rows it
-// affected, and the rows it returned (none for a write without RETURNING).
+// One statement's answer in a batch (Connection::queryBatch): the rows a
+// write affected (for a read the engines count differently: not to be read),
+// and the rows it returned (none for a write without RETURNING).
 struct BatchAnswer {
     int affected = 0;
     Recordset rows;
