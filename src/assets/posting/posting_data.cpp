@@ -85,8 +85,6 @@ void updateMasterQuantities(db::Connection& c, const AssetEntry& e)
 
 namespace {
 
-bool registerHasPostedBy(db::Connection& c);
-
 // The master counts of the unit's item and line (`lines`: the receiving
 // report's lines as spFA_LoadCADetail reads them); with `save`, the
 // register row's rewrite is sent with the counts (it needs none of their
