@@ -17,7 +17,11 @@
 // with values or none), each of the program's transactions begun and
 // committed as the program commits it: the durable commits (SQLite's
 // synchronous writes as the program has them) are timed on both sides, each
-// side on units of its own of the same shape.
+// side on units of its own of the same shape. The statements the program
+// sent together in one round trip (a unit's BEGIN with its locks and checks,
+// its counts with its row's rewrite, ...) are replayed together on
+// PostgreSQL, in libpq's pipeline mode (PQsendQueryPrepared each, one
+// PQpipelineSync); SQLite runs them one by one, as the program does.
 #include "assets/posting/posting_data.h"
 #include "assets/posting/register_data.h"
 #include "db/connection.h"

@@ -11,7 +11,10 @@
 // handle, each kept prepared from one replay to the next as the program
 // keeps its own (sqlite3_prepare_v3 persistent; PQprepare/PQexecPrepared,
 // with values or none), begun and committed as the program commits its
-// post, the durable commit timed on both sides, each on a report of its own.
+// post, the durable commit timed on both sides, each on a report of its own;
+// the statements the program sent together (its BEGIN with its first
+// statements, a lock plan) replayed together on PostgreSQL, in libpq's
+// pipeline mode.
 #include "db/connection.h"
 #include "foundation/globals.h"
 #include "procurement/receiving/receiving_posting.h"

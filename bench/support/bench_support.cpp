@@ -234,6 +234,100 @@ std::vector<Oid> pqTypes(const QVariantList& bound)
     return types;
 }
 
+// A statement's values as libpq takes them: texts, bytes in binary.
+struct PqValues {
+    explicit PqValues(const QVariantList& bound) : values(size_t(bound.size())), pointers(size_t(bound.size())),
+        lengths(size_t(bound.size())), formats(size_t(bound.size()))
+    {
+        for (size_t i = 0; i < values.size(); ++i) {
+            const QVariant& v = bound[qsizetype(i)];
+            if (v.isNull()) {
+                pointers[i] = nullptr;
+                continue;
+            }
+            if (v.typeId() == QMetaType::QByteArray) {
+                values[i] = v.toByteArray();
+                formats[i] = 1;
+            } else {
+                values[i] = v.toString().toUtf8();
+            }
+            pointers[i] = values[i].constData();
+            lengths[i] = int(values[i].size());
+        }
+    }
+    std::vector<QByteArray> values;
+    std::vector<const char*> pointers;
+    std::vector<int> lengths, formats;
+};
+
+// Every value of a result read; throws naming the statement the engine
+// refused.
+void readPqResult(const PGresult* r, const QByteArray& sql)
+{
+    const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_TUPLES_OK) {
+        std::size_t sink = 0;
+        const int rows = PQntuples(r), cols = PQnfields(r);
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < cols; ++col)
+                sink += reinterpret_cast<std::uintptr_t>(PQgetvalue(r, row, col)) + std::size_t(PQgetlength(r, row, col));
+        g_sink = g_sink + sink;
+    } else if (status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
+        throw std::runtime_error(std::string(PQresultErrorMessage(r)) + " | " + sql.toStdString());
+    }
+}
+
+// The statements of one batch in libpq's pipeline mode: each statement that
+// reads or writes rows kept prepared (prepared before the pipeline where it
+// is not yet), a transaction's own statements sent as they are, one sync,
+// then every answer read.
+void runPqTogether(PGconn* h, PqKept& kept, const Statement* first, int count)
+{
+    std::vector<QByteArray> sqls{ size_t(count) }, names{ size_t(count) };
+    std::vector<std::unique_ptr<PqValues>> values;
+    values.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const Statement& st = first[i];
+        sqls[size_t(i)] = numberedPlaces(st.text);
+        if (!st.bound.isEmpty() || readsOrWritesRows(st.text))
+            names[size_t(i)] = kept.get(sqls[size_t(i)], pqTypes(st.bound));
+        values.push_back(std::make_unique<PqValues>(st.bound));
+    }
+    if (!PQenterPipelineMode(h))
+        throw std::runtime_error(std::string("pipeline mode: ") + PQerrorMessage(h));
+    for (int i = 0; i < count; ++i) {
+        const PqValues& v = *values[size_t(i)];
+        const int sent = names[size_t(i)].isEmpty()
+            ? PQsendQueryParams(h, sqls[size_t(i)].constData(), 0, nullptr, nullptr, nullptr, nullptr, 0)
+            : PQsendQueryPrepared(h, names[size_t(i)].constData(), int(v.pointers.size()), v.pointers.data(),
+                                  v.lengths.data(), v.formats.data(), 0);
+        if (!sent)
+            throw std::runtime_error(std::string(PQerrorMessage(h)) + " | " + sqls[size_t(i)].toStdString());
+    }
+    if (!PQpipelineSync(h))
+        throw std::runtime_error(std::string("pipeline sync: ") + PQerrorMessage(h));
+    std::string failure;
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<PGresult, void (*)(PGresult*)> r(PQgetResult(h), PQclear);
+        if (!r)
+            throw std::runtime_error(std::string(PQerrorMessage(h)));
+        if (PQresultStatus(r.get()) != PGRES_PIPELINE_ABORTED && failure.empty()) {
+            try {
+                readPqResult(r.get(), sqls[size_t(i)]);
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+        }
+        while (PGresult* more = PQgetResult(h))
+            PQclear(more);
+    }
+    std::unique_ptr<PGresult, void (*)(PGresult*)> sync(PQgetResult(h), PQclear);
+    if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC || !PQexitPipelineMode(h))
+        throw std::runtime_error(std::string("pipeline end: ") + PQerrorMessage(h));
+    if (!failure.empty())
+        throw std::runtime_error(failure);
+}
+
 void runPq(PGconn* h, PqKept& kept, const Statement& st)
 {
     const QByteArray sql = numberedPlaces(st.text);
@@ -313,8 +407,18 @@ void runAll(db::Connection& c, const QVector<Statement>& statements)
     } else {
         PGconn* h = engineHandle<PGconn>(c, "pg_conn*");
         PqKept& kept = keptFor(pqKept(), h);
-        for (const Statement& s : statements)
-            runPq(h, kept, s);
+        for (qsizetype i = 0; i < statements.size();) {
+            // A batch of the program's goes together.
+            qsizetype end = i + 1;
+            if (statements[i].batch > 0)
+                while (end < statements.size() && statements[end].batch == statements[i].batch)
+                    ++end;
+            if (end - i > 1)
+                runPqTogether(h, kept, statements.constData() + i, int(end - i));
+            else
+                runPq(h, kept, statements[i]);
+            i = end;
+        }
     }
 }
 
@@ -388,12 +492,22 @@ const char* backendLabel(const db::Connection& c)
 StatementLog::StatementLog(db::Connection& c) : m_conn(c)
 {
     m_statements.reserve(1 << 14); // an action's statements without growing the log as they come
-    m_conn.setStatementObserver([this](const QString& text, const QVariantList& bound) { m_statements.push_back({ text, bound }); });
+    m_conn.setStatementObserver([this](const QString& text, const QVariantList& bound) {
+        const int batch = m_together > 0 ? m_batch : 0;
+        if (m_together > 0)
+            --m_together;
+        m_statements.push_back({ text, bound, batch });
+    });
+    m_conn.setBatchObserver([this](int statements) {
+        ++m_batch;
+        m_together = statements;
+    });
 }
 
 StatementLog::~StatementLog()
 {
     m_conn.setStatementObserver({});
+    m_conn.setBatchObserver({});
 }
 
 double runRaw(db::Connection& c, const QVector<Statement>& statements)
@@ -402,6 +516,20 @@ double runRaw(db::Connection& c, const QVector<Statement>& statements)
     runAll(c, statements);
     return secondsSince(start);
 }
+
+namespace {
+
+// The BEGIN of the recording's own transaction, which the connection sent
+// with the first statement recorded: taken out (true) when it is there.
+bool withoutRecordingsBegin(QVector<Statement>& recorded)
+{
+    if (recorded.isEmpty() || recorded.first().text.trimmed().compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) != 0)
+        return false;
+    recorded.removeFirst();
+    return true;
+}
+
+} // namespace
 
 Reference measureAgainstRaw(db::Connection& c, const std::function<void()>& action, int rounds,
                             const std::function<void()>& prepare)
@@ -429,6 +557,10 @@ Reference measureAgainstRaw(db::Connection& c, const std::function<void()>& acti
             throw;
         }
         c.rollbackTrans();
+        // The recording's own BEGIN went with its first statement: the
+        // replay has begun its own.
+        if (!withoutRecordingsBegin(prepared))
+            withoutRecordingsBegin(acted);
 
         runAll(c, { { begin, {} } });
         double raw = 0;
@@ -467,7 +599,9 @@ QVector<Statement> atTopLevel(db::Connection& c, const QVector<Statement>& recor
         const QString t = st.text.trimmed();
         if (outer.isEmpty() && t.startsWith(QLatin1String("SAVEPOINT "), Qt::CaseInsensitive)) {
             outer = t.mid(10).trimmed();
-            out.push_back({ begin, {} });
+            // At the top level the BEGIN goes where the savepoint went: with
+            // the transaction's first statements.
+            out.push_back({ begin, {}, st.batch });
         } else if (!outer.isEmpty() && t.compare(QLatin1String("RELEASE SAVEPOINT ") + outer, Qt::CaseInsensitive) == 0) {
             if (!rolledBack)
                 out.push_back({ QStringLiteral("COMMIT"), {} });
@@ -503,6 +637,7 @@ Reference measureCommitted(db::Connection& c, const std::function<void()>& actio
             throw;
         }
         c.rollbackTrans();
+        withoutRecordingsBegin(recorded);
         const double raw = runRaw(c, atTopLevel(c, recorded));
 
         if (prepare)

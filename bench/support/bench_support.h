@@ -66,6 +66,10 @@ const char* backendLabel(const db::Connection& c);
 struct Statement {
     QString text;
     QVariantList bound;
+    // Statements of the same batch (a number above 0) went to the server
+    // together, in one round trip (Connection::setBatchObserver); the
+    // replay sends them so too (PostgreSQL's pipeline mode).
+    int batch = 0;
 };
 
 // Records what a connection runs while it lives.
@@ -78,6 +82,8 @@ public:
 private:
     db::Connection& m_conn;
     QVector<Statement> m_statements;
+    int m_batch = 0;    // the last batch's number
+    int m_together = 0; // statements of that batch still to come
 };
 
 // Runs the statements on the connection's own engine handle through the
@@ -85,6 +91,10 @@ private:
 // with new values: SQLite's sqlite3_prepare/bind/step, every row stepped and
 // every value read; PostgreSQL's libpq (PQprepare, then PQexecPrepared; a
 // statement without values through PQexec), every value of every row read.
+// The statements of one batch go to PostgreSQL together as the program sent
+// them, in libpq's pipeline mode (PQsendQueryPrepared each, one
+// PQpipelineSync, the answers read after); SQLite runs them one by one, as
+// the program does.
 // Returns the seconds taken; throws std::runtime_error naming a statement the
 // engine refused.
 double runRaw(db::Connection& c, const QVector<Statement>& statements);

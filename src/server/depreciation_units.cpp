@@ -95,18 +95,34 @@ void lockDepreciationRun(db::Connection& c)
         db::takeLocks(c, db::LockPlan().depreciationRun());
 }
 
-qint64 writeLogMonth(db::Connection& c, const QString& period, const FieldReader& field, const Unit& unit,
-                     const Month& month, const QDateTime& now)
+db::Recordset lockDepreciationRunThenRead(db::Connection& c, const db::BatchStatement& read)
+{
+    if (c.transactionLevel() == 0)
+        return c.query(read.sql, read.params);
+    QVector<db::BatchAnswer> answers;
+    db::takeLocks(c, db::LockPlan().depreciationRun(), { read }, &answers);
+    return answers.value(0).rows;
+}
+
+db::BatchStatement logMonthStatement(const db::Connection& c, const QString& period, const FieldReader& field,
+                                     const Unit& unit, const Month& month, const QDateTime& now)
 {
     const QString insert = c.dialect().insertIgnoring(
         QStringLiteral("tbFADepreciationLogs"),
         { "period", "RecordNumber", "PropNum", "ItemID", "DeptID", "accountcode", "MajorCategory", "DateAcquired", "UnitCost",
           "Depreciation", "AccumulatedDepreciation", "BookValue", "TransDate" });
-    return c.execute(insert, { period, db::Field(QString(), field(QStringLiteral("RecordNumber"))).text(),
-                               field(QStringLiteral("PropNum")), field(QStringLiteral("ItemID")), field(QStringLiteral("DeptID")),
-                               field(QStringLiteral("accountcode")), field(QStringLiteral("MajorCategory")), unit.acquired,
-                               unit.cost.toVariant(), month.amount.toVariant(), month.accumulated.toVariant(),
-                               (unit.cost - month.accumulated).toVariant(), now });
+    return { insert, { period, db::Field(QString(), field(QStringLiteral("RecordNumber"))).text(),
+                       field(QStringLiteral("PropNum")), field(QStringLiteral("ItemID")), field(QStringLiteral("DeptID")),
+                       field(QStringLiteral("accountcode")), field(QStringLiteral("MajorCategory")), unit.acquired,
+                       unit.cost.toVariant(), month.amount.toVariant(), month.accumulated.toVariant(),
+                       (unit.cost - month.accumulated).toVariant(), now } };
+}
+
+qint64 writeLogMonth(db::Connection& c, const QString& period, const FieldReader& field, const Unit& unit,
+                     const Month& month, const QDateTime& now)
+{
+    const db::BatchStatement st = logMonthStatement(c, period, field, unit, month, now);
+    return c.execute(st.sql, st.params);
 }
 
 } // namespace depreciation

@@ -4,6 +4,7 @@
 // row's own). Every query that walks a unit's months reads the unit through
 // these columns, so the monthly run, the ledger, the register tools and the
 // schedule procedures give the same figures.
+#include "db/connection.h"
 #include "server/depreciation_schedule.h"
 
 #include <QDateTime>
@@ -59,6 +60,12 @@ QString logColumns();
 // or finds the run's period when it catches up. Taken after the register
 // rows a writer changes (see docs/numbers.md), as a plan of that one row.
 void lockDepreciationRun(db::Connection& c);
+// The same lock with `read` sent after it in the same round trip; the rows
+// `read` returns (read alone outside a transaction).
+db::Recordset lockDepreciationRunThenRead(db::Connection& c, const db::BatchStatement& read);
+// writeLogMonth's statement, to send with others (Connection::executeBatch).
+db::BatchStatement logMonthStatement(const db::Connection& c, const QString& period, const FieldReader& field,
+                                     const Unit& unit, const Month& month, const QDateTime& now);
 qint64 writeLogMonth(db::Connection& c, const QString& period, const FieldReader& field, const Unit& unit,
                      const Month& month, const QDateTime& now);
 

@@ -7,6 +7,7 @@
 #include "db/procedures.h"
 #include "server/counters.h"
 #include "server/depreciation_units.h"
+#include "server/received_lines.h"
 
 #include <QDate>
 #include <algorithm>
@@ -231,21 +232,30 @@ db::Recordset loadMasterDepartment(db::Connection& c, const db::ProcArgs& a)
 // store's receiving reports.
 db::Recordset loadMasterDepartmentIar(db::Connection& c, const db::ProcArgs& a) { return loadUnitDetails(c, a, true); }
 
+} // namespace
+
+db::BatchStatement server::receivedLinesQuery(const QString& caNum)
+{
+    return { QStringLiteral("SELECT d.CANum AS CANum, COALESCE(d.PONum, h.PONum) AS PONum, d.RIVNum AS RIVNum, "
+                            "d.UomID AS UomID, d.DeptId AS DepartmentID, d.Quantity AS Quantity, d.UnitCost AS UnitCost, "
+                            "COALESCE(h.DateReceived, h.CADate) AS DateReceived, d.specs AS Specification, "
+                            "h.WarrantyBDate AS WarrantyBDate, h.WarrantyEDate AS WarrantyEDate, d.ItemID AS ItemID, "
+                            "d.CASequence AS CASequence, d.POSequence AS POSequence, d.EmpID AS EmpID "
+                            "FROM tbFACADetail d "
+                            "LEFT JOIN tbFACAHeader h ON h.CANum = d.CANum AND COALESCE(h.transType, '') <> 'RET' "
+                            "WHERE d.CANum = ? AND COALESCE(d.RTNum, '') = '' "
+                            "ORDER BY d.CASequence"),
+             { caNum.trimmed() } };
+}
+
+namespace {
+
 // spFA_LoadCADetail (receiving number): the received lines of the report, in
 // line order, with the header's dates; purchase-return lines are left out.
 db::Recordset loadCADetail(db::Connection& c, const db::ProcArgs& a)
 {
-    return c.query(QStringLiteral(
-                       "SELECT d.CANum AS CANum, COALESCE(d.PONum, h.PONum) AS PONum, d.RIVNum AS RIVNum, "
-                       "d.UomID AS UomID, d.DeptId AS DepartmentID, d.Quantity AS Quantity, d.UnitCost AS UnitCost, "
-                       "COALESCE(h.DateReceived, h.CADate) AS DateReceived, d.specs AS Specification, "
-                       "h.WarrantyBDate AS WarrantyBDate, h.WarrantyEDate AS WarrantyEDate, d.ItemID AS ItemID, "
-                       "d.CASequence AS CASequence, d.POSequence AS POSequence, d.EmpID AS EmpID "
-                       "FROM tbFACADetail d "
-                       "LEFT JOIN tbFACAHeader h ON h.CANum = d.CANum AND COALESCE(h.transType, '') <> 'RET' "
-                       "WHERE d.CANum = ? AND COALESCE(d.RTNum, '') = '' "
-                       "ORDER BY d.CASequence"),
-                   { a.trimmed(0) });
+    const db::BatchStatement lines = server::receivedLinesQuery(a.trimmed(0));
+    return c.query(lines.sql, lines.params);
 }
 
 // spFA_SaveIntoMaster (item code, item name, unit-of-measure ID, quantity,
@@ -295,7 +305,9 @@ db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& 
         QStringLiteral("SELECT %1, %2 FROM tbFAAssetManager a %3 "
                        "WHERE a.RecordNumber = ? AND COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0")
             .arg(depreciation::logColumns(), depreciation::unitColumns(), depreciation::unitJoins());
-    const db::Recordset rs = c.query(unitQuery, { a.trimmed(0) });
+    // The run's lock before the periods (a run in progress is waited for),
+    // the unit read in the same round trip.
+    const db::Recordset rs = depreciation::lockDepreciationRunThenRead(c, { unitQuery, { a.trimmed(0) } });
     if (rs.eof())
         return {};
     const auto field = [&](const QString& name) { return rs.value(name); };
@@ -306,8 +318,6 @@ db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& 
     depreciation::requireComputable(unit, schedule);
     if (schedule.months.isEmpty())
         return {};
-    // The run's lock before the periods: a run in progress is waited for.
-    depreciation::lockDepreciationRun(c);
     // The acquisition's period, "yyyyMM".
     const int year = unit.acquired.year();
     const QString firstPeriod = year >= 1000 && year <= 9999 ? QString::number(year * 100 + unit.acquired.month())
@@ -316,6 +326,7 @@ db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& 
                                                    "ORDER BY period"),
                                     { firstPeriod });
     QDateTime now; // read once, when a period takes the unit
+    QVector<db::BatchStatement> months;
     for (; !periods.eof(); periods.moveNext()) {
         const QString period = periods.field(QStringLiteral("period")).text();
         const QDate first = QDate::fromString(period.left(6) + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
@@ -323,9 +334,11 @@ db::Recordset addAssetToDepreciationLogs(db::Connection& c, const db::ProcArgs& 
         if (month && month->amount > db::Currency()) {
             if (!now.isValid())
                 now = c.serverNow();
-            depreciation::writeLogMonth(c, period, field, unit, *month, now);
+            months.push_back(depreciation::logMonthStatement(c, period, field, unit, *month, now));
         }
     }
+    // The unit's months go to the server together.
+    c.executeBatch(months);
     return {};
 }
 

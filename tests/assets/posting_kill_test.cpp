@@ -29,7 +29,14 @@ TEST(PostingKillChild, PostsAndWaitsAtTheHook)
     const db::ConnectionProfile p = childProfile("RA_KILL_DATA", "RA_KILL_DATABASE");
     db::Connection c;
     c.open(p);
-    if (at != "commit") {
+    if (at == "rewrite") {
+        // The register row's rewrite, about to go with the master counts:
+        // the locks, the posting key and the number test are the server's.
+        c.setStatementObserver([hold](const QString& text, const QVariantList&) {
+            if (text.contains(QLatin1String("SET ItemID = ?")))
+                hold();
+        });
+    } else if (at != "commit") {
         const db::Procedure original = *db::ProcedureRegistry::find(at);
         db::ProcedureRegistry::add(at, [original, hold](db::Connection& conn, const db::ProcArgs& a) {
             db::Recordset rs = original(conn, a);
@@ -80,7 +87,7 @@ TEST_F(PostingKillTest, AKillInsideThePostingLeavesNothingAndAfterTheCommitAll)
     // Held once the posting key is taken and the number tested, and once
     // every table is written, just before the commit.
     const QString before = snapshot();
-    for (const QString at : { "spFA_LoadCADetail", "spFA_AddAssetToDepreciationLogs" }) {
+    for (const QString at : { "rewrite", "spFA_AddAssetToDepreciationLogs" }) {
         SCOPED_TRACE(at.toStdString());
         killAt(at);
         EXPECT_EQ(snapshot().toStdString(), before.toStdString());

@@ -358,7 +358,6 @@ TEST_F(PostingTest, AFailureAtAnyStepKeepsNothing)
     const QString unsaved = "Saving of data is not successful. Please save the data again. ";
     const QList<Case> cases{
         { "spFA_TakeRecordNumber", true, { "spFA_TakeRecordNumber failed", unsaved } },
-        { "spFA_LoadCADetail", true, { unsaved + "spFA_LoadCADetail failed" } },
         { "spFA_SaveIntoMaster", true, { unsaved + "spFA_SaveIntoMaster failed" } },
         { "spFA_IncrementSequence", false, { unsaved + "spFA_IncrementSequence failed" } },
         { "spFA_SaveIntoMasterDepartment", false, { unsaved + "spFA_SaveIntoMasterDepartment failed" } },
@@ -709,5 +708,67 @@ TEST_F(PostingTest, ARefusalAmongTheLocksSentTogetherLeavesNothingOfTheUnit)
     posting::postAsset(conn(), e);
     t.commit([&](db::Connection& c) { return posting::postingSaved(c, "1", "1061-2021-0001"); });
     EXPECT_EQ(registerRow("1"), "1061-2021-0001|1|0");
+    EXPECT_NE(valueOf(postings), postingsBefore);
+}
+
+// A unit's writes go to the server a few at a time, each round trip several
+// statements at once: a refusal at any of them, whichever round trip it is
+// in, fails the unit by its kind and leaves nothing of it (the posting key
+// and the counts as they were), and the connection posts the unit next.
+TEST_F(PostingTest, AUnitRefusedAtAnyOfItsWritesSentTogetherLeavesNothingOfItself)
+{
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* event;
+        const char* when; // the rows refused; empty: every row
+    };
+    const Case cases[] = {
+        { "the posting key's count, after the locks", "tbFAPostingKey", "UPDATE", "NEW.Postings <> OLD.Postings" },
+        { "the item's count", "tbFAMaster", "UPDATE", "COALESCE(NEW.Quantity, 0) <> COALESCE(OLD.Quantity, 0)" },
+        { "the line's count", "tbFAMasterDepartment", "UPDATE", "" },
+        { "the register row's rewrite", "tbFAAssetManager", "UPDATE", "NEW.Posted = 1 AND COALESCE(OLD.Posted, 0) = 0" },
+        { "the depreciation run's lock, with the unit's read", "tbFADepreciationRun", "UPDATE", "" },
+        { "the unit's month of the depreciation logs", "tbFADepreciationLogs", "INSERT", "" },
+    };
+    // A period generated earlier, which the unit joins.
+    conn().execute("INSERT INTO tbFADepreciationLogs (period, RecordNumber, Depreciation) VALUES ('202106', '2', 10)");
+    const bool sqlite = backend() == db::Backend::SQLite;
+    if (!sqlite)
+        conn().execute("CREATE FUNCTION refuse_row() RETURNS trigger AS $f$ BEGIN "
+                       "RAISE EXCEPTION 'forced failure' USING ERRCODE = '23514'; END $f$ LANGUAGE plpgsql");
+    const QString postings = "SELECT CAST(Postings AS VARCHAR(20)) FROM tbFAPostingKey";
+    const QString before = snapshot();
+    const QString postingsBefore = valueOf(postings);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QString when = *k.when ? QStringLiteral(" WHEN ") + (sqlite ? k.when : QStringLiteral("(%1)").arg(k.when)) : QString();
+        if (sqlite)
+            conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 FOR EACH ROW%3 "
+                                          "BEGIN SELECT RAISE(ABORT, 'forced failure'); END")
+                               .arg(k.event, k.table, when));
+        else
+            conn().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 FOR EACH ROW%3 EXECUTE FUNCTION refuse_row()")
+                               .arg(k.event, k.table, when));
+        {
+            posting::AssetEntry e = received("1", "1061-2021-0001");
+            db::Transaction t(conn());
+            try {
+                posting::postAsset(conn(), e);
+                ADD_FAILURE() << "the refused write was made";
+            } catch (const db::DbError& failure) {
+                EXPECT_EQ(failure.kind(), db::ErrorKind::Constraint) << failure.what();
+            }
+        }
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(valueOf(postings), postingsBefore);
+        conn().execute(sqlite ? QStringLiteral("DROP TRIGGER refuse") : QStringLiteral("DROP TRIGGER refuse ON %1").arg(k.table));
+    }
+    posting::AssetEntry e = received("1", "1061-2021-0001");
+    db::Transaction t(conn());
+    posting::postAsset(conn(), e);
+    t.commit([&](db::Connection& c) { return posting::postingSaved(c, "1", "1061-2021-0001"); });
+    EXPECT_EQ(registerRow("1"), "1061-2021-0001|1|0");
+    EXPECT_EQ(rowsOf("SELECT period FROM tbFADepreciationLogs WHERE RecordNumber = '1'"), QStringList{ "202106" });
     EXPECT_NE(valueOf(postings), postingsBefore);
 }

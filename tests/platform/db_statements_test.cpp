@@ -338,3 +338,115 @@ TEST_F(StatementTest, ABatchOfWritesCountsEachAndAFailureInItsMiddleKeepsNothing
               QVector<int>({ 1, 0 }));
     EXPECT_EQ(rowsOf(names), QStringList({ "1:ONE" }));
 }
+
+// Reads and writes sent together: each statement's count and rows in order,
+// a read seeing the writes before it; a refusal in the middle is thrown by
+// its kind, nothing of the batch is kept and the connection is of use again.
+TEST_F(StatementTest, ABatchOfReadsAndWritesAnswersEachInOrder)
+{
+    conn().execute("CREATE TABLE tbTestKey (KeyID INTEGER PRIMARY KEY, Name VARCHAR(20))");
+    const QString names = "SELECT CAST(KeyID AS VARCHAR(5)) || ':' || Name FROM tbTestKey ORDER BY KeyID";
+    {
+        db::Transaction t(conn());
+        const QVector<db::BatchAnswer> answers = conn().queryBatch({
+            { "INSERT INTO tbTestKey (KeyID, Name) VALUES (?, ?)", { 1, "ONE" } },
+            { "UPDATE tbTestKey SET Name = Name || ? WHERE KeyID = ? RETURNING KeyID, Name", { "+", 1 } },
+            { "INSERT INTO tbTestKey (KeyID, Name) VALUES (?, ?)", { 2, "TWO" } },
+            { "SELECT Name FROM tbTestKey WHERE KeyID >= ? ORDER BY KeyID", { 1 } },
+            { "SELECT Name FROM tbTestKey WHERE KeyID = ?", { 99 } },
+        });
+        ASSERT_EQ(answers.size(), 5);
+        // The rows each write affected, then the rows each statement returned.
+        QStringList seen;
+        for (int i = 0; i < answers.size(); ++i) {
+            QStringList rows;
+            for (db::Recordset rs = answers[i].rows; !rs.eof(); rs.moveNext())
+                rows << rs.field(0).text() + (rs.fieldCount() > 1 ? "/" + rs.field(1).text() : QString());
+            seen << (i < 3 ? QString::number(answers[i].affected) : QString()) + "[" + rows.join(',') + "]";
+        }
+        EXPECT_EQ(seen, QStringList({ "1[]", "1[1/ONE+]", "1[]", "[ONE+,TWO]", "[]" }));
+        t.commit();
+    }
+    {
+        db::Transaction t(conn());
+        try {
+            conn().queryBatch({
+                { "UPDATE tbTestKey SET Name = ? WHERE KeyID = ? RETURNING Name", { "CHANGED", 1 } },
+                { "INSERT INTO tbTestKey (KeyID, Name) VALUES (?, ?)", { 2, "AGAIN" } },
+                { "SELECT Name FROM tbTestKey WHERE KeyID = ?", { 1 } },
+            });
+            ADD_FAILURE() << "a duplicate key was taken";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::Constraint) << e.what();
+        }
+    }
+    EXPECT_EQ(rowsOf(names), QStringList({ "1:ONE+", "2:TWO" }));
+    EXPECT_EQ(conn().queryBatch({ { "SELECT Name FROM tbTestKey WHERE KeyID = ?", { 2 } } }).value(0).rows.field(0).text(), "TWO");
+}
+
+// On PostgreSQL a transaction's BEGIN, and a nested level's SAVEPOINT, go to
+// the server with its first statement; a level that ran nothing sends
+// nothing. Whichever level runs first, each level keeps or undoes its own
+// work, and a transaction whose first statement is refused keeps nothing.
+TEST_F(StatementTest, ATransactionsBeginGoesWithItsFirstStatementAndEachLevelKeepsItsOwn)
+{
+    conn().execute("CREATE TABLE tbTestKey (KeyID INTEGER PRIMARY KEY, Label VARCHAR(10))");
+    conn().execute("INSERT INTO tbTestKey (KeyID, Label) VALUES (1, 'first')");
+    QStringList seen;
+    QList<int> together;
+    conn().setStatementObserver([&](const QString& text, const QVariantList&) { seen << text; });
+    conn().setBatchObserver([&](int n) { together << n; });
+    const auto observed = [&] {
+        const QStringList s = std::exchange(seen, {});
+        return s;
+    };
+    const bool pg = backend() == db::Backend::PostgreSQL;
+
+    // Nothing run at any level: nothing sent.
+    {
+        db::Transaction outer(conn());
+        {
+            db::Transaction inner(conn());
+            inner.commit();
+        }
+        {
+            db::Transaction inner(conn());
+        }
+        outer.commit();
+    }
+    if (pg) {
+        EXPECT_EQ(observed(), QStringList());
+    }
+    observed();
+
+    // The inner level runs first: its work undone, the outer's kept.
+    {
+        db::Transaction outer(conn());
+        {
+            db::Transaction inner(conn());
+            conn().execute("INSERT INTO tbTestKey (KeyID, Label) VALUES (?, ?)", { 2, "inner" });
+            inner.rollback();
+        }
+        conn().execute("INSERT INTO tbTestKey (KeyID, Label) VALUES (?, ?)", { 3, "outer" });
+        outer.commit();
+    }
+    if (pg) {
+        EXPECT_EQ(observed().mid(0, 3), QStringList({ "BEGIN", "SAVEPOINT ra_sp1", "INSERT INTO tbTestKey (KeyID, Label) VALUES (?, ?)" }));
+        EXPECT_EQ(together.value(0), 3);
+    }
+
+    // The first statement refused: nothing kept, the connection usable.
+    {
+        db::Transaction t(conn());
+        EXPECT_THROW(conn().execute("INSERT INTO tbTestKey (KeyID, Label) VALUES (?, ?)", { 1, "again" }), db::DbError);
+    }
+    conn().setStatementObserver({});
+    conn().setBatchObserver({});
+    EXPECT_EQ(conn().transactionLevel(), 0);
+    {
+        db::Transaction t(conn());
+        conn().execute("UPDATE tbTestKey SET Label = ? WHERE KeyID = ?", { "kept", 1 });
+        t.commit();
+    }
+    EXPECT_EQ(rowsOf("SELECT KeyID, Label FROM tbTestKey ORDER BY KeyID"), QStringList({ "1|kept", "3|outer" }));
+}

@@ -5,6 +5,7 @@
 #include "db/dberror.h"
 #include "db/lockplan.h"
 #include "server/document_version.h"
+#include "server/received_lines.h"
 #include "ui/failure.h"
 #include "ui/vb.h"
 
@@ -69,10 +70,28 @@ bool masterDepartmentExists(db::Connection& c, const QString& caNum, const QStri
         .isValid();
 }
 
+namespace {
+
+QVector<int> saveRecord(db::Connection& c, const AssetEntry& e, bool postedBy, QVector<db::BatchStatement> before = {});
+void raiseMasterQuantities(db::Connection& c, const AssetEntry& e, db::Recordset lines, bool postedBy, bool save);
+
+} // namespace
+
 void updateMasterQuantities(db::Connection& c, const AssetEntry& e)
 {
+    raiseMasterQuantities(c, e, c.callProcedure(QStringLiteral("RidovAdedu..spFA_LoadCADetail"), { e.caNum.trimmed() }),
+                          false, false);
+}
+
+namespace {
+
+// The master counts of the unit's item and line (`lines`: the receiving
+// report's lines as spFA_LoadCADetail reads them); with `save`, the
+// register row's rewrite is sent with the counts (it needs none of their
+// answers) and the rows the counts lack are made after it.
+void raiseMasterQuantities(db::Connection& c, const AssetEntry& e, db::Recordset lines, bool postedBy, bool save)
+{
     const QString item = e.itemId.trimmed();
-    db::Recordset lines = c.callProcedure(QStringLiteral("RidovAdedu..spFA_LoadCADetail"), { e.caNum.trimmed() });
     // The unit's line is the report's first line of its item.
     bool found = false;
     for (; !lines.eof(); lines.moveNext()) {
@@ -93,7 +112,7 @@ void updateMasterQuantities(db::Connection& c, const AssetEntry& e)
                                          "(SELECT MIN(KeyNum) FROM tbFAMasterDepartment WHERE CANum = ? "
                                          "AND COALESCE(DepartmentID, '') = ? AND Itemcode = ?)"),
                           { caNum, dept, item } });
-    const QVector<int> raised = c.executeBatch(raise);
+    const QVector<int> raised = save ? saveRecord(c, e, postedBy, raise) : c.executeBatch(raise);
     // An item without its row gets it.
     if (raised[0] == 0)
         c.callProcedure(QStringLiteral("RidovAdedu..spFA_SaveIntoMaster"),
@@ -112,6 +131,8 @@ void updateMasterQuantities(db::Connection& c, const AssetEntry& e)
                       lines.field(QStringLiteral("WarrantyEDate")).value() });
 }
 
+} // namespace
+
 namespace {
 
 QString alreadyPostedText(const QString& record, const QString& postedBy, const QString& propertyNumber)
@@ -128,10 +149,14 @@ namespace {
 
 // Whether the register keeps who posted each unit: a database whose upgrade
 // waits for its property numbers to be mended has no PostedBy yet, and
-// posting goes on without it.
+// posting goes on without it. Read once per connection (again after a
+// change of the schema).
 bool registerHasPostedBy(db::Connection& c)
 {
-    return c.query(QStringLiteral("SELECT * FROM tbFAAssetManager WHERE 1 = 0")).hasField(QStringLiteral("PostedBy"));
+    return c.schemaFact(QStringLiteral("tbFAAssetManager.PostedBy"), [](db::Connection& conn) {
+                return conn.query(QStringLiteral("SELECT * FROM tbFAAssetManager WHERE 1 = 0")).hasField(QStringLiteral("PostedBy"));
+            })
+        .toBool();
 }
 
 QString postedByColumn(bool postedBy)
@@ -139,31 +164,21 @@ QString postedByColumn(bool postedBy)
     return postedBy ? QStringLiteral("PostedBy") : QStringLiteral("NULL AS PostedBy");
 }
 
-void checkPending(db::Connection& c, const QString& recordNumber, const QString& caNum, bool postedBy);
-void saveRecord(db::Connection& c, const AssetEntry& e, bool postedBy);
-
-} // namespace
-
-void checkStillPending(db::Connection& c, const QString& recordNumber, const QString& caNum)
+// The pending unit's row lock, its state read back with it: a posting that
+// committed first is seen.
+db::BatchStatement pendingLock(const QString& recordNumber, bool postedBy)
 {
-    checkPending(c, recordNumber, caNum, registerHasPostedBy(c));
+    return { QStringLiteral("UPDATE tbFAAssetManager SET Posted = Posted WHERE RecordNumber = ? "
+                            "RETURNING COALESCE(Posted, 0) AS Posted, %1, PropNum")
+                 .arg(postedByColumn(postedBy)),
+             { recordNumber.trimmed() } };
 }
 
-void saveAssetRecord(db::Connection& c, const AssetEntry& e)
-{
-    saveRecord(c, e, registerHasPostedBy(c));
-}
-
-namespace {
-
-void checkPending(db::Connection& c, const QString& recordNumber, const QString& caNum, bool postedBy)
+// What the pending lock read: nothing when the unit is still pending; a
+// unit gone from the register or posted already is refused.
+void refuseUnlessPending(db::Connection& c, const db::Recordset& rs, const QString& recordNumber, const QString& caNum)
 {
     const QString key = recordNumber.trimmed();
-    // The row's lock, then its state: a posting that committed first is seen.
-    const db::Recordset rs = c.returning(QStringLiteral("UPDATE tbFAAssetManager SET Posted = Posted WHERE RecordNumber = ? "
-                                                        "RETURNING COALESCE(Posted, 0) AS Posted, %1, PropNum")
-                                             .arg(postedByColumn(postedBy)),
-                                         { key });
     if (rs.isEmpty()) {
         const QString report = caNum.trimmed();
         if (!report.isEmpty() &&
@@ -182,7 +197,24 @@ void checkPending(db::Connection& c, const QString& recordNumber, const QString&
                                               rs.field(QStringLiteral("PropNum")).text()));
 }
 
-void saveRecord(db::Connection& c, const AssetEntry& e, bool postedBy)
+} // namespace
+
+void checkStillPending(db::Connection& c, const QString& recordNumber, const QString& caNum)
+{
+    const db::BatchStatement lock = pendingLock(recordNumber, registerHasPostedBy(c));
+    refuseUnlessPending(c, c.returning(lock.sql, lock.params), recordNumber, caNum);
+}
+
+void saveAssetRecord(db::Connection& c, const AssetEntry& e)
+{
+    saveRecord(c, e, registerHasPostedBy(c));
+}
+
+namespace {
+
+// Rewrites the register row, sent after `before` (writes whose counts the
+// caller reads: returned in their order) in one round trip.
+QVector<int> saveRecord(db::Connection& c, const AssetEntry& e, bool postedBy, QVector<db::BatchStatement> before)
 {
     const QString key = e.recordNumber.trimmed();
     const bool post = e.mode == QLatin1String("POST");
@@ -197,7 +229,7 @@ void saveRecord(db::Connection& c, const AssetEntry& e, bool postedBy)
         values << key << (post ? 0 : 1);
         return values;
     };
-    const int n = c.execute(
+    before.push_back({
         QStringLiteral("UPDATE tbFAAssetManager SET ItemID = ?, Posted = 1, TransDate = ?, DeptID = ?, SectionID = ?, "
                        "Location = ?, EmpID = ?, DateAcquired = ?, Remarks = ?, accountcode = ?, MajorCategory = ?, "
                        "WarrantyStart = ?, WarrantyEnd = ?, UnitCost = ?, PropSerial = ?, SupplierID = ?, IVNum = ?, "
@@ -211,9 +243,11 @@ void saveRecord(db::Connection& c, const AssetEntry& e, bool postedBy)
           e.remarks.trimmed(), e.accountId.trimmed(), e.majorId.trimmed(), maskedDate(e.warrantyStart),
           maskedDate(e.warrantyEnd), cost, e.serial, e.supplierId, e.invoice, numberOrNull(e.life, "Life"), monthly,
           fullDate, numberOrNull(e.salvage, "Salvage value"), e.caNum, e.poNum, e.retired ? 1 : 0,
-          maskedDate(e.retiredDate), numberOrNull(e.retiredAmount, "Retired amount"), e.propertyNumber.trimmed() }));
+          maskedDate(e.retiredDate), numberOrNull(e.retiredAmount, "Retired amount"), e.propertyNumber.trimmed() }) });
+    QVector<int> counts = c.executeBatch(before);
+    const int n = counts.takeLast();
     if (n == 1)
-        return;
+        return counts;
     const db::Recordset rs = c.query(QStringLiteral("SELECT COALESCE(Posted, 0) AS Posted, %1, PropNum FROM tbFAAssetManager "
                                                     "WHERE RecordNumber = ?")
                                          .arg(postedByColumn(postedBy)),
@@ -242,7 +276,8 @@ void addToDepreciationLogs(db::Connection& c, const QString& recordNumber)
 
 namespace {
 
-void takePostLocks(db::Connection& c, const AssetEntry& e, const QVector<db::BatchStatement>& thenWrite)
+int takePostLocks(db::Connection& c, const AssetEntry& e, const QVector<db::BatchStatement>& then = {},
+                  QVector<db::BatchAnswer>* answers = nullptr)
 {
     const bool post = e.mode == QLatin1String("POST");
     db::LockPlan plan;
@@ -260,35 +295,42 @@ void takePostLocks(db::Connection& c, const AssetEntry& e, const QVector<db::Bat
         // The master counts: the master department's line counter, the item.
         plan.lineCounter().item(e.itemId);
     }
-    db::takeLocks(c, plan, thenWrite);
+    return db::takeLocks(c, plan, then, answers);
 }
 
 } // namespace
 
 void lockForPost(db::Connection& c, const AssetEntry& e)
 {
-    takePostLocks(c, e, {});
+    takePostLocks(c, e);
 }
 
 void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& afterInsert,
                const std::function<void()>& beforeSchedule)
 {
     const bool post = e.mode == QLatin1String("POST");
-    // A posting takes the posting key with its locks, in the same round trip.
-    if (post)
-        takePostLocks(c, e, { { postingsRaise(), {} } });
-    else
-        lockForPost(c, e);
-    // An edit of a posted unit is saved only over the version it loaded.
-    if (e.mode == QLatin1String("EDIT"))
-        docversion::claim(c, docversion::kRegisterRow, e.recordNumber, e.version);
-    // Whether the register keeps its poster, read once for the unit.
+    // Whether the register keeps its poster, read once per connection.
     const bool postedBy = registerHasPostedBy(c);
+    const QString own = post && e.manual ? QString() : e.recordNumber;
+    db::Recordset lines;
     if (post) {
+        // The posting's first round trip: its locks, the posting key, and
+        // the reads its checks need (none needs another's answer), run by
+        // the server in this order under the locks: the pending unit's
+        // state, the property-number test, the receiving report's lines.
+        QVector<db::BatchStatement> then{ { postingsRaise(), {} } };
         if (!e.manual)
-            checkPending(c, e.recordNumber, e.caNum, postedBy);
-        const QString own = e.manual ? QString() : e.recordNumber;
-        if (propertyNumberTaken(c, e.propertyNumber, own)) {
+            then << pendingLock(e.recordNumber, postedBy);
+        const bool testNumber = !e.propertyNumber.trimmed().isEmpty();
+        if (testNumber)
+            then << propertyNumberTest(c, e.propertyNumber, own);
+        then << server::receivedLinesQuery(e.caNum);
+        QVector<db::BatchAnswer> answers;
+        takePostLocks(c, e, then, &answers);
+        int at = 1;
+        if (!e.manual)
+            refuseUnlessPending(c, answers[at++].rows, e.recordNumber, e.caNum);
+        if (testNumber && !answers[at++].rows.isEmpty()) {
             // A proposal is only a proposal: drawn again under this
             // transaction's locks, it is the number the unit gets.
             const QString again = e.redrawPropertyNumber ? e.redrawPropertyNumber().trimmed() : QString();
@@ -297,7 +339,13 @@ void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& af
             e.redrawnFrom = e.propertyNumber.trimmed();
             e.propertyNumber = again;
         }
+        lines = answers[at].rows;
+    } else {
+        takePostLocks(c, e);
     }
+    // An edit of a posted unit is saved only over the version it loaded.
+    if (e.mode == QLatin1String("EDIT"))
+        docversion::claim(c, docversion::kRegisterRow, e.recordNumber, e.version);
     // An administrator's new number for a posted asset: no other asset may
     // carry it (a number given twice is mended this way).
     if (e.mode == QLatin1String("EDIT") && !e.renumberedFrom.trimmed().isEmpty()
@@ -314,9 +362,15 @@ void postAsset(db::Connection& c, AssetEntry& e, const std::function<void()>& af
         if (afterInsert)
             afterInsert();
     }
-    if (e.mode != QLatin1String("EDIT"))
-        updateMasterQuantities(c, e);
-    saveRecord(c, e, postedBy);
+    // The master counts rise with the register row's rewrite, in one round
+    // trip; an edit only rewrites the row.
+    if (post)
+        raiseMasterQuantities(c, e, lines, postedBy, true);
+    else if (e.mode != QLatin1String("EDIT"))
+        raiseMasterQuantities(c, e, c.callProcedure(QStringLiteral("RidovAdedu..spFA_LoadCADetail"), { e.caNum.trimmed() }),
+                              postedBy, true);
+    else
+        saveRecord(c, e, postedBy);
     if (beforeSchedule)
         beforeSchedule();
     if (post)

@@ -17,16 +17,22 @@ std::int64_t takeRecordNumbers(db::Connection& conn, std::int64_t count)
 
 bool propertyNumberTaken(db::Connection& conn, const QString& propNum, const QString& recordNumber)
 {
+    if (propNum.trimmed().isEmpty())
+        return false;
+    const db::BatchStatement test = propertyNumberTest(conn, propNum, recordNumber);
+    return conn.scalar(test.sql, test.params).isValid();
+}
+
+db::BatchStatement propertyNumberTest(const db::Connection& conn, const QString& propNum, const QString& recordNumber)
+{
     const QString number = propNum.trimmed();
     if (number.isEmpty())
-        return false;
-    const QVariant hit = conn.scalar(QStringLiteral("SELECT RecordNumber FROM tbFAAssetManager "
-                                                    "WHERE PropNum = ? AND RecordNumber <> ?") +
-                                         conn.dialect().limit(1),
-                                     // A unit without a record number yet is bound as the empty
-                                     // text: a null one would bind NULL and match no row.
-                                     { number, recordNumber.isNull() ? QStringLiteral("") : recordNumber.trimmed() });
-    return hit.isValid();
+        return { QStringLiteral("SELECT RecordNumber FROM tbFAAssetManager WHERE 1 = 0"), {} };
+    return { QStringLiteral("SELECT RecordNumber FROM tbFAAssetManager WHERE PropNum = ? AND RecordNumber <> ?") +
+                 conn.dialect().limit(1),
+             // A unit without a record number yet is bound as the empty
+             // text: a null one would bind NULL and match no row.
+             { number, recordNumber.isNull() ? QStringLiteral("") : recordNumber.trimmed() } };
 }
 
 } // namespace posting

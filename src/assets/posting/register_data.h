@@ -24,5 +24,9 @@ std::int64_t takeRecordNumbers(db::Connection& conn, std::int64_t count);
 // True when a register row other than `recordNumber` carries `propNum`
 // (both trimmed). An empty property number is never taken.
 bool propertyNumberTaken(db::Connection& conn, const QString& propNum, const QString& recordNumber);
+// The same test as a statement, to send with others (Connection::queryBatch):
+// a row in its answer is a register row that carries the number. For an
+// empty property number it reads nothing (a statement with no row).
+db::BatchStatement propertyNumberTest(const db::Connection& conn, const QString& propNum, const QString& recordNumber);
 
 } // namespace posting

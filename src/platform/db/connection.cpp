@@ -548,6 +548,8 @@ void Connection::close()
     // Kept statements go before the handle they were prepared on.
     m_statements.reset();
     m_translations.clear();
+    m_pending.clear();
+    m_schemaFacts.clear();
     if (m_db.isValid()) {
         if (m_db.isOpen()) {
             if (m_transLevel > 0) {
@@ -627,14 +629,25 @@ QVariant Connection::toBindable(const QVariant& v) const
     }
 }
 
-const QString& Connection::translated(const QString& sql)
+const Connection::Translation& Connection::translated(const QString& sql)
 {
     auto it = m_translations.constFind(sql);
     if (it != m_translations.constEnd())
         return it.value();
     if (m_translations.size() >= kTranslationCapacity)
         m_translations.clear();
-    return m_translations.insert(sql, m_dialect->translate(sql)).value();
+    const QString text = m_dialect->translate(sql);
+    return m_translations.insert(sql, Translation{ text, Statements::changesSchema(text) }).value();
+}
+
+QVariant Connection::schemaFact(const QString& key, const std::function<QVariant(Connection&)>& read)
+{
+    const auto it = m_schemaFacts.constFind(key);
+    if (it != m_schemaFacts.constEnd())
+        return it.value();
+    const QVariant fact = read(*this);
+    m_schemaFacts.insert(key, fact);
+    return fact;
 }
 
 int Connection::keptStatements() const
@@ -695,8 +708,14 @@ void Connection::throwFailure(const EngineFailure& f, const QString& sql, const 
 
 int Connection::run(const QString& sql, const QVariantList& params, EngineRows* rows)
 {
+    // A transaction's first statement goes with its BEGIN.
+    if (!m_pending.isEmpty())
+        return send({ { sql, params } }, {}, { rows }).value(0);
     requireUsable(sql);
-    const QString text = translated(sql);
+    const Translation& translation = translated(sql);
+    const QString text = translation.text;
+    if (translation.changesSchema)
+        m_schemaFacts.clear();
     const QVariantList bound = bindable(params);
     if (m_observer)
         m_observer(text, bound);
@@ -716,7 +735,7 @@ QVector<int> Connection::executeBatch(const QVector<BatchStatement>& statements,
     if (statements.isEmpty())
         return counts;
     // SQLite answers in the process: nothing to gain from sending together.
-    if (m_profile.backend != Backend::PostgreSQL || statements.size() == 1) {
+    if (m_profile.backend != Backend::PostgreSQL || (statements.size() == 1 && m_pending.isEmpty())) {
         counts.reserve(statements.size());
         for (int i = 0; i < statements.size(); ++i) {
             if (beforeEach)
@@ -725,28 +744,81 @@ QVector<int> Connection::executeBatch(const QVector<BatchStatement>& statements,
         }
         return counts;
     }
+    counts = send(statements, beforeEach, {});
+    for (int& n : counts)
+        n = std::max(n, 0);
+    return counts;
+}
+
+QVector<int> Connection::send(const QVector<BatchStatement>& statements, const std::function<void(int)>& beforeEach,
+                              const QVector<EngineRows*>& rows, bool again)
+{
     requireUsable(statements.first().sql);
+    // The transaction statements still to be sent go first; once handed to
+    // the engine they are the server's (a statement run from an observer
+    // does not send them again).
+    const QStringList pending = std::exchange(m_pending, {});
+    struct Unsent {
+        QStringList& slot;
+        const QStringList& pending;
+        bool sent = false;
+        ~Unsent()
+        {
+            if (!sent)
+                slot = pending;
+        }
+    } unsent{ m_pending, pending };
+    const int first = int(pending.size());
     QVector<EngineStatement> engine;
-    engine.reserve(statements.size());
+    engine.reserve(first + statements.size());
+    for (const QString& p : pending)
+        engine << EngineStatement{ p, {} };
     for (int i = 0; i < statements.size(); ++i) {
         if (beforeEach)
             beforeEach(i);
         const BatchStatement& s = statements[i];
-        EngineStatement e{ translated(s.sql), bindable(s.params) };
-        if (m_observer)
-            m_observer(e.text, e.bound);
+        const Translation& translation = translated(s.sql);
+        if (translation.changesSchema)
+            m_schemaFacts.clear();
+        EngineStatement e{ translation.text, bindable(s.params) };
         if (m_lockCheck && m_transLevel > 0)
             m_lockCheck->see(s.sql, s.params);
         engine << std::move(e);
     }
-    try {
-        counts = m_statements->runBatch(engine);
-    } catch (const EngineFailure& f) {
-        const int at = f.statement >= 0 && f.statement < statements.size() ? f.statement : 0;
-        throwFailure(f, statements[at].sql, statements[at].params, engine[at].text);
+    QVector<EngineRows*> engineRows;
+    if (!rows.isEmpty()) {
+        engineRows.fill(nullptr, first);
+        engineRows += rows;
     }
-    for (int& n : counts)
-        n = std::max(n, 0);
+    if (m_batchObserver && m_statements->sendsTogether(engine))
+        m_batchObserver(int(engine.size()));
+    if (m_observer)
+        for (const EngineStatement& e : std::as_const(engine))
+            m_observer(e.text, e.bound);
+    unsent.sent = true;
+    QVector<int> counts;
+    try {
+        counts = m_statements->runBatch(engine, engineRows);
+    } catch (const EngineFailure& f) {
+        const int at = f.statement >= first && f.statement < engine.size() ? f.statement - first : 0;
+        try {
+            throwFailure(f, statements[at].sql, statements[at].params, engine[first + at].text);
+        } catch (const DbError& e) {
+            // Lost with the transaction's BEGIN: nothing was under way on
+            // the server. Opened again, the action goes on there.
+            if (again || first == 0 || pending.first() != QLatin1String("BEGIN") || e.kind() != ErrorKind::ConnectionLost
+                || !m_lost)
+                throw;
+            const int level = m_transLevel;
+            if (!restore())
+                throw OutcomeError(OutcomeError::Outcome::NotStarted, serverAwayMessage());
+            m_transLevel = level;
+            m_pending = pending;
+            m_lockCheck = LockOrderCheck::forTransaction();
+            return send(statements, beforeEach, rows, true);
+        }
+    }
+    counts.remove(0, first);
     return counts;
 }
 
@@ -832,6 +904,35 @@ Recordset Connection::query(const QString& sql, const QVariantList& params)
     return Recordset::fromRows(std::move(result.names), std::move(result.rows));
 }
 
+QVector<BatchAnswer> Connection::queryBatch(const QVector<BatchStatement>& statements,
+                                            const std::function<void(int)>& beforeEach)
+{
+    QVector<BatchAnswer> answers;
+    if (statements.isEmpty())
+        return answers;
+    std::vector<Collected> results(size_t(statements.size()));
+    QVector<int> counts;
+    if (m_profile.backend != Backend::PostgreSQL) {
+        for (int i = 0; i < statements.size(); ++i) {
+            if (beforeEach)
+                beforeEach(i);
+            counts << run(statements[i].sql, statements[i].params, &results[size_t(i)]);
+        }
+    } else {
+        QVector<EngineRows*> rows;
+        rows.reserve(statements.size());
+        for (Collected& r : results)
+            rows << &r;
+        counts = send(statements, beforeEach, rows);
+    }
+    answers.reserve(statements.size());
+    for (int i = 0; i < statements.size(); ++i) {
+        Collected& r = results[size_t(i)];
+        answers.push_back({ std::max(counts.value(i), 0), Recordset::fromRows(std::move(r.names), std::move(r.rows)) });
+    }
+    return answers;
+}
+
 void Connection::readTexts(const QString& sql, const QVariantList& params, RowSink& sink)
 {
     Texts texts(sink);
@@ -879,27 +980,35 @@ Recordset Connection::callProcedure(const QString& name, const QVariantList& arg
 void Connection::beginTrans()
 {
     if (m_transLevel == 0 && m_profile.backend == Backend::PostgreSQL) {
+        // A connection known to be lost is opened again before the action
+        // begins (or the action is not started); the BEGIN goes with the
+        // first statement (send() opens again one found lost by it).
+        requireUsable(QStringLiteral("BEGIN"));
         m_lockCheck = LockOrderCheck::forTransaction();
-        // A connection found lost by the BEGIN itself had nothing under
-        // way: it is opened again and the action begins.
-        try {
-            execute(QStringLiteral("BEGIN"));
-        } catch (const DbError& e) {
-            if (e.kind() != ErrorKind::ConnectionLost || !m_lost)
-                throw;
-            if (!restore())
-                throw OutcomeError(OutcomeError::Outcome::NotStarted, serverAwayMessage());
-            execute(QStringLiteral("BEGIN"));
-        }
+        m_pending = QStringList{ QStringLiteral("BEGIN") };
     } else if (m_transLevel == 0) {
         m_lockCheck = LockOrderCheck::forTransaction();
         checkFilesInPlace();
         execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (m_profile.backend == Backend::PostgreSQL) {
+        m_pending << QStringLiteral("SAVEPOINT ra_sp%1").arg(m_transLevel);
     } else {
         execute(QStringLiteral("SAVEPOINT ra_sp%1").arg(m_transLevel));
     }
     ++m_transLevel;
 }
+
+namespace {
+// Takes the last of the statements not yet sent when it is `statement`: a
+// level that ran nothing ends without a word to the server.
+bool takeUnsent(QStringList& pending, const QString& statement)
+{
+    if (pending.isEmpty() || pending.last() != statement)
+        return false;
+    pending.removeLast();
+    return true;
+}
+} // namespace
 
 void Connection::commitTrans()
 {
@@ -908,10 +1017,11 @@ void Connection::commitTrans()
     if (m_transLevel == 1) {
         // A save never succeeds into files that are no longer the register's.
         checkFilesInPlace();
-        execute(QStringLiteral("COMMIT"));
-    }
-    else
+        if (!takeUnsent(m_pending, QStringLiteral("BEGIN")))
+            execute(QStringLiteral("COMMIT"));
+    } else if (!takeUnsent(m_pending, QStringLiteral("SAVEPOINT ra_sp%1").arg(m_transLevel - 1))) {
         execute(QStringLiteral("RELEASE SAVEPOINT ra_sp%1").arg(m_transLevel - 1));
+    }
     --m_transLevel;
 }
 
@@ -920,13 +1030,16 @@ void Connection::rollbackTrans()
     if (m_transLevel <= 0)
         throw DbError(QStringLiteral("No transaction is active."));
     --m_transLevel;
-    if (m_lost)
+    if (m_lost) {
+        m_pending.clear();
         return; // the transaction went with the connection
+    }
     if (m_transLevel == 0) {
-        execute(QStringLiteral("ROLLBACK"));
-    } else {
-        execute(QStringLiteral("ROLLBACK TO SAVEPOINT ra_sp%1").arg(m_transLevel));
-        execute(QStringLiteral("RELEASE SAVEPOINT ra_sp%1").arg(m_transLevel));
+        if (!takeUnsent(m_pending, QStringLiteral("BEGIN")))
+            execute(QStringLiteral("ROLLBACK"));
+    } else if (!takeUnsent(m_pending, QStringLiteral("SAVEPOINT ra_sp%1").arg(m_transLevel))) {
+        executeBatch({ { QStringLiteral("ROLLBACK TO SAVEPOINT ra_sp%1").arg(m_transLevel), {} },
+                       { QStringLiteral("RELEASE SAVEPOINT ra_sp%1").arg(m_transLevel), {} } });
     }
 }
 

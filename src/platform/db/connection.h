@@ -24,6 +24,14 @@ struct BatchStatement {
     QVariantList params;
 };
 
+// One statement's answer in a batch (Connection::queryBatch): the rows a
+// write affected (for a read the engines count differently: not to be read),
+// and the rows it returned (none for a write without RETURNING).
+struct BatchAnswer {
+    int affected = 0;
+    Recordset rows;
+};
+
 enum CursorLocation { adUseServer = 2, adUseClient = 3 };
 
 // The program's connection, in the shape of an ADO connection: execute with
@@ -66,6 +74,13 @@ public:
     // lock-order check (a lock plan ranks its row there).
     QVector<int> executeBatch(const QVector<BatchStatement>& statements,
                               const std::function<void(int)>& beforeEach = {});
+    // The same for statements whose rows the caller reads too (a lock's
+    // UPDATE ... RETURNING, the reads that follow the locks): sent together
+    // as executeBatch sends them, each statement's answer read into a
+    // recordset. A reader whose statements do not depend on each other's
+    // answers needs one round trip for all of them.
+    QVector<BatchAnswer> queryBatch(const QVector<BatchStatement>& statements,
+                                    const std::function<void(int)>& beforeEach = {});
     // A query read into a client-side recordset.
     Recordset query(const QString& sql, const QVariantList& params = {});
     // A query's rows handed to `sink` as the engine steps them, each value as
@@ -94,6 +109,11 @@ public:
     Recordset callProcedure(const QString& name, const QVariantList& args = {});
     void executeProcedure(const QString& name, const QVariantList& args = {}) { callProcedure(name, args); }
 
+    // On PostgreSQL the BEGIN (and a nested level's SAVEPOINT) goes to the
+    // server with the transaction's first statement, in the same round trip;
+    // a transaction that ran nothing sends nothing. A connection found lost
+    // by that first round trip had nothing under way: it is opened again and
+    // the statements are sent once more (the user is told it was restored).
     void beginTrans();
     void commitTrans();
     void rollbackTrans();
@@ -151,6 +171,18 @@ public:
     // action ran, and tests step in at a chosen statement. Empty: none.
     using StatementObserver = std::function<void(const QString& text, const QVariantList& bound)>;
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+    // Told, before the statement observer sees them, that the next
+    // `statements` statements go to the server together in one round trip
+    // (a batch, with the BEGIN or SAVEPOINT sent with it). Empty: none.
+    using BatchObserver = std::function<void(int statements)>;
+    void setBatchObserver(BatchObserver observer) { m_batchObserver = std::move(observer); }
+
+    // A fact of the schema that a writer reads before it writes (whether a
+    // table has a column), read by `read` once per connection and kept until
+    // a statement that changes the schema runs on this connection or the
+    // connection is opened again (an upgrade runs through a connection of
+    // its own: a workstation sees it when it logs on again).
+    QVariant schemaFact(const QString& key, const std::function<QVariant(Connection&)>& read);
 
     QString translate(const QString& sql) const { return m_dialect->translate(sql); }
     // How many prepared statements the connection keeps now.
@@ -180,18 +212,32 @@ private:
     void checkFilesInPlace();
     std::optional<QDateTime> m_clockOverride;
     StatementObserver m_observer;
+    BatchObserver m_batchObserver;
+    // PostgreSQL: the BEGIN and SAVEPOINTs of transactions begun whose first
+    // statement has not run yet; they go to the server with it.
+    QStringList m_pending;
+    QHash<QString, QVariant> m_schemaFacts;
     std::unique_ptr<class LockOrderCheck> m_lockCheck;
     // Statements prepared on this connection, and the engine's text of each
     // statement as the code wrote it (for the current schema suffix).
     std::unique_ptr<class Statements> m_statements;
-    QHash<QString, QString> m_translations;
+    struct Translation {
+        QString text;
+        bool changesSchema = false;
+    };
+    QHash<QString, Translation> m_translations;
 
-    const QString& translated(const QString& sql);
+    const Translation& translated(const QString& sql);
     void requireUsable(const QString& sql);
     QVariantList bindable(const QVariantList& params) const;
     [[noreturn]] void throwFailure(const EngineFailure& f, const QString& sql, const QVariantList& params,
                                    const QString& text);
     int run(const QString& sql, const QVariantList& params, class EngineRows* rows);
+    // Sends the pending BEGIN and SAVEPOINTs, then `statements`, together
+    // where the engine can; `rows` as Statements::runBatch (one per statement
+    // or none). Returns each statement's count.
+    QVector<int> send(const QVector<BatchStatement>& statements, const std::function<void(int)>& beforeEach,
+                      const QVector<class EngineRows*>& rows, bool again = false);
 };
 
 // What the user is told when the embedded database stays locked by another

@@ -193,26 +193,35 @@ LockPlan& LockPlan::saveLock(const QString& lockId)
     return add(LockRank::Rows, QStringLiteral("tbFASaveLock"), QStringLiteral("LockID"), lockId);
 }
 
-int takeLocks(Connection& c, const LockPlan& plan, const QVector<BatchStatement>& thenWrite)
+int takeLocks(Connection& c, const LockPlan& plan, const QVector<BatchStatement>& then, QVector<BatchAnswer>* answers)
 {
     if (c.transactionLevel() == 0)
         throw DbError(QStringLiteral("A lock plan can only be taken inside the transaction that writes."));
     const QVector<LockEntry>& entries = plan.entries();
     QVector<BatchStatement> batch;
-    batch.reserve(entries.size() + thenWrite.size());
+    batch.reserve(entries.size() + then.size());
     for (const LockEntry& e : entries)
         batch.push_back({ e.condition.isEmpty()
                               ? c.dialect().rowLock(e.table, e.keyColumns)
                               : c.dialect().rowLock(e.table, e.keyColumns) + QStringLiteral(" AND (%1)").arg(e.condition),
                           e.key });
-    batch += thenWrite;
+    batch += then;
     // The locks go to the server together, in the plan's order, each row
     // ranked for the order's check just before its statement.
-    const QVector<int> counts = c.executeBatch(batch, [&](int i) {
+    const auto rank = [&](int i) {
         if (i < entries.size())
             if (LockOrderCheck* check = c.lockOrderCheck())
                 check->rank(entries[i]);
-    });
+    };
+    QVector<int> counts;
+    if (answers) {
+        QVector<BatchAnswer> all = c.queryBatch(batch, rank);
+        for (const BatchAnswer& a : std::as_const(all))
+            counts << a.affected;
+        *answers = all.mid(entries.size());
+    } else {
+        counts = c.executeBatch(batch, rank);
+    }
     int locked = 0;
     for (int i = 0; i < entries.size(); ++i)
         locked += counts[i];

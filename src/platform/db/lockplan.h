@@ -77,9 +77,12 @@ private:
 // takes no lock). The rows stay locked until the transaction ends. Returns
 // how many rows were locked (a writer that needs its one row to exist reads
 // it from a plan of one row). The locks are sent together
-// (Connection::executeBatch), and with them `thenWrite`, writes whose answers
-// the writer does not need, run right after the last lock.
-int takeLocks(Connection& c, const LockPlan& plan, const QVector<BatchStatement>& thenWrite = {});
+// (Connection::executeBatch), and with them `then`, statements run right
+// after the last lock: writes whose answers the writer does not need, or,
+// with `answers`, reads and writes whose answers (counts and rows, one per
+// statement of `then`) it reads there (Connection::queryBatch).
+int takeLocks(Connection& c, const LockPlan& plan, const QVector<BatchStatement>& then = {},
+              QVector<BatchAnswer>* answers = nullptr);
 
 // The check, in debug and test builds, that every transaction takes its
 // locks in the global order. It sees each statement of a transaction that

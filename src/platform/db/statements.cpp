@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QDeadlineTimer>
 #include <QTime>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -110,6 +111,12 @@ public:
             return {};
         m_order.splice(m_order.begin(), m_order, it.value());
         return it.value()->second;
+    }
+    // The entry without making it the most recent; null when there is none.
+    const std::shared_ptr<Entry>* peek(const QString& key) const
+    {
+        const auto it = m_index.constFind(key);
+        return it == m_index.constEnd() ? nullptr : &it.value()->second;
     }
     // Returns the entry that made room, if one did.
     std::shared_ptr<Entry> insert(const QString& key, std::shared_ptr<Entry> e)
@@ -628,45 +635,69 @@ public:
         if (!keep && changesSchema(text))
             clear();
         if (rows) {
-            const int n = PQnfields(res);
-            std::vector<PgKind> kinds(size_t(n), PgKind::Text);
-            for (int i = 0; i < n; ++i)
-                kinds[size_t(i)] = pgKind(PQftype(res, i));
             ColumnNames onceNames;
-            ColumnNames& names = ran ? ran->columns : onceNames;
-            rows->columns(names.of(n, [res](int i) { return PQfname(res, i); }));
-            PgRow row(res, kinds);
-            const int count = PQntuples(res);
-            rows->expect(count);
-            for (row.at = 0; row.at < count; ++row.at)
-                rows->row(row, n);
+            deliver(res, *rows, ran ? ran->columns : onceNames);
         }
         return std::atoi(PQcmdTuples(res));
     }
 
-    // Sent in libpq's pipeline: every statement kept prepared (prepared
-    // first where it is not yet), then executed one after the other by the
-    // server up to one sync, the answers read after. A statement that fails
-    // aborts the ones after it; the batch outside a transaction is one
-    // transaction of its own, so a kept statement the server lost is
-    // prepared again and the whole batch sent once more there.
-    QVector<int> runBatch(const QVector<EngineStatement>& statements) override
+    // A result's columns and rows handed to `rows`.
+    static void deliver(PGresult* res, EngineRows& rows, ColumnNames& names)
     {
+        const int n = PQnfields(res);
+        std::vector<PgKind> kinds(size_t(n), PgKind::Text);
+        for (int i = 0; i < n; ++i)
+            kinds[size_t(i)] = pgKind(PQftype(res, i));
+        rows.columns(names.of(n, [res](int i) { return PQfname(res, i); }));
+        PgRow row(res, kinds);
+        const int count = PQntuples(res);
+        rows.expect(count);
+        for (row.at = 0; row.at < count; ++row.at)
+            rows.row(row, n);
+    }
+
+    // Whether a statement can go into a pipeline: one that reads or writes
+    // rows (kept prepared), or a transaction's own BEGIN, SAVEPOINT, RELEASE,
+    // COMMIT or ROLLBACK without values (sent as it is). A statement whose
+    // rows are being read runs once, on its own.
+    bool pipelineable(const EngineStatement& s) const
+    {
+        if (const std::shared_ptr<PgStatement>* st = m_cache.peek(s.text))
+            return !(*st)->inUse;
+        return keepable(s.text) || (s.bound.isEmpty() && endsOrMarksTransaction(s.text));
+    }
+
+    bool sendsTogether(const QVector<EngineStatement>& statements) const override
+    {
+        return statements.size() > 1
+            && std::all_of(statements.cbegin(), statements.cend(), [this](const EngineStatement& s) { return pipelineable(s); });
+    }
+
+    // Sent in libpq's pipeline: every statement that reads or writes rows
+    // kept prepared (prepared first where it is not yet), a transaction's own
+    // statements as they are, executed one after the other by the server up
+    // to one sync, the answers read after; the rows asked for are handed over
+    // once every answer is in (so that a reader may run statements of its
+    // own). A statement that fails aborts the ones after it; the batch
+    // outside a transaction is one transaction of its own, so a kept
+    // statement the server lost is prepared again and the whole batch sent
+    // once more there.
+    QVector<int> runBatch(const QVector<EngineStatement>& statements, const QVector<EngineRows*>& rows) override
+    {
+        if (!sendsTogether(statements))
+            return Statements::runBatch(statements, rows);
         flushClosed();
+        using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
         for (int attempt = 0;; ++attempt) {
-            std::vector<std::shared_ptr<PgStatement>> kept;
+            std::vector<std::shared_ptr<PgStatement>> kept; // null: sent as it is
             kept.reserve(size_t(statements.size()));
             for (const EngineStatement& s : statements) {
                 std::shared_ptr<PgStatement> st = m_cache.find(s.text);
-                if (!st) {
-                    if (!keepable(s.text))
-                        return Statements::runBatch(statements);
+                if (!st && keepable(s.text)) {
                     st = prepare(s.text, int(s.bound.count()));
                     if (auto old = m_cache.insert(s.text, st))
                         m_closed << old->name;
                 }
-                if (st->inUse) // a statement whose rows are being read runs once, on its own
-                    return Statements::runBatch(statements);
                 kept.push_back(std::move(st));
             }
             std::vector<std::unique_ptr<Values>> values;
@@ -676,19 +707,28 @@ public:
             if (!PQenterPipelineMode(m_handle))
                 fail(nullptr);
             bool sent = true;
-            for (size_t i = 0; i < kept.size() && sent; ++i)
-                sent = PQsendQueryPrepared(m_handle, kept[i]->name.constData(), int(values[i]->count()), values[i]->data(),
-                                           values[i]->lengths(), values[i]->formats(), 0) != 0;
+            std::vector<QByteArray> texts(kept.size());
+            for (size_t i = 0; i < kept.size() && sent; ++i) {
+                if (kept[i]) {
+                    sent = PQsendQueryPrepared(m_handle, kept[i]->name.constData(), int(values[i]->count()), values[i]->data(),
+                                               values[i]->lengths(), values[i]->formats(), 0) != 0;
+                } else {
+                    texts[i] = statements[int(i)].text.toUtf8();
+                    sent = PQsendQueryParams(m_handle, texts[i].constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+                }
+            }
             if (!sent || !PQpipelineSync(m_handle)) {
                 const QString message = QString::fromUtf8(PQerrorMessage(m_handle)).trimmed();
                 throw EngineFailure{ message, {}, 0, true };
             }
             QVector<int> counts(statements.size(), 0);
+            std::vector<Result> answers;
+            answers.reserve(size_t(statements.size()));
             int failedAt = -1;
             QByteArray failedCode;
             std::optional<EngineFailure> failure;
             for (int i = 0; i < statements.size(); ++i) {
-                std::unique_ptr<PGresult, void (*)(PGresult*)> res(nextResult(), PQclear);
+                Result res(nextResult(), PQclear);
                 if (!res)
                     throw EngineFailure{ QString::fromUtf8(PQerrorMessage(m_handle)).trimmed(), {}, 0, true };
                 const ExecStatusType status = PQresultStatus(res.get());
@@ -707,15 +747,22 @@ public:
                 // The null that ends the statement's answers.
                 while (PGresult* more = nextResult())
                     PQclear(more);
+                answers.push_back(std::move(res));
             }
-            std::unique_ptr<PGresult, void (*)(PGresult*)> sync(nextResult(), PQclear);
+            Result sync(nextResult(), PQclear);
             if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC || !PQexitPipelineMode(m_handle))
                 throw EngineFailure{ QString::fromUtf8(PQerrorMessage(m_handle)).trimmed(), {}, 0, true };
-            if (!failure)
+            if (!failure) {
+                for (int i = 0; i < rows.size() && i < statements.size(); ++i)
+                    if (rows[i]) {
+                        ColumnNames onceNames;
+                        deliver(answers[size_t(i)].get(), *rows[i], kept[size_t(i)] ? kept[size_t(i)]->columns : onceNames);
+                    }
                 return counts;
+            }
             if (failedCode == "26000" || failedCode == "0A000") {
                 m_cache.remove(statements[failedAt].text);
-                if (failedCode == "0A000")
+                if (failedCode == "0A000" && kept[size_t(failedAt)])
                     m_closed << kept[size_t(failedAt)]->name;
                 if (attempt == 0 && PQtransactionStatus(m_handle) == PQTRANS_IDLE)
                     continue;
@@ -928,13 +975,13 @@ private:
 
 } // namespace
 
-QVector<int> Statements::runBatch(const QVector<EngineStatement>& statements)
+QVector<int> Statements::runBatch(const QVector<EngineStatement>& statements, const QVector<EngineRows*>& rows)
 {
     QVector<int> counts;
     counts.reserve(statements.size());
     for (int i = 0; i < statements.size(); ++i) {
         try {
-            counts << run(statements[i].text, statements[i].bound, nullptr);
+            counts << run(statements[i].text, statements[i].bound, rows.value(i, nullptr));
         } catch (EngineFailure& f) {
             f.statement = i;
             throw;

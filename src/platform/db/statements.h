@@ -65,8 +65,17 @@ public:
     // Runs statements in order and returns the rows each affected. Here one
     // after the other; PostgreSQL sends them together and reads the answers
     // after (one round trip). The first that fails is thrown, with its
-    // index; those after it do not run.
-    virtual QVector<int> runBatch(const QVector<EngineStatement>& statements);
+    // index; those after it do not run. `rows`, when given, has one entry
+    // per statement (null: its rows are not wanted); each sees its
+    // statement's result, once every answer of the batch is in.
+    virtual QVector<int> runBatch(const QVector<EngineStatement>& statements, const QVector<EngineRows*>& rows = {});
+    // Whether runBatch sends these statements together (in one round trip)
+    // rather than one after the other.
+    virtual bool sendsTogether(const QVector<EngineStatement>& statements) const
+    {
+        Q_UNUSED(statements);
+        return false;
+    }
     // Forgets every kept statement (the connection closes or its search path changed).
     virtual void clear() = 0;
     virtual int cachedCount() const = 0;
