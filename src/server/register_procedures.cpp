@@ -335,7 +335,7 @@ void readRegisterRows(db::Connection& c, const QVariantList& values, db::RowSink
     const QString order = sortedFirstBy(f, direction);
     if (!order.isEmpty()) {
         c.streamTexts(select + where + QStringLiteral(" ORDER BY %1a.PropNum%2, a.RecordNumber").arg(order, direction),
-                    params, sink);
+                      params, sink);
         return;
     }
     // The list's own order, property number then record number, with the

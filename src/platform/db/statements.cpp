@@ -901,7 +901,7 @@ private:
             std::vector<PgKind> kinds;
             std::optional<PgRow> row;
             int delivered = 0, affected = 0, n = 0;
-            bool begun = false;
+            bool begun = false, whole = false;
             for (;;) {
                 awaitAnswer(deadline);
                 Result r(PQgetResult(m_handle), PQclear);
@@ -927,6 +927,7 @@ private:
                     }
                     if (status == PGRES_TUPLES_OK) {
                         affected = std::atoi(PQcmdTuples(r.get()));
+                        whole = true;
                     } else if (!thrown) {
                         row->show(r.get(), 0);
                         try {
@@ -936,6 +937,9 @@ private:
                         }
                         ++delivered;
                     }
+                } else if (status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) {
+                    affected = std::atoi(PQcmdTuples(r.get()));
+                    whole = true;
                 } else if (!failed) {
                     failed = std::move(r);
                 }
@@ -957,6 +961,10 @@ private:
                 }
                 fail(failed.get());
             }
+            // The answer ended before its end (the connection went): no
+            // result is taken for a whole one.
+            if (!whole)
+                fail(nullptr);
             return affected;
         }
     }
