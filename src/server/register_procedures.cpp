@@ -334,8 +334,8 @@ void readRegisterRows(db::Connection& c, const QVariantList& values, db::RowSink
                                .arg(kStatus);
     const QString order = sortedFirstBy(f, direction);
     if (!order.isEmpty()) {
-        c.readTexts(select + where + QStringLiteral(" ORDER BY %1a.PropNum%2, a.RecordNumber").arg(order, direction),
-                    params, sink);
+        c.streamTexts(select + where + QStringLiteral(" ORDER BY %1a.PropNum%2, a.RecordNumber").arg(order, direction),
+                      params, sink);
         return;
     }
     // The list's own order, property number then record number, with the
@@ -347,8 +347,8 @@ void readRegisterRows(db::Connection& c, const QVariantList& values, db::RowSink
     const QString unnumbered = select + where
                                + QStringLiteral(" AND a.PropNum IS NULL ORDER BY a.RecordNumber%1").arg(c.dialect().indexOrder(false));
     Concatenated out(sink);
-    c.readTexts(descending ? unnumbered : numbered, params, out);
-    c.readTexts(descending ? numbered : unnumbered, params, out);
+    c.streamTexts(descending ? unnumbered : numbered, params, out);
+    c.streamTexts(descending ? numbered : unnumbered, params, out);
     out.finish();
 }
 

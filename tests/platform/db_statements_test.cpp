@@ -296,6 +296,60 @@ TEST_F(StatementTest, RunsOfOneStatementKeepApart)
     EXPECT_EQ(conn().query(byId, { 3 }).text("Name"), "O'Brien");
 }
 
+// Rows handed over as they arrive carry the same texts as a whole result;
+// a failure after some rows reaches the caller after those rows, without
+// end(), as does a sink's own; either way the connection is of use again.
+TEST_F(StatementTest, RowsHandedOverAsTheyArriveAreTheWholeResultsTexts)
+{
+    const QString all = "SELECT ValueID, Name, Amount, Rate, Acquired, Stamped, Picture FROM tbTestValue WHERE ValueID > ? "
+                        "ORDER BY ValueID";
+    SeenTexts whole;
+    conn().readTexts(all, { 0 }, whole);
+    for (int run = 0; run < 2; ++run) {
+        SeenTexts arriving;
+        conn().streamTexts(all, { 0 }, arriving);
+        EXPECT_EQ(arriving.columns, whole.columns);
+        EXPECT_EQ(arriving.rows, whole.rows);
+        EXPECT_EQ(arriving.begun, 1);
+        EXPECT_EQ(arriving.ended, 1);
+    }
+    SeenTexts none;
+    conn().streamTexts(all, { 99 }, none);
+    EXPECT_EQ(none.columns, whole.columns);
+    EXPECT_TRUE(none.rows.isEmpty());
+    EXPECT_EQ(none.ended, 1);
+
+    // The fourth row overflows on both engines, once the three before it are sent.
+    const QString fourthFails = "SELECT abs(CASE WHEN ValueID = 4 THEN -9223372036854775807 - 1 ELSE ValueID END) AS V "
+                                "FROM (SELECT ValueID FROM tbTestValue ORDER BY ValueID LIMIT 6 OFFSET 0) s";
+    SeenTexts failed;
+    EXPECT_THROW(conn().streamTexts(fourthFails, {}, failed), db::DbError);
+    EXPECT_EQ(failed.rows, QList<QStringList>({ { "1" }, { "2" }, { "3" } }));
+    EXPECT_EQ(failed.ended, 0);
+    EXPECT_EQ(conn().query("SELECT Name FROM tbTestValue WHERE ValueID = ?", { 3 }).text("Name"), "O'Brien");
+
+    struct Refused {};
+    SeenTexts refusing;
+    refusing.onRow = [](int row) {
+        if (row == 2)
+            throw Refused();
+    };
+    EXPECT_THROW(conn().streamTexts(all, { 0 }, refusing), Refused);
+    EXPECT_EQ(refusing.rows.size(), 2);
+    EXPECT_EQ(refusing.ended, 0);
+    SeenTexts after;
+    conn().streamTexts(all, { 0 }, after);
+    EXPECT_EQ(after.rows, whole.rows);
+
+    // The server forgot its prepared statements: prepared anew, as a whole result's are.
+    if (backend() == db::Backend::PostgreSQL) {
+        conn().execute("DEALLOCATE ALL");
+        SeenTexts again;
+        conn().streamTexts(all, { 0 }, again);
+        EXPECT_EQ(again.rows, whole.rows);
+    }
+}
+
 } // namespace
 
 // Writes sent together: each one's count in order, and a failure in the

@@ -943,6 +943,27 @@ void Connection::readTexts(const QString& sql, const QVariantList& params, RowSi
 }
 
 namespace {
+// Texts handed over row by row as the server sends them.
+class ArrivingTexts final : public EngineRows {
+public:
+    explicit ArrivingTexts(RowSink& sink) : texts(sink) {}
+    Texts texts;
+    void columns(const QStringList& n) override { texts.columns(n); }
+    void row(EngineRow& r, int count) override { texts.row(r, count); }
+    bool asTheyArrive() const override { return true; }
+};
+} // namespace
+
+void Connection::streamTexts(const QString& sql, const QVariantList& params, RowSink& sink)
+{
+    ArrivingTexts arriving(sink);
+    run(sql, params, &arriving);
+    if (!arriving.texts.begun)
+        sink.begin({});
+    sink.end();
+}
+
+namespace {
 // The first value of a result, without a Recordset.
 class FirstValue final : public EngineRows {
 public:

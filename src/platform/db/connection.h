@@ -88,6 +88,11 @@ public:
     // a Recordset. Translation, binding and errors as query(); an error
     // after some rows leaves the sink without end().
     void readTexts(const QString& sql, const QVariantList& params, RowSink& sink);
+    // As readTexts, each row handed to `sink` as soon as the server has sent
+    // it (PostgreSQL), so that the sink works while the server still reads
+    // and sends the rest; SQLite steps its rows so already. The sink runs
+    // no statement on this connection before end().
+    void streamTexts(const QString& sql, const QVariantList& params, RowSink& sink);
     // The first column of the first row; an invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // INSERT/UPDATE ... RETURNING, read as a recordset (both engines support it).

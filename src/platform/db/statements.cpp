@@ -453,6 +453,12 @@ public:
     PgRow(PGresult* r, const std::vector<PgKind>& kinds)
         : m_result(r), m_kinds(kinds), m_texts(kinds.size()), m_numbers(int(kinds.size())) {}
     int at = 0;
+    // The row shown is row `row` of another result of the same columns.
+    void show(PGresult* r, int row)
+    {
+        m_result = r;
+        at = row;
+    }
 
     QVariant value(int i) override
     {
@@ -589,6 +595,9 @@ public:
     {
         flushClosed();
         Values values(bound);
+        if (rows && rows->asTheyArrive())
+            if (const std::optional<int> n = runArriving(text, values, *rows))
+                return *n;
         std::shared_ptr<PgStatement> kept = m_cache.find(text);
         const bool keep = kept || keepable(text);
         PGresult* res = nullptr;
@@ -902,6 +911,109 @@ private:
             sql += "DEALLOCATE " + name + ";";
         m_closed.clear();
         PQclear(answer(PQsendQuery(m_handle, sql.constData())));
+    }
+
+    // A kept statement whose rows are handed over one by one as the server
+    // sends them (libpq's single-row mode), so the receiver works on them
+    // while the server still reads and sends the rest. None (the caller runs
+    // it as run() does) for a statement that is not kept or whose rows are
+    // being read already. Errors as run(): one the receiver throws is thrown
+    // once the server's answer is read to its end.
+    std::optional<int> runArriving(const QString& text, const Values& values, EngineRows& rows)
+    {
+        using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+        for (int attempt = 0;; ++attempt) {
+            std::shared_ptr<PgStatement> st = m_cache.find(text);
+            if (st && st->inUse)
+                return std::nullopt;
+            if (!st) {
+                if (!keepable(text))
+                    return std::nullopt;
+                st = prepare(text, int(values.count()));
+                if (auto old = m_cache.insert(text, st))
+                    m_closed << old->name;
+            }
+            const QDeadlineTimer deadline = answerDeadline();
+            if (!PQsendQueryPrepared(m_handle, st->name.constData(), int(values.count()), values.data(), values.lengths(),
+                                     values.formats(), 0))
+                fail(nullptr);
+            PQsetSingleRowMode(m_handle);
+            st->inUse = true;
+            struct Release {
+                PgStatement& st;
+                ~Release() { st.inUse = false; }
+            } release{ *st };
+            Result failed(nullptr, PQclear);
+            std::exception_ptr thrown;
+            std::vector<PgKind> kinds;
+            std::optional<PgRow> row;
+            int delivered = 0, affected = 0, n = 0;
+            bool begun = false, whole = false;
+            for (;;) {
+                awaitAnswer(deadline);
+                Result r(PQgetResult(m_handle), PQclear);
+                if (!r)
+                    break;
+                const ExecStatusType status = PQresultStatus(r.get());
+                if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+                    if (failed || thrown)
+                        continue;
+                    if (!begun) {
+                        n = PQnfields(r.get());
+                        kinds.assign(size_t(n), PgKind::Text);
+                        for (int i = 0; i < n; ++i)
+                            kinds[size_t(i)] = pgKind(PQftype(r.get(), i));
+                        row.emplace(r.get(), kinds);
+                        PGresult* first = r.get();
+                        try {
+                            rows.columns(st->columns.of(n, [first](int i) { return PQfname(first, i); }));
+                        } catch (...) {
+                            thrown = std::current_exception();
+                        }
+                        begun = true;
+                    }
+                    if (status == PGRES_TUPLES_OK) {
+                        affected = std::atoi(PQcmdTuples(r.get()));
+                        whole = true;
+                    } else if (!thrown) {
+                        row->show(r.get(), 0);
+                        try {
+                            rows.row(*row, n);
+                        } catch (...) {
+                            thrown = std::current_exception();
+                        }
+                        ++delivered;
+                    }
+                } else if (status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) {
+                    affected = std::atoi(PQcmdTuples(r.get()));
+                    whole = true;
+                } else if (!failed) {
+                    failed = std::move(r);
+                }
+                if (PQstatus(m_handle) == CONNECTION_BAD)
+                    break;
+            }
+            if (thrown)
+                std::rethrow_exception(thrown);
+            if (failed) {
+                const QByteArray code = sqlState(failed.get());
+                // As run(): a statement the server lost is prepared once more
+                // where nothing was handed over and no transaction failed.
+                if (code == "26000" || code == "0A000") {
+                    m_cache.remove(text);
+                    if (code == "0A000")
+                        m_closed << st->name;
+                    if (attempt == 0 && delivered == 0 && PQtransactionStatus(m_handle) == PQTRANS_IDLE)
+                        continue;
+                }
+                fail(failed.get());
+            }
+            // The answer ended before its end (the connection went): no
+            // result is taken for a whole one.
+            if (!whole)
+                fail(nullptr);
+            return affected;
+        }
     }
 
     // Reads what the server sends until an answer is whole, waiting at most

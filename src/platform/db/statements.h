@@ -47,6 +47,10 @@ public:
     // How many rows follow, where the engine knows it before stepping them.
     virtual void expect(int rows) { Q_UNUSED(rows); }
     virtual void row(EngineRow& row, int count) = 0;
+    // Whether each row is wanted as soon as the server has sent it (on
+    // PostgreSQL, libpq's single-row mode) rather than once the whole result
+    // is there. A receiver that says so runs no statement from row().
+    virtual bool asTheyArrive() const { return false; }
 };
 
 // The connection's statements, run through the engine's own interface on the
