@@ -337,27 +337,9 @@ void runPq(PGconn* h, PqKept& kept, const Statement& st)
     } else if (st.bound.isEmpty()) {
         r = PQexecPrepared(h, kept.get(sql, {}).constData(), 0, nullptr, nullptr, nullptr, 0);
     } else {
-        const int n = int(st.bound.size());
-        std::vector<QByteArray> values(n);
-        std::vector<const char*> pointers(n);
-        std::vector<int> lengths(n), formats(n);
-        const std::vector<Oid> types = pqTypes(st.bound);
-        for (int i = 0; i < n; ++i) {
-            const QVariant& v = st.bound[i];
-            if (v.isNull()) {
-                pointers[i] = nullptr;
-                continue;
-            }
-            if (v.typeId() == QMetaType::QByteArray) {
-                values[i] = v.toByteArray();
-                formats[i] = 1;
-            } else {
-                values[i] = v.toString().toUtf8();
-            }
-            pointers[i] = values[i].constData();
-            lengths[i] = int(values[i].size());
-        }
-        r = PQexecPrepared(h, kept.get(sql, types).constData(), n, pointers.data(), lengths.data(), formats.data(), 0);
+        const PqValues v(st.bound);
+        r = PQexecPrepared(h, kept.get(sql, pqTypes(st.bound)).constData(), int(st.bound.size()), v.pointers.data(),
+                           v.lengths.data(), v.formats.data(), 0);
     }
     std::unique_ptr<PGresult, void (*)(PGresult*)> guard(r, PQclear);
     const ExecStatusType status = PQresultStatus(r);
