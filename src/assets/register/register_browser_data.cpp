@@ -4,8 +4,13 @@
 #include "foundation/globals.h"
 #include "server/register_list.h"
 
-#include <QHash>
+#include <QHashFunctions>
 #include <QSysInfo>
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <vector>
 
 namespace registerbrowser {
 
@@ -34,21 +39,7 @@ const QStringList kMasterTables{ QStringLiteral("tbFAMaster"),      QStringLiter
                                  QStringLiteral("tbFACategory"),    QStringLiteral("tbFAMajorCategory"),
                                  QStringLiteral("tbFAAssetStatus") };
 
-MasterNames::Text textOf(const db::TextCell& c)
-{
-    MasterNames::Text t;
-    t.null = c.null;
-    if (!c.null)
-        t.bytes = QByteArray(c.data, c.size);
-    return t;
-}
-
-QByteArray keyOf(const db::TextCell& c)
-{
-    return QByteArray(c.data, c.size);
-}
-
-// Each row's cells handed to a function, the first column the key.
+// Each row's cells handed to a function.
 class EachRow : public db::RowSink {
 public:
     explicit EachRow(std::function<void(const db::TextCell*)> f) : m_f(std::move(f)) {}
@@ -59,22 +50,123 @@ private:
     std::function<void(const db::TextCell*)> m_f;
 };
 
-// The rows joined so: a stored code that no master row carries (deleted
-// from its file, never there, NULL) has no name, as a LEFT JOIN gives NULL.
-template <class V>
-const V* lookUp(const QHash<QByteArray, V>& map, const db::TextCell& code)
-{
-    if (code.null)
-        return nullptr;
-    const auto it = map.constFind(QByteArray::fromRawData(code.data, code.size));
-    return it == map.constEnd() ? nullptr : &it.value();
-}
+constexpr db::TextCell kNullCell{ "", 0, true };
+
+// A master file's codes and their names, read once and looked up for every
+// row of the register. Everything lies in three flat blocks: the bytes of
+// the codes and names, each entry's texts as places in them, and the slots
+// of an open-addressing table that keep each code's hash beside its entry,
+// so a look-up reads one slot and compares a code's bytes only where the
+// hashes agree. (A hash of byte arrays compares the bytes behind a pointer
+// at every slot it passes, a cache miss each once the employees run into
+// tens of thousands.)
+class CodeTable {
+public:
+    explicit CodeTable(int names) : m_width(1 + names) {}
+
+    // A row of the file: its code, then its names. A code read again takes
+    // the later row's names; a NULL code is never looked up, so it is left out.
+    void add(const db::TextCell* cells)
+    {
+        if (cells[0].null)
+            return;
+        const quint32 hash = hashOf(cells[0]);
+        qint64 entry = find(cells[0], hash);
+        if (entry < 0) {
+            if ((m_count + 1) * 2 > qint64(m_slots.size()))
+                grow();
+            entry = m_count++;
+            m_texts.resize(m_texts.size() + size_t(m_width));
+            place(hash, quint32(entry));
+        }
+        for (int i = 0; i < m_width; ++i)
+            m_texts[size_t(entry) * size_t(m_width) + size_t(i)] = keep(cells[i]);
+    }
+
+    // The entry of a code, -1 when no row carries it (or it is NULL).
+    qint64 find(const db::TextCell& code) const { return code.null ? -1 : find(code, hashOf(code)); }
+
+    // Name `i` (from 0) of an entry; NULL for no entry.
+    db::TextCell name(qint64 entry, int i) const
+    {
+        if (entry < 0)
+            return kNullCell;
+        return cell(m_texts[size_t(entry) * size_t(m_width) + size_t(1 + i)]);
+    }
+
+private:
+    struct Text {
+        quint32 at = 0;
+        qint32 size = -1; // -1: NULL
+    };
+    struct Slot {
+        quint32 hash = 0;
+        quint32 entry = 0; // the entry + 1; 0 for an empty slot
+    };
+    int m_width;
+    qint64 m_count = 0;
+    std::vector<char> m_bytes;
+    std::vector<Text> m_texts;
+    std::vector<Slot> m_slots;
+
+    static quint32 hashOf(const db::TextCell& c)
+    {
+        const size_t h = qHashBits(c.data, size_t(c.size), 0x9E3779B9u);
+        return quint32(h ^ (h >> 32));
+    }
+    Text keep(const db::TextCell& c)
+    {
+        if (c.null)
+            return {};
+        if (m_bytes.size() + size_t(c.size) > std::numeric_limits<quint32>::max())
+            throw std::length_error("The master files' names are too long to keep.");
+        Text t{ quint32(m_bytes.size()), c.size };
+        m_bytes.insert(m_bytes.end(), c.data, c.data + c.size);
+        return t;
+    }
+    db::TextCell cell(const Text& t) const
+    {
+        return t.size < 0 ? kNullCell : db::TextCell{ m_bytes.data() + t.at, t.size, false };
+    }
+    qint64 find(const db::TextCell& code, quint32 hash) const
+    {
+        if (m_slots.empty())
+            return -1;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& s = m_slots[i];
+            if (s.entry == 0)
+                return -1;
+            if (s.hash != hash)
+                continue;
+            const Text& key = m_texts[size_t(s.entry - 1) * size_t(m_width)];
+            if (key.size == code.size && std::memcmp(m_bytes.data() + key.at, code.data, size_t(code.size)) == 0)
+                return qint64(s.entry - 1);
+        }
+    }
+    void place(quint32 hash, quint32 entry)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = hash & mask;
+        while (m_slots[i].entry != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = Slot{ hash, entry + 1 };
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<size_t>(16, old.size() * 2), Slot{});
+        for (const Slot& s : old)
+            if (s.entry != 0)
+                place(s.hash, s.entry - 1);
+    }
+};
 
 } // namespace
 
 struct MasterNames::Maps {
-    QHash<QByteArray, Item> items;
-    QHash<QByteArray, Text> departments, employees, sections, accounts, majors, statuses;
+    CodeTable items{ 4 }; // name, account, major, specification
+    CodeTable departments{ 1 }, employees{ 1 }, sections{ 1 }, accounts{ 1 }, majors{ 1 }, statuses{ 1 };
 };
 
 MasterNames::MasterNames() : m_maps(std::make_unique<Maps>()) {}
@@ -100,14 +192,12 @@ void MasterNames::refresh(db::Connection& conn)
     if (m_read && stamp == m_stamp)
         return;
     Maps maps;
-    EachRow items([&maps](const db::TextCell* c) {
-        maps.items.insert(keyOf(c[0]), Item{ textOf(c[1]), textOf(c[2]), textOf(c[3]), textOf(c[4]) });
-    });
+    EachRow items([&maps](const db::TextCell* c) { maps.items.add(c); });
     conn.readTexts(QStringLiteral("SELECT ItemCode, Item, NULLIF(TRIM(AcctCode), ''), NULLIF(TRIM(MajorCode), ''), "
                                   "COALESCE(Specification, '') FROM tbFAMaster"),
                    {}, items);
-    const auto pairs = [&conn](const QString& sql, QHash<QByteArray, Text>& into) {
-        EachRow each([&into](const db::TextCell* c) { into.insert(keyOf(c[0]), textOf(c[1])); });
+    const auto pairs = [&conn](const QString& sql, CodeTable& into) {
+        EachRow each([&into](const db::TextCell* c) { into.add(c); });
         conn.readTexts(sql, {}, each);
     };
     pairs(QStringLiteral("SELECT Code, Description FROM vw_department"), maps.departments);
@@ -122,13 +212,23 @@ void MasterNames::refresh(db::Connection& conn)
     ++m_reads;
 }
 
-const MasterNames::Item* MasterNames::item(const db::TextCell& code) const { return lookUp(m_maps->items, code); }
-const MasterNames::Text* MasterNames::department(const db::TextCell& code) const { return lookUp(m_maps->departments, code); }
-const MasterNames::Text* MasterNames::employee(const db::TextCell& code) const { return lookUp(m_maps->employees, code); }
-const MasterNames::Text* MasterNames::section(const db::TextCell& code) const { return lookUp(m_maps->sections, code); }
-const MasterNames::Text* MasterNames::account(const db::TextCell& code) const { return lookUp(m_maps->accounts, code); }
-const MasterNames::Text* MasterNames::major(const db::TextCell& code) const { return lookUp(m_maps->majors, code); }
-const MasterNames::Text* MasterNames::status(const db::TextCell& code) const { return lookUp(m_maps->statuses, code); }
+MasterNames::ItemNames MasterNames::item(const db::TextCell& code) const
+{
+    const CodeTable& t = m_maps->items;
+    const qint64 e = t.find(code);
+    return { t.name(e, 0), t.name(e, 1), t.name(e, 2), t.name(e, 3) };
+}
+
+namespace {
+db::TextCell nameIn(const CodeTable& t, const db::TextCell& code) { return t.name(t.find(code), 0); }
+} // namespace
+
+db::TextCell MasterNames::department(const db::TextCell& code) const { return nameIn(m_maps->departments, code); }
+db::TextCell MasterNames::employee(const db::TextCell& code) const { return nameIn(m_maps->employees, code); }
+db::TextCell MasterNames::section(const db::TextCell& code) const { return nameIn(m_maps->sections, code); }
+db::TextCell MasterNames::account(const db::TextCell& code) const { return nameIn(m_maps->accounts, code); }
+db::TextCell MasterNames::major(const db::TextCell& code) const { return nameIn(m_maps->majors, code); }
+db::TextCell MasterNames::status(const db::TextCell& code) const { return nameIn(m_maps->statuses, code); }
 
 namespace {
 
@@ -165,38 +265,35 @@ public:
             m_out.row(r, count);
             return;
         }
-        static constexpr db::TextCell kNull{ "", 0, true };
         static constexpr db::TextCell kEmpty{ "", 0, false };
-        const auto cell = [](const MasterNames::Text* t) {
-            return t && !t->null ? db::TextCell{ t->bytes.constData(), int(t->bytes.size()), false } : kNull;
-        };
-        const MasterNames::Item* item = m_names.item(r[rcItemID]);
-        const db::TextCell account = item && !item->account.null ? cell(&item->account) : r[rcAccountCode];
-        const db::TextCell major = item && !item->major.null ? cell(&item->major) : r[rcMajorCategory];
+        const MasterNames::ItemNames item = m_names.item(r[rcItemID]);
+        const db::TextCell account = item.account.null ? r[rcAccountCode] : item.account;
+        const db::TextCell major = item.major.null ? r[rcMajorCategory] : item.major;
         const db::TextCell out[] = {
             r[rcPropNum],
             r[rcItemID],
-            item && !item->name.null ? cell(&item->name) : r[rcRequestedItem],
+            item.name.null ? r[rcRequestedItem] : item.name,
             r[rcDeptID],
-            cell(m_names.department(r[rcDeptID])),
+            m_names.department(r[rcDeptID]),
             r[rcEmpID],
-            cell(m_names.employee(r[rcEmpID])),
+            m_names.employee(r[rcEmpID]),
             account,
-            cell(m_names.account(account)),
+            m_names.account(account),
             major,
-            cell(m_names.major(major)),
+            m_names.major(major),
             r[rcCANum],
             r[rcPONum],
-            cell(m_names.section(r[rcSectionID])),
+            m_names.section(r[rcSectionID]),
             r[rcFAStat],
             r[rcDepreciated],
             r[rcDateAcquired],
             r[rcRecordNumber],
-            item ? cell(&item->specification) : kEmpty,
+            // '' where the item has none or the master does not carry it.
+            item.specification.null ? kEmpty : item.specification,
             r[rcInvoice],
             r[rcWarrantyStart],
             r[rcWarrantyEnd],
-            cell(m_names.status(r[rcStatusKey])),
+            m_names.status(r[rcStatusKey]),
             r[rcRIVNum],
             r[rcUnitCost],
         };
