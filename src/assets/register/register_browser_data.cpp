@@ -53,16 +53,16 @@ private:
 constexpr db::TextCell kNullCell{ "", 0, true };
 
 // A master file's codes and their names, read once and looked up for every
-// row of the register. Everything lies in three flat blocks: the bytes of
-// the codes and names, each entry's texts as places in them, and the slots
-// of an open-addressing table that keep each code's hash beside its entry,
-// so a look-up reads one slot and compares a code's bytes only where the
-// hashes agree. (A hash of byte arrays compares the bytes behind a pointer
-// at every slot it passes, a cache miss each once the employees run into
-// tens of thousands.)
+// row of the register. Each code is one record in a single block of bytes,
+// its code followed by its names, and an open-addressing table of slots
+// keeps each code's hash beside its record's place: a look-up reads one
+// slot, compares a code only where the hashes agree, and finds the names in
+// the bytes right after the code. (A hash of byte arrays compares the bytes
+// behind a pointer at every slot it passes and keeps each name behind one
+// more, a cache miss each once the employees run into tens of thousands.)
 class CodeTable {
 public:
-    explicit CodeTable(int names) : m_width(1 + names) {}
+    explicit CodeTable(int names) : m_names(names) {}
 
     // A row of the file: its code, then its names. A code read again takes
     // the later row's names; a NULL code is never looked up, so it is left out.
@@ -71,42 +71,53 @@ public:
         if (cells[0].null)
             return;
         const quint32 hash = hashOf(cells[0]);
-        qint64 entry = find(cells[0], hash);
-        if (entry < 0) {
-            if ((m_count + 1) * 2 > qint64(m_slots.size()))
-                grow();
-            entry = m_count++;
-            m_texts.resize(m_texts.size() + size_t(m_width));
-            place(hash, quint32(entry));
+        const size_t at = m_bytes.size();
+        for (int i = 0; i <= m_names; ++i)
+            keep(cells[i]);
+        if (at + 1 > std::numeric_limits<quint32>::max() || m_bytes.size() > std::numeric_limits<quint32>::max())
+            throw std::length_error("The master files' names are too long to keep.");
+        if (Slot* s = slotOf(cells[0], hash)) {
+            s->at = quint32(at + 1);
+            return;
         }
-        for (int i = 0; i < m_width; ++i)
-            m_texts[size_t(entry) * size_t(m_width) + size_t(i)] = keep(cells[i]);
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        ++m_count;
+        place(Slot{ hash, quint32(at + 1) });
     }
 
-    // The entry of a code, -1 when no row carries it (or it is NULL).
-    qint64 find(const db::TextCell& code) const { return code.null ? -1 : find(code, hashOf(code)); }
-
-    // Name `i` (from 0) of an entry; NULL for no entry.
-    db::TextCell name(qint64 entry, int i) const
+    // The record of a code, -1 when no row carries it (or it is NULL).
+    qint64 find(const db::TextCell& code) const
     {
-        if (entry < 0)
+        if (code.null)
+            return -1;
+        const Slot* s = const_cast<CodeTable*>(this)->slotOf(code, hashOf(code));
+        return s ? qint64(s->at - 1) : -1;
+    }
+
+    // Name `i` (from 0) of a record; NULL for no record.
+    db::TextCell name(qint64 record, int i) const
+    {
+        if (record < 0)
             return kNullCell;
-        return cell(m_texts[size_t(entry) * size_t(m_width) + size_t(1 + i)]);
+        size_t at = size_t(record);
+        for (int k = 0; k <= i; ++k) {
+            const qint32 n = sizeAt(at);
+            at += sizeof(qint32) + size_t(std::max(n, 0));
+        }
+        const qint32 n = sizeAt(at);
+        return n < 0 ? kNullCell : db::TextCell{ m_bytes.data() + at + sizeof(qint32), n, false };
     }
 
 private:
-    struct Text {
-        quint32 at = 0;
-        qint32 size = -1; // -1: NULL
-    };
     struct Slot {
         quint32 hash = 0;
-        quint32 entry = 0; // the entry + 1; 0 for an empty slot
+        quint32 at = 0; // the record's place + 1; 0 for an empty slot
     };
-    int m_width;
-    qint64 m_count = 0;
+    int m_names;
+    size_t m_count = 0;
+    // Each text as its size (-1 for NULL) and its bytes.
     std::vector<char> m_bytes;
-    std::vector<Text> m_texts;
     std::vector<Slot> m_slots;
 
     static quint32 hashOf(const db::TextCell& c)
@@ -114,51 +125,52 @@ private:
         const size_t h = qHashBits(c.data, size_t(c.size), 0x9E3779B9u);
         return quint32(h ^ (h >> 32));
     }
-    Text keep(const db::TextCell& c)
+    qint32 sizeAt(size_t at) const
     {
-        if (c.null)
-            return {};
-        if (m_bytes.size() + size_t(c.size) > std::numeric_limits<quint32>::max())
-            throw std::length_error("The master files' names are too long to keep.");
-        Text t{ quint32(m_bytes.size()), c.size };
-        m_bytes.insert(m_bytes.end(), c.data, c.data + c.size);
-        return t;
+        qint32 n;
+        std::memcpy(&n, m_bytes.data() + at, sizeof n);
+        return n;
     }
-    db::TextCell cell(const Text& t) const
+    void keep(const db::TextCell& c)
     {
-        return t.size < 0 ? kNullCell : db::TextCell{ m_bytes.data() + t.at, t.size, false };
+        const qint32 n = c.null ? -1 : c.size;
+        const char* p = reinterpret_cast<const char*>(&n);
+        m_bytes.insert(m_bytes.end(), p, p + sizeof n);
+        if (n > 0)
+            m_bytes.insert(m_bytes.end(), c.data, c.data + n);
     }
-    qint64 find(const db::TextCell& code, quint32 hash) const
+    Slot* slotOf(const db::TextCell& code, quint32 hash)
     {
         if (m_slots.empty())
-            return -1;
+            return nullptr;
         const size_t mask = m_slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const Slot& s = m_slots[i];
-            if (s.entry == 0)
-                return -1;
+            Slot& s = m_slots[i];
+            if (s.at == 0)
+                return nullptr;
             if (s.hash != hash)
                 continue;
-            const Text& key = m_texts[size_t(s.entry - 1) * size_t(m_width)];
-            if (key.size == code.size && std::memcmp(m_bytes.data() + key.at, code.data, size_t(code.size)) == 0)
-                return qint64(s.entry - 1);
+            const size_t at = s.at - 1;
+            if (sizeAt(at) == code.size
+                && std::memcmp(m_bytes.data() + at + sizeof(qint32), code.data, size_t(code.size)) == 0)
+                return &s;
         }
     }
-    void place(quint32 hash, quint32 entry)
+    void place(const Slot& slot)
     {
         const size_t mask = m_slots.size() - 1;
-        size_t i = hash & mask;
-        while (m_slots[i].entry != 0)
+        size_t i = slot.hash & mask;
+        while (m_slots[i].at != 0)
             i = (i + 1) & mask;
-        m_slots[i] = Slot{ hash, entry + 1 };
+        m_slots[i] = slot;
     }
     void grow()
     {
         std::vector<Slot> old = std::move(m_slots);
         m_slots.assign(std::max<size_t>(16, old.size() * 2), Slot{});
         for (const Slot& s : old)
-            if (s.entry != 0)
-                place(s.hash, s.entry - 1);
+            if (s.at != 0)
+                place(s);
     }
 };
 
