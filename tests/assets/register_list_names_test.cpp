@@ -146,6 +146,42 @@ TEST_F(RegisterListNamesTest, RowsOrderAndCellsEqualTheJoinedList)
     EXPECT_EQ(all.rows[6][record], "14");
 }
 
+// Hundreds of employees, one asset each, with codes that differ only in their
+// last character or their length: every asset gets its own employee's name,
+// and a code no employee carries none, however many codes the kept names hold.
+TEST_F(RegisterListNamesTest, EachOfManyEmployeesNamesItsOwnAsset)
+{
+    constexpr int kMany = 300;
+    QStringList employees, assets;
+    for (int i = 0; i < kMany; ++i) {
+        const QString code = i % 3 == 0 ? QStringLiteral("M%1").arg(i) : QStringLiteral("M%1").arg(i, 4, 10, QChar('0'));
+        employees << QStringLiteral("('%1', 'LAST%2', 'FIRST%2', 'X', '1')").arg(code).arg(i);
+        // Every tenth asset names an employee that is not there (a character more).
+        assets << QStringLiteral("('%1', '1061-2021-%2', '100', 1, 0, '%3', 500, '2021-01-01')")
+                      .arg(1000 + i)
+                      .arg(i, 4, 10, QChar('0'))
+                      .arg(i % 10 == 0 ? code + QLatin1Char('9') : code);
+    }
+    conn().execute(QStringLiteral("INSERT INTO tbHREmployee (EmpNum, LastName, FirstName, MiddleName, EmployeeStatusCode) VALUES ")
+                   + employees.join(", "));
+    conn().execute(QStringLiteral("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, Posted, Cancelled, EmpID, "
+                                  "UnitCost, DateAcquired) VALUES ")
+                   + assets.join(", "));
+    registerbrowser::MasterNames names;
+    Collect joined;
+    db::readProcedure(conn(), QStringLiteral("spFA_Load_AssetManagerList"), call({}), joined);
+    Collect alone;
+    registerbrowser::readAssetList(conn(), texts(call({})), names, alone);
+    ASSERT_EQ(alone.rows.size(), joined.rows.size());
+    EXPECT_EQ(alone.rows, joined.rows);
+    const int emp = int(alone.columns.indexOf(QRegularExpression(QStringLiteral("^Employee$"),
+                                                                   QRegularExpression::CaseInsensitiveOption)));
+    ASSERT_GE(emp, 0);
+    const auto named = std::count_if(alone.rows.begin(), alone.rows.end(),
+                                     [emp](const QStringList& r) { return r[emp].contains(QLatin1String("LAST")); });
+    EXPECT_EQ(named, kMany - kMany / 10);
+}
+
 // The browser keeps its names between searches and reads them again once a
 // master file changed, here or on another workstation.
 TEST_F(RegisterListNamesTest, AMasterFileChangedShowsAfterTheBrowsersRefresh)

@@ -4,8 +4,13 @@
 #include "foundation/globals.h"
 #include "server/register_list.h"
 
-#include <QHash>
+#include <QHashFunctions>
 #include <QSysInfo>
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <vector>
 
 namespace registerbrowser {
 
@@ -34,21 +39,7 @@ const QStringList kMasterTables{ QStringLiteral("tbFAMaster"),      QStringLiter
                                  QStringLiteral("tbFACategory"),    QStringLiteral("tbFAMajorCategory"),
                                  QStringLiteral("tbFAAssetStatus") };
 
-MasterNames::Text textOf(const db::TextCell& c)
-{
-    MasterNames::Text t;
-    t.null = c.null;
-    if (!c.null)
-        t.bytes = QByteArray(c.data, c.size);
-    return t;
-}
-
-QByteArray keyOf(const db::TextCell& c)
-{
-    return QByteArray(c.data, c.size);
-}
-
-// Each row's cells handed to a function, the first column the key.
+// Each row's cells handed to a function.
 class EachRow : public db::RowSink {
 public:
     explicit EachRow(std::function<void(const db::TextCell*)> f) : m_f(std::move(f)) {}
@@ -59,22 +50,135 @@ private:
     std::function<void(const db::TextCell*)> m_f;
 };
 
-// The rows joined so: a stored code that no master row carries (deleted
-// from its file, never there, NULL) has no name, as a LEFT JOIN gives NULL.
-template <class V>
-const V* lookUp(const QHash<QByteArray, V>& map, const db::TextCell& code)
-{
-    if (code.null)
-        return nullptr;
-    const auto it = map.constFind(QByteArray::fromRawData(code.data, code.size));
-    return it == map.constEnd() ? nullptr : &it.value();
-}
+constexpr db::TextCell kNullCell{ "", 0, true };
+
+// A master file's codes and their names, read once and looked up for every
+// row of the register. Each code is one record in a single block of bytes,
+// its code followed by its names, and an open-addressing table of slots
+// keeps each code's hash beside its record's place: a look-up reads one
+// slot, compares a code only where the hashes agree, and finds the names in
+// the bytes right after the code. (A hash of byte arrays compares the bytes
+// behind a pointer at every slot it passes and keeps each name behind one
+// more, a cache miss each once the employees run into tens of thousands.)
+class CodeTable {
+public:
+    explicit CodeTable(int names) : m_names(names) {}
+
+    // A row of the file: its code, then its names. A code read again takes
+    // the later row's names; a NULL code is never looked up, so it is left out.
+    void add(const db::TextCell* cells)
+    {
+        if (cells[0].null)
+            return;
+        const quint32 hash = hashOf(cells[0]);
+        const size_t at = m_bytes.size();
+        for (int i = 0; i <= m_names; ++i)
+            keep(cells[i]);
+        if (at + 1 > std::numeric_limits<quint32>::max() || m_bytes.size() > std::numeric_limits<quint32>::max())
+            throw std::length_error("The master files' names are too long to keep.");
+        if (Slot* s = slotOf(cells[0], hash)) {
+            s->at = quint32(at + 1);
+            return;
+        }
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        ++m_count;
+        place(Slot{ hash, quint32(at + 1) });
+    }
+
+    // The record of a code, -1 when no row carries it (or it is NULL).
+    qint64 find(const db::TextCell& code) const
+    {
+        if (code.null)
+            return -1;
+        const Slot* s = const_cast<CodeTable*>(this)->slotOf(code, hashOf(code));
+        return s ? qint64(s->at - 1) : -1;
+    }
+
+    // Name `i` (from 0) of a record; NULL for no record.
+    db::TextCell name(qint64 record, int i) const
+    {
+        if (record < 0)
+            return kNullCell;
+        size_t at = size_t(record);
+        for (int k = 0; k <= i; ++k) {
+            const qint32 n = sizeAt(at);
+            at += sizeof(qint32) + size_t(std::max(n, 0));
+        }
+        const qint32 n = sizeAt(at);
+        return n < 0 ? kNullCell : db::TextCell{ m_bytes.data() + at + sizeof(qint32), n, false };
+    }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        quint32 at = 0; // the record's place + 1; 0 for an empty slot
+    };
+    int m_names;
+    size_t m_count = 0;
+    // Each text as its size (-1 for NULL) and its bytes.
+    std::vector<char> m_bytes;
+    std::vector<Slot> m_slots;
+
+    static quint32 hashOf(const db::TextCell& c)
+    {
+        const size_t h = qHashBits(c.data, size_t(c.size), 0x9E3779B9u);
+        return quint32(h ^ (h >> 32));
+    }
+    qint32 sizeAt(size_t at) const
+    {
+        qint32 n;
+        std::memcpy(&n, m_bytes.data() + at, sizeof n);
+        return n;
+    }
+    void keep(const db::TextCell& c)
+    {
+        const qint32 n = c.null ? -1 : c.size;
+        const char* p = reinterpret_cast<const char*>(&n);
+        m_bytes.insert(m_bytes.end(), p, p + sizeof n);
+        if (n > 0)
+            m_bytes.insert(m_bytes.end(), c.data, c.data + n);
+    }
+    Slot* slotOf(const db::TextCell& code, quint32 hash)
+    {
+        if (m_slots.empty())
+            return nullptr;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& s = m_slots[i];
+            if (s.at == 0)
+                return nullptr;
+            if (s.hash != hash)
+                continue;
+            const size_t at = s.at - 1;
+            if (sizeAt(at) == code.size
+                && std::memcmp(m_bytes.data() + at + sizeof(qint32), code.data, size_t(code.size)) == 0)
+                return &s;
+        }
+    }
+    void place(const Slot& slot)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].at != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(std::max<size_t>(16, old.size() * 2), Slot{});
+        for (const Slot& s : old)
+            if (s.at != 0)
+                place(s);
+    }
+};
 
 } // namespace
 
 struct MasterNames::Maps {
-    QHash<QByteArray, Item> items;
-    QHash<QByteArray, Text> departments, employees, sections, accounts, majors, statuses;
+    CodeTable items{ 4 }; // name, account, major, specification
+    CodeTable departments{ 1 }, employees{ 1 }, sections{ 1 }, accounts{ 1 }, majors{ 1 }, statuses{ 1 };
 };
 
 MasterNames::MasterNames() : m_maps(std::make_unique<Maps>()) {}
@@ -100,14 +204,12 @@ void MasterNames::refresh(db::Connection& conn)
     if (m_read && stamp == m_stamp)
         return;
     Maps maps;
-    EachRow items([&maps](const db::TextCell* c) {
-        maps.items.insert(keyOf(c[0]), Item{ textOf(c[1]), textOf(c[2]), textOf(c[3]), textOf(c[4]) });
-    });
+    EachRow items([&maps](const db::TextCell* c) { maps.items.add(c); });
     conn.readTexts(QStringLiteral("SELECT ItemCode, Item, NULLIF(TRIM(AcctCode), ''), NULLIF(TRIM(MajorCode), ''), "
                                   "COALESCE(Specification, '') FROM tbFAMaster"),
                    {}, items);
-    const auto pairs = [&conn](const QString& sql, QHash<QByteArray, Text>& into) {
-        EachRow each([&into](const db::TextCell* c) { into.insert(keyOf(c[0]), textOf(c[1])); });
+    const auto pairs = [&conn](const QString& sql, CodeTable& into) {
+        EachRow each([&into](const db::TextCell* c) { into.add(c); });
         conn.readTexts(sql, {}, each);
     };
     pairs(QStringLiteral("SELECT Code, Description FROM vw_department"), maps.departments);
@@ -122,13 +224,23 @@ void MasterNames::refresh(db::Connection& conn)
     ++m_reads;
 }
 
-const MasterNames::Item* MasterNames::item(const db::TextCell& code) const { return lookUp(m_maps->items, code); }
-const MasterNames::Text* MasterNames::department(const db::TextCell& code) const { return lookUp(m_maps->departments, code); }
-const MasterNames::Text* MasterNames::employee(const db::TextCell& code) const { return lookUp(m_maps->employees, code); }
-const MasterNames::Text* MasterNames::section(const db::TextCell& code) const { return lookUp(m_maps->sections, code); }
-const MasterNames::Text* MasterNames::account(const db::TextCell& code) const { return lookUp(m_maps->accounts, code); }
-const MasterNames::Text* MasterNames::major(const db::TextCell& code) const { return lookUp(m_maps->majors, code); }
-const MasterNames::Text* MasterNames::status(const db::TextCell& code) const { return lookUp(m_maps->statuses, code); }
+MasterNames::ItemNames MasterNames::item(const db::TextCell& code) const
+{
+    const CodeTable& t = m_maps->items;
+    const qint64 e = t.find(code);
+    return { t.name(e, 0), t.name(e, 1), t.name(e, 2), t.name(e, 3) };
+}
+
+namespace {
+db::TextCell nameIn(const CodeTable& t, const db::TextCell& code) { return t.name(t.find(code), 0); }
+} // namespace
+
+db::TextCell MasterNames::department(const db::TextCell& code) const { return nameIn(m_maps->departments, code); }
+db::TextCell MasterNames::employee(const db::TextCell& code) const { return nameIn(m_maps->employees, code); }
+db::TextCell MasterNames::section(const db::TextCell& code) const { return nameIn(m_maps->sections, code); }
+db::TextCell MasterNames::account(const db::TextCell& code) const { return nameIn(m_maps->accounts, code); }
+db::TextCell MasterNames::major(const db::TextCell& code) const { return nameIn(m_maps->majors, code); }
+db::TextCell MasterNames::status(const db::TextCell& code) const { return nameIn(m_maps->statuses, code); }
 
 namespace {
 
@@ -165,38 +277,35 @@ public:
             m_out.row(r, count);
             return;
         }
-        static constexpr db::TextCell kNull{ "", 0, true };
         static constexpr db::TextCell kEmpty{ "", 0, false };
-        const auto cell = [](const MasterNames::Text* t) {
-            return t && !t->null ? db::TextCell{ t->bytes.constData(), int(t->bytes.size()), false } : kNull;
-        };
-        const MasterNames::Item* item = m_names.item(r[rcItemID]);
-        const db::TextCell account = item && !item->account.null ? cell(&item->account) : r[rcAccountCode];
-        const db::TextCell major = item && !item->major.null ? cell(&item->major) : r[rcMajorCategory];
+        const MasterNames::ItemNames item = m_names.item(r[rcItemID]);
+        const db::TextCell account = item.account.null ? r[rcAccountCode] : item.account;
+        const db::TextCell major = item.major.null ? r[rcMajorCategory] : item.major;
         const db::TextCell out[] = {
             r[rcPropNum],
             r[rcItemID],
-            item && !item->name.null ? cell(&item->name) : r[rcRequestedItem],
+            item.name.null ? r[rcRequestedItem] : item.name,
             r[rcDeptID],
-            cell(m_names.department(r[rcDeptID])),
+            m_names.department(r[rcDeptID]),
             r[rcEmpID],
-            cell(m_names.employee(r[rcEmpID])),
+            m_names.employee(r[rcEmpID]),
             account,
-            cell(m_names.account(account)),
+            m_names.account(account),
             major,
-            cell(m_names.major(major)),
+            m_names.major(major),
             r[rcCANum],
             r[rcPONum],
-            cell(m_names.section(r[rcSectionID])),
+            m_names.section(r[rcSectionID]),
             r[rcFAStat],
             r[rcDepreciated],
             r[rcDateAcquired],
             r[rcRecordNumber],
-            item ? cell(&item->specification) : kEmpty,
+            // '' where the item has none or the master does not carry it.
+            item.specification.null ? kEmpty : item.specification,
             r[rcInvoice],
             r[rcWarrantyStart],
             r[rcWarrantyEnd],
-            cell(m_names.status(r[rcStatusKey])),
+            m_names.status(r[rcStatusKey]),
             r[rcRIVNum],
             r[rcUnitCost],
         };

@@ -35,20 +35,20 @@ public:
     // How many times the names were read (for the tests' "read once").
     int reads() const { return m_reads; }
 
-    struct Text {
-        QByteArray bytes;
-        bool null = true;
+    // A code's names as the list shows them, each pointing into the kept
+    // names (valid until the next refresh or clear). A code that no row of
+    // its file carries, or a NULL code, has only NULL names, as a LEFT JOIN
+    // gives.
+    struct ItemNames {
+        db::TextCell name, account, major, specification;
     };
-    struct Item {
-        Text name, account, major, specification;
-    };
-    const Item* item(const db::TextCell& code) const;
-    const Text* department(const db::TextCell& code) const;
-    const Text* employee(const db::TextCell& code) const;
-    const Text* section(const db::TextCell& code) const;
-    const Text* account(const db::TextCell& code) const;
-    const Text* major(const db::TextCell& code) const;
-    const Text* status(const db::TextCell& code) const;
+    ItemNames item(const db::TextCell& code) const;
+    db::TextCell department(const db::TextCell& code) const;
+    db::TextCell employee(const db::TextCell& code) const;
+    db::TextCell section(const db::TextCell& code) const;
+    db::TextCell account(const db::TextCell& code) const;
+    db::TextCell major(const db::TextCell& code) const;
+    db::TextCell status(const db::TextCell& code) const;
 
 private:
     struct Maps;
