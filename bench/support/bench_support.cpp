@@ -342,17 +342,7 @@ void runPq(PGconn* h, PqKept& kept, const Statement& st)
                            v.lengths.data(), v.formats.data(), 0);
     }
     std::unique_ptr<PGresult, void (*)(PGresult*)> guard(r, PQclear);
-    const ExecStatusType status = PQresultStatus(r);
-    if (status == PGRES_TUPLES_OK) {
-        std::size_t sink = 0;
-        const int rows = PQntuples(r), cols = PQnfields(r);
-        for (int row = 0; row < rows; ++row)
-            for (int col = 0; col < cols; ++col)
-                sink += reinterpret_cast<std::uintptr_t>(PQgetvalue(r, row, col)) + std::size_t(PQgetlength(r, row, col));
-        g_sink = g_sink + sink;
-    } else if (status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
-        throw std::runtime_error(std::string(PQresultErrorMessage(r)) + " | " + sql.toStdString());
-    }
+    readPqResult(r, sql);
 }
 
 // Each connection's kept statements, from one replay to the next (as the
