@@ -673,47 +673,10 @@ TEST_F(PostingTest, APostFromTheLifeOrSalvageBoxIsFollowedByNothing)
     }
 }
 
-// The posting's locks and the posting key go to the server together: a
-// refusal in their middle (the account's row) fails the unit by its kind
-// and leaves nothing of it, and the next posting runs as usual.
-TEST_F(PostingTest, ARefusalAmongTheLocksSentTogetherLeavesNothingOfTheUnit)
-{
-    if (backend() == db::Backend::SQLite) {
-        conn().execute("CREATE TRIGGER fail_account BEFORE UPDATE ON tbFACategory "
-                       "BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
-    } else {
-        conn().execute("CREATE FUNCTION fail_account() RETURNS trigger AS $f$ BEGIN "
-                       "RAISE EXCEPTION 'forced failure' USING ERRCODE = '23514'; END $f$ LANGUAGE plpgsql");
-        conn().execute("CREATE TRIGGER fail_account BEFORE UPDATE ON tbFACategory FOR EACH ROW "
-                       "EXECUTE FUNCTION fail_account()");
-    }
-    const QString postings = "SELECT CAST(Postings AS VARCHAR(20)) FROM tbFAPostingKey";
-    const QString before = snapshot();
-    const QString postingsBefore = valueOf(postings);
-    {
-        posting::AssetEntry e = received("1", "1061-2021-0001");
-        db::Transaction t(conn());
-        try {
-            posting::postAsset(conn(), e);
-            ADD_FAILURE() << "the refused lock was taken";
-        } catch (const db::DbError& failure) {
-            EXPECT_EQ(failure.kind(), db::ErrorKind::Constraint) << failure.what();
-        }
-    }
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(valueOf(postings), postingsBefore);
-    conn().execute(backend() == db::Backend::SQLite ? "DROP TRIGGER fail_account" : "DROP TRIGGER fail_account ON tbFACategory");
-    posting::AssetEntry e = received("1", "1061-2021-0001");
-    db::Transaction t(conn());
-    posting::postAsset(conn(), e);
-    t.commit([&](db::Connection& c) { return posting::postingSaved(c, "1", "1061-2021-0001"); });
-    EXPECT_EQ(registerRow("1"), "1061-2021-0001|1|0");
-    EXPECT_NE(valueOf(postings), postingsBefore);
-}
-
 // A unit's writes go to the server a few at a time, each round trip several
 // statements at once: a refusal at any of them, whichever round trip it is
-// in, fails the unit by its kind and leaves nothing of it (the posting key
+// in (the account's row in the middle of the locks sent together, or a later
+// write), fails the unit by its kind and leaves nothing of it (the posting key
 // and the counts as they were), and the connection posts the unit next.
 TEST_F(PostingTest, AUnitRefusedAtAnyOfItsWritesSentTogetherLeavesNothingOfItself)
 {
@@ -724,6 +687,7 @@ TEST_F(PostingTest, AUnitRefusedAtAnyOfItsWritesSentTogetherLeavesNothingOfItsel
         const char* when; // the rows refused; empty: every row
     };
     const Case cases[] = {
+        { "the account's row, among the locks", "tbFACategory", "UPDATE", "" },
         { "the posting key's count, after the locks", "tbFAPostingKey", "UPDATE", "NEW.Postings <> OLD.Postings" },
         { "the item's count", "tbFAMaster", "UPDATE", "COALESCE(NEW.Quantity, 0) <> COALESCE(OLD.Quantity, 0)" },
         { "the line's count", "tbFAMasterDepartment", "UPDATE", "" },
