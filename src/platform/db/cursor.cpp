@@ -77,6 +77,9 @@ void SnapshotRead::end()
     openReads.erase(std::remove(openReads.begin(), openReads.end(), this), openReads.end());
     for (RowCursor* c : std::exchange(m_cursors, {}))
         c->close();
+    // A transaction lost with the connection has nothing left to end.
+    if (m_conn.lost())
+        return;
     // Every statement of the end is tried; the first refusal is thrown after.
     std::exception_ptr first;
     for (const QString& s : m_conn.dialect().snapshotReadEnd(m_inTransaction || m_outer)) {

@@ -240,18 +240,27 @@ void registerRowsSource(const QString& name, RowsSource source)
     rowsSources().insert(name.toLower(), std::move(source));
 }
 
+namespace {
+
+// A connection found lost (by an earlier print, say) is opened again first.
+void requireOpen(db::Connection& conn)
+{
+    if (!conn.isOpen() && !(conn.lost() && conn.restore()))
+        throw ReportError(QStringLiteral("the report has no open connection to its database"));
+}
+
+} // namespace
+
 Document renderReport(const ReportDefinition& def, const RenderInput& input, db::Connection& conn, const ProgressFn& progress)
 {
-    if (!conn.isOpen())
-        throw ReportError(QStringLiteral("the report has no open connection to its database"));
+    requireOpen(conn);
     return Renderer(def, input, conn, progress).run();
 }
 
 Document renderReport(const ReportDefinition& def, const RenderInput& input, db::Connection& conn, PageSink& sink,
                       const ProgressFn& progress)
 {
-    if (!conn.isOpen())
-        throw ReportError(QStringLiteral("the report has no open connection to its database"));
+    requireOpen(conn);
     return Renderer(def, input, conn, progress, &sink).run();
 }
 
