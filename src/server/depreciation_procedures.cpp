@@ -30,6 +30,10 @@ namespace depreciation {
 namespace {
 
 const int kLeastYears = 11;
+// Units read a fetch at a time where a schedule draws them through a cursor:
+// enough that the round trips cost little, few enough that what a fetch holds
+// is small beside a page's rows.
+const int kUnitsAFetch = 2048;
 
 QDate dateArgument(const QString& procedure, const QString& text)
 {
@@ -286,18 +290,21 @@ private:
 };
 
 // Every line of the search to `done`, the units read as the engine steps
-// them (`arriving`: each row taken as the server sends it); returns how many
-// lines there are. The units that cannot be computed are named as
-// ComputableCheck::throwIfAny names them.
-int readLines(db::Connection& c, Kind kind, const Search& search, const LineDone& done, bool arriving = false)
+// them (`drawn`: through a cursor, a fetch at a time, in the snapshot read
+// open on the connection); returns how many lines there are. The units that
+// cannot be computed are named as ComputableCheck::throwIfAny names them.
+int readLines(db::Connection& c, Kind kind, const Search& search, const LineDone& done, bool drawn = false)
 {
     if (search.sql.isEmpty())
         return 0;
     LineReader reader(kind, done);
-    if (arriving)
-        c.streamTexts(search.sql, search.values, reader);
-    else
+    if (drawn) {
+        db::RowCursor cursor(c, search.sql, search.values);
+        while (cursor.fetch(kUnitsAFetch, reader))
+            reader.rethrow();
+    } else {
         c.readTexts(search.sql, search.values, reader);
+    }
     reader.rethrow();
     reader.computable.throwIfAny();
     return reader.count();
@@ -531,7 +538,7 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
             l = Line();
         });
         rows->drawFrom(count, [cursor, reader] {
-            const bool more = cursor->fetch(256, *reader);
+            const bool more = cursor->fetch(kUnitsAFetch, *reader);
             reader->rethrow();
             return more;
         });
