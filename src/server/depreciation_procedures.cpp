@@ -290,17 +290,16 @@ private:
 };
 
 // Every line of the search to `done`, the units read as the engine steps
-// them (`drawn`: through a cursor, a fetch at a time, in the snapshot read
-// open on the connection); returns how many lines there are. The units that
-// cannot be computed are named as ComputableCheck::throwIfAny names them.
-int readLines(db::Connection& c, Kind kind, const Search& search, const LineDone& done, bool drawn = false)
+// them (or drawn from `cursor`, the search's, a fetch at a time); returns how
+// many lines there are. The units that cannot be computed are named as
+// ComputableCheck::throwIfAny names them.
+int readLines(db::Connection& c, Kind kind, const Search& search, const LineDone& done, db::RowCursor* cursor = nullptr)
 {
     if (search.sql.isEmpty())
         return 0;
     LineReader reader(kind, done);
-    if (drawn) {
-        db::RowCursor cursor(c, search.sql, search.values);
-        while (cursor.fetch(kUnitsAFetch, reader))
+    if (cursor) {
+        while (cursor->fetch(kUnitsAFetch, reader))
             reader.rethrow();
     } else {
         c.readTexts(search.sql, search.values, reader);
@@ -529,10 +528,11 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
     } else {
         // In a snapshot read the lines are read twice: once for their count
         // and years, then again as the report draws its rows, so that only
-        // the rows not yet printed are held.
-        const int count = readLines(
-            c, kind, search, [&](int, Line& l) { countYears(l); }, true);
+        // the rows not yet printed are held. One cursor: its rows again.
         auto cursor = std::make_shared<db::RowCursor>(c, search.sql, search.values);
+        const int count = readLines(
+            c, kind, search, [&](int, Line& l) { countYears(l); }, cursor.get());
+        cursor->rewind();
         auto reader = std::make_shared<LineReader>(kind, [made = rows.get()](int place, Line& l) {
             made->add(place, l);
             l = Line();

@@ -352,7 +352,8 @@ TEST_F(StatementTest, RowsHandedOverAsTheyArriveAreTheWholeResultsTexts)
 }
 
 // Rows drawn through a cursor, a few at a time, carry the whole result's
-// texts, with other statements run between two fetches; it reads only in a
+// texts, with other statements run between two fetches, and again after a
+// rewind; it reads only in a
 // snapshot read, a failing row fails its fetch by its kind, and the read's
 // end closes what is still open, the connection of use again each time.
 TEST_F(StatementTest, RowsDrawnThroughACursorAreTheWholeResultsTexts)
@@ -380,6 +381,13 @@ TEST_F(StatementTest, RowsDrawnThroughACursorAreTheWholeResultsTexts)
             EXPECT_EQ(drawn.rows, whole.rows);
             EXPECT_EQ(drawn.begun, 1);
             EXPECT_EQ(drawn.ended, 1);
+            // Back to the first row: the same rows once more.
+            cursor.rewind();
+            SeenTexts again;
+            while (cursor.fetch(step, again)) {
+            }
+            EXPECT_EQ(again.rows, whole.rows);
+            EXPECT_EQ(again.ended, 1);
         }
         SeenTexts none;
         db::RowCursor empty(conn(), all, { 99 });

@@ -74,17 +74,15 @@ TEST_F(DepreciationScheduleDrawTest, AUnitPostedWhileTheSchedulePrintsIsNotInIt)
         const QString printedBefore = pdfText(pdf());
         const QString posted = "CA-" + QString(file).left(2).toUpper(); // the other workstation's unit
         int seen = 0;
-        conn().setStatementObserver([&](const QString& text, const QVariantList&) {
-            // The second read of the units: the one the rows are drawn from.
-            if (text.contains("tbFAAssetManager a", Qt::CaseInsensitive) && ++seen == 2)
+        // Once the lines are counted, before the first row is drawn.
+        const int pages = schedule(file)->writePdf(pdf(), [&](int done, int total) {
+            if (total > 0 && done == 0 && seen++ == 0)
                 other->execute("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, CANum, ItemID, UnitCost, DateAcquired, "
                                "DeptID, accountcode, MajorCategory, Posted, Cancelled) "
                                "VALUES (?, ?, ?, 'ITEM1', 500, ?, 'D01', 'A5', '00001', 1, 0)",
                                { "W" + posted, "PN-W" + posted, posted, QDate(2021, 7, 1) });
-        });
-        const int pages = schedule(file)->writePdf(pdf()).pages;
-        conn().setStatementObserver({});
-        EXPECT_EQ(seen, 2);
+        }).pages;
+        EXPECT_EQ(seen, 1);
         EXPECT_EQ(pages, before);
         const QString printed = pdfText(pdf());
         EXPECT_FALSE(printed.contains(posted));

@@ -140,6 +140,20 @@ void RowCursor::close()
     m_engine.reset();
 }
 
+void RowCursor::rewind()
+{
+    if (!m_engine)
+        throw DbError(QStringLiteral("The rows were read after their reading had ended."), m_sql);
+    try {
+        m_engine->rewind();
+    } catch (const EngineFailure& f) {
+        close();
+        m_conn.throwFailure(f, m_sql, m_params, m_sql);
+    }
+    m_begun = false;
+    m_ended = false;
+}
+
 bool RowCursor::fetch(int rows, RowSink& sink)
 {
     if (m_ended)

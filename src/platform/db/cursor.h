@@ -56,6 +56,10 @@ public:
     // it ends with these rows. A cursor closed with its snapshot read fails.
     bool fetch(int rows, RowSink& sink);
     bool atEnd() const { return m_ended; }
+    // Back before the first row: the next fetch hands the same rows again
+    // (begin() first), without the engine reading them again where it can
+    // (PostgreSQL keeps a sort's result).
+    void rewind();
 
 private:
     friend class SnapshotRead;

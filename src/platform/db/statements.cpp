@@ -418,6 +418,13 @@ public:
         }
         return !m_done;
     }
+    // Run again from its start in the same transaction: the same rows.
+    void rewind() override
+    {
+        sqlite3_reset(m_st->stmt);
+        m_done = false;
+        m_named = false;
+    }
 
 private:
     sqlite3* m_handle;
@@ -1170,6 +1177,17 @@ public:
         PgStatements::deliver(res, into, m_names);
         return !m_done;
     }
+    // The server keeps what it read (a sort's result): nothing is run again.
+    void rewind() override
+    {
+        m_statements.flushClosed();
+        PGresult* res = m_statements.once(QStringLiteral("MOVE ABSOLUTE 0 IN %1").arg(QString::fromLatin1(m_name)),
+                                          PgStatements::Values({}));
+        std::unique_ptr<PGresult, void (*)(PGresult*)> guard(res, PQclear);
+        m_statements.check(res);
+        m_done = false;
+        m_named = false;
+    }
 
 private:
     PgStatements& m_statements;
@@ -1184,7 +1202,7 @@ std::unique_ptr<EngineCursor> PgStatements::openCursor(const QString& text, cons
     flushClosed();
     const QByteArray name = QByteArrayLiteral("ra_rows") + QByteArray::number(++m_cursorSerial);
     Values values(bound);
-    PGresult* res = once(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(QString::fromLatin1(name)) + text, values);
+    PGresult* res = once(QStringLiteral("DECLARE %1 SCROLL CURSOR FOR ").arg(QString::fromLatin1(name)) + text, values);
     std::unique_ptr<PGresult, void (*)(PGresult*)> guard(res, PQclear);
     check(res);
     return std::make_unique<PgCursor>(*this, name);

@@ -61,6 +61,8 @@ public:
     // Hands up to `rows` rows to `into` (its columns first, on the first
     // call); false once the result has no more. Throws EngineFailure.
     virtual bool fetch(int rows, EngineRows& into) = 0;
+    // Back before the first row, to read the same rows again.
+    virtual void rewind() = 0;
 };
 
 // The connection's statements, run through the engine's own interface on the
