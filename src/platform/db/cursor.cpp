@@ -43,14 +43,15 @@ private:
 
 SnapshotRead::SnapshotRead(Connection& conn) : m_conn(conn), m_inTransaction(conn.transactionLevel() > 0)
 {
+    // Inside another one on the connection: its snapshot already holds.
     m_outer = openOn(conn);
-    const QStringList begin = conn.dialect().snapshotReadBegin(m_inTransaction || m_outer);
+    const QStringList begin = m_outer ? QStringList() : conn.dialect().snapshotReadBegin(m_inTransaction);
     for (int i = 0; i < begin.size(); ++i) {
         try {
             conn.execute(begin[i]);
         } catch (...) {
             // What began is ended again.
-            const QStringList end = conn.dialect().snapshotReadEnd(m_inTransaction || m_outer);
+            const QStringList end = conn.dialect().snapshotReadEnd(m_inTransaction);
             for (int k = int(end.size()) - i; i > 0 && k < end.size(); ++k) {
                 try { conn.execute(end[k]); } catch (const DbError&) {}
             }
@@ -77,12 +78,13 @@ void SnapshotRead::end()
     openReads.erase(std::remove(openReads.begin(), openReads.end(), this), openReads.end());
     for (RowCursor* c : std::exchange(m_cursors, {}))
         c->close();
-    // A transaction lost with the connection has nothing left to end.
-    if (m_conn.lost())
+    // A transaction lost with the connection has nothing left to end; an
+    // outer read goes on.
+    if (m_conn.lost() || m_outer)
         return;
     // Every statement of the end is tried; the first refusal is thrown after.
     std::exception_ptr first;
-    for (const QString& s : m_conn.dialect().snapshotReadEnd(m_inTransaction || m_outer)) {
+    for (const QString& s : m_conn.dialect().snapshotReadEnd(m_inTransaction)) {
         try {
             m_conn.execute(s);
         } catch (...) {
@@ -160,7 +162,10 @@ bool RowCursor::fetch(int rows, RowSink& sink)
         return false;
     if (!m_engine)
         throw DbError(QStringLiteral("The rows were read after their reading had ended."), m_sql);
-    if (m_conn.m_lost || m_conn.m_statements.get() != m_owner || m_conn.m_statements->broken()) {
+    if (m_conn.m_statements.get() != m_owner)
+        throw DbError(QStringLiteral("The connection was opened again since the rows were first read."), m_sql,
+                      ErrorKind::ConnectionLost);
+    if (m_conn.m_lost || m_conn.m_statements->broken()) {
         m_conn.m_lost = m_conn.backend() == Backend::PostgreSQL;
         throw DbError(QStringLiteral("The connection to the server was lost."), m_sql, ErrorKind::ConnectionLost);
     }

@@ -18,7 +18,8 @@ class RowCursor;
 // Reads on `conn` that must see one snapshot of the data from the first to
 // the last, read-only (Dialect::snapshotReadBegin), until end() or the
 // object goes, whichever way the reading ends. Inside a transaction of the
-// caller's it reads as that transaction does. A RowCursor needs one open on
+// caller's it reads as that transaction does; inside another snapshot read
+// of the connection it is that one's. A RowCursor needs one open on
 // its connection; the cursors still open are closed before it ends.
 class SnapshotRead {
 public:
