@@ -169,7 +169,9 @@ Search searchOf(Kind kind, const QStringList& args)
 // never held together: each line goes to `done` once complete.
 class LineReader : public db::RowSink {
 public:
-    LineReader(Kind k, LineDone d) : m_kind(k), m_done(std::move(d)) {}
+    // Without `texts` the lines carry only their figures (a count of the
+    // lines and their years reads no more).
+    LineReader(Kind k, LineDone d, bool texts = true) : m_kind(k), m_done(std::move(d)), m_texts(texts) {}
     // The lines made so far.
     int count() const { return m_count; }
     // The first error of a row, thrown once the engine has stopped.
@@ -219,6 +221,7 @@ private:
     };
     Kind m_kind;
     LineDone m_done;
+    bool m_texts;
     QStringList m_names;
     QHash<QString, int> m_columnOfName; // as asked, looked up once
     QVector<QVariant> m_cells;
@@ -277,9 +280,14 @@ private:
             ++open[size_t(*at)].line.quantity;
             return;
         }
-        QString desc = f(QStringLiteral("Item")).text();
-        desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        Line line{ caField.text(), u.acquired, m_shared(itemField.text()), m_shared(desc), schedule(u, Detail::Years), 1, u.cost };
+        Line line{ QString(), u.acquired, QString(), QString(), schedule(u, Detail::Years), 1, u.cost };
+        if (m_texts) {
+            QString desc = f(QStringLiteral("Item")).text();
+            desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            line.caNum = caField.text();
+            line.itemCode = m_shared(itemField.text());
+            line.desc = m_shared(desc);
+        }
         if (!computable.add(u, line.schedule))
             return;
         if (m_kind == Kind::Depreciation)
@@ -290,20 +298,14 @@ private:
 };
 
 // Every line of the search to `done`, the units read as the engine steps
-// them (or drawn from `cursor`, the search's, a fetch at a time); returns how
-// many lines there are. The units that cannot be computed are named as
-// ComputableCheck::throwIfAny names them.
-int readLines(db::Connection& c, Kind kind, const Search& search, const LineDone& done, db::RowCursor* cursor = nullptr)
+// them; returns how many lines there are. The units that cannot be computed
+// are named as ComputableCheck::throwIfAny names them.
+int readLines(db::Connection& c, Kind kind, const Search& search, const LineDone& done)
 {
     if (search.sql.isEmpty())
         return 0;
     LineReader reader(kind, done);
-    if (cursor) {
-        while (cursor->fetch(kUnitsAFetch, reader))
-            reader.rethrow();
-    } else {
-        c.readTexts(search.sql, search.values, reader);
-    }
+    c.readTexts(search.sql, search.values, reader);
     reader.rethrow();
     reader.computable.throwIfAny();
     return reader.count();
@@ -530,8 +532,12 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
         // and years, then again as the report draws its rows, so that only
         // the rows not yet printed are held. One cursor: its rows again.
         auto cursor = std::make_shared<db::RowCursor>(c, search.sql, search.values);
-        const int count = readLines(
-            c, kind, search, [&](int, Line& l) { countYears(l); }, cursor.get());
+        LineReader counter(kind, [&](int, Line& l) { countYears(l); }, false);
+        while (cursor->fetch(kUnitsAFetch, counter))
+            counter.rethrow();
+        counter.rethrow();
+        counter.computable.throwIfAny();
+        const int count = counter.count();
         cursor->rewind();
         auto reader = std::make_shared<LineReader>(kind, [made = rows.get()](int place, Line& l) {
             made->add(place, l);

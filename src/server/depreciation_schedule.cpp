@@ -233,7 +233,13 @@ Schedule schedule(const Unit& unit, Detail detail)
     const int lastYear = count > 0 ? (firstKey + count - 1) / 12 : s.firstYear;
     s.yearDepreciation = QVector<db::Currency>(lastYear - s.firstYear + 1);
 
-    db::Currency accumulated;
+    // The months in raw currency units: the accumulated stays within 0 and
+    // the depreciable amount (never below 0), so neither it, what remains nor
+    // a year's sum can overflow; only a life-year's twelfth month is figured
+    // as currency (it may).
+    std::int64_t accumulated = 0;
+    const std::int64_t depreciable = s.depreciable.raw();
+    db::Currency* const yearSums = s.yearDepreciation.data();
     Figures figures = s.first;
     // Only the declining schemes take a new base each life-year; the straight line's figures stay.
     const QString scheme = schemeOf(unit.terms);
@@ -242,20 +248,23 @@ Schedule schedule(const Unit& unit, Detail detail)
         if (byBase && i > 0 && i % 12 == 0) {
             // A new life-year: its figures from the book value at its start.
             try {
-                figures = unitFigures(unit.terms, cost, cost - accumulated, unit.storedMonthly);
+                figures = unitFigures(unit.terms, cost, cost - db::Currency::fromRaw(accumulated), unit.storedMonthly);
             } catch (const std::exception& e) {
                 s.problem = problemOf(e, unit.terms);
                 figures = {};
             }
         }
-        db::Currency a = i % 12 == 11 ? figures.annual - figures.monthly * 11 : figures.monthly;
+        std::int64_t a = i % 12 == 11 ? (figures.annual - figures.monthly * 11).raw() : figures.monthly.raw();
+        const std::int64_t remaining = depreciable - accumulated;
         if (i == count - 1)
-            a = s.depreciable - accumulated; // the last month takes what remains
-        a = std::clamp(a, db::Currency(), std::max(db::Currency(), s.depreciable - accumulated));
+            a = remaining; // the last month takes what remains
+        a = std::clamp(a, std::int64_t(0), remaining);
         accumulated += a;
-        s.yearDepreciation[(firstKey + i) / 12 - s.firstYear] += a;
+        db::Currency& year = yearSums[(firstKey + i) / 12 - s.firstYear];
+        year = db::Currency::fromRaw(year.raw() + a);
         if (detail == Detail::Months)
-            s.months << Month{ QDate((firstKey + i) / 12, (firstKey + i) % 12 + 1, 1), a, accumulated };
+            s.months << Month{ QDate((firstKey + i) / 12, (firstKey + i) % 12 + 1, 1), db::Currency::fromRaw(a),
+                               db::Currency::fromRaw(accumulated) };
     }
     if (count > 0)
         s.firstMonth = QDate(firstKey / 12, firstKey % 12 + 1, 1);
