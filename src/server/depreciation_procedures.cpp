@@ -218,7 +218,11 @@ private:
     struct Open {
         int place;
         Line line;
+        LineKey key;
     };
+    // A report's few lines are found by looking through them; past this
+    // many they are looked up by their key.
+    static constexpr size_t kScanned = 8;
     Kind m_kind;
     LineDone m_done;
     bool m_texts;
@@ -245,6 +249,19 @@ private:
         m_columnOfName.insert(name, found);
         return found;
     }
+    // The open line of `key`, if any: looked through while there are few,
+    // else looked up in `index`.
+    static Open* openLine(std::vector<Open>& open, const QHash<LineKey, int>& index, const LineKey& key)
+    {
+        if (open.size() <= kScanned) {
+            for (Open& o : open)
+                if (o.key == key)
+                    return &o;
+            return nullptr;
+        }
+        const auto at = index.constFind(key);
+        return at == index.constEnd() ? nullptr : &open[size_t(*at)];
+    }
     void finish(std::vector<Open>& open)
     {
         for (Open& o : open)
@@ -261,7 +278,8 @@ private:
         if (caNum != m_report) {
             finish(m_unreported); // they come first: none follows a report's unit
             finish(m_reported);
-            m_lineOf.clear();
+            m_lineOf.clear(); // nothing to free while a report had few lines
+            m_unreportedOf.clear();
             m_report = caNum;
         }
         const bool unreportedLine = caNum.isEmpty();
@@ -275,9 +293,8 @@ private:
                            monthly.isNull() ? std::nullopt : std::optional(monthly.toCurrency().raw()),
                            u.storedSalvage ? std::optional(u.storedSalvage->raw()) : std::nullopt,
                            u.storedFullDate.toJulianDay() };
-        const auto at = lineOfReport.constFind(key);
-        if (at != lineOfReport.constEnd()) {
-            ++open[size_t(*at)].line.quantity;
+        if (Open* same = openLine(open, lineOfReport, key)) {
+            ++same->line.quantity;
             return;
         }
         Line line{ QString(), u.acquired, QString(), QString(), schedule(u, Detail::Years), 1, u.cost };
@@ -292,8 +309,14 @@ private:
             return;
         if (m_kind == Kind::Depreciation)
             line.schedule.yearBookValue = {}; // only the book values read them
-        lineOfReport.insert(key, int(open.size()));
-        open.push_back(Open{ m_count++, std::move(line) });
+        open.push_back(Open{ m_count++, std::move(line), key });
+        if (open.size() > kScanned) {
+            if (lineOfReport.isEmpty())
+                for (size_t i = 0; i < open.size(); ++i)
+                    lineOfReport.insert(open[i].key, int(i));
+            else
+                lineOfReport.insert(key, int(open.size() - 1));
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 // The one depreciation calculator: schedules by month and year, the figures
 // GetDepreciation gives, and the two procedures that list them.
+#include "db/cursor.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "reporting/report.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <optional>
 
 using testsupport::DbTest;
 
@@ -400,6 +402,38 @@ TEST_F(DepreciationScheduleTest, TheRowsKeepTheirLinesPlaceAndFillOutTheYearsPas
             EXPECT_EQ(rs.field(QStringLiteral("D_%1Year").arg(k)).toCurrency().toString(2), c.lastYearOfTheFiveYearLine) << k;
         rs.moveNext();
         EXPECT_NE(rs.field("D_11Year").toCurrency(), db::Currency()); // its own tenth year's book value or depreciation
+    }
+}
+
+// A receiving report of many lines: each unit joins its own line whether the
+// report's lines are still few or many, read whole or drawn through a cursor.
+TEST_F(DepreciationScheduleTest, AReportOfManyLinesGivesEachUnitItsLine)
+{
+    account("A5", "SL", 5, "0.1");
+    const char* costs[] = { "1000", "1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008", "1009", "1010", "1011" };
+    for (int round = 0; round < 2; ++round)
+        for (const char* cost : costs)
+            unit("A5", cost, QDate(2022, 3, 1), {}, {}, "CA-1", "ITEM1");
+    unit("A5", "1000", QDate(2022, 3, 1), {}, {}, "CA-2", "ITEM1");
+
+    QStringList expected;
+    for (const char* cost : costs)
+        expected << QStringLiteral("CA-1/2/%1.00").arg(QLatin1String(cost));
+    expected << "CA-2/1/1000.00";
+    for (const bool snapshot : { false, true }) {
+        std::optional<db::SnapshotRead> read;
+        if (snapshot)
+            read.emplace(conn());
+        db::Recordset rs = depreciation::scheduleRows(conn(), depreciation::Kind::Depreciation, "A5", QDate(2022, 1, 1),
+                                                      QDate(2022, 12, 31));
+        QStringList lines;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            lines << rs.text("CANum").trimmed() + "/" + rs.text("Quantity") + "/" + rs.field("UnitCost").toCurrency().toString(2);
+        lines.sort(); // the lines' order is their first units' (record numbers sort as text)
+        EXPECT_EQ(lines, expected) << (snapshot ? "drawn through a cursor" : "read whole");
+        rs = db::Recordset();
+        if (read)
+            read->end();
     }
 }
 
