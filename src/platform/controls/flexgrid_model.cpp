@@ -132,16 +132,13 @@ void FlexGridModel::putUtf8(CellRef& cell, const char* data, int size)
     const size_t at = m_text.size();
     if (at + size_t(size) > std::numeric_limits<quint32>::max())
         throw std::length_error("The grid holds more text than it can count.");
-    // Widened as it is read, each byte one UTF-16 unit: a list's texts are
+    // Widened as it is copied, each byte one UTF-16 unit: a list's texts are
     // nearly all ASCII. A text that is not is taken back and decoded.
-    m_text.resize(at + size_t(size));
-    char16_t* out = m_text.data() + at;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    m_text.insert(m_text.end(), bytes, bytes + size);
     unsigned char any = 0;
-    for (int i = 0; i < size; ++i) {
+    for (int i = 0; i < size; ++i)
         any |= bytes[i];
-        out[i] = bytes[i];
-    }
     if (any >= 0x80) {
         m_text.resize(at);
         putText(cell, QString::fromUtf8(data, size));
