@@ -246,10 +246,11 @@ public:
     TextCell text(int i) override
     {
         // The column's value is taken from the statement once and its type,
-        // text and size read from it: each sqlite3_column_* call enters and
-        // leaves the connection's mutex, three times a cell for a long list.
-        // The value is read on the connection's own thread only, before the
-        // next step, as its interface asks of an unprotected value.
+        // text and size read from it: each sqlite3_column_* call looks the
+        // column up and checks the connection again (its mutex, its memory
+        // state), three times a cell for a long list. The value is read on
+        // the connection's own thread only, before the next step, as its
+        // interface asks of an unprotected value.
         sqlite3_value* v = sqlite3_column_value(m_stmt, i);
         switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
