@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace controls {
 
@@ -136,7 +138,10 @@ void GridLoader::begin(const QStringList& columns)
 {
     m_grid.setColumns(m_columns);
     m_names = columns;
-    m_source = FlexGrid::sourcesOf(m_columns, m_names);
+    const QVector<int> source = FlexGrid::sourcesOf(m_columns, m_names);
+    m_sources.clear();
+    for (int c = 0; c < m_columns.size(); ++c)
+        m_sources.push_back({ source[c], m_columns[c].format != nullptr });
     m_fill.reset(); // a result begun again starts over
     m_fill = std::make_unique<FlexGridModel::Fill>(*m_grid.m_model);
     m_formatted.assign(size_t(m_columns.size()), Formatted{});
@@ -149,13 +154,14 @@ void GridLoader::row(const db::TextCell* cells, int count)
         return;
     m_fill->newRow();
     ++m_rows;
-    for (int c = 0; c < m_columns.size(); ++c) {
-        const int f = m_source[c];
-        if (f < 0 || f >= count)
+    const int columns = int(m_sources.size());
+    for (int c = 0; c < columns; ++c) {
+        const Source s = m_sources[size_t(c)];
+        if (s.field < 0 || s.field >= count)
             continue;
-        const db::TextCell& cell = cells[f];
-        if (m_columns[c].format)
-            m_fill->setCell(c, formatted(c, f, cell));
+        const db::TextCell& cell = cells[s.field];
+        if (s.formatted)
+            m_fill->setCell(c, formatted(c, s.field, cell));
         else if (!cell.null)
             m_fill->setCellUtf8(c, cell.data, cell.size);
     }
@@ -175,14 +181,40 @@ const QString& GridLoader::formatted(int column, int field, const db::TextCell& 
             known.null = format();
         return *known.null;
     }
-    const auto it = known.texts.constFind(QByteArray::fromRawData(cell.data, cell.size));
-    if (it != known.texts.constEnd())
-        return it.value();
-    if (known.texts.size() >= kFormattedKept) {
+    const size_t h = qHashBits(cell.data, size_t(cell.size), 0x9E3779B9u);
+    const quint32 hash = quint32(h ^ (h >> 32));
+    const auto slotOf = [&known](quint32 hash) {
+        const size_t mask = known.table.size() - 1;
+        size_t i = hash & mask;
+        while (known.table[i] != 0)
+            i = (i + 1) & mask;
+        return i;
+    };
+    if (!known.table.empty()) {
+        const size_t mask = known.table.size() - 1;
+        for (size_t i = hash & mask; known.table[i] != 0; i = (i + 1) & mask) {
+            const Formatted::Known& k = known.known[known.table[i] - 1];
+            if (k.hash == hash && k.size == cell.size
+                && std::memcmp(known.bytes.data() + k.at, cell.data, size_t(cell.size)) == 0)
+                return k.text;
+        }
+    }
+    if (known.known.size() >= kFormattedKept
+        || known.bytes.size() + size_t(cell.size) > std::numeric_limits<quint32>::max()) {
         known.spare = format();
         return known.spare;
     }
-    return known.texts.insert(QByteArray(cell.data, cell.size), format()).value();
+    if ((known.known.size() + 1) * 2 > known.table.size()) {
+        // Kept at most half full.
+        known.table.assign(std::max<size_t>(64, known.table.size() * 2), 0);
+        for (size_t k = 0; k < known.known.size(); ++k)
+            known.table[slotOf(known.known[k].hash)] = quint32(k + 1);
+    }
+    const quint32 at = quint32(known.bytes.size());
+    known.bytes.insert(known.bytes.end(), cell.data, cell.data + cell.size);
+    known.known.push_back({ hash, at, cell.size, format() });
+    known.table[slotOf(hash)] = quint32(known.known.size());
+    return known.known.back().text;
 }
 
 void GridLoader::end()
