@@ -8,6 +8,7 @@
 #include "db/rowsource.h"
 #include "server/depreciation_units.h"
 #include "server/register_list.h"
+#include "server/register_order.h"
 #include "server/schema.h"
 
 #include <QDate>
@@ -305,6 +306,31 @@ private:
     bool m_begun = false;
 };
 
+// Whether the engine orders the register's property and record numbers by
+// their UTF-8 bytes, an order the client can make alike: SQLite's BINARY
+// collation, which the program's databases (UTF-8) use; on PostgreSQL, only
+// where both columns' collation is "C" or "POSIX" (any other collation is the
+// server's to apply). Read once per connection.
+bool numbersInByteOrder(db::Connection& c)
+{
+    if (c.backend() == db::Backend::SQLite)
+        return true;
+    return c.schemaFact(QStringLiteral("tbFAAssetManager.numbersInByteOrder"), [](db::Connection& conn) {
+                return conn.scalar(QStringLiteral(
+                                       "SELECT COUNT(*) FROM pg_attribute t "
+                                       "JOIN pg_collation k ON k.oid = t.attcollation "
+                                       "CROSS JOIN pg_database d "
+                                       "WHERE d.datname = current_database() AND t.attrelid = to_regclass(?) "
+                                       "AND t.attname IN ('propnum', 'recordnumber') AND CASE WHEN k.collname = 'default' "
+                                       "THEN d.datlocprovider = 'c' AND d.datcollate IN ('C', 'POSIX') "
+                                       "ELSE k.collprovider = 'c' AND k.collcollate IN ('C', 'POSIX') END"),
+                                   { QStringLiteral("tbfaassetmanager") })
+                           .toInt()
+                       == 2;
+            })
+        .toBool();
+}
+
 db::ProcedureRegistrar r1(QStringLiteral("spFA_Load_AssetManagerList"), loadAssetManagerList);
 db::ProcedureRegistrar r2(QStringLiteral("spFA_Load_AssetPropNum_Temp"), loadAssetPropNumTemp);
 db::ProcedureRegistrar r3(QStringLiteral("spFA_Load_AssetManagerList_RecomList"), loadDepreciationList);
@@ -339,8 +365,18 @@ void readRegisterRows(db::Connection& c, const QVariantList& values, db::RowSink
         return;
     }
     // The list's own order, property number then record number, with the
-    // assets without a property number last (first when descending): read
-    // as two statements, each in the order of the index on the two numbers.
+    // assets without a property number last (first when descending).
+    if (numbersInByteOrder(c)) {
+        // Read in the table's order, the register's pages are read once each
+        // and in turn; in the index's order, a register larger than the
+        // engine's cache is read a page per row, at random. The order is then
+        // made here, as the engine would make it.
+        ClientOrder ordered(sink, rcPropNum, rcRecordNumber, descending);
+        c.streamTexts(select + where, params, ordered);
+        return;
+    }
+    // Read as two statements, each in the order of the index on the two
+    // numbers.
     const QString numbered = select + where
                              + QStringLiteral(" AND a.PropNum IS NOT NULL ORDER BY a.PropNum%1, a.RecordNumber%2")
                                    .arg(c.dialect().indexOrder(descending), c.dialect().indexOrder(false));
