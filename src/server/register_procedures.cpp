@@ -306,31 +306,6 @@ private:
     bool m_begun = false;
 };
 
-// Whether the engine orders the register's property and record numbers by
-// their UTF-8 bytes, an order the client can make alike: SQLite's BINARY
-// collation, which the program's databases (UTF-8) use; on PostgreSQL, only
-// where both columns' collation is "C" or "POSIX" (any other collation is the
-// server's to apply). Read once per connection.
-bool numbersInByteOrder(db::Connection& c)
-{
-    if (c.backend() == db::Backend::SQLite)
-        return true;
-    return c.schemaFact(QStringLiteral("tbFAAssetManager.numbersInByteOrder"), [](db::Connection& conn) {
-                return conn.scalar(QStringLiteral(
-                                       "SELECT COUNT(*) FROM pg_attribute t "
-                                       "JOIN pg_collation k ON k.oid = t.attcollation "
-                                       "CROSS JOIN pg_database d "
-                                       "WHERE d.datname = current_database() AND t.attrelid = to_regclass(?) "
-                                       "AND t.attname IN ('propnum', 'recordnumber') AND CASE WHEN k.collname = 'default' "
-                                       "THEN d.datlocprovider = 'c' AND d.datcollate IN ('C', 'POSIX') "
-                                       "ELSE k.collprovider = 'c' AND k.collcollate IN ('C', 'POSIX') END"),
-                                   { QStringLiteral("tbfaassetmanager") })
-                           .toInt()
-                       == 2;
-            })
-        .toBool();
-}
-
 db::ProcedureRegistrar r1(QStringLiteral("spFA_Load_AssetManagerList"), loadAssetManagerList);
 db::ProcedureRegistrar r2(QStringLiteral("spFA_Load_AssetPropNum_Temp"), loadAssetPropNumTemp);
 db::ProcedureRegistrar r3(QStringLiteral("spFA_Load_AssetManagerList_RecomList"), loadDepreciationList);
@@ -366,17 +341,22 @@ void readRegisterRows(db::Connection& c, const QVariantList& values, db::RowSink
     }
     // The list's own order, property number then record number, with the
     // assets without a property number last (first when descending).
-    if (numbersInByteOrder(c)) {
-        // Read in the table's order, the register's pages are read once each
-        // and in turn; in the index's order, a register larger than the
-        // engine's cache is read a page per row, at random. The order is then
-        // made here, as the engine would make it.
+    if (c.backend() == db::Backend::SQLite) {
+        // SQLite orders these texts by their UTF-8 bytes (the BINARY
+        // collation of the program's databases), an order the client makes
+        // alike (ClientOrder). Read in the table's order, the register's
+        // pages are read once each and in turn; in the index's order, a
+        // register larger than the page cache is read a page per row, at
+        // random.
         ClientOrder ordered(sink, rcPropNum, rcRecordNumber, descending);
-        c.streamTexts(select + where, params, ordered);
+        c.readTexts(select + where, params, ordered);
         return;
     }
-    // Read as two statements, each in the order of the index on the two
-    // numbers.
+    // PostgreSQL orders them, by the columns' collation, which the client
+    // could follow only under "C" (and there an order made here was no
+    // faster: it holds the rows back until the last, where the server's
+    // order lets the grid fill while the server still reads). Read as two
+    // statements, each in the order of the index on the two numbers.
     const QString numbered = select + where
                              + QStringLiteral(" AND a.PropNum IS NOT NULL ORDER BY a.PropNum%1, a.RecordNumber%2")
                                    .arg(c.dialect().indexOrder(descending), c.dialect().indexOrder(false));

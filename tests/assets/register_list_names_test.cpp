@@ -219,32 +219,16 @@ TEST_F(RegisterListNamesTest, PropertyNumbersOfEveryKindComeInTheJoinedListsOrde
         { "search text", call({ { 0, "-1" } }) },
         { "department, descending", call({ { 3, "0301" }, { 7, "2" } }) },
     };
-    const auto agree = [&](const char* collation) {
-        for (const auto& [what, values] : searches) {
-            Collect joined;
-            db::readProcedure(conn(), QStringLiteral("spFA_Load_AssetManagerList"), values, joined);
-            Collect alone;
-            registerbrowser::readAssetList(conn(), texts(values), names, alone);
-            EXPECT_EQ(alone.rows, joined.rows) << what << ", " << collation;
-            if (alone.rows != joined.rows)
-                for (qsizetype i = 0; i < std::max(alone.rows.size(), joined.rows.size()); ++i)
-                    ADD_FAILURE() << what << " row " << i << "\n  alone:  " << alone.rows.value(i).join('|').toStdString()
-                                  << "\n  joined: " << joined.rows.value(i).join('|').toStdString();
-        }
-    };
-    agree("the database's collation");
-    if (conn().backend() == db::Backend::PostgreSQL) {
-        // Numbers in the "C" collation, which orders their bytes: the
-        // register is read in its table's order and ordered here.
-        conn().execute(QStringLiteral("ALTER TABLE tbFAAssetManager ALTER COLUMN PropNum TYPE VARCHAR(100) COLLATE \"C\""));
-        conn().execute(QStringLiteral("ALTER TABLE tbFAAssetManager ALTER COLUMN RecordNumber TYPE VARCHAR(20) COLLATE \"C\""));
-        QStringList read;
-        conn().setStatementObserver([&read](const QString& text, const QVariantList&) { read << text.toLower(); });
-        const testsupport::ScopeExit noObserver([this] { conn().setStatementObserver({}); });
-        agree("\"C\"");
-        EXPECT_TRUE(std::any_of(read.begin(), read.end(), [](const QString& t) {
-            return t.contains(QLatin1String("from tbfaassetmanager a")) && !t.contains(QLatin1String("order by"));
-        }));
+    for (const auto& [what, values] : searches) {
+        Collect joined;
+        db::readProcedure(conn(), QStringLiteral("spFA_Load_AssetManagerList"), values, joined);
+        Collect alone;
+        registerbrowser::readAssetList(conn(), texts(values), names, alone);
+        EXPECT_EQ(alone.rows, joined.rows) << what;
+        if (alone.rows != joined.rows)
+            for (qsizetype i = 0; i < std::max(alone.rows.size(), joined.rows.size()); ++i)
+                ADD_FAILURE() << what << " row " << i << "\n  alone:  " << alone.rows.value(i).join('|').toStdString()
+                              << "\n  joined: " << joined.rows.value(i).join('|').toStdString();
     }
     // The order is the bytes': a few places a comparison of letters would change.
     Collect all;
