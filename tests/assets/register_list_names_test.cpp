@@ -183,10 +183,11 @@ TEST_F(RegisterListNamesTest, EachOfManyEmployeesNamesItsOwnAsset)
 }
 
 // Property numbers that people type differently from one another, entered in
-// no order: the browser's rows come in the joined statement's order, which
-// compares their bytes (not their letters regardless of case, nor their
-// UTF-16 units), a blank before any text, the record number between equal
-// ones, and the assets without a number after all others (before, descending).
+// no order: the browser's rows come in the joined statement's order (on
+// SQLite that of their bytes, not of their letters regardless of case nor of
+// their UTF-16 units), a blank before any text, the record number between
+// equal ones, and the assets without a number after all others (before,
+// descending).
 TEST_F(RegisterListNamesTest, PropertyNumbersOfEveryKindComeInTheJoinedListsOrder)
 {
     const QString longName = QStringLiteral("INFUSION PUMP WITH STAND ").repeated(12);
@@ -230,20 +231,22 @@ TEST_F(RegisterListNamesTest, PropertyNumbersOfEveryKindComeInTheJoinedListsOrde
                 ADD_FAILURE() << what << " row " << i << "\n  alone:  " << alone.rows.value(i).join('|').toStdString()
                               << "\n  joined: " << joined.rows.value(i).join('|').toStdString();
     }
-    // The order is the bytes': a few places a comparison of letters would change.
     Collect all;
     registerbrowser::readAssetList(conn(), texts(call({})), names, all);
     QStringList order;
     for (const QStringList& r : all.rows)
         order << r[0];
-    const auto before = [&order](const QString& a, const QString& b) { return order.indexOf(a) < order.indexOf(b); };
-    EXPECT_TRUE(before("", " "));
-    EXPECT_TRUE(before("9-100", "A-100"));
-    EXPECT_TRUE(before("Z-1", "a-100"));
-    EXPECT_TRUE(before("1061-2021-06-0001", "1061-2021-06-0001-A"));
-    EXPECT_TRUE(before("1061-2021-06-0001-B", "1061-2021-06-00019"));
-    EXPECT_TRUE(before(QStringLiteral("\uff21-1"), QStringLiteral("\U0001f600-1")));
     EXPECT_EQ(order.last(), "<null>");
+    if (conn().backend() == db::Backend::SQLite) {
+        // The bytes' order: a few places a comparison of letters would change.
+        const auto before = [&order](const QString& a, const QString& b) { return order.indexOf(a) < order.indexOf(b); };
+        EXPECT_TRUE(before("", " "));
+        EXPECT_TRUE(before("9-100", "A-100"));
+        EXPECT_TRUE(before("Z-1", "a-100"));
+        EXPECT_TRUE(before("1061-2021-06-0001", "1061-2021-06-0001-A"));
+        EXPECT_TRUE(before("1061-2021-06-0001-B", "1061-2021-06-00019"));
+        EXPECT_TRUE(before(QStringLiteral("\uff21-1"), QStringLiteral("\U0001f600-1")));
+    }
     const int longRow = int(order.indexOf("1061-2021-06-0001-B"));
     ASSERT_GE(longRow, 0);
     EXPECT_TRUE(all.rows[longRow].contains(longName)); // a text longer than 253 bytes comes through whole
