@@ -12,8 +12,8 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <algorithm>
-#include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace controls {
 
@@ -181,39 +181,22 @@ const QString& GridLoader::formatted(int column, int field, const db::TextCell& 
             known.null = format();
         return *known.null;
     }
-    const size_t h = qHashBits(cell.data, size_t(cell.size), 0x9E3779B9u);
-    const quint32 hash = quint32(h ^ (h >> 32));
-    const auto slotOf = [&known](quint32 hash) {
-        const size_t mask = known.table.size() - 1;
-        size_t i = hash & mask;
-        while (known.table[i] != 0)
-            i = (i + 1) & mask;
-        return i;
+    const quint32 hash = db::ByteIndex::hashOf(cell.data, cell.size);
+    const std::string_view text(cell.data, size_t(cell.size));
+    const auto textOf = [&known](quint32 k) {
+        return std::string_view(known.bytes.data() + known.known[k].at, size_t(known.known[k].size));
     };
-    if (!known.table.empty()) {
-        const size_t mask = known.table.size() - 1;
-        for (size_t i = hash & mask; known.table[i] != 0; i = (i + 1) & mask) {
-            const Formatted::Known& k = known.known[known.table[i] - 1];
-            if (k.hash == hash && k.size == cell.size
-                && std::memcmp(known.bytes.data() + k.at, cell.data, size_t(cell.size)) == 0)
-                return k.text;
-        }
-    }
+    if (const quint32* k = known.index.find(text, hash, textOf))
+        return known.known[*k].text;
     if (known.known.size() >= kFormattedKept
         || known.bytes.size() + size_t(cell.size) > std::numeric_limits<quint32>::max()) {
         known.spare = format();
         return known.spare;
     }
-    if ((known.known.size() + 1) * 2 > known.table.size()) {
-        // Kept at most half full.
-        known.table.assign(std::max<size_t>(64, known.table.size() * 2), 0);
-        for (size_t k = 0; k < known.known.size(); ++k)
-            known.table[slotOf(known.known[k].hash)] = quint32(k + 1);
-    }
     const quint32 at = quint32(known.bytes.size());
     known.bytes.insert(known.bytes.end(), cell.data, cell.data + cell.size);
-    known.known.push_back({ hash, at, cell.size, format() });
-    known.table[slotOf(hash)] = quint32(known.known.size());
+    known.known.push_back({ at, cell.size, format() });
+    known.index.add(hash, quint32(known.known.size() - 1));
     return known.known.back().text;
 }
 

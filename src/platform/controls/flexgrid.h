@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "controls/flexgrid_model.h"
+#include "db/byte_index.h"
 #include "db/rowsource.h"
 #include "ui/laidout.h"
 
@@ -221,19 +222,17 @@ private:
     int m_rows = 0;
     // Each formatted column's texts so far, by the engine's text (a format
     // is a function of its field alone), up to a bound. The engine's texts
-    // are kept in one block of bytes and found through an open-addressing
-    // table of their hashes, so that a look-up compares bytes only where the
-    // hashes agree.
+    // are kept in one block of bytes and found through a db::ByteIndex, so
+    // that a look-up compares bytes only where the hashes agree.
     struct Formatted {
         struct Known {
-            quint32 hash;
             quint32 at; // its engine text's place in `bytes`
             int size;
             QString text;
         };
         std::vector<char> bytes;
         std::vector<Known> known;
-        std::vector<quint32> table; // an entry of `known` + 1; 0 for an empty slot
+        db::ByteIndex index; // an entry of `known` by its engine text
         std::optional<QString> null;
         QString spare;
     };
