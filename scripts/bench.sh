@@ -32,8 +32,14 @@ if [ "${1:-}" = "--small" ]; then
     shift
 fi
 DEFAULT_FILTER=.
+# The throwaway PostgreSQL cluster's settings. A server holding ten hospitals'
+# registers is given a cache that holds them (the engine's default of 128 MB
+# of shared buffers is less than the register of a million assets and its
+# index): the large size starts its cluster with 512 MB.
+PG_SETTINGS=(-o max_connections=300)
 if [ "${1:-}" = "--large" ]; then
     export RA_BENCH_SIZE=large
+    PG_SETTINGS+=(-o shared_buffers=512MB)
     DEFAULT_FILTER='Search_|GroupedList|Posting_|ReceivingPost'
     shift
 fi
@@ -78,7 +84,7 @@ RA_TEST_BACKEND=sqlite RA_BENCH_TABLE="$out/sqlite.tsv" "$out/each.sh" "$out/nam
 
 echo "== Benchmarks on PostgreSQL" >&2
 # pg_virtualenv starts a private cluster on loopback and sets the PG* variables.
-pg_virtualenv -t -o "max_connections=300" sh -c \
+pg_virtualenv -t "${PG_SETTINGS[@]}" sh -c \
     "RA_TEST_BACKEND=postgresql RA_BENCH_TABLE='$out/postgresql.tsv' '$out/each.sh' '$out/names' ${ONCE[*]:-}" >&2 || status=1
 
 touch "$out/sqlite.tsv" "$out/postgresql.tsv"

@@ -8,6 +8,7 @@
 #include "db/rowsource.h"
 #include "server/depreciation_units.h"
 #include "server/register_list.h"
+#include "server/register_order.h"
 #include "server/schema.h"
 
 #include <QDate>
@@ -339,8 +340,23 @@ void readRegisterRows(db::Connection& c, const QVariantList& values, db::RowSink
         return;
     }
     // The list's own order, property number then record number, with the
-    // assets without a property number last (first when descending): read
-    // as two statements, each in the order of the index on the two numbers.
+    // assets without a property number last (first when descending).
+    if (c.backend() == db::Backend::SQLite) {
+        // SQLite orders these texts by their UTF-8 bytes (the BINARY
+        // collation of the program's databases), an order the client makes
+        // alike (ClientOrder). Read in the table's order, the register's
+        // pages are read once each and in turn; in the index's order, a
+        // register larger than the page cache is read a page per row, at
+        // random.
+        ClientOrder ordered(sink, rcPropNum, rcRecordNumber, descending);
+        c.readTexts(select + where, params, ordered);
+        return;
+    }
+    // PostgreSQL orders them, by the columns' collation, which the client
+    // could follow only under "C" (and there an order made here was no
+    // faster: it holds the rows back until the last, where the server's
+    // order lets the grid fill while the server still reads). Read as two
+    // statements, each in the order of the index on the two numbers.
     const QString numbered = select + where
                              + QStringLiteral(" AND a.PropNum IS NOT NULL ORDER BY a.PropNum%1, a.RecordNumber%2")
                                    .arg(c.dialect().indexOrder(descending), c.dialect().indexOrder(false));

@@ -182,6 +182,76 @@ TEST_F(RegisterListNamesTest, EachOfManyEmployeesNamesItsOwnAsset)
     EXPECT_EQ(named, kMany - kMany / 10);
 }
 
+// Property numbers that people type differently from one another, entered in
+// no order: the browser's rows come in the joined statement's order (on
+// SQLite that of their bytes, not of their letters regardless of case nor of
+// their UTF-16 units), a blank before any text, the record number between
+// equal ones, and the assets without a number after all others (before,
+// descending).
+TEST_F(RegisterListNamesTest, PropertyNumbersOfEveryKindComeInTheJoinedListsOrder)
+{
+    const QString longName = QStringLiteral("INFUSION PUMP WITH STAND ").repeated(12);
+    const QList<std::pair<QString, QString>> assets{
+        { "21", "a-100" },
+        { "22", "B-100" },
+        { "23", "Z-1" },
+        { "24", "9-100" },
+        { "25", "A-100" },
+        { "26", QStringLiteral("\u00d1ANDU-1") },
+        { "27", QStringLiteral("\uff21-1") },             // a full-width letter
+        { "28", QStringLiteral("\U0001f600-1") },         // beyond the 16-bit characters
+        { "100", "" },
+        { "99", "" },
+        { "29", " " },
+        { "30", "1061-2021-06-0001-B" },
+        { "31", "1061-2021-06-0001" },
+        { "32", "1061-2021-06-0001-A" },
+        { "33", QStringLiteral("1061-2021-06-000\u00e9") },
+        { "34", "1061-2021-06-00019" },
+    };
+    for (const auto& [record, number] : assets)
+        conn().execute(QStringLiteral("INSERT INTO tbFAAssetManager (RecordNumber, PropNum, ItemID, RequestedItem, Posted, "
+                                      "Cancelled, DeptID, UnitCost, DateAcquired) VALUES (?, ?, '901', ?, 1, 0, '0301', 10, ?)"),
+                       { record, number, record == QLatin1String("30") ? longName : QStringLiteral("STAND"), QDate(2021, 6, 1) });
+    registerbrowser::MasterNames names;
+    const QList<std::pair<const char*, QVariantList>> searches{
+        { "every asset", call({}) },
+        { "descending", call({ { 7, "2" } }) },
+        { "search text", call({ { 0, "-1" } }) },
+        { "department, descending", call({ { 3, "0301" }, { 7, "2" } }) },
+    };
+    for (const auto& [what, values] : searches) {
+        Collect joined;
+        db::readProcedure(conn(), QStringLiteral("spFA_Load_AssetManagerList"), values, joined);
+        Collect alone;
+        registerbrowser::readAssetList(conn(), texts(values), names, alone);
+        EXPECT_EQ(alone.rows, joined.rows) << what;
+        if (alone.rows != joined.rows)
+            for (qsizetype i = 0; i < std::max(alone.rows.size(), joined.rows.size()); ++i)
+                ADD_FAILURE() << what << " row " << i << "\n  alone:  " << alone.rows.value(i).join('|').toStdString()
+                              << "\n  joined: " << joined.rows.value(i).join('|').toStdString();
+    }
+    Collect all;
+    registerbrowser::readAssetList(conn(), texts(call({})), names, all);
+    QStringList order;
+    for (const QStringList& r : all.rows)
+        order << r[0];
+    EXPECT_EQ(order.last(), "<null>");
+    if (conn().backend() == db::Backend::SQLite) {
+        // The bytes' order: a few places a comparison of letters would change.
+        const auto before = [&order](const QString& a, const QString& b) { return order.indexOf(a) < order.indexOf(b); };
+        EXPECT_TRUE(before("", " "));
+        EXPECT_TRUE(before("9-100", "A-100"));
+        EXPECT_TRUE(before("Z-1", "a-100"));
+        EXPECT_TRUE(before("1061-2021-06-0001", "1061-2021-06-0001-A"));
+        EXPECT_TRUE(before("1061-2021-06-0001-B", "1061-2021-06-00019"));
+        EXPECT_TRUE(before(QStringLiteral("\uff21-1"), QStringLiteral("\U0001f600-1")));
+    }
+    const int longRow = int(order.indexOf("1061-2021-06-0001-B"));
+    ASSERT_GE(longRow, 0);
+    EXPECT_TRUE(all.rows[longRow].contains(longName)); // a text longer than 253 bytes comes through whole
+}
+
 // The browser keeps its names between searches and reads them again once a
 // master file changed, here or on another workstation.
 TEST_F(RegisterListNamesTest, AMasterFileChangedShowsAfterTheBrowsersRefresh)

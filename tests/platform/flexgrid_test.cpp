@@ -304,6 +304,47 @@ TEST(FlexGrid, LoadsEveryKindOfTextAsItCame)
     }
 }
 
+namespace {
+int gFormatCalls = 0;
+QString bracketed(const db::Field& f)
+{
+    ++gFormatCalls;
+    return QStringLiteral("[%1]").arg(f.text());
+}
+} // namespace
+
+// Thousands of distinct texts in a formatted column, alike but for their
+// last digit or their length ("7", "70", "700"), then all of them again in
+// reverse, then tens of thousands more, past what the loader keeps: each
+// cell shows its own text's format, and a text met again is not formatted
+// again.
+TEST(FlexGrid, AFormattedColumnOfManyAlikeTextsShowsEachRowsOwn)
+{
+    const QList<controls::GridColumn> columns = {
+        { QStringLiteral("code"), QStringLiteral("Code"), 1000 },
+        { QStringLiteral("code"), QStringLiteral("Shown"), 1000, controls::FlexGrid::flexAlignGeneral, bracketed },
+    };
+    constexpr int kTwice = 15000, kMore = 25000;
+    std::vector<TextRow> rows;
+    for (int i = 1; i <= kTwice; ++i)
+        rows.push_back({ QByteArray::number(i) });
+    for (int i = kTwice; i >= 1; --i)
+        rows.push_back({ QByteArray::number(i) });
+    for (int i = kTwice + 1; i <= kTwice + kMore; ++i)
+        rows.push_back({ QByteArray::number(i) });
+    gFormatCalls = 0;
+    controls::FlexGrid g;
+    controls::GridLoader load(g, columns);
+    feed(load, { "code" }, rows);
+    ASSERT_EQ(g.Rows(), int(rows.size()) + 1);
+    for (int row = 1; row < g.Rows(); ++row) {
+        const QString code = QString::fromLatin1(*rows[size_t(row - 1)][0]);
+        ASSERT_EQ(g.TextMatrix(row, 0), code) << "row " << row;
+        ASSERT_EQ(g.TextMatrix(row, 1), QStringLiteral("[%1]").arg(code)) << "row " << row;
+    }
+    EXPECT_EQ(gFormatCalls, kTwice + kMore);
+}
+
 // A result dropped on the way (the engine failing between rows) leaves the
 // grid without data rows, its headings in place, and ready for the next.
 TEST(FlexGrid, AResultDroppedOnTheWayLeavesNoDataRows)

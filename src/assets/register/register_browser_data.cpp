@@ -1,15 +1,16 @@
 #include "assets/register/register_browser_data.h"
 
+#include "db/byte_index.h"
 #include "db/procedures.h"
 #include "foundation/globals.h"
 #include "server/register_list.h"
 
-#include <QHashFunctions>
 #include <QSysInfo>
 
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace registerbrowser {
@@ -54,12 +55,11 @@ constexpr db::TextCell kNullCell{ "", 0, true };
 
 // A master file's codes and their names, read once and looked up for every
 // row of the register. Each code is one record in a single block of bytes,
-// its code followed by its names, and an open-addressing table of slots
-// keeps each code's hash beside its record's place: a look-up reads one
-// slot, compares a code only where the hashes agree, and finds the names in
-// the bytes right after the code. (A hash of byte arrays compares the bytes
-// behind a pointer at every slot it passes and keeps each name behind one
-// more, a cache miss each once the employees run into tens of thousands.)
+// its code followed by its names, found by the code through a db::ByteIndex
+// of the records' places: a look-up reads one slot, compares a code only
+// where the hashes agree, and finds the names in the bytes right after the
+// code (not each behind a pointer of its own, a cache miss each once the
+// employees run into tens of thousands).
 class CodeTable {
 public:
     explicit CodeTable(int names) : m_names(names) {}
@@ -70,20 +70,17 @@ public:
     {
         if (cells[0].null)
             return;
-        const quint32 hash = hashOf(cells[0]);
+        const quint32 hash = db::ByteIndex::hashOf(cells[0].data, cells[0].size);
         const size_t at = m_bytes.size();
         for (int i = 0; i <= m_names; ++i)
             keep(cells[i]);
-        if (at + 1 > std::numeric_limits<quint32>::max() || m_bytes.size() > std::numeric_limits<quint32>::max())
+        if (m_bytes.size() >= std::numeric_limits<quint32>::max())
             throw std::length_error("The master files' names are too long to keep.");
-        if (Slot* s = slotOf(cells[0], hash)) {
-            s->at = quint32(at + 1);
+        if (quint32* record = m_index.find(keyOf(cells[0]), hash, [this](quint32 at) { return codeAt(at); })) {
+            *record = quint32(at);
             return;
         }
-        if ((m_count + 1) * 2 > m_slots.size())
-            grow();
-        ++m_count;
-        place(Slot{ hash, quint32(at + 1) });
+        m_index.add(hash, quint32(at));
     }
 
     // The record of a code, -1 when no row carries it (or it is NULL).
@@ -91,8 +88,9 @@ public:
     {
         if (code.null)
             return -1;
-        const Slot* s = const_cast<CodeTable*>(this)->slotOf(code, hashOf(code));
-        return s ? qint64(s->at - 1) : -1;
+        const quint32* record = m_index.find(keyOf(code), db::ByteIndex::hashOf(code.data, code.size),
+                                             [this](quint32 at) { return codeAt(at); });
+        return record ? qint64(*record) : -1;
     }
 
     // Name `i` (from 0) of a record; NULL for no record.
@@ -110,20 +108,16 @@ public:
     }
 
 private:
-    struct Slot {
-        quint32 hash = 0;
-        quint32 at = 0; // the record's place + 1; 0 for an empty slot
-    };
     int m_names;
-    size_t m_count = 0;
     // Each text as its size (-1 for NULL) and its bytes.
     std::vector<char> m_bytes;
-    std::vector<Slot> m_slots;
+    db::ByteIndex m_index; // the records' places by their codes
 
-    static quint32 hashOf(const db::TextCell& c)
+    static std::string_view keyOf(const db::TextCell& c) { return { c.data, size_t(c.size) }; }
+    // The code of the record at a place.
+    std::string_view codeAt(quint32 at) const
     {
-        const size_t h = qHashBits(c.data, size_t(c.size), 0x9E3779B9u);
-        return quint32(h ^ (h >> 32));
+        return { m_bytes.data() + at + sizeof(qint32), size_t(sizeAt(at)) };
     }
     qint32 sizeAt(size_t at) const
     {
@@ -138,39 +132,6 @@ private:
         m_bytes.insert(m_bytes.end(), p, p + sizeof n);
         if (n > 0)
             m_bytes.insert(m_bytes.end(), c.data, c.data + n);
-    }
-    Slot* slotOf(const db::TextCell& code, quint32 hash)
-    {
-        if (m_slots.empty())
-            return nullptr;
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot& s = m_slots[i];
-            if (s.at == 0)
-                return nullptr;
-            if (s.hash != hash)
-                continue;
-            const size_t at = s.at - 1;
-            if (sizeAt(at) == code.size
-                && std::memcmp(m_bytes.data() + at + sizeof(qint32), code.data, size_t(code.size)) == 0)
-                return &s;
-        }
-    }
-    void place(const Slot& slot)
-    {
-        const size_t mask = m_slots.size() - 1;
-        size_t i = slot.hash & mask;
-        while (m_slots[i].at != 0)
-            i = (i + 1) & mask;
-        m_slots[i] = slot;
-    }
-    void grow()
-    {
-        std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(std::max<size_t>(16, old.size() * 2), Slot{});
-        for (const Slot& s : old)
-            if (s.at != 0)
-                place(s);
     }
 };
 

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <limits>
+#include <string_view>
 
 namespace controls {
 
@@ -136,7 +138,10 @@ void GridLoader::begin(const QStringList& columns)
 {
     m_grid.setColumns(m_columns);
     m_names = columns;
-    m_source = FlexGrid::sourcesOf(m_columns, m_names);
+    const QVector<int> source = FlexGrid::sourcesOf(m_columns, m_names);
+    m_sources.clear();
+    for (int c = 0; c < m_columns.size(); ++c)
+        m_sources.push_back({ source[c], m_columns[c].format != nullptr });
     m_fill.reset(); // a result begun again starts over
     m_fill = std::make_unique<FlexGridModel::Fill>(*m_grid.m_model);
     m_formatted.assign(size_t(m_columns.size()), Formatted{});
@@ -149,13 +154,14 @@ void GridLoader::row(const db::TextCell* cells, int count)
         return;
     m_fill->newRow();
     ++m_rows;
-    for (int c = 0; c < m_columns.size(); ++c) {
-        const int f = m_source[c];
-        if (f < 0 || f >= count)
+    const int columns = int(m_sources.size());
+    for (int c = 0; c < columns; ++c) {
+        const Source s = m_sources[size_t(c)];
+        if (s.field < 0 || s.field >= count)
             continue;
-        const db::TextCell& cell = cells[f];
-        if (m_columns[c].format)
-            m_fill->setCell(c, formatted(c, f, cell));
+        const db::TextCell& cell = cells[s.field];
+        if (s.formatted)
+            m_fill->setCell(c, formatted(c, s.field, cell));
         else if (!cell.null)
             m_fill->setCellUtf8(c, cell.data, cell.size);
     }
@@ -175,14 +181,23 @@ const QString& GridLoader::formatted(int column, int field, const db::TextCell& 
             known.null = format();
         return *known.null;
     }
-    const auto it = known.texts.constFind(QByteArray::fromRawData(cell.data, cell.size));
-    if (it != known.texts.constEnd())
-        return it.value();
-    if (known.texts.size() >= kFormattedKept) {
+    const quint32 hash = db::ByteIndex::hashOf(cell.data, cell.size);
+    const std::string_view text(cell.data, size_t(cell.size));
+    const auto textOf = [&known](quint32 k) {
+        return std::string_view(known.bytes.data() + known.known[k].at, size_t(known.known[k].size));
+    };
+    if (const quint32* k = known.index.find(text, hash, textOf))
+        return known.known[*k].text;
+    if (known.known.size() >= kFormattedKept
+        || known.bytes.size() + size_t(cell.size) > std::numeric_limits<quint32>::max()) {
         known.spare = format();
         return known.spare;
     }
-    return known.texts.insert(QByteArray(cell.data, cell.size), format()).value();
+    const quint32 at = quint32(known.bytes.size());
+    known.bytes.insert(known.bytes.end(), cell.data, cell.data + cell.size);
+    known.known.push_back({ at, cell.size, format() });
+    known.index.add(hash, quint32(known.known.size() - 1));
+    return known.known.back().text;
 }
 
 void GridLoader::end()

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "controls/flexgrid_model.h"
+#include "db/byte_index.h"
 #include "db/rowsource.h"
 #include "ui/laidout.h"
 
@@ -210,17 +211,32 @@ private:
     FlexGrid& m_grid;
     QList<GridColumn> m_columns;
     QStringList m_names;
-    QVector<int> m_source;
+    // Each grid column's result field (-1 for none) and whether it has a
+    // format, worked out when the result begins.
+    struct Source {
+        int field;
+        bool formatted;
+    };
+    std::vector<Source> m_sources;
     std::unique_ptr<FlexGridModel::Fill> m_fill;
     int m_rows = 0;
     // Each formatted column's texts so far, by the engine's text (a format
-    // is a function of its field alone), up to a bound.
+    // is a function of its field alone), up to a bound. The engine's texts
+    // are kept in one block of bytes and found through a db::ByteIndex, so
+    // that a look-up compares bytes only where the hashes agree.
     struct Formatted {
-        QHash<QByteArray, QString> texts;
+        struct Known {
+            quint32 at; // its engine text's place in `bytes`
+            int size;
+            QString text;
+        };
+        std::vector<char> bytes;
+        std::vector<Known> known;
+        db::ByteIndex index; // an entry of `known` by its engine text
         std::optional<QString> null;
         QString spare;
     };
-    static constexpr qsizetype kFormattedKept = 20000;
+    static constexpr size_t kFormattedKept = 20000;
     std::vector<Formatted> m_formatted;
     const QString& formatted(int column, int field, const db::TextCell& cell);
 };

@@ -14,14 +14,6 @@ namespace {
 // they are more than half of the block.
 constexpr size_t kWasteFloor = 1 << 16;
 
-bool isAscii(const char* data, int size)
-{
-    unsigned char any = 0;
-    for (int i = 0; i < size; ++i)
-        any |= static_cast<unsigned char>(data[i]);
-    return any < 0x80;
-}
-
 } // namespace
 
 FlexGridModel::FlexGridModel(QObject* parent)
@@ -137,17 +129,24 @@ void FlexGridModel::putUtf8(CellRef& cell, const char* data, int size)
         putText(cell, QStringView(u"", 0));
         return;
     }
-    if (!isAscii(data, size)) {
+    const size_t at = m_text.size();
+    if (at + size_t(size) > std::numeric_limits<quint32>::max())
+        throw std::length_error("The grid holds more text than it can count.");
+    // Widened as it is copied, each byte one UTF-16 unit: a list's texts are
+    // nearly all ASCII. A text that is not is taken back and decoded.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    m_text.insert(m_text.end(), bytes, bytes + size);
+    unsigned char any = 0;
+    for (int i = 0; i < size; ++i)
+        any |= bytes[i];
+    if (any >= 0x80) {
+        m_text.resize(at);
         putText(cell, QString::fromUtf8(data, size));
         return;
     }
-    if (m_text.size() + size_t(size) > std::numeric_limits<quint32>::max())
-        throw std::length_error("The grid holds more text than it can count.");
     m_deadText += cell.size;
-    cell.at = quint32(m_text.size());
+    cell.at = quint32(at);
     cell.size = quint32(size);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    m_text.insert(m_text.end(), bytes, bytes + size);
 }
 
 void FlexGridModel::clearRowsStorage()

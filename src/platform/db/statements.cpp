@@ -245,18 +245,25 @@ public:
     }
     TextCell text(int i) override
     {
-        switch (sqlite3_column_type(m_stmt, i)) {
+        // The column's value is taken from the statement once and its type,
+        // text and size read from it: each sqlite3_column_* call looks the
+        // column up and checks the connection again (its mutex, its memory
+        // state), three times a cell for a long list. The value is read on
+        // the connection's own thread only, before the next step, as its
+        // interface asks of an unprotected value.
+        sqlite3_value* v = sqlite3_column_value(m_stmt, i);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             return { nullptr, 0, true };
         case SQLITE_FLOAT:
-            return { m_numbers.at(i), doubleText(sqlite3_column_double(m_stmt, i), m_numbers.at(i), kNumberBuffer), false };
+            return { m_numbers.at(i), doubleText(sqlite3_value_double(v), m_numbers.at(i), kNumberBuffer), false };
         case SQLITE_BLOB: {
-            const char* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
-            return { p ? p : "", sqlite3_column_bytes(m_stmt, i), false };
+            const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+            return { p ? p : "", sqlite3_value_bytes(v), false };
         }
         default: {
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-            return { p ? p : "", sqlite3_column_bytes(m_stmt, i), false };
+            const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return { p ? p : "", sqlite3_value_bytes(v), false };
         }
         }
     }
