@@ -73,6 +73,7 @@ struct Line {
     Schedule schedule;
     qint64 quantity = 1;
     db::Currency cost;
+    int years = 0; // the years its schedule spans
 };
 
 const QStringList kHeadColumns{ "CANum", "DateReceived", "itemCode", "itemdesc", "Quantity", "UnitCost", "TotalValue",
@@ -169,9 +170,18 @@ Search searchOf(Kind kind, const QStringList& args)
 // never held together: each line goes to `done` once complete.
 class LineReader : public db::RowSink {
 public:
-    // Without `texts` the lines carry only their figures (a count of the
-    // lines and their years reads no more).
-    LineReader(Kind k, LineDone d, bool texts = true) : m_kind(k), m_done(std::move(d)), m_texts(texts) {}
+    LineReader(Kind k, LineDone d) : m_kind(k), m_done(std::move(d)) {}
+    // A reader for a count of the lines and their years: the lines carry no
+    // texts, and a line's schedule is worked out only when it spans more
+    // years than `enough` (a line that does not can change no count of
+    // years; it has its span alone).
+    static std::unique_ptr<LineReader> counting(Kind k, LineDone d, const int* enough)
+    {
+        auto r = std::make_unique<LineReader>(k, std::move(d));
+        r->m_texts = false;
+        r->m_enough = enough;
+        return r;
+    }
     // The lines made so far.
     int count() const { return m_count; }
     // The first error of a row, thrown once the engine has stopped.
@@ -188,14 +198,15 @@ public:
     {
         if (m_error)
             return;
-        m_cells.resize(count);
-        for (int i = 0; i < count; ++i)
-            m_cells[i] = row[i].null ? QVariant() : QVariant(QString::fromUtf8(row[i].data, row[i].size));
+        // The cells are read as the line asks for them (a count asks for fewer).
+        m_row = row;
+        m_rowCells = count;
         try {
             add();
         } catch (...) {
             m_error = std::current_exception();
         }
+        m_row = nullptr;
     }
     void end() override
     {
@@ -225,10 +236,12 @@ private:
     static constexpr size_t kScanned = 8;
     Kind m_kind;
     LineDone m_done;
-    bool m_texts;
+    bool m_texts = true;
+    const int* m_enough = nullptr;
     QStringList m_names;
     QHash<QString, int> m_columnOfName; // as asked, looked up once
-    QVector<QVariant> m_cells;
+    const db::TextCell* m_row = nullptr; // the row being read, during row()
+    int m_rowCells = 0;
     std::vector<Open> m_reported, m_unreported;
     QHash<LineKey, int> m_lineOf, m_unreportedOf; // -> index in m_reported / m_unreported
     QString m_report;
@@ -236,6 +249,14 @@ private:
     SharedTexts m_shared;
     std::exception_ptr m_error;
 
+    // The cell of the row being read in column `name`, as a text (null when NULL or no such column).
+    QVariant cell(const QString& name)
+    {
+        const int i = columnOf(name);
+        if (i < 0 || i >= m_rowCells || m_row[i].null)
+            return QVariant();
+        return QVariant(QString::fromUtf8(m_row[i].data, m_row[i].size));
+    }
     // Column names as either engine spells them (PostgreSQL folds them to lower case).
     int columnOf(const QString& name)
     {
@@ -270,7 +291,7 @@ private:
     }
     void add()
     {
-        const auto value = [&](const QString& name) { return m_cells.value(columnOf(name)); };
+        const auto value = [&](const QString& name) { return cell(name); };
         const auto f = [&](const QString& name) { return db::Field(QString(), value(name)); };
         const Unit u = unitOf(value);
         const db::Field caField = f(QStringLiteral("CANum")), itemField = f(QStringLiteral("ItemID"));
@@ -297,7 +318,20 @@ private:
             ++same->line.quantity;
             return;
         }
-        Line line{ QString(), u.acquired, QString(), QString(), schedule(u, Detail::Years), 1, u.cost };
+        Line line{ QString(), u.acquired, QString(), QString(), {}, 1, u.cost };
+        if (m_enough) {
+            const Span spanned = span(u);
+            if (!computable.add(u, spanned.problem))
+                return;
+            line.years = spanned.years;
+            if (line.years > *m_enough)
+                line.schedule = schedule(u, Detail::Years);
+        } else {
+            line.schedule = schedule(u, Detail::Years);
+            if (!computable.add(u, line.schedule))
+                return;
+            line.years = line.schedule.years();
+        }
         if (m_texts) {
             QString desc = f(QStringLiteral("Item")).text();
             desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -305,8 +339,6 @@ private:
             line.itemCode = m_shared(itemField.text());
             line.desc = m_shared(desc);
         }
-        if (!computable.add(u, line.schedule))
-            return;
         if (m_kind == Kind::Depreciation)
             line.schedule.yearBookValue = {}; // only the book values read them
         open.push_back(Open{ m_count++, std::move(line), key });
@@ -530,7 +562,7 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
     int need = least;
     int available = kLeastYears;
     const auto countYears = [&](const Line& l) {
-        available = std::max(available, l.schedule.years());
+        available = std::max(available, l.years);
         // The last year whose figure changes: depreciation past it is 0, the book value stays.
         db::Currency before = kind == Kind::Depreciation ? db::Currency() : l.cost;
         for (int k = 1; k <= l.schedule.years(); ++k) {
@@ -555,12 +587,13 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
         // and years, then again as the report draws its rows, so that only
         // the rows not yet printed are held. One cursor: its rows again.
         auto cursor = std::make_shared<db::RowCursor>(c, search.sql, search.values);
-        LineReader counter(kind, [&](int, Line& l) { countYears(l); }, false);
-        while (cursor->fetch(kUnitsAFetch, counter))
-            counter.rethrow();
-        counter.rethrow();
-        counter.computable.throwIfAny();
-        const int count = counter.count();
+        // A line's schedule is worked out only when it spans more years than are needed so far.
+        const auto counter = LineReader::counting(kind, [&](int, Line& l) { countYears(l); }, &need);
+        while (cursor->fetch(kUnitsAFetch, *counter))
+            counter->rethrow();
+        counter->rethrow();
+        counter->computable.throwIfAny();
+        const int count = counter->count();
         cursor->rewind();
         auto reader = std::make_shared<LineReader>(kind, [made = rows.get()](int place, Line& l) {
             made->add(place, l);
