@@ -4,6 +4,7 @@
 #include "server/depreciation_procedures.h"
 
 #include "db/connection.h"
+#include "db/cursor.h"
 #include "db/dberror.h"
 #include "db/dialect.h"
 #include "db/procedures.h"
@@ -29,6 +30,10 @@ namespace depreciation {
 namespace {
 
 const int kLeastYears = 11;
+// Units read a fetch at a time where a schedule draws them through a cursor:
+// enough that the round trips cost little, few enough that what a fetch holds
+// is small beside a page's rows.
+const int kUnitsAFetch = 2048;
 
 QDate dateArgument(const QString& procedure, const QString& text)
 {
@@ -68,6 +73,7 @@ struct Line {
     Schedule schedule;
     qint64 quantity = 1;
     db::Currency cost;
+    int years = 0; // the years its schedule spans
 };
 
 const QStringList kHeadColumns{ "CANum", "DateReceived", "itemCode", "itemdesc", "Quantity", "UnitCost", "TotalValue",
@@ -113,16 +119,22 @@ size_t qHash(const LineKey& k, size_t seed = 0)
 }
 
 // A receiving line is complete once no later unit can join it: when the
-// receiving report changes (the rows come in its order), or at the end for
-// the lines without a report. `done` takes each complete line with its place
-// among the lines (0, 1, ... in order of their first unit); the places come
-// out of order where a line waits for the end.
+// receiving report changes (the rows come in its order, the units without a
+// report first, NULL before blank on both engines). `done` takes each
+// complete line with its place among the lines (0, 1, ... in order of their
+// first unit, which is the order they complete in).
 using LineDone = std::function<void(int place, Line& line)>;
 
-// The receiving lines of the search (mode, account, receiving report, first
-// and last date), checked as the procedure of `kind` reports them; returns
-// how many there are.
-int readLines(db::Connection& c, Kind kind, const QStringList& args, const LineDone& done)
+// The statement of the search and its values; no statement when the account
+// is blank (nothing is found).
+struct Search {
+    QString sql;
+    QVariantList values;
+};
+
+// The search (mode, account, receiving report, first and last date),
+// checked as the procedure of `kind` reports them.
+Search searchOf(Kind kind, const QStringList& args)
 {
     const QString name = procedureName(kind);
     const QString mode = args.value(0).trimmed();
@@ -141,125 +153,217 @@ int readLines(db::Connection& c, Kind kind, const QStringList& args, const LineD
         values << from << to;
     }
     if (account.isEmpty())
-        return 0;
-    // The rows are read as the engine steps them, never held together.
-    struct Reader : db::RowSink {
-        Kind kind;
-        const LineDone& done;
-        QStringList names;
-        QHash<QString, int> columnOfName; // as asked, looked up once
-        QVector<QVariant> cells;
-        // Units alike in receiving report, item, date, cost and stored
-        // figures are one line. The rows come in order of the receiving
-        // report, so the lines of one report are all that need looking up;
-        // those without a report (NULL and blank, which sort apart) are kept
-        // throughout.
-        struct Open {
-            int place;
-            Line line;
-        };
-        std::vector<Open> reported, unreported;
-        QHash<LineKey, int> lineOf, unreportedOf; // -> index in reported / unreported
-        QString report;
-        int count = 0;
-        SharedTexts shared;
-        std::exception_ptr error; // the first, thrown once the engine has stopped
-        ComputableCheck computable; // the units whose figures cannot be computed, all named at the end
+        return {};
+    // NULLs placed explicitly, the same on both engines (each sorts them at
+    // its own end): the units of a line come together, those without a
+    // receiving report first.
+    return { QStringLiteral("SELECT a.CANum AS CANum, a.ItemID AS ItemID, m.Item AS Item, %1 FROM tbFAAssetManager a %2 "
+                            "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0 AND %3 = ?%4 "
+                            "ORDER BY CASE WHEN a.CANum IS NULL THEN 0 ELSE 1 END, TRIM(a.CANum), "
+                            "CASE WHEN a.DateAcquired IS NULL THEN 0 ELSE 1 END, a.DateAcquired, "
+                            "CASE WHEN a.ItemID IS NULL THEN 0 ELSE 1 END, a.ItemID, a.RecordNumber")
+                 .arg(unitColumns(), unitJoins(), unitAccount(), where),
+             values };
+}
 
-        Reader(Kind k, const LineDone& d) : kind(k), done(d) {}
-        void begin(const QStringList& columns) override { names = columns; }
-        // Column names as either engine spells them (PostgreSQL folds them to lower case).
-        int columnOf(const QString& name)
-        {
-            const auto at = columnOfName.constFind(name);
-            if (at != columnOfName.constEnd())
-                return *at;
-            int found = -1;
-            for (int i = 0; i < names.size() && found < 0; ++i)
-                if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-                    found = i;
-            columnOfName.insert(name, found);
-            return found;
+// The search's units made into receiving lines as the engine steps them,
+// never held together: each line goes to `done` once complete.
+class LineReader : public db::RowSink {
+public:
+    LineReader(Kind k, LineDone d) : m_kind(k), m_done(std::move(d)) {}
+    // A reader for a count of the lines and their years: the lines carry no
+    // texts, and a line's schedule is worked out only when it spans more
+    // years than `enough` (a line that does not can change no count of
+    // years; it has its span alone).
+    static std::unique_ptr<LineReader> counting(Kind k, LineDone d, const int* enough)
+    {
+        auto r = std::make_unique<LineReader>(k, std::move(d));
+        r->m_texts = false;
+        r->m_enough = enough;
+        return r;
+    }
+    // The lines made so far.
+    int count() const { return m_count; }
+    // The first error of a row, thrown once the engine has stopped.
+    void rethrow() const
+    {
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+    // The units whose figures cannot be computed, all named at the end.
+    ComputableCheck computable;
+
+    void begin(const QStringList& columns) override { m_names = columns; }
+    void row(const db::TextCell* row, int count) override
+    {
+        if (m_error)
+            return;
+        // The cells are read as the line asks for them (a count asks for fewer).
+        m_row = row;
+        m_rowCells = count;
+        try {
+            add();
+        } catch (...) {
+            m_error = std::current_exception();
         }
-        void row(const db::TextCell* row, int count) override
-        {
-            if (error)
-                return;
-            cells.resize(count);
-            for (int i = 0; i < count; ++i)
-                cells[i] = row[i].null ? QVariant() : QVariant(QString::fromUtf8(row[i].data, row[i].size));
-            try {
-                add();
-            } catch (...) {
-                error = std::current_exception();
-            }
+        m_row = nullptr;
+    }
+    void end() override
+    {
+        if (m_error)
+            return;
+        try {
+            finish(m_unreported);
+            finish(m_reported);
+        } catch (...) {
+            m_error = std::current_exception();
         }
-        void finish(std::vector<Open>& open)
-        {
+    }
+
+private:
+    // Units alike in receiving report, item, date, cost and stored figures
+    // are one line. The rows come in order of the receiving report, so the
+    // lines of one report are all that need looking up; those without a
+    // report (NULL and blank, which sort apart) are kept until the first
+    // report's unit.
+    struct Open {
+        int place;
+        Line line;
+        LineKey key;
+    };
+    // A report's few lines are found by looking through them; past this
+    // many they are looked up by their key.
+    static constexpr size_t kScanned = 8;
+    Kind m_kind;
+    LineDone m_done;
+    bool m_texts = true;
+    const int* m_enough = nullptr;
+    QStringList m_names;
+    QHash<QString, int> m_columnOfName; // as asked, looked up once
+    const db::TextCell* m_row = nullptr; // the row being read, during row()
+    int m_rowCells = 0;
+    std::vector<Open> m_reported, m_unreported;
+    QHash<LineKey, int> m_lineOf, m_unreportedOf; // -> index in m_reported / m_unreported
+    QString m_report;
+    int m_count = 0;
+    SharedTexts m_shared;
+    std::exception_ptr m_error;
+
+    // The cell of the row being read in column `name`, as a text (null when NULL or no such column).
+    QVariant cell(const QString& name)
+    {
+        const int i = columnOf(name);
+        if (i < 0 || i >= m_rowCells || m_row[i].null)
+            return QVariant();
+        return QVariant(QString::fromUtf8(m_row[i].data, m_row[i].size));
+    }
+    // Column names as either engine spells them (PostgreSQL folds them to lower case).
+    int columnOf(const QString& name)
+    {
+        const auto at = m_columnOfName.constFind(name);
+        if (at != m_columnOfName.constEnd())
+            return *at;
+        int found = -1;
+        for (int i = 0; i < m_names.size() && found < 0; ++i)
+            if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+                found = i;
+        m_columnOfName.insert(name, found);
+        return found;
+    }
+    // The open line of `key`, if any: looked through while there are few,
+    // else looked up in `index`.
+    static Open* openLine(std::vector<Open>& open, const QHash<LineKey, int>& index, const LineKey& key)
+    {
+        if (open.size() <= kScanned) {
             for (Open& o : open)
-                done(o.place, o.line);
-            open.clear();
+                if (o.key == key)
+                    return &o;
+            return nullptr;
         }
-        void end() override
-        {
-            if (error)
-                return;
-            try {
-                finish(reported);
-                finish(unreported);
-            } catch (...) {
-                error = std::current_exception();
-            }
+        const auto at = index.constFind(key);
+        return at == index.constEnd() ? nullptr : &open[size_t(*at)];
+    }
+    void finish(std::vector<Open>& open)
+    {
+        for (Open& o : open)
+            m_done(o.place, o.line);
+        open.clear();
+    }
+    void add()
+    {
+        const auto value = [&](const QString& name) { return cell(name); };
+        const auto f = [&](const QString& name) { return db::Field(QString(), value(name)); };
+        const Unit u = unitOf(value);
+        const db::Field caField = f(QStringLiteral("CANum")), itemField = f(QStringLiteral("ItemID"));
+        const QString caNum = caField.text().trimmed();
+        if (caNum != m_report) {
+            finish(m_unreported); // they come first: none follows a report's unit
+            finish(m_reported);
+            m_lineOf.clear(); // nothing to free while a report had few lines
+            m_unreportedOf.clear();
+            m_report = caNum;
         }
-        void add()
-        {
-            const auto value = [&](const QString& name) { return cells.value(columnOf(name)); };
-            const auto f = [&](const QString& name) { return db::Field(QString(), value(name)); };
-            const Unit u = unitOf(value);
-            const db::Field caField = f(QStringLiteral("CANum")), itemField = f(QStringLiteral("ItemID"));
-            const QString caNum = caField.text().trimmed();
-            if (caNum != report) {
-                finish(reported);
-                lineOf.clear();
-                report = caNum;
-            }
-            const bool unreportedLine = caNum.isEmpty();
-            QHash<LineKey, int>& lineOfReport = unreportedLine ? unreportedOf : lineOf;
-            std::vector<Open>& open = unreportedLine ? unreported : reported;
-            const db::Field monthly = f(QStringLiteral("DepreMonthly"));
-            const LineKey key{ caNum,
-                               itemField.text().trimmed(),
-                               u.acquired.toJulianDay(),
-                               u.cost.raw(),
-                               monthly.isNull() ? std::nullopt : std::optional(monthly.toCurrency().raw()),
-                               u.storedSalvage ? std::optional(u.storedSalvage->raw()) : std::nullopt,
-                               u.storedFullDate.toJulianDay() };
-            const auto at = lineOfReport.constFind(key);
-            if (at != lineOfReport.constEnd()) {
-                ++open[size_t(*at)].line.quantity;
+        const bool unreportedLine = caNum.isEmpty();
+        QHash<LineKey, int>& lineOfReport = unreportedLine ? m_unreportedOf : m_lineOf;
+        std::vector<Open>& open = unreportedLine ? m_unreported : m_reported;
+        const db::Field monthly = f(QStringLiteral("DepreMonthly"));
+        const LineKey key{ caNum,
+                           itemField.text().trimmed(),
+                           u.acquired.toJulianDay(),
+                           u.cost.raw(),
+                           monthly.isNull() ? std::nullopt : std::optional(monthly.toCurrency().raw()),
+                           u.storedSalvage ? std::optional(u.storedSalvage->raw()) : std::nullopt,
+                           u.storedFullDate.toJulianDay() };
+        if (Open* same = openLine(open, lineOfReport, key)) {
+            ++same->line.quantity;
+            return;
+        }
+        Line line{ QString(), u.acquired, QString(), QString(), {}, 1, u.cost };
+        if (m_enough) {
+            const Span spanned = span(u);
+            if (!computable.add(u, spanned.problem))
                 return;
-            }
-            QString desc = f(QStringLiteral("Item")).text();
-            desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            Line line{ caField.text(), u.acquired, shared(itemField.text()), shared(desc), schedule(u, Detail::Years), 1, u.cost };
+            line.years = spanned.years;
+            if (line.years > *m_enough)
+                line.schedule = schedule(u, Detail::Years);
+        } else {
+            line.schedule = schedule(u, Detail::Years);
             if (!computable.add(u, line.schedule))
                 return;
-            if (kind == Kind::Depreciation)
-                line.schedule.yearBookValue = {}; // only the book values read them
-            lineOfReport.insert(key, int(open.size()));
-            open.push_back(Open{ count++, std::move(line) });
+            line.years = line.schedule.years();
         }
-    } reader(kind, done);
-    c.readTexts(
-        QStringLiteral("SELECT a.CANum AS CANum, a.ItemID AS ItemID, m.Item AS Item, %1 FROM tbFAAssetManager a %2 "
-                       "WHERE COALESCE(a.Posted, 0) = 1 AND COALESCE(a.Cancelled, 0) = 0 AND %3 = ?%4 "
-                       "ORDER BY TRIM(a.CANum), a.DateAcquired, a.ItemID, a.RecordNumber")
-            .arg(unitColumns(), unitJoins(), unitAccount(), where),
-        values, reader);
-    if (reader.error)
-        std::rethrow_exception(reader.error);
+        if (m_texts) {
+            QString desc = f(QStringLiteral("Item")).text();
+            desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            line.caNum = caField.text();
+            line.itemCode = m_shared(itemField.text());
+            line.desc = m_shared(desc);
+        }
+        if (m_kind == Kind::Depreciation)
+            line.schedule.yearBookValue = {}; // only the book values read them
+        open.push_back(Open{ m_count++, std::move(line), key });
+        if (open.size() > kScanned) {
+            if (lineOfReport.isEmpty())
+                for (size_t i = 0; i < open.size(); ++i)
+                    lineOfReport.insert(open[i].key, int(i));
+            else
+                lineOfReport.insert(key, int(open.size() - 1));
+        }
+    }
+};
+
+// Every line of the search to `done`, the units read as the engine steps
+// them; returns how many lines there are. The units that cannot be computed
+// are named as ComputableCheck::throwIfAny names them.
+int readLines(db::Connection& c, Kind kind, const Search& search, const LineDone& done)
+{
+    if (search.sql.isEmpty())
+        return 0;
+    LineReader reader(kind, done);
+    c.readTexts(search.sql, search.values, reader);
+    reader.rethrow();
     reader.computable.throwIfAny();
-    return reader.count;
+    return reader.count();
 }
 
 db::Currency yearFigure(Kind kind, const Schedule& s, int k)
@@ -311,18 +415,30 @@ public:
         if (row.caNumLength > 0)
             std::memcpy(reinterpret_cast<char*>(row.block.get()) + runs.size() * sizeof(Run), l.caNum.constData(),
                         size_t(row.caNumLength) * sizeof(QChar));
-        if (size_t(place) >= m_rows.size())
-            m_rows.resize(size_t(place) + 1);
-        m_rows[size_t(place)] = std::move(row);
+        const size_t at = size_t(place - m_released);
+        if (at >= m_rows.size())
+            m_rows.resize(at + 1);
+        m_rows[at] = std::move(row);
     }
     void setYears(int years) { m_years = years; }
-    int count() const override { return m_released + int(m_rows.size()); }
+    // The rows still to come are drawn from `more` as they are read: it adds
+    // the next lines it reads and returns false once there are none; there
+    // are `count` in all.
+    void drawFrom(int count, std::function<bool()> more)
+    {
+        m_expected = count;
+        m_more = std::move(more);
+    }
+    int count() const override { return m_expected >= 0 ? m_expected : m_released + int(m_rows.size()); }
     // The row up to DeprYearly, the period covered where the schedule shows
     // it, then the years.
     QVariantList row(int index) const override
     {
         if (index < m_released)
             throw db::DbError(QStringLiteral("row %1 of the schedule was read after it was printed").arg(index + 1));
+        const_cast<Rows*>(this)->drawTo(index);
+        if (index >= count() || size_t(index - m_released) >= m_rows.size())
+            throw db::DbError(QStringLiteral("the schedule has no row %1").arg(index + 1));
         const Compact& r = m_rows[size_t(index - m_released)];
         const auto amount = [](std::int64_t raw) { return QVariant(db::Currency::fromRaw(raw).toDouble()); };
         const auto date = [](qint32 day) {
@@ -354,6 +470,20 @@ public:
     }
 
 private:
+    // Draws lines until row `index` is made, or none are left.
+    void drawTo(int index)
+    {
+        while (m_more && size_t(index - m_released) >= m_rows.size()) {
+            if (m_more())
+                continue;
+            m_more = nullptr;
+            // One snapshot gives the same lines to the count and the rows.
+            if (m_released + int(m_rows.size()) != m_expected)
+                throw db::DbError(QStringLiteral("the schedule's lines changed while they were read (%1 counted, %2 read)")
+                                      .arg(m_expected)
+                                      .arg(m_released + int(m_rows.size())));
+        }
+    }
     // Years in a row of the same figure.
     struct Run {
         std::int64_t figure = 0;
@@ -398,6 +528,8 @@ private:
     int m_least;
     int m_years = 0;
     int m_released = 0;                   // the rows freed, from the first
+    int m_expected = -1;                  // rows drawn as read: how many there are
+    std::function<bool()> m_more;         // draws the next lines; empty once all are in
     QVector<QString> m_texts;
     QHash<QString, qint32> m_textIndex;
     // In blocks, never moved as they grow (no second copy while they do).
@@ -410,7 +542,7 @@ db::Recordset searchFigures(db::Connection& c, Kind kind, const QStringList& arg
 {
     int years = kLeastYears;
     auto rows = std::make_shared<Rows>(kind, false, kLeastYears);
-    readLines(c, kind, args, [&](int place, Line& l) {
+    readLines(c, kind, searchOf(kind, args), [&](int place, Line& l) {
         years = std::max(years, l.schedule.years());
         rows->add(place, l);
         l = Line(); // its row holds what it showed
@@ -429,23 +561,50 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
     const int least = life.eof() ? 1 : lifeMonths(life.field(QStringLiteral("Life")).text()) / 12 + 1;
     int need = least;
     int available = kLeastYears;
+    const auto countYears = [&](const Line& l) {
+        available = std::max(available, l.years);
+        // The last year whose figure changes: depreciation past it is 0, the book value stays.
+        db::Currency before = kind == Kind::Depreciation ? db::Currency() : l.cost;
+        for (int k = 1; k <= l.schedule.years(); ++k) {
+            const db::Currency v = yearFigure(kind, l.schedule, k);
+            if (kind == Kind::Depreciation ? v != db::Currency() : v != before)
+                need = std::max(need, k);
+            before = v;
+        }
+    };
     // The period covered as the grid shows it, then the years.
     auto rows = std::make_shared<Rows>(kind, true, least);
     const QString mdy = QStringLiteral("MM/dd/yyyy");
-    readLines(c, kind, { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) },
-              [&](int place, Line& l) {
-                  available = std::max(available, l.schedule.years());
-                  // The last year whose figure changes: depreciation past it is 0, the book value stays.
-                  db::Currency before = kind == Kind::Depreciation ? db::Currency() : l.cost;
-                  for (int k = 1; k <= l.schedule.years(); ++k) {
-                      const db::Currency v = yearFigure(kind, l.schedule, k);
-                      if (kind == Kind::Depreciation ? v != db::Currency() : v != before)
-                          need = std::max(need, k);
-                      before = v;
-                  }
-                  rows->add(place, l);
-                  l = Line(); // its row holds what it showed
-              });
+    const Search search = searchOf(kind, { QStringLiteral("2"), account, QString(), from.toString(mdy), to.toString(mdy) });
+    if (search.sql.isEmpty() || !db::SnapshotRead::openOn(c)) {
+        readLines(c, kind, search, [&](int place, Line& l) {
+            countYears(l);
+            rows->add(place, l);
+            l = Line(); // its row holds what it showed
+        });
+    } else {
+        // In a snapshot read the lines are read twice: once for their count
+        // and years, then again as the report draws its rows, so that only
+        // the rows not yet printed are held. One cursor: its rows again.
+        auto cursor = std::make_shared<db::RowCursor>(c, search.sql, search.values);
+        // A line's schedule is worked out only when it spans more years than are needed so far.
+        const auto counter = LineReader::counting(kind, [&](int, Line& l) { countYears(l); }, &need);
+        while (cursor->fetch(kUnitsAFetch, *counter))
+            counter->rethrow();
+        counter->rethrow();
+        counter->computable.throwIfAny();
+        const int count = counter->count();
+        cursor->rewind();
+        auto reader = std::make_shared<LineReader>(kind, [made = rows.get()](int place, Line& l) {
+            made->add(place, l);
+            l = Line();
+        });
+        rows->drawFrom(count, [cursor, reader] {
+            const bool more = cursor->fetch(kUnitsAFetch, *reader);
+            reader->rethrow();
+            return more;
+        });
+    }
     need = std::min(need, available);
     rows->setYears(need);
     QStringList columns = kHeadColumns;

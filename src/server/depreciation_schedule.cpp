@@ -68,9 +68,23 @@ QString problemOf(const std::exception& e, const Terms& terms)
 
 QString schemeOf(const Terms& t)
 {
-    const QString s = t.scheme.trimmed().toUpper();
-    return s.isEmpty() ? QStringLiteral("SL") : s;
+    thread_local ReadTexts<QString> schemes;
+    return schemes(t.scheme, [](const QString& text) {
+        const QString s = text.trimmed().toUpper();
+        return s.isEmpty() ? QStringLiteral("SL") : s;
+    });
 }
+
+// Whether a field is a number as the program reads numbers, kept per text as
+// the amounts are.
+bool numeric(const QString& text)
+{
+    thread_local ReadTexts<bool> known;
+    return known(text, [](const QString& t) { return vb::IsNumeric(t); });
+}
+
+// Only the declining schemes take a new base, and new figures, each life-year.
+bool byBase(const QString& scheme) { return scheme == QLatin1String("DB") || scheme == QLatin1String("DD"); }
 
 db::Currency whole(std::int64_t units) { return db::Currency::fromRaw(units * db::Currency::Scale); }
 
@@ -144,7 +158,7 @@ Figures unitFigures(const Terms& terms, db::Currency cost, db::Currency base, st
 db::Currency accountSalvage(const Terms& terms, db::Currency cost)
 {
     const QString field = terms.salvage.trimmed();
-    if (field.isEmpty() || !vb::IsNumeric(field))
+    if (field.isEmpty() || !numeric(field))
         return {};
     if (schemeOf(terms) == QLatin1String("SL")) {
         if (defaultSalvage(terms))
@@ -157,7 +171,7 @@ db::Currency accountSalvage(const Terms& terms, db::Currency cost)
 bool defaultSalvage(const Terms& terms)
 {
     const QString field = terms.salvage.trimmed();
-    return schemeOf(terms) == QLatin1String("SL") && vb::IsNumeric(field) && amount(field) == db::Currency::fromWhole(1);
+    return schemeOf(terms) == QLatin1String("SL") && numeric(field) && amount(field) == db::Currency::fromWhole(1);
 }
 
 db::Currency salvageAmount(const Terms& terms, db::Currency cost, std::optional<db::Currency> storedSalvage)
@@ -198,6 +212,58 @@ db::Currency Schedule::bookValueOfYear(int k) const
     return yearBookValue.isEmpty() ? db::Currency() : yearBookValue.last();
 }
 
+namespace {
+
+// Where a unit's months lie: its full date, its first life-year's figures (or
+// why they cannot be computed), and the months it depreciates, each first of
+// a month after the acquisition up to the full date, counted as year * 12 +
+// month - 1 (a first of a month is on or before the full date when its month
+// is the full date's or earlier). For a unit with an acquisition date.
+struct Reach {
+    QDate fullDate;
+    Figures first;
+    QString problem;
+    int firstKey = 0; // the month after the acquisition's
+    int count = 0;    // none when the figures cannot be computed
+    int lastYear = 0; // of the last month; the acquisition year when there is none
+};
+
+Reach reachOf(const Unit& unit)
+{
+    Reach r;
+    r.fullDate = unit.storedFullDate.isValid() ? unit.storedFullDate : unit.acquired.addMonths(lifeMonths(unit.life()));
+    bool computable = !unit.terms.nonDepreciable;
+    try {
+        r.first = unitFigures(unit.terms, unit.cost, unit.cost, unit.storedMonthly);
+    } catch (const std::exception& e) {
+        if (computable)
+            r.problem = problemOf(e, unit.terms);
+        computable = false;
+    }
+    r.firstKey = unit.acquired.year() * 12 + unit.acquired.month();
+    r.count = computable && r.fullDate.isValid()
+                  ? std::max(0, r.fullDate.year() * 12 + r.fullDate.month() - 1 - r.firstKey + 1)
+                  : 0;
+    r.lastYear = r.count > 0 ? (r.firstKey + r.count - 1) / 12 : unit.acquired.year();
+    return r;
+}
+
+} // namespace
+
+Span span(const Unit& unit)
+{
+    if (!unit.acquired.isValid())
+        return { 1, QString() };
+    // A declining scheme's later life-years take new figures, any of which may
+    // fail: its months are walked.
+    if (byBase(schemeOf(unit.terms)) && !unit.terms.nonDepreciable) {
+        const Schedule s = schedule(unit, Detail::Years);
+        return { s.years(), s.problem };
+    }
+    const Reach r = reachOf(unit);
+    return { r.lastYear - unit.acquired.year() + 1, r.problem };
+}
+
 Schedule schedule(const Unit& unit, Detail detail)
 {
     Schedule s;
@@ -210,52 +276,47 @@ Schedule schedule(const Unit& unit, Detail detail)
         s.yearBookValue << cost;
         return s;
     }
-    s.fullDate = unit.storedFullDate.isValid() ? unit.storedFullDate : unit.acquired.addMonths(lifeMonths(unit.life()));
-    bool computable = !unit.terms.nonDepreciable;
-    try {
-        s.first = unitFigures(unit.terms, cost, cost, unit.storedMonthly);
-    } catch (const std::exception& e) {
-        if (computable)
-            s.problem = problemOf(e, unit.terms);
-        computable = false;
-    }
-
-    // The months: each first of a month after the acquisition, up to the full
-    // date, counted as year * 12 + month - 1 (a first of a month is on or
-    // before the full date when its month is the full date's or earlier).
-    const int firstKey = unit.acquired.year() * 12 + unit.acquired.month(); // the month after the acquisition's
-    const int count = computable && s.fullDate.isValid()
-                          ? std::max(0, s.fullDate.year() * 12 + s.fullDate.month() - 1 - firstKey + 1)
-                          : 0;
+    const Reach reach = reachOf(unit);
+    s.fullDate = reach.fullDate;
+    s.first = reach.first;
+    s.problem = reach.problem;
+    const int firstKey = reach.firstKey, count = reach.count;
     if (detail == Detail::Months)
         s.months.reserve(count);
     // Calendar years from the acquisition year to the last month's year.
-    const int lastYear = count > 0 ? (firstKey + count - 1) / 12 : s.firstYear;
-    s.yearDepreciation = QVector<db::Currency>(lastYear - s.firstYear + 1);
+    s.yearDepreciation = QVector<db::Currency>(reach.lastYear - s.firstYear + 1);
 
-    db::Currency accumulated;
+    // The months in raw currency units: the accumulated stays within 0 and
+    // the depreciable amount (never below 0), so neither it, what remains nor
+    // a year's sum can overflow; only a life-year's twelfth month is figured
+    // as currency (it may).
+    std::int64_t accumulated = 0;
+    const std::int64_t depreciable = s.depreciable.raw();
+    db::Currency* const yearSums = s.yearDepreciation.data();
     Figures figures = s.first;
     // Only the declining schemes take a new base each life-year; the straight line's figures stay.
-    const QString scheme = schemeOf(unit.terms);
-    const bool byBase = scheme == QLatin1String("DB") || scheme == QLatin1String("DD");
+    const bool newBase = byBase(schemeOf(unit.terms));
     for (int i = 0; i < count; ++i) {
-        if (byBase && i > 0 && i % 12 == 0) {
+        if (newBase && i > 0 && i % 12 == 0) {
             // A new life-year: its figures from the book value at its start.
             try {
-                figures = unitFigures(unit.terms, cost, cost - accumulated, unit.storedMonthly);
+                figures = unitFigures(unit.terms, cost, cost - db::Currency::fromRaw(accumulated), unit.storedMonthly);
             } catch (const std::exception& e) {
                 s.problem = problemOf(e, unit.terms);
                 figures = {};
             }
         }
-        db::Currency a = i % 12 == 11 ? figures.annual - figures.monthly * 11 : figures.monthly;
+        std::int64_t a = i % 12 == 11 ? (figures.annual - figures.monthly * 11).raw() : figures.monthly.raw();
+        const std::int64_t remaining = depreciable - accumulated;
         if (i == count - 1)
-            a = s.depreciable - accumulated; // the last month takes what remains
-        a = std::clamp(a, db::Currency(), std::max(db::Currency(), s.depreciable - accumulated));
+            a = remaining; // the last month takes what remains
+        a = std::clamp(a, std::int64_t(0), remaining);
         accumulated += a;
-        s.yearDepreciation[(firstKey + i) / 12 - s.firstYear] += a;
+        db::Currency& year = yearSums[(firstKey + i) / 12 - s.firstYear];
+        year = db::Currency::fromRaw(year.raw() + a);
         if (detail == Detail::Months)
-            s.months << Month{ QDate((firstKey + i) / 12, (firstKey + i) % 12 + 1, 1), a, accumulated };
+            s.months << Month{ QDate((firstKey + i) / 12, (firstKey + i) % 12 + 1, 1), db::Currency::fromRaw(a),
+                               db::Currency::fromRaw(accumulated) };
     }
     if (count > 0)
         s.firstMonth = QDate(firstKey / 12, firstKey % 12 + 1, 1);
@@ -269,13 +330,13 @@ Schedule schedule(const Unit& unit, Detail detail)
 }
 
 namespace {
-QString problemText(const Unit& unit, const Schedule& s)
+QString problemText(const Unit& unit, const QString& problem)
 {
     const QString account = unit.account.trimmed().isEmpty() ? QStringLiteral("(none)") : unit.account.trimmed();
     const QString which = unit.propNum.trimmed().isEmpty()
                               ? QStringLiteral("this unit")
                               : QStringLiteral("property number %1").arg(unit.propNum.trimmed());
-    return QStringLiteral("%1 (account %2) %3").arg(which, account, s.problem);
+    return QStringLiteral("%1 (account %2) %3").arg(which, account, problem);
 }
 } // namespace
 
@@ -283,14 +344,14 @@ void requireComputable(const Unit& unit, const Schedule& s)
 {
     if (s.problem.isEmpty())
         return;
-    throw FigureError((QStringLiteral("The depreciation of ") + problemText(unit, s)).toStdString());
+    throw FigureError((QStringLiteral("The depreciation of ") + problemText(unit, s.problem)).toStdString());
 }
 
-bool ComputableCheck::add(const Unit& unit, const Schedule& s)
+bool ComputableCheck::add(const Unit& unit, const QString& problem)
 {
-    if (s.problem.isEmpty())
+    if (problem.isEmpty())
         return true;
-    m_units << problemText(unit, s);
+    m_units << problemText(unit, problem);
     return false;
 }
 

@@ -128,6 +128,16 @@ struct Schedule {
 enum class Detail { Months, Years };
 Schedule schedule(const Unit& unit, Detail detail = Detail::Months);
 
+// How many calendar years a unit's schedule spans and why its figures cannot
+// be computed (Schedule::years() and Schedule::problem), for a caller that
+// needs no figures. The straight line's are found without walking the
+// months; a declining scheme's are walked, as any of its life-years may fail.
+struct Span {
+    int years = 1;
+    QString problem;
+};
+Span span(const Unit& unit);
+
 // Throws FigureError naming the unit, its account and the reason when the
 // schedule's figures could not be computed. Every writer and report of
 // figures calls it, so that a misconfigured account is named, never printed
@@ -141,7 +151,8 @@ void requireComputable(const Unit& unit, const Schedule& s);
 class ComputableCheck {
 public:
     // False (and the unit kept) when the unit's figures cannot be computed.
-    bool add(const Unit& unit, const Schedule& s);
+    bool add(const Unit& unit, const Schedule& s) { return add(unit, s.problem); }
+    bool add(const Unit& unit, const QString& problem);
     // Every unit kept and why, one line each; empty when there is none.
     QString message() const;
     void throwIfAny() const;

@@ -1,3 +1,4 @@
+#include "db/cursor.h"
 #include "db/dberror.h"
 #include "db/rowsource.h"
 #include "db/statements.h"
@@ -348,6 +349,83 @@ TEST_F(StatementTest, RowsHandedOverAsTheyArriveAreTheWholeResultsTexts)
         conn().streamTexts(all, { 0 }, again);
         EXPECT_EQ(again.rows, whole.rows);
     }
+}
+
+// Rows drawn through a cursor, a few at a time, carry the whole result's
+// texts, with other statements run between two fetches, and again after a
+// rewind; it reads only in a
+// snapshot read, a failing row fails its fetch by its kind, and the read's
+// end closes what is still open, the connection of use again each time.
+TEST_F(StatementTest, RowsDrawnThroughACursorAreTheWholeResultsTexts)
+{
+    const QString all = "SELECT ValueID, Name, Amount, Rate, Acquired, Stamped, Picture FROM tbTestValue WHERE ValueID > ? "
+                        "ORDER BY ValueID";
+    SeenTexts whole;
+    conn().readTexts(all, { 0 }, whole);
+    ASSERT_EQ(whole.rows.size(), 6);
+    EXPECT_THROW(db::RowCursor(conn(), all, { 0 }), db::DbError);
+    {
+        db::SnapshotRead read(conn());
+        for (const int step : { 1, 4, 6, 50 }) {
+            SCOPED_TRACE(step);
+            db::RowCursor cursor(conn(), all, { 0 });
+            SeenTexts drawn;
+            int fetches = 0;
+            while (cursor.fetch(step, drawn)) {
+                ++fetches;
+                EXPECT_EQ(conn().query("SELECT Name FROM tbTestValue WHERE ValueID = ?", { 3 }).text("Name"), "O'Brien");
+            }
+            EXPECT_EQ(fetches, 6 / step);
+            EXPECT_FALSE(cursor.fetch(step, drawn));
+            EXPECT_EQ(drawn.columns, whole.columns);
+            EXPECT_EQ(drawn.rows, whole.rows);
+            EXPECT_EQ(drawn.begun, 1);
+            EXPECT_EQ(drawn.ended, 1);
+            // Back to the first row: the same rows once more.
+            cursor.rewind();
+            SeenTexts again;
+            while (cursor.fetch(step, again)) {
+            }
+            EXPECT_EQ(again.rows, whole.rows);
+            EXPECT_EQ(again.ended, 1);
+        }
+        SeenTexts none;
+        db::RowCursor empty(conn(), all, { 99 });
+        EXPECT_FALSE(empty.fetch(10, none));
+        EXPECT_EQ(none.columns, whole.columns);
+        EXPECT_EQ(none.ended, 1);
+    }
+
+    // The fourth row overflows on both engines: its fetch fails, after the rows before it.
+    const QString fourthFails = "SELECT abs(CASE WHEN ValueID = 4 THEN -9223372036854775807 - 1 ELSE ValueID END) AS V "
+                                "FROM (SELECT ValueID FROM tbTestValue ORDER BY ValueID LIMIT 6 OFFSET 0) s";
+    SeenTexts failed;
+    {
+        db::SnapshotRead read(conn());
+        db::RowCursor cursor(conn(), fourthFails, {});
+        EXPECT_TRUE(cursor.fetch(2, failed));
+        EXPECT_THROW(cursor.fetch(2, failed), db::DbError);
+        EXPECT_FALSE(cursor.fetch(2, failed));
+        read.end();
+    }
+    EXPECT_GE(failed.rows.size(), 2);
+    EXPECT_LE(failed.rows.size(), 3);
+    EXPECT_EQ(failed.ended, 0);
+    EXPECT_EQ(conn().query("SELECT Name FROM tbTestValue WHERE ValueID = ?", { 3 }).text("Name"), "O'Brien");
+
+    // A cursor left open when its read ends is closed with it.
+    SeenTexts cut;
+    std::unique_ptr<db::RowCursor> open;
+    {
+        db::SnapshotRead read(conn());
+        open = std::make_unique<db::RowCursor>(conn(), all, QVariantList{ 0 });
+        EXPECT_TRUE(open->fetch(2, cut));
+    }
+    EXPECT_THROW(open->fetch(2, cut), db::DbError);
+    open.reset();
+    db::Transaction t(conn());
+    EXPECT_EQ(conn().execute("UPDATE tbTestValue SET Name = Name WHERE ValueID = ?", { 3 }), 1);
+    t.commit();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The one depreciation calculator: schedules by month and year, the figures
 // GetDepreciation gives, and the two procedures that list them.
+#include "db/cursor.h"
 #include "db/dberror.h"
 #include "db/procedures.h"
 #include "reporting/report.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <optional>
 
 using testsupport::DbTest;
 
@@ -347,6 +349,78 @@ TEST(DepreciationUnits, TheAccountsTermsAndTheUnitsOwnLife)
     EXPECT_EQ(scheduleOf().months.first().amount.toString(2), "100.00");
 }
 
+// A unit's span (its years and why its figures fail) without its months is
+// the one its schedule gives, whatever the scheme, dates and terms.
+TEST(DepreciationSpan, TheYearsAndProblemAreTheSchedules)
+{
+    struct Case {
+        const char* name;
+        depreciation::Terms terms;
+        const char* cost;
+        QDate acquired;
+        std::optional<db::Currency> monthly;
+        QDate fullDate;
+        QString ownLife;
+    };
+    const QDate jan(2022, 1, 10), dec31(2022, 12, 31), nov30(2022, 11, 30);
+    const std::vector<Case> cases{
+        { "straight line", { "SL", "5", "1" }, "6000", jan, {}, {}, {} },
+        { "acquired on a year's last day", { "SL", "5", "1" }, "6000", dec31, {}, {}, {} },
+        { "acquired on a month's last day", { "SL", "5", "0.1" }, "6000", nov30, {}, {}, {} },
+        { "scheme blank, lower case", { " sl ", "25", "" }, "50000", jan, {}, {}, {} },
+        { "a cent over a long life", { "SL", "25", "1" }, "0.01", jan, {}, {}, {} },
+        { "nothing to depreciate", { "SL", "5", "1" }, "0", jan, {}, {}, {} },
+        { "its own longer life", { "SL", "5", "1" }, "6000", jan, {}, {}, "8" },
+        { "a stored month", { "SL", "5", "1" }, "840", jan, money("10"), {}, "7" },
+        { "full date stored", { "SL", "5", "1" }, "6000", jan, {}, QDate(2024, 3, 1), {} },
+        { "full date before the acquisition", { "SL", "5", "1" }, "6000", jan, {}, QDate(2020, 3, 1), {} },
+        { "no acquisition date", { "SL", "5", "1" }, "6000", QDate(), {}, {}, {} },
+        { "life 0", { "SL", "0", "1" }, "6000", jan, {}, {}, {} },
+        { "life no number", { "SL", "five", "1" }, "6000", jan, {}, {}, {} },
+        { "salvage no number", { "SL", "5", "ten" }, "6000", jan, {}, {}, {} },
+        { "salvage above one", { "SL", "5", "250" }, "6000", jan, {}, {}, {} },
+        { "non-depreciable", { "SL", "5", "1", true }, "6000", jan, {}, {}, {} },
+        { "non-depreciable, terms that fail", { "DB", "0", "1", true }, "6000", jan, {}, {}, {} },
+        { "unknown scheme", { "XX", "5", "1" }, "6000", jan, {}, {}, {} },
+        { "declining balance", { "DB", "5", "500" }, "6000", jan, {}, {}, {} },
+        { "declining balance, no cost", { "DB", "5", "500" }, "0", jan, {}, {}, {} },
+        { "declining balance, salvage over the cost", { "DB", "5", "9000" }, "6000", jan, {}, {}, {} },
+        { "double declining", { "DD", "5", "500" }, "6000", dec31, {}, {}, {} },
+        { "double declining, life 0", { "DD", "0", "500" }, "6000", jan, {}, {}, {} },
+    };
+    for (const Case& c : cases) {
+        depreciation::Unit u;
+        u.terms = c.terms;
+        u.cost = money(c.cost);
+        u.acquired = c.acquired;
+        u.storedMonthly = c.monthly;
+        u.storedFullDate = c.fullDate;
+        u.ownLife = c.ownLife;
+        const depreciation::Schedule whole = depreciation::schedule(u, depreciation::Detail::Years);
+        const depreciation::Span span = depreciation::span(u);
+        EXPECT_EQ(span.years, whole.years()) << c.name;
+        EXPECT_EQ(span.problem, whole.problem) << c.name;
+    }
+}
+
+// The year columns reach the last year whose figure changes, not the last
+// year a line's months reach: a unit whose figures end before its own longer
+// life adds no column; one whose stored month spreads over its life does.
+TEST_F(DepreciationScheduleTest, TheYearColumnsEndWithTheLastFigureThatChanges)
+{
+    account("A5", "SL", 5, "1");
+    const QString early = unit("A5", "6000", QDate(2022, 1, 10), {}, {}, "CA-1");
+    const QString spread = unit("A5", "840", QDate(2022, 1, 10), "10", {}, "CA-2");
+    conn().execute("UPDATE tbFAAssetManager SET Life = '8' WHERE RecordNumber = ?", { early });
+    conn().execute("UPDATE tbFAAssetManager SET Life = '7' WHERE RecordNumber = ?", { spread });
+    using depreciation::Kind;
+    for (const Kind kind : { Kind::Depreciation, Kind::BookValue }) {
+        const db::Recordset rows = depreciation::scheduleRows(conn(), kind, "A5", QDate(2022, 1, 1), QDate(2022, 12, 31));
+        EXPECT_EQ(rows.columns().last(), "D_8Year");
+        ASSERT_EQ(rows.recordCount(), 2);
+    }
+}
+
 TEST_F(DepreciationScheduleTest, TheScheduleRowsTakeTheColumnsTheRowsNeed)
 {
     account("A5", "SL", 5, "1");
@@ -400,6 +474,38 @@ TEST_F(DepreciationScheduleTest, TheRowsKeepTheirLinesPlaceAndFillOutTheYearsPas
             EXPECT_EQ(rs.field(QStringLiteral("D_%1Year").arg(k)).toCurrency().toString(2), c.lastYearOfTheFiveYearLine) << k;
         rs.moveNext();
         EXPECT_NE(rs.field("D_11Year").toCurrency(), db::Currency()); // its own tenth year's book value or depreciation
+    }
+}
+
+// A receiving report of many lines: each unit joins its own line whether the
+// report's lines are still few or many, read whole or drawn through a cursor.
+TEST_F(DepreciationScheduleTest, AReportOfManyLinesGivesEachUnitItsLine)
+{
+    account("A5", "SL", 5, "0.1");
+    const char* costs[] = { "1000", "1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008", "1009", "1010", "1011" };
+    for (int round = 0; round < 2; ++round)
+        for (const char* cost : costs)
+            unit("A5", cost, QDate(2022, 3, 1), {}, {}, "CA-1", "ITEM1");
+    unit("A5", "1000", QDate(2022, 3, 1), {}, {}, "CA-2", "ITEM1");
+
+    QStringList expected;
+    for (const char* cost : costs)
+        expected << QStringLiteral("CA-1/2/%1.00").arg(QLatin1String(cost));
+    expected << "CA-2/1/1000.00";
+    for (const bool snapshot : { false, true }) {
+        std::optional<db::SnapshotRead> read;
+        if (snapshot)
+            read.emplace(conn());
+        db::Recordset rs = depreciation::scheduleRows(conn(), depreciation::Kind::Depreciation, "A5", QDate(2022, 1, 1),
+                                                      QDate(2022, 12, 31));
+        QStringList lines;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            lines << rs.text("CANum").trimmed() + "/" + rs.text("Quantity") + "/" + rs.field("UnitCost").toCurrency().toString(2);
+        lines.sort(); // the lines' order is their first units' (record numbers sort as text)
+        EXPECT_EQ(lines, expected) << (snapshot ? "drawn through a cursor" : "read whole");
+        rs = db::Recordset();
+        if (read)
+            read->end();
     }
 }
 

@@ -201,6 +201,7 @@ public:
     QVariant toBindable(const QVariant& v) const;
 
 private:
+    friend class RowCursor; // runs its statements as run() does (db/cursor.h)
     QSqlDatabase m_db;
     QString m_name;
     ConnectionProfile m_profile;

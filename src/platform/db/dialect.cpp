@@ -402,6 +402,20 @@ class SqliteDialect final : public Dialect {
 public:
     QStringList readOnlyBegin(bool) const override { return { QStringLiteral("PRAGMA query_only = ON") }; }
     QStringList readOnlyEnd(bool) const override { return { QStringLiteral("PRAGMA query_only = OFF") }; }
+    // A deferred transaction takes no lock: other connections go on writing
+    // while it reads the database as it was.
+    QStringList snapshotReadBegin(bool inTransaction) const override
+    {
+        if (inTransaction)
+            return readOnlyBegin(true);
+        return { QStringLiteral("BEGIN DEFERRED"), QStringLiteral("PRAGMA query_only = ON") };
+    }
+    QStringList snapshotReadEnd(bool inTransaction) const override
+    {
+        if (inTransaction)
+            return readOnlyEnd(true);
+        return { QStringLiteral("PRAGMA query_only = OFF"), QStringLiteral("ROLLBACK") };
+    }
     Backend backend() const override { return Backend::SQLite; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     QString schemaName(const QString& database) const override
@@ -516,6 +530,13 @@ public:
         if (!inTransaction)
             return { QStringLiteral("ROLLBACK") };
         return { QStringLiteral("ROLLBACK TO SAVEPOINT ra_read_only"), QStringLiteral("RELEASE SAVEPOINT ra_read_only") };
+    }
+    // Read committed would give each statement a snapshot of its own.
+    QStringList snapshotReadBegin(bool inTransaction) const override
+    {
+        if (inTransaction)
+            return readOnlyBegin(true);
+        return { QStringLiteral("START TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY") };
     }
     Backend backend() const override { return Backend::PostgreSQL; }
     QString driverName() const override { return QStringLiteral("QPSQL"); }

@@ -146,6 +146,12 @@ public:
     // connection has a transaction open, which they leave as it was.
     virtual QStringList readOnlyBegin(bool inTransaction) const = 0;
     virtual QStringList readOnlyEnd(bool inTransaction) const = 0;
+    // The same for reads that must all see one snapshot of the data, however
+    // long they last (a report that draws its rows as it prints them): read
+    // only, and where no transaction is open a transaction of their own
+    // that sees the data as it was at its first read.
+    virtual QStringList snapshotReadBegin(bool inTransaction) const { return readOnlyBegin(inTransaction); }
+    virtual QStringList snapshotReadEnd(bool inTransaction) const { return readOnlyEnd(inTransaction); }
 
     // The engine's name of the container of one of the program's databases:
     // SQLite's schema ("main", "Inventory"), PostgreSQL's ("ridovadedu",

@@ -327,6 +327,8 @@ public:
 private:
     sqlite3* m_handle;
     Lru<SqliteStatement> m_cache;
+    // A statement of its own, not kept, stepped as its rows are wanted.
+    std::unique_ptr<EngineCursor> openCursor(const QString& text, const QVariantList& bound) override;
 
     [[noreturn]] void fail(int rc)
     {
@@ -391,6 +393,63 @@ private:
         }
     }
 };
+
+// A SQLite statement stepped a few rows at a time; finalized with the cursor.
+class SqliteCursor final : public EngineCursor {
+public:
+    SqliteCursor(sqlite3* handle, std::shared_ptr<SqliteStatement> st)
+        : m_handle(handle), m_st(std::move(st)), m_count(sqlite3_column_count(m_st->stmt)), m_row(m_st->stmt, m_count)
+    {
+    }
+    bool fetch(int rows, EngineRows& into) override
+    {
+        if (!m_named) {
+            sqlite3_stmt* stmt = m_st->stmt;
+            into.columns(m_st->columns.of(m_count, [stmt](int i) { return sqlite3_column_name(stmt, i); }, true));
+            m_named = true;
+        }
+        for (int i = 0; i < rows && !m_done; ++i) {
+            const int rc = sqlite3_step(m_st->stmt);
+            if (rc == SQLITE_ROW) {
+                into.row(m_row, m_count);
+                continue;
+            }
+            m_done = true;
+            if (rc != SQLITE_DONE) {
+                QString message = QString::fromUtf8(sqlite3_errmsg(m_handle)).trimmed();
+                int extended = sqlite3_extended_errcode(m_handle);
+                if ((extended & 0xff) != (rc & 0xff))
+                    extended = rc;
+                throw EngineFailure{ message, QString::number(rc & 0xff), extended };
+            }
+        }
+        return !m_done;
+    }
+    // Run again from its start in the same transaction: the same rows.
+    void rewind() override
+    {
+        sqlite3_reset(m_st->stmt);
+        m_done = false;
+        m_named = false;
+    }
+
+private:
+    sqlite3* m_handle;
+    std::shared_ptr<SqliteStatement> m_st;
+    int m_count;
+    SqliteRow m_row;
+    bool m_named = false;
+    bool m_done = false;
+};
+
+std::unique_ptr<EngineCursor> SqliteStatements::openCursor(const QString& text, const QVariantList& bound)
+{
+    std::shared_ptr<SqliteStatement> st = prepare(text, false);
+    if (!st->stmt)
+        throw EngineFailure{ QStringLiteral("The statement reads nothing"), QString::number(SQLITE_MISUSE) };
+    bind(st->stmt, bound);
+    return std::make_unique<SqliteCursor>(m_handle, std::move(st));
+}
 
 // ---------------------------------------------------------------- PostgreSQL
 // Column kinds by the type's oid, as the Qt driver read them.
@@ -801,6 +860,10 @@ private:
     PGconn* m_handle;
     int m_answerWaitMs = 0;
     bool m_gaveUp = false; // a statement was not answered in time
+    // A cursor of the server, declared in the present transaction.
+    std::unique_ptr<EngineCursor> openCursor(const QString& text, const QVariantList& bound) override;
+    friend class PgCursor;
+    int m_cursorSerial = 0;
     Lru<PgStatement> m_cache;
     QList<QByteArray> m_closed; // prepared on the server, no longer kept
     int m_serial = 0;
@@ -1092,7 +1155,74 @@ private:
     }
 };
 
+// A cursor of the server read FETCH by FETCH; closed with the cursor while
+// its transaction goes on (the transaction's end closes it otherwise).
+class PgCursor final : public EngineCursor {
+public:
+    PgCursor(PgStatements& statements, QByteArray name) : m_statements(statements), m_name(std::move(name)) {}
+    ~PgCursor() override
+    {
+        if (PQtransactionStatus(m_statements.m_handle) != PQTRANS_INTRANS)
+            return;
+        try {
+            PGresult* res = m_statements.once(QString::fromLatin1("CLOSE " + m_name), PgStatements::Values({}));
+            PQclear(res);
+        } catch (const EngineFailure&) {
+        }
+    }
+    bool fetch(int rows, EngineRows& into) override
+    {
+        if (m_done && m_named)
+            return false;
+        m_statements.flushClosed();
+        PGresult* res = m_statements.once(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(std::max(rows, 1)).arg(QString::fromLatin1(m_name)),
+                                          PgStatements::Values({}));
+        std::unique_ptr<PGresult, void (*)(PGresult*)> guard(res, PQclear);
+        m_statements.check(res);
+        m_done = PQntuples(res) < rows;
+        m_named = true;
+        PgStatements::deliver(res, into, m_names);
+        return !m_done;
+    }
+    // The server keeps what it read (a sort's result): nothing is run again.
+    void rewind() override
+    {
+        m_statements.flushClosed();
+        PGresult* res = m_statements.once(QStringLiteral("MOVE ABSOLUTE 0 IN %1").arg(QString::fromLatin1(m_name)),
+                                          PgStatements::Values({}));
+        std::unique_ptr<PGresult, void (*)(PGresult*)> guard(res, PQclear);
+        m_statements.check(res);
+        m_done = false;
+        m_named = false;
+    }
+
+private:
+    PgStatements& m_statements;
+    QByteArray m_name;
+    ColumnNames m_names;
+    bool m_done = false;
+    bool m_named = false;
+};
+
+std::unique_ptr<EngineCursor> PgStatements::openCursor(const QString& text, const QVariantList& bound)
+{
+    flushClosed();
+    const QByteArray name = QByteArrayLiteral("ra_rows") + QByteArray::number(++m_cursorSerial);
+    Values values(bound);
+    PGresult* res = once(QStringLiteral("DECLARE %1 SCROLL CURSOR FOR ").arg(QString::fromLatin1(name)) + text, values);
+    std::unique_ptr<PGresult, void (*)(PGresult*)> guard(res, PQclear);
+    check(res);
+    return std::make_unique<PgCursor>(*this, name);
+}
+
 } // namespace
+
+std::unique_ptr<EngineCursor> Statements::openCursor(const QString& text, const QVariantList& bound)
+{
+    Q_UNUSED(text);
+    Q_UNUSED(bound);
+    throw EngineFailure{ QStringLiteral("The engine keeps no cursor"), {} };
+}
 
 QVector<int> Statements::runBatch(const QVector<EngineStatement>& statements, const QVector<EngineRows*>& rows)
 {

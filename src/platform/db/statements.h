@@ -53,6 +53,18 @@ public:
     virtual bool asTheyArrive() const { return false; }
 };
 
+// A read whose rows the caller draws a few at a time (db::RowCursor); the
+// engine keeps it open until it is destroyed.
+class EngineCursor {
+public:
+    virtual ~EngineCursor() = default;
+    // Hands up to `rows` rows to `into` (its columns first, on the first
+    // call); false once the result has no more. Throws EngineFailure.
+    virtual bool fetch(int rows, EngineRows& into) = 0;
+    // Back before the first row, to read the same rows again.
+    virtual void rewind() = 0;
+};
+
 // The connection's statements, run through the engine's own interface on the
 // handle the Qt driver opened. Statements that read or write rows are
 // prepared once and kept (the most recently used ones, keyed by their text);
@@ -80,6 +92,10 @@ public:
         Q_UNUSED(statements);
         return false;
     }
+    // A read kept open in the present transaction, its rows drawn as they
+    // are wanted: on SQLite a statement of its own kept stepping, on
+    // PostgreSQL a cursor of the server. Throws EngineFailure.
+    virtual std::unique_ptr<EngineCursor> openCursor(const QString& text, const QVariantList& bound);
     // Forgets every kept statement (the connection closes or its search path changed).
     virtual void clear() = 0;
     virtual int cachedCount() const = 0;

@@ -1,6 +1,7 @@
 #include "reporting/renderer.h"
 
 #include "db/connection.h"
+#include "db/cursor.h"
 #include "db/dberror.h"
 #include "ui/app.h"
 
@@ -176,11 +177,29 @@ db::Recordset Renderer::callProcedure(const DataSource& src, const QString& what
     }
     if (m_progress)
         m_progress(0, 0);
+    // The procedure reads in one snapshot, read-only. Rows it makes as they
+    // are read (a schedule draws them from the database as they print) are
+    // read in the same snapshot, held open until the body has printed them
+    // and closed whichever way the body ends.
     db::Recordset rs;
+    const auto failed = [&](const db::DbError& e) {
+        return ReportError(QStringLiteral("the procedure %1 of %2 failed: %3").arg(src.procedure, what, e.message()));
+    };
     try {
-        rs = readOnlyCall(m_conn, src.procedure, values);
+        auto read = std::make_unique<db::SnapshotRead>(m_conn);
+        rs = m_conn.callProcedure(src.procedure, values);
+        if (rs.madeOnRead() && src.sortFields.isEmpty() && underMaster && m_body && !m_bodyRead)
+            m_bodyRead = std::move(read);
+        else if (!src.sortFields.isEmpty() && rs.isOpen() && rs.madeOnRead()) {
+            db::Recordset held = db::Recordset::fromRows(rs.columns(), rs.rows()); // sorted below: read now
+            for (const QString& note : rs.notes())
+                held.addNote(note);
+            rs = std::move(held);
+        }
+        if (read)
+            read->end();
     } catch (const db::DbError& e) {
-        throw ReportError(QStringLiteral("the procedure %1 of %2 failed: %3").arg(src.procedure, what, e.message()));
+        throw failed(e);
     }
     for (const QString& note : rs.notes())
         warnOnce(note);
@@ -221,18 +240,27 @@ void registerRowsSource(const QString& name, RowsSource source)
     rowsSources().insert(name.toLower(), std::move(source));
 }
 
+namespace {
+
+// A connection found lost (by an earlier print, say) is opened again first.
+void requireOpen(db::Connection& conn)
+{
+    if (!conn.isOpen() && !(conn.lost() && conn.restore()))
+        throw ReportError(QStringLiteral("the report has no open connection to its database"));
+}
+
+} // namespace
+
 Document renderReport(const ReportDefinition& def, const RenderInput& input, db::Connection& conn, const ProgressFn& progress)
 {
-    if (!conn.isOpen())
-        throw ReportError(QStringLiteral("the report has no open connection to its database"));
+    requireOpen(conn);
     return Renderer(def, input, conn, progress).run();
 }
 
 Document renderReport(const ReportDefinition& def, const RenderInput& input, db::Connection& conn, PageSink& sink,
                       const ProgressFn& progress)
 {
-    if (!conn.isOpen())
-        throw ReportError(QStringLiteral("the report has no open connection to its database"));
+    requireOpen(conn);
     return Renderer(def, input, conn, progress, &sink).run();
 }
 

@@ -477,6 +477,8 @@ void Renderer::releaseBody()
     m_colNames.clear();
     m_rows.clear();
     m_source = db::Recordset();
+    if (m_bodyRead)
+        std::exchange(m_bodyRead, nullptr)->end();
     m_kept = 0;
     m_mayRelease = false;
     m_bodyTally.clear();

@@ -5,6 +5,8 @@
 #include "reporting/render.h"
 #include "reporting/reader.h"
 
+#include "db/cursor.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -167,6 +169,9 @@ private:
     // are first read, from m_source, and the maker frees them as they go.
     QStringList m_colNames;
     mutable QVector<QVariantList> m_rows;
+    // The snapshot read the body's rows are drawn from while it prints
+    // (its maker reads on); ended when the body is released, after m_source.
+    std::unique_ptr<db::SnapshotRead> m_bodyRead;
     db::Recordset m_source;
     bool m_mayRelease = false;
     int m_kept = 0;                      // the first row still held
