@@ -170,18 +170,11 @@ Search searchOf(Kind kind, const QStringList& args)
 // never held together: each line goes to `done` once complete.
 class LineReader : public db::RowSink {
 public:
-    LineReader(Kind k, LineDone d) : m_kind(k), m_done(std::move(d)) {}
-    // A reader for a count of the lines and their years: the lines carry no
-    // texts, and a line's schedule is worked out only when it spans more
-    // years than `enough` (a line that does not can change no count of
-    // years; it has its span alone).
-    static std::unique_ptr<LineReader> counting(Kind k, LineDone d, const int* enough)
-    {
-        auto r = std::make_unique<LineReader>(k, std::move(d));
-        r->m_texts = false;
-        r->m_enough = enough;
-        return r;
-    }
+    // With `enough` the reader is for a count of the lines and their years:
+    // the lines carry no texts, and a line's schedule is worked out only when
+    // it spans more years than *enough (a line that does not can change no
+    // count of years; it has its span alone).
+    LineReader(Kind k, LineDone d, const int* enough = nullptr) : m_kind(k), m_done(std::move(d)), m_enough(enough) {}
     // The lines made so far.
     int count() const { return m_count; }
     // The first error of a row, thrown once the engine has stopped.
@@ -236,8 +229,7 @@ private:
     static constexpr size_t kScanned = 8;
     Kind m_kind;
     LineDone m_done;
-    bool m_texts = true;
-    const int* m_enough = nullptr;
+    const int* m_enough; // counting: see the constructor
     QStringList m_names;
     QHash<QString, int> m_columnOfName; // as asked, looked up once
     const db::TextCell* m_row = nullptr; // the row being read, during row()
@@ -332,7 +324,7 @@ private:
                 return;
             line.years = line.schedule.years();
         }
-        if (m_texts) {
+        if (!m_enough) {
             QString desc = f(QStringLiteral("Item")).text();
             desc.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
             line.caNum = caField.text();
@@ -588,12 +580,12 @@ db::Recordset scheduleRows(db::Connection& c, Kind kind, const QString& account,
         // the rows not yet printed are held. One cursor: its rows again.
         auto cursor = std::make_shared<db::RowCursor>(c, search.sql, search.values);
         // A line's schedule is worked out only when it spans more years than are needed so far.
-        const auto counter = LineReader::counting(kind, [&](int, Line& l) { countYears(l); }, &need);
-        while (cursor->fetch(kUnitsAFetch, *counter))
-            counter->rethrow();
-        counter->rethrow();
-        counter->computable.throwIfAny();
-        const int count = counter->count();
+        LineReader counter(kind, [&](int, Line& l) { countYears(l); }, &need);
+        while (cursor->fetch(kUnitsAFetch, counter))
+            counter.rethrow();
+        counter.rethrow();
+        counter.computable.throwIfAny();
+        const int count = counter.count();
         cursor->rewind();
         auto reader = std::make_shared<LineReader>(kind, [made = rows.get()](int place, Line& l) {
             made->add(place, l);
